@@ -1,0 +1,20 @@
+// One queued board logic message: its kind and the payload record that kind prescribes.
+#pragma once
+
+#include <any>
+#include <utility>
+
+#include "level/LogicMessageType.h"
+
+namespace game {
+
+struct LogicMessageEvent {
+  LogicMessageEvent(LogicMessageType type, std::any message)
+      : type(type), message(std::move(message)) {}
+
+  LogicMessageType type;
+  // Value records travel as copies; shared records as std::shared_ptr. Empty means none.
+  std::any message;
+};
+
+}  // namespace game
