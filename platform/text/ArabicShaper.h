@@ -1,0 +1,23 @@
+// Arabic-script shaping: logical text to contextual presentation forms in display order.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace text {
+
+// The interface toolkit lays glyphs out left to right and does not join letters, so right-to-left
+// text is handed to it already shaped and reordered. Each '\n'-separated line is shaped on its own
+// and comes back in display order; diacritics stay (after their letter), digits and Latin runs keep
+// their reading order, and lam-alef becomes its ligature. A line without right-to-left letters is
+// returned as it is.
+class ArabicShaper {
+ public:
+  static std::string Shape(std::string_view logicalUtf8);
+  static std::u32string Shape(std::u32string_view logical);
+
+ private:
+  static std::u32string ShapeLine(std::u32string_view line);
+};
+
+}  // namespace text
