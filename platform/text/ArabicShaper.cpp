@@ -3,10 +3,8 @@
 
 #include <fribidi.h>
 
-#include <cstddef>
 #include <limits>
 #include <numeric>
-#include <vector>
 
 #include "text/Utf8.h"
 
@@ -25,6 +23,14 @@ bool HasRightToLeftLetter(const std::vector<FriBidiCharType>& types) {
   return false;
 }
 
+void AppendUnchanged(std::u32string_view line, std::size_t offset, std::u32string& out,
+                     std::vector<std::size_t>& sourceIndex) {
+  out.append(line);
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    sourceIndex.push_back(offset + i);
+  }
+}
+
 }  // namespace
 
 std::string ArabicShaper::Shape(std::string_view logicalUtf8) {
@@ -32,43 +38,53 @@ std::string ArabicShaper::Shape(std::string_view logicalUtf8) {
 }
 
 std::u32string ArabicShaper::Shape(std::u32string_view logical) {
+  std::vector<std::size_t> sourceIndex;
+  return Shape(logical, sourceIndex);
+}
+
+std::u32string ArabicShaper::Shape(std::u32string_view logical,
+                                   std::vector<std::size_t>& sourceIndex) {
   std::u32string out;
   out.reserve(logical.size());
+  sourceIndex.clear();
+  sourceIndex.reserve(logical.size());
   std::size_t start = 0;
   while (true) {
     const std::size_t end = logical.find(U'\n', start);
-    std::u32string_view line = logical.substr(start, end == std::u32string_view::npos
-                                                         ? std::u32string_view::npos
-                                                         : end - start);
+    std::u32string_view line = logical.substr(
+        start, end == std::u32string_view::npos ? std::u32string_view::npos : end - start);
     // A "\r\n" ending stays at the end of its line rather than being reordered into it.
     const bool carriageReturn = !line.empty() && line.back() == U'\r';
     if (carriageReturn) {
       line.remove_suffix(1);
     }
-    out += ShapeLine(line);
+    ShapeLine(line, start, out, sourceIndex);
     if (carriageReturn) {
-      out.push_back(U'\r');
+      AppendUnchanged(U"\r", start + line.size(), out, sourceIndex);
     }
     if (end == std::u32string_view::npos) {
       break;
     }
-    out.push_back(U'\n');
+    AppendUnchanged(U"\n", end, out, sourceIndex);
     start = end + 1;
   }
   return out;
 }
 
-std::u32string ArabicShaper::ShapeLine(std::u32string_view line) {
+void ArabicShaper::ShapeLine(std::u32string_view line, std::size_t offset, std::u32string& out,
+                             std::vector<std::size_t>& sourceIndex) {
   if (line.empty() ||
       line.size() > static_cast<std::size_t>(std::numeric_limits<FriBidiStrIndex>::max())) {
-    return std::u32string(line);
+    AppendUnchanged(line, offset, out, sourceIndex);
+    return;
   }
   const auto length = static_cast<FriBidiStrIndex>(line.size());
   std::vector<FriBidiChar> chars(line.begin(), line.end());
   std::vector<FriBidiCharType> types(line.size());
   fribidi_get_bidi_types(chars.data(), length, types.data());
   if (!HasRightToLeftLetter(types)) {
-    return std::u32string(line);
+    AppendUnchanged(line, offset, out, sourceIndex);
+    return;
   }
 
   std::vector<FriBidiBracketType> brackets(line.size());
@@ -78,7 +94,8 @@ std::u32string ArabicShaper::ShapeLine(std::u32string_view line) {
   std::vector<FriBidiLevel> levels(line.size());
   if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction,
                                           levels.data()) == 0) {
-    return std::u32string(line);
+    AppendUnchanged(line, offset, out, sourceIndex);
+    return;
   }
 
   std::vector<FriBidiJoiningType> joining(line.size());
@@ -87,7 +104,7 @@ std::u32string ArabicShaper::ShapeLine(std::u32string_view line) {
   fribidi_join_arabic(types.data(), length, levels.data(), arabic.data());
   fribidi_shape(kShapeFlags, levels.data(), length, arabic.data(), chars.data());
 
-  // A ligature leaves a filler where its second letter was; drop those, keep any the text had.
+  // A ligature leaves a filler where its first letter was; drop those, keep any the text had.
   std::vector<bool> filler(line.size(), false);
   for (std::size_t i = 0; i < line.size(); ++i) {
     filler[i] = chars[i] == FRIBIDI_CHAR_FILL && line[i] != FRIBIDI_CHAR_FILL;
@@ -97,17 +114,17 @@ std::u32string ArabicShaper::ShapeLine(std::u32string_view line) {
   std::iota(map.begin(), map.end(), 0);
   if (fribidi_reorder_line(kShapeFlags, types.data(), length, 0, direction, levels.data(),
                            chars.data(), map.data()) == 0) {
-    return std::u32string(line);
+    AppendUnchanged(line, offset, out, sourceIndex);
+    return;
   }
 
-  std::u32string out;
-  out.reserve(line.size());
   for (std::size_t i = 0; i < line.size(); ++i) {
-    if (!filler[static_cast<std::size_t>(map[i])]) {
+    const auto source = static_cast<std::size_t>(map[i]);
+    if (!filler[source]) {
       out.push_back(static_cast<char32_t>(chars[i]));
+      sourceIndex.push_back(offset + source);
     }
   }
-  return out;
 }
 
 }  // namespace text

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "text/Utf8.h"
 
@@ -117,6 +118,26 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ArabicShaper, MalformedUtf8IsShownAsReplacementNotDropped) {
   EXPECT_EQ(text::ArabicShaper::Shape(std::string_view("\xD9\xBE\xFF")),
             text::Utf8::Encode(U"\uFFFD\uFB56"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ArabicShaper, SourceIndexPointsEveryDisplayCharacterAtItsLogicalOne) {
+  // "پدر 12\nسلام": the first line is reversed with its number kept, the ligature of the second
+  // takes the alef's index and the lam has no character of its own.
+  std::vector<std::size_t> sources;
+  const std::u32string shaped =
+      text::ArabicShaper::Shape(std::u32string_view(U"\u067E\u062F\u0631 12\n\u0633\u0644\u0627\u0645"), sources);
+  EXPECT_EQ(Hex(shaped), Hex(U"12 \uFEAD\uFEAA\uFB58\n\uFEE1\uFEFC\uFEB3"));
+  EXPECT_EQ(sources, (std::vector<std::size_t>{4, 5, 3, 2, 1, 0, 6, 10, 9, 7}));
+}
+
+TEST(ArabicShaper, SourceIndexOfUnshapedTextIsIdentity) {
+  std::vector<std::size_t> sources{99};
+  EXPECT_EQ(text::ArabicShaper::Shape(std::u32string_view(U"ab\nc"), sources), U"ab\nc");
+  EXPECT_EQ(sources, (std::vector<std::size_t>{0, 1, 2, 3}));
 }
 
 }  // namespace
