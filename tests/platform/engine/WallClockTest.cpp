@@ -27,9 +27,9 @@ struct UnixCase {
 class UnixConversion : public ::testing::TestWithParam<UnixCase> {};
 
 TEST_P(UnixConversion, BothWays) {
-  const auto [unix, ticks] = GetParam();
-  EXPECT_EQ(WallClock::TicksFromUnixSeconds(unix), ticks);
-  EXPECT_EQ(WallClock::UnixSecondsFromTicks(ticks), unix);
+  const auto [unixSeconds, ticks] = GetParam();
+  EXPECT_EQ(WallClock::TicksFromUnixSeconds(unixSeconds), ticks);
+  EXPECT_EQ(WallClock::UnixSecondsFromTicks(ticks), unixSeconds);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,341 @@
+// Resource lookup: every path is checked as text first, then by its canonical location, so
+// neither "..", nor an absolute path, nor a symlink can reach outside the root.
+#include "engine/Resources.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Debug.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+constexpr std::array<std::string_view, 4> kTextExtensions = {".txt", ".json", ".xml", ".bytes"};
+constexpr std::array<std::string_view, 2> kAudioExtensions = {".ogg", ".wav"};
+constexpr std::array<std::string_view, 1> kSpriteExtensions = {".png"};
+constexpr std::string_view kClipLengthTable = "Audio/ClipLengths.json";
+
+struct State {
+  std::mutex mutex;
+  std::optional<fs::path> root;  // empty until set or first asked
+  std::optional<std::map<std::string, float>> clipLengths;
+  fs::path clipLengthsRoot;
+};
+
+State& GetState() {
+  static State state;
+  return state;
+}
+
+fs::path DefaultRoot() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    // build/bin/<app>, build/tests/<test>, or <prefix>/bin/<app> after an install.
+    fs::path dir = exe.parent_path();
+    for (int up = 0; up < 4 && !dir.empty(); ++up) {
+      for (const fs::path& candidate : {dir / "resources", dir / "share" / "gildmere" / "resources"}) {
+        if (fs::is_directory(candidate, ec)) return candidate;
+      }
+      if (dir == dir.parent_path()) break;
+      dir = dir.parent_path();
+    }
+  }
+  return fs::current_path(ec) / "resources";
+}
+
+// The path as a log can show it: control bytes and backslashes written as escapes.
+std::string Printable(std::string_view path) {
+  std::string out;
+  for (const char c : path) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f || c == '\\') {
+      static const char* const kHex = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+bool IsSafeRelative(std::string_view path) {
+  if (path.find('\0') != std::string_view::npos) return false;
+  if (path.find('\\') != std::string_view::npos) return false;
+  if (!path.empty() && path.front() == '/') return false;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    if (path.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+bool CheckPath(std::string_view path) {
+  if (IsSafeRelative(path)) return true;
+  Debug::LogError("Resources: refused path \"" + Printable(path) + "\"");
+  return false;
+}
+
+bool IsUnder(const fs::path& root, const fs::path& p) {
+  auto r = root.begin();
+  auto q = p.begin();
+  for (; r != root.end(); ++r, ++q) {
+    if (q == p.end() || *r != *q) return false;
+  }
+  return true;
+}
+
+enum class Found { Yes, No, Escapes };
+
+// Whether `candidate` is an existing entry of the wanted kind whose real place is inside the root.
+Found Locate(const fs::path& canonicalRoot, const fs::path& candidate, fs::file_type kind) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(candidate, ec);
+  if (ec || status.type() != kind) return Found::No;
+  const fs::path real = fs::canonical(candidate, ec);
+  if (ec) return Found::No;
+  return IsUnder(canonicalRoot, real) ? Found::Yes : Found::Escapes;
+}
+
+std::optional<fs::path> CanonicalRoot() {
+  std::error_code ec;
+  const fs::path real = fs::canonical(Resources::Root(), ec);
+  if (ec) return std::nullopt;
+  return real;
+}
+
+std::string LastPart(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+void LogEscape(std::string_view path) {
+  Debug::LogError("Resources: refused \"" + Printable(path) + "\", it lies outside the resources root");
+}
+
+struct Lookup {
+  Found found = Found::No;
+  fs::path file;
+};
+
+// FindFile without the text check (callers have made it); an escape is logged here.
+Lookup FindChecked(std::string_view path, std::span<const std::string_view> extensions) {
+  if (path.empty()) return {};
+  const auto root = CanonicalRoot();
+  if (!root) return {};
+  const fs::path base = *root / fs::path(std::string(path));
+  std::vector<fs::path> candidates{base};
+  for (const std::string_view ext : extensions) candidates.push_back(fs::path(base.string() + std::string(ext)));
+  for (const fs::path& candidate : candidates) {
+    switch (Locate(*root, candidate, fs::file_type::regular)) {
+      case Found::Yes: return {Found::Yes, candidate};
+      case Found::Escapes: LogEscape(path); return {Found::Escapes, {}};
+      case Found::No: break;
+    }
+  }
+  return {};
+}
+
+std::optional<fs::path> FileOf(const Lookup& lookup) {
+  if (lookup.found != Found::Yes) return std::nullopt;
+  return lookup.file;
+}
+
+std::optional<std::string> ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream out;
+  out << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return std::move(out).str();
+}
+
+enum class IfMissing { Log, Quiet };
+
+std::vector<std::string> ListFolder(std::string_view folder, std::span<const std::string_view> extensions,
+                                    IfMissing ifMissing) {
+  std::vector<std::string> names;
+  const auto root = CanonicalRoot();
+  const fs::path dir = root ? (folder.empty() ? *root : *root / fs::path(std::string(folder))) : fs::path();
+  const Found found = root ? Locate(*root, dir, fs::file_type::directory) : Found::No;
+  if (found == Found::Escapes) {
+    LogEscape(folder);
+    return names;
+  }
+  if (found == Found::No) {
+    if (ifMissing == IfMissing::Log) {
+      Debug::LogWarning("Resources: no folder \"" + Printable(folder) + "\"");
+    }
+    return names;
+  }
+  std::set<std::string> unique;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const fs::path& entry = it->path();
+    const std::string file = entry.filename().string();
+    if (file.empty() || file.front() == '.') continue;
+    const std::string ext = entry.extension().string();
+    if (!extensions.empty() &&
+        std::find(extensions.begin(), extensions.end(), ext) == extensions.end()) {
+      continue;
+    }
+    const Found f = Locate(*root, entry, fs::file_type::regular);
+    if (f == Found::Escapes) LogEscape(std::string(folder) + "/" + file);
+    if (f != Found::Yes) continue;
+    unique.insert(entry.stem().string());
+  }
+  names.assign(unique.begin(), unique.end());
+  return names;
+}
+
+// The clip-length table of the current root, read once.
+std::map<std::string, float> ClipLengths() {
+  const fs::path root = Resources::Root();
+  {
+    State& s = GetState();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.clipLengths && s.clipLengthsRoot == root) return *s.clipLengths;
+  }
+  std::map<std::string, float> table;
+  if (const auto file = FileOf(FindChecked(kClipLengthTable, {}))) {
+    const auto text = ReadFile(*file);
+    const nlohmann::json doc = nlohmann::json::parse(text.value_or(""), nullptr, false);
+    if (!doc.is_object()) {
+      Debug::LogError("Resources: \"" + std::string(kClipLengthTable) + "\" is not a JSON object");
+    } else {
+      for (const auto& [key, value] : doc.items()) {
+        const double seconds = value.is_number() ? value.get<double>() : -1.0;
+        if (std::isfinite(seconds) && seconds >= 0 && seconds <= std::numeric_limits<float>::max()) {
+          table[key] = static_cast<float>(seconds);
+        } else {
+          Debug::LogWarning("Resources: clip length of \"" + Printable(key) + "\" is not a length");
+        }
+      }
+    }
+  }
+  State& s = GetState();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.clipLengths = table;
+  s.clipLengthsRoot = root;
+  return table;
+}
+
+std::optional<AudioClipRef> MakeClip(std::string_view path, const std::map<std::string, float>& lengths) {
+  AudioClipRef clip;
+  clip.name = LastPart(path);
+  clip.file = FileOf(FindChecked("Audio/" + std::string(path), kAudioExtensions));
+  if (!clip.file && clip.name != path) {
+    clip.file = FileOf(FindChecked("Audio/" + clip.name, kAudioExtensions));
+  }
+  auto it = lengths.find(std::string(path));
+  if (it == lengths.end()) it = lengths.find(clip.name);
+  if (it != lengths.end()) clip.length = it->second;
+  if (!clip.file && it == lengths.end()) return std::nullopt;
+  return clip;
+}
+
+}  // namespace
+
+void Resources::SetRoot(fs::path root) {
+  State& s = GetState();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (root.empty()) {
+    s.root.reset();
+  } else {
+    s.root = std::move(root);
+  }
+}
+
+fs::path Resources::Root() {
+  State& s = GetState();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (!s.root) s.root = DefaultRoot();
+  return *s.root;
+}
+
+std::optional<fs::path> Resources::FindFile(std::string_view path,
+                                            std::span<const std::string_view> extensions) {
+  if (!CheckPath(path)) return std::nullopt;
+  return FileOf(FindChecked(path, extensions));
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+  if (!CheckPath(path)) return std::nullopt;
+  const Lookup lookup = FindChecked(path, kTextExtensions);
+  if (lookup.found == Found::Escapes) return std::nullopt;  // already logged
+  if (lookup.found == Found::Yes) {
+    if (auto text = ReadFile(lookup.file)) return text;
+    Debug::LogError("Resources: could not read \"" + Printable(path) + "\"");
+    return std::nullopt;
+  }
+  Debug::LogWarning("Resources: no resource at \"" + Printable(path) + "\"");
+  return std::nullopt;
+}
+
+bool Resources::Exists(std::string_view path) {
+  if (!CheckPath(path)) return false;
+  return FindChecked(path, kTextExtensions).found == Found::Yes;
+}
+
+std::vector<std::string> Resources::LoadAllNames(std::string_view folder) {
+  if (!CheckPath(folder)) return {};
+  return ListFolder(folder, {}, IfMissing::Log);
+}
+
+std::optional<SpriteRef> Resources::LoadSprite(std::string_view path) {
+  if (!CheckPath(path) || path.empty()) return std::nullopt;
+  SpriteRef sprite;
+  sprite.name = LastPart(path);
+  sprite.file = FileOf(FindChecked("Sprites/" + std::string(path), kSpriteExtensions));
+  if (!sprite.file && sprite.name != path) {
+    sprite.file = FileOf(FindChecked("Sprites/" + sprite.name, kSpriteExtensions));
+  }
+  return sprite;
+}
+
+std::optional<AudioClipRef> Resources::LoadAudioClip(std::string_view path) {
+  if (!CheckPath(path)) return std::nullopt;
+  if (auto clip = MakeClip(path, ClipLengths())) return clip;
+  Debug::LogWarning("Resources: no audio clip \"" + Printable(path) + "\"");
+  return std::nullopt;
+}
+
+std::vector<AudioClipRef> Resources::LoadAllAudioClips(std::string_view folder) {
+  if (!CheckPath(folder)) return {};
+  const auto lengths = ClipLengths();
+  std::string prefix(folder);
+  if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+  std::set<std::string> paths;
+  for (const std::string& name : ListFolder("Audio/" + std::string(folder), kAudioExtensions, IfMissing::Quiet)) {
+    paths.insert(prefix + name);
+  }
+  for (const auto& [key, length] : lengths) {
+    if (key.size() > prefix.size() && key.compare(0, prefix.size(), prefix) == 0 &&
+        key.find('/', prefix.size()) == std::string::npos && IsSafeRelative(key)) {
+      paths.insert(key);
+    }
+  }
+  std::vector<AudioClipRef> clips;
+  for (const std::string& p : paths) {
+    if (auto clip = MakeClip(p, lengths)) clips.push_back(std::move(*clip));
+  }
+  return clips;
+}
+
+}  // namespace engine
