@@ -1,0 +1,227 @@
+// Tests of the application facts: data folder, device id, recorded requests, locale, flags.
+#include "engine/Application.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+
+#include "engine/Resources.h"
+#include "engine/Settings.h"
+#include "support/LogCapture.h"
+#include "support/ScopedDataDir.h"
+#include "support/ScopedTempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Application;
+using engine::NetworkReachability;
+using engine::SystemLanguage;
+using testing_support::LogCapture;
+using testing_support::ScopedDataDir;
+using testing_support::ScopedTempDir;
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class ApplicationTest : public ::testing::Test {
+ protected:
+  void TearDown() override { Application::Reset(); }
+  ScopedDataDir data_;
+};
+
+bool IsHex(const std::string& s) {
+  return s.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+TEST_F(ApplicationTest, DeviceIdIsMadeOnceAndStableAcrossLoads) {
+  const std::string first = Application::deviceUniqueIdentifier();
+  EXPECT_EQ(first.size(), 32u);
+  EXPECT_TRUE(IsHex(first));
+  Application::Reset();  // forget the cached id: the next read comes from the file
+  EXPECT_EQ(Application::deviceUniqueIdentifier(), first);
+  struct stat st {};
+  ASSERT_EQ(::stat((data_.path() / "deviceid").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ScopedDataDir other;
+  EXPECT_NE(Application::deviceUniqueIdentifier(), first);
+}
+
+TEST_F(ApplicationTest, UnreadableDeviceIdIsReplacedAndStored) {
+  std::ofstream(data_.path() / "deviceid") << "not an id!";
+  LogCapture capture;
+  const std::string id = Application::deviceUniqueIdentifier();
+  EXPECT_TRUE(IsHex(id));
+  EXPECT_EQ(capture.Count(engine::LogType::Warning), 1u);
+  Application::Reset();
+  EXPECT_EQ(Application::deviceUniqueIdentifier(), id);
+}
+
+TEST_F(ApplicationTest, DataFolderIsCreatedPrivateOnFirstUse) {
+  ScopedTempDir dir;
+  const fs::path folder = dir.path() / "a" / "b";
+  Application::SetPersistentDataPath(folder);
+  EXPECT_EQ(Application::persistentDataPath(), folder.string());
+  ASSERT_TRUE(fs::is_directory(folder));
+  EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+TEST_F(ApplicationTest, DefaultDataFolderFollowsXdgThenHome) {
+  ScopedTempDir dir;
+  Application::SetPersistentDataPath({});
+  {
+    ScopedEnv xdg("XDG_DATA_HOME", dir.path().c_str());
+    EXPECT_EQ(Application::persistentDataPath(), (dir.path() / "gildmere").string());
+    EXPECT_TRUE(fs::is_directory(dir.path() / "gildmere"));
+  }
+  Application::SetPersistentDataPath({});
+  {
+    ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+    ScopedEnv home("HOME", dir.path().c_str());
+    EXPECT_EQ(Application::persistentDataPath(), (dir.path() / ".local/share/gildmere").string());
+  }
+}
+
+TEST_F(ApplicationTest, OpenedUrlsAreRecordedInOrderAndNothingLaunches) {
+  Application::OpenURL("myket://comment?id=com.qemra.gildmere");
+  Application::OpenURL("https://example.org/support");
+  EXPECT_EQ(Application::OpenedURLs(),
+            (std::vector<std::string>{"myket://comment?id=com.qemra.gildmere", "https://example.org/support"}));
+  Application::Reset();
+  EXPECT_TRUE(Application::OpenedURLs().empty());
+}
+
+TEST_F(ApplicationTest, QuitSetsTheFlagAndCallsTheHandler) {
+  int calls = 0;
+  Application::SetQuitHandler([&] { ++calls; });
+  EXPECT_FALSE(Application::IsQuitRequested());
+  Application::Quit();
+  EXPECT_TRUE(Application::IsQuitRequested());
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ApplicationTest, InstalledAppAnswersAreRecorded) {
+  Application::SetAppInstalled("com.instagram.android", true);
+  EXPECT_TRUE(Application::IsAppInstalled("com.instagram.android"));
+  EXPECT_FALSE(Application::IsAppInstalled("ir.mservices.market"));
+  EXPECT_EQ(Application::AppInstalledQueries(),
+            (std::vector<std::string>{"com.instagram.android", "ir.mservices.market"}));
+}
+
+TEST_F(ApplicationTest, ClipboardReachabilityAndFocusAreSettable) {
+  Application::SetClipboard("user-42");
+  EXPECT_EQ(Application::GetClipboard(), "user-42");
+  EXPECT_EQ(Application::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
+  Application::SetInternetReachability(NetworkReachability::NotReachable);
+  EXPECT_EQ(Application::internetReachability(), NetworkReachability::NotReachable);
+  EXPECT_TRUE(Application::isFocused());
+  Application::SetFocused(false);
+  EXPECT_FALSE(Application::isFocused());
+}
+
+struct LocaleCase {
+  const char* locale;
+  SystemLanguage language;
+};
+
+class Locale : public ::testing::TestWithParam<LocaleCase> {};
+
+TEST_P(Locale, MapsToSystemLanguage) {
+  EXPECT_EQ(Application::LanguageFromLocale(GetParam().locale), GetParam().language) << GetParam().locale;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Locale,
+    ::testing::Values(LocaleCase{"fa_IR.UTF-8", SystemLanguage::Unknown},
+                      LocaleCase{"en_US.UTF-8", SystemLanguage::English},
+                      LocaleCase{"en", SystemLanguage::English},
+                      LocaleCase{"DE_de", SystemLanguage::German},
+                      LocaleCase{"zh_CN.UTF-8", SystemLanguage::ChineseSimplified},
+                      LocaleCase{"zh_TW", SystemLanguage::ChineseTraditional},
+                      LocaleCase{"zh", SystemLanguage::Chinese},
+                      LocaleCase{"pt_BR", SystemLanguage::Portuguese},
+                      LocaleCase{"nb_NO.UTF-8", SystemLanguage::Norwegian},
+                      LocaleCase{"sr_RS@latin", SystemLanguage::SerboCroatian},
+                      LocaleCase{"C", SystemLanguage::Unknown},
+                      LocaleCase{"", SystemLanguage::Unknown}));
+
+TEST_F(ApplicationTest, SystemLanguageComesFromLangUnlessSet) {
+  ScopedEnv lang("LANG", "fr_FR.UTF-8");
+  Application::Reset();
+  EXPECT_EQ(Application::systemLanguage(), SystemLanguage::French);
+  Application::SetSystemLanguage(SystemLanguage::Unknown);
+  EXPECT_EQ(Application::systemLanguage(), SystemLanguage::Unknown);
+}
+
+class ApplicationArguments : public ApplicationTest {
+ protected:
+  void TearDown() override {
+    engine::Resources::SetRoot({});
+    engine::Settings::Reset();
+    ApplicationTest::TearDown();
+  }
+};
+
+TEST_F(ApplicationArguments, TakesItsFlagsAndReturnsTheRestInOrder) {
+  ScopedTempDir dir;
+  const std::string data = (dir.path() / "data").string();
+  const std::string res = (dir.path() / "res").string();
+  LogCapture capture;
+  const auto rest = Application::ApplyArguments(
+      {"--frames", "3", "--data-dir", data, "--resources=" + res, "--set", "server.key=s3cr=t", "--seed", "4"});
+  ASSERT_TRUE(rest.has_value());
+  EXPECT_EQ(*rest, (std::vector<std::string>{"--frames", "3", "--seed", "4"}));
+  EXPECT_EQ(Application::persistentDataPath(), data);
+  EXPECT_EQ(engine::Resources::Root(), fs::path(res));
+  EXPECT_EQ(engine::Settings::Get("server.key"), std::string("s3cr=t"));
+  EXPECT_FALSE(capture.Contains("s3cr"));
+}
+
+struct BadArgsCase {
+  const char* name;
+  std::vector<std::string> args;
+};
+
+class ApplicationBadArguments : public ApplicationArguments,
+                                public ::testing::WithParamInterface<BadArgsCase> {};
+
+TEST_P(ApplicationBadArguments, AreRefusedWithALogLine) {
+  LogCapture capture;
+  EXPECT_FALSE(Application::ApplyArguments(GetParam().args).has_value());
+  EXPECT_GE(capture.Count(engine::LogType::Error), 1u);
+  EXPECT_FALSE(capture.Contains("hunter2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ApplicationBadArguments,
+    ::testing::Values(BadArgsCase{"DataDirWithoutValue", {"--data-dir"}},
+                      BadArgsCase{"SetWithoutEquals", {"--set", "hunter2"}},
+                      BadArgsCase{"SetWithEmptyKey", {"--set", "=hunter2"}},
+                      BadArgsCase{"MissingSettingsFile", {"--settings", "/nonexistent/settings.json"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
