@@ -1,0 +1,48 @@
+// Static rules shared by the board, the match and obstacle rules and the level flow.
+#pragma once
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "engine/Random.h"
+#include "engine/Vector3.h"
+
+namespace game {
+
+class Board;
+
+class ProcessTool {
+ public:
+  // The centre of cell (row, col) in the board container's own coordinates.
+  static engine::Vector3 GetPosition(const Board& board, int row, int col);
+
+  // The game's own shuffle, in place, on a fresh generator per call. Not a uniform shuffle for
+  // three or more items; every board choice depends on this exact order of draws.
+  template <class T>
+  static std::vector<T>& ListRandom(std::vector<T>& list) {
+    if (list.size() < 2) return list;
+    engine::RandomGenerator generator = engine::Random::NewGenerator();
+    const int count = static_cast<int>(list.size());
+    for (int i = 0; i <= count - 2; ++i) {
+      const int r = generator.Range(0, count);
+      int c = generator.Range(0, count);
+      while (c == r) c = generator.Range(0, count);
+      if (c != i) std::swap(list[static_cast<std::size_t>(i)], list[static_cast<std::size_t>(c)]);
+    }
+    return list;
+  }
+
+  // Removes repeated items in place, keeping each first occurrence and the order of the rest.
+  template <class T>
+  static std::vector<T>& DelReapet(std::vector<T>& list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      for (std::size_t j = list.size() - 1; j > i; --j) {
+        if (list[j] == list[i]) list.erase(list.begin() + static_cast<std::ptrdiff_t>(j));
+      }
+    }
+    return list;
+  }
+};
+
+}  // namespace game
