@@ -1,0 +1,388 @@
+// The frame loop: passes over the two item lists, pause and resume, the tween registry, the
+// debug pause key and clearing the game-scene work, all on virtual time.
+#include "core/UpdateManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/ActionUpdate.h"
+#include "engine/GameObject.h"
+#include "support/EngineFixture.h"
+#include "tween/TweenManager.h"
+#include "tween/Tweens.h"
+
+namespace {
+
+using game::ActionUpdate;
+using game::UpdateManager;
+
+class UpdateManagerTest : public testing_support::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    tween::TweenManager::Reset();
+    UpdateManager::SetDebugPauseKeyQuery([this] { return keyO; });
+    manager = &engine::GameObject::Create("InitGame").AddComponent<UpdateManager>();
+  }
+  void TearDown() override {
+    UpdateManager::SetDebugPauseKeyQuery(nullptr);
+    tween::TweenManager::Reset();
+    EngineFixture::TearDown();
+  }
+
+  // An item that logs "<name>" on each step and "<name>:Finish" when finished, done after
+  // `steps` steps (never when 0).
+  std::shared_ptr<ActionUpdate> Item(const std::string& name, int steps = 0) {
+    auto count = std::make_shared<int>(0);
+    return std::make_shared<ActionUpdate>(
+        [this, name, steps, count](float) {
+          journal.push_back(name);
+          return steps > 0 && ++*count >= steps;
+        },
+        [this, name] { journal.push_back(name + ":Finish"); });
+  }
+
+  // A clock item that adds up its frame time for ever.
+  std::shared_ptr<ActionUpdate> Clock(float& total) {
+    return std::make_shared<ActionUpdate>([&total](float dt) {
+      total += dt;
+      return false;
+    });
+  }
+
+  // A tween on a float that plays for long enough to stay alive through a test.
+  tween::TweenPtr LongTween() {
+    return tween::To<float>([this] { return value; }, [this](float v) { value = v; }, 1.0f, 100.0f);
+  }
+
+  UpdateManager* manager = nullptr;
+  std::vector<std::string> journal;
+  bool keyO = false;
+  float value = 0.0f;
+};
+
+TEST_F(UpdateManagerTest, InstanceIsTheAwakeCopy) {
+  EXPECT_EQ(UpdateManager::Instance(), manager);
+  auto& newer = engine::GameObject::Create("Other").AddComponent<UpdateManager>();
+  EXPECT_EQ(UpdateManager::Instance(), &newer) << "the newest copy takes the reference";
+}
+
+enum class ListKind { GameScene, Normal };
+enum class AddedBy { Step, Finish };
+
+struct LateAddCase {
+  const char* name;
+  ListKind list;
+  AddedBy by;
+};
+
+void PrintTo(const LateAddCase& c, std::ostream* os) { *os << c.name; }
+
+class ItemAddedDuringItsOwnPass : public UpdateManagerTest,
+                                  public testing::WithParamInterface<LateAddCase> {};
+
+TEST_P(ItemAddedDuringItsOwnPass, RunsFromTheNextFrame) {
+  const LateAddCase& c = GetParam();
+  auto add = [&](std::shared_ptr<game::IUpdate> item) {
+    if (c.list == ListKind::GameScene) {
+      manager->AddUpdateToManager(std::move(item));
+    } else {
+      manager->AddNormalUpdateToManager(std::move(item));
+    }
+  };
+  auto late = Item("late");
+  auto adder = std::make_shared<ActionUpdate>(
+      [&](float) {
+        journal.push_back("adder");
+        if (c.by == AddedBy::Step) add(late);
+        return true;
+      },
+      [&] {
+        if (c.by == AddedBy::Finish) add(late);
+      });
+  add(adder);
+
+  Step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"adder"}));
+  Step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"adder", "late"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ItemAddedDuringItsOwnPass,
+    testing::Values(LateAddCase{"GameSceneByStep", ListKind::GameScene, AddedBy::Step},
+                    LateAddCase{"GameSceneByFinish", ListKind::GameScene, AddedBy::Finish},
+                    LateAddCase{"NormalByStep", ListKind::Normal, AddedBy::Step},
+                    LateAddCase{"NormalByFinish", ListKind::Normal, AddedBy::Finish}),
+    [](const testing::TestParamInfo<LateAddCase>& info) { return std::string(info.param.name); });
+
+TEST_F(UpdateManagerTest, ItemAddedEarlierInTheFrameRunsInIt) {
+  // A normal item added by the game-scene pass, and one added between frames.
+  manager->AddUpdateToManager(std::make_shared<ActionUpdate>([&](float) {
+    journal.push_back("game");
+    manager->AddNormalUpdateToManager(Item("normal", 1));
+    return true;
+  }));
+  manager->AddNormalUpdateToManager(Item("before", 1));
+  Step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"game", "before", "normal", "normal:Finish",
+                                               "before:Finish"}));
+}
+
+TEST_F(UpdateManagerTest, ItemDoneInItsFirstStepFinishesThatFrameAndIsGone) {
+  int calls = 0;
+  int finishes = 0;
+  manager->AddUpdateToManager(std::make_shared<ActionUpdate>(
+      [&](float) {
+        ++calls;
+        return true;
+      },
+      [&] { ++finishes; }));
+  Step();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(finishes, 1);
+  EXPECT_TRUE(manager->UpdateList.empty());
+  Step(3);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(finishes, 1);
+}
+
+TEST_F(UpdateManagerTest, FinishCallsComeLastListedFirstAfterEveryStep) {
+  for (const char* name : {"a", "b", "c"}) {
+    manager->AddUpdateToManager(Item(name, 1));
+  }
+  manager->AddUpdateToManager(Item("open"));
+  Step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"a", "b", "c", "open", "c:Finish", "b:Finish",
+                                               "a:Finish"}));
+  ASSERT_EQ(manager->UpdateList.size(), 1u);
+}
+
+TEST_F(UpdateManagerTest, SameItemAddedTwiceRunsTwicePerFrame) {
+  auto item = Item("x");
+  manager->AddNormalUpdateToManager(item);
+  manager->AddNormalUpdateToManager(item);
+  Step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"x", "x"}));
+}
+
+TEST_F(UpdateManagerTest, PauseStopsGameSceneItemsAndMessagesWhileNormalItemsGoOn) {
+  float gameTime = 0.0f;
+  float normalTime = 0.0f;
+  manager->AddUpdateToManager(Clock(gameTime));
+  manager->AddNormalUpdateToManager(Clock(normalTime));
+
+  Step(10, 0.1f);
+  manager->PauseGame();
+  EXPECT_TRUE(manager->isPause);
+  EXPECT_FALSE(manager->isCanUpdateInGameScene());
+  EXPECT_FALSE(manager->isCanRenderUpdateInGameScene);
+  manager->AddMessageToLogicUpdate(game::LogicMessageEvent(game::LogicMessageType::Match, {}));
+  Step(5, 0.1f);
+  EXPECT_NEAR(gameTime, 1.0f, 1e-4);
+  EXPECT_NEAR(normalTime, 1.5f, 1e-4);
+  EXPECT_EQ(manager->logicMessageList.size(), 1u) << "messages wait while paused";
+
+  manager->PlayGame();
+  Step(5, 0.1f);
+  EXPECT_NEAR(gameTime, 1.5f, 1e-4) << "goes on from where it stood";
+  EXPECT_NEAR(normalTime, 2.0f, 1e-4);
+  EXPECT_TRUE(manager->logicMessageList.empty());
+  EXPECT_TRUE(manager->currentlogicMessageList.empty());
+}
+
+TEST_F(UpdateManagerTest, MessagePostedBeforeTheMessageStepIsTakenInThatFrame) {
+  manager->AddUpdateToManager(std::make_shared<ActionUpdate>([&](float) {
+    manager->AddMessageToLogicUpdate(
+        game::LogicMessageEvent(game::LogicMessageType::SwitchElement, std::any(3)));
+    return true;
+  }));
+  Step();
+  EXPECT_TRUE(manager->logicMessageList.empty());
+  EXPECT_TRUE(manager->currentlogicMessageList.empty());
+}
+
+TEST_F(UpdateManagerTest, PauseAndPlayPauseAndResumeRegisteredTweensAndSequences) {
+  auto tween = LongTween();
+  auto sequence = manager->GetSequence();
+  manager->AddTweenToList(tween);
+  ASSERT_EQ(manager->logicSequence.size(), 1u);
+
+  manager->PauseGame();
+  EXPECT_FALSE(tween->IsPlaying());
+  EXPECT_FALSE(sequence->IsPlaying());
+  Step(3);
+  EXPECT_EQ(manager->logicTween.size(), 1u) << "no pruning while paused";
+  EXPECT_EQ(manager->logicSequence.size(), 1u);
+
+  manager->PlayGame();
+  EXPECT_TRUE(tween->IsPlaying());
+  EXPECT_TRUE(sequence->IsPlaying());
+}
+
+TEST_F(UpdateManagerTest, TweenRegisteredWhilePausedStartsPausedAndIsKeptOnce) {
+  manager->PauseGame();
+  auto tween = LongTween();
+  manager->AddTweenToList(tween);
+  manager->AddTweenToList(tween);
+  EXPECT_FALSE(tween->IsPlaying());
+  EXPECT_EQ(manager->logicTween.size(), 1u);
+  manager->PlayGame();
+  EXPECT_TRUE(tween->IsPlaying());
+}
+
+TEST_F(UpdateManagerTest, PruneDropsTweensPausedKilledOrCompleteElsewhere) {
+  auto playing = LongTween();
+  auto pausedElsewhere = LongTween();
+  auto killed = LongTween();
+  for (const auto& t : {playing, pausedElsewhere, killed}) manager->AddTweenToList(t);
+  pausedElsewhere->Pause();
+  killed->Kill();
+  Step();
+  ASSERT_EQ(manager->logicTween.size(), 1u);
+  EXPECT_EQ(manager->logicTween.front(), playing);
+  manager->PauseGame();
+  manager->PlayGame();
+  EXPECT_FALSE(pausedElsewhere->IsPlaying()) << "a dropped tween is not resumed by PlayGame";
+}
+
+TEST_F(UpdateManagerTest, PauseFromAGameSceneItemKeepsItsTweensRegistered) {
+  auto tween = LongTween();
+  manager->AddTweenToList(tween);
+  manager->AddUpdateToManager(std::make_shared<ActionUpdate>([&](float) {
+    manager->PauseGame();
+    return true;
+  }));
+  Step();
+  ASSERT_EQ(manager->logicTween.size(), 1u) << "the prune of the same frame must not drop it";
+  manager->PlayGame();
+  EXPECT_TRUE(tween->IsPlaying());
+}
+
+TEST_F(UpdateManagerTest, DebugKeyOResumesFirstThenPauses) {
+  manager->PauseGame();
+  keyO = true;
+  Step();
+  EXPECT_FALSE(manager->isPause) << "first press resumes";
+  EXPECT_TRUE(manager->isP);
+  keyO = false;
+  Step();
+  EXPECT_FALSE(manager->isPause);
+  keyO = true;
+  Step();
+  EXPECT_TRUE(manager->isPause) << "second press pauses";
+  Step();
+  EXPECT_FALSE(manager->isPause) << "third press resumes again";
+}
+
+TEST_F(UpdateManagerTest, ClearLoopDataDropsGameSceneWorkOnly) {
+  manager->AddUpdateToManager(Item("game", 1));
+  manager->AddNormalUpdateToManager(Item("normal"));
+  manager->AddMessageToLogicUpdate(game::LogicMessageEvent(game::LogicMessageType::Match, {}));
+  auto registered = LongTween();
+  auto unregistered = LongTween();
+  manager->AddTweenToList(registered);
+  manager->PauseGame();
+
+  manager->ClearLoopData();
+  EXPECT_TRUE(manager->UpdateList.empty());
+  EXPECT_TRUE(manager->logicTween.empty());
+  EXPECT_TRUE(manager->logicSequence.empty());
+  EXPECT_FALSE(registered->IsActive());
+  EXPECT_FALSE(unregistered->IsActive()) << "every running tween is killed";
+  EXPECT_EQ(manager->NormalUpdateList.size(), 1u);
+  EXPECT_EQ(manager->logicMessageList.size(), 1u);
+  EXPECT_TRUE(manager->isPause);
+
+  manager->PlayGame();
+  Step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"normal"})) << "no Finish of a dropped item";
+}
+
+// Clearing the game-scene list from inside its own pass.
+TEST_F(UpdateManagerTest, ClearFromAStepStopsThePassAndDropsTheRest) {
+  manager->AddUpdateToManager(Item("before", 1));
+  manager->AddUpdateToManager(std::make_shared<ActionUpdate>([&](float) {
+    journal.push_back("clearer");
+    manager->ClearLoopData();
+    manager->AddUpdateToManager(Item("afterClear", 1));
+    return true;
+  }));
+  manager->AddUpdateToManager(Item("behind", 1));
+  manager->AddNormalUpdateToManager(Item("normal", 1));
+
+  Step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"before", "clearer", "normal", "normal:Finish"}));
+  ASSERT_EQ(manager->UpdateList.size(), 1u);
+  Step();
+  EXPECT_EQ(journal.back(), "afterClear:Finish");
+  EXPECT_TRUE(manager->UpdateList.empty());
+}
+
+TEST_F(UpdateManagerTest, ClearFromAFinishRemovesNoWrongItem) {
+  manager->AddUpdateToManager(Item("first", 1));
+  manager->AddUpdateToManager(std::make_shared<ActionUpdate>(
+      [](float) { return true; },
+      [&] {
+        journal.push_back("clearer:Finish");
+        manager->ClearLoopData();
+        manager->AddUpdateToManager(Item("added", 1));
+      }));
+  Step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"first", "clearer:Finish"}));
+  ASSERT_EQ(manager->UpdateList.size(), 1u) << "the item added after the clear survives";
+  Step();
+  EXPECT_EQ(journal.back(), "added:Finish");
+}
+
+TEST_F(UpdateManagerTest, ItemThatClearsItsOwnListSurvivesItsStep) {
+  // The list holds the only reference; the step goes on using the item after the clear.
+  manager->AddUpdateToManager(std::make_shared<ActionUpdate>([&](float) {
+    manager->ClearLoopData();
+    return false;
+  }));
+  Step(2);
+  EXPECT_TRUE(manager->UpdateList.empty());
+}
+
+TEST_F(UpdateManagerTest, ThrowingItemEndsTheFrameAndLeavesNoDuplicateSteps) {
+  bool thrown = false;
+  int counted = 0;
+  manager->AddUpdateToManager(std::make_shared<ActionUpdate>([&](float) -> bool {
+    if (!thrown) {
+      thrown = true;
+      throw std::runtime_error("step failed");
+    }
+    return false;
+  }));
+  manager->AddUpdateToManager(std::make_shared<ActionUpdate>([&](float) {
+    ++counted;
+    return false;
+  }));
+  float normalTime = 0.0f;
+  manager->AddNormalUpdateToManager(Clock(normalTime));
+
+  Step();
+  EXPECT_EQ(counted, 0) << "the rest of the frame step does not run";
+  EXPECT_EQ(normalTime, 0.0f);
+  EXPECT_TRUE(log.Contains("step failed"));
+  Step();
+  Step();
+  EXPECT_EQ(counted, 2) << "one step per frame, not one per stale snapshot entry";
+}
+
+TEST_F(UpdateManagerTest, NullItemIsRefusedWithAnError) {
+  manager->AddUpdateToManager(nullptr);
+  manager->AddNormalUpdateToManager(nullptr);
+  EXPECT_TRUE(manager->UpdateList.empty());
+  EXPECT_TRUE(manager->NormalUpdateList.empty());
+  EXPECT_EQ(log.CountContaining("null update item"), 2u);
+  Step();
+}
+
+}  // namespace
