@@ -1,0 +1,37 @@
+// Component state changes and routine entry points.
+#include "engine/Component.h"
+
+#include "engine/GameObject.h"
+#include "engine/RoutineScheduler.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+
+const std::string& Component::name() const { return gameObject_->name(); }
+
+bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  World::Get().Reconcile(*this);
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && gameObject_->activeInHierarchy();
+}
+
+Coroutine Component::StartCoroutine(Routine routine) {
+  return RoutineScheduler::Get().Start(*this, std::move(routine));
+}
+
+void Component::StopCoroutine(const Coroutine& routine) { RoutineScheduler::Get().Stop(routine); }
+
+void Component::StopAllCoroutines() { RoutineScheduler::Get().StopAll(*this); }
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+// Engine reset around each test and frame stepping helpers.
+#include "support/EngineFixture.h"
+
+#include "engine/Runtime.h"
+
+namespace testing_support {
+
+EngineFixture::EngineFixture() { engine::Runtime::Reset(engine::ClockSource::Virtual); }
+
+EngineFixture::~EngineFixture() { engine::Runtime::Reset(engine::ClockSource::Virtual); }
+
+void EngineFixture::Step(int frames, float dt) {
+  for (int i = 0; i < frames; ++i) engine::Runtime::Step(dt);
+}
+
+bool EngineFixture::StepUntil(const std::function<bool()>& condition, int maxFrames, float dt) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (condition()) return true;
+    engine::Runtime::Step(dt);
+  }
+  return condition();
+}
+
+}  // namespace testing_support
