@@ -34,7 +34,8 @@ Vector3 Path::SegmentPoint(int segment, float t) const {
   const int last = static_cast<int>(points_.size()) - 1;
   // Beyond the ends the neighbour is mirrored, so the path leaves and arrives along its chord.
   const Vector3 p0 = segment > 0 ? points_[static_cast<std::size_t>(segment - 1)] : p1 + (p1 - p2);
-  const Vector3 p3 = segment + 1 < last ? points_[static_cast<std::size_t>(segment + 2)] : p2 + (p2 - p1);
+  const Vector3 p3 =
+      segment + 1 < last ? points_[static_cast<std::size_t>(segment + 2)] : p2 + (p2 - p1);
   const float t2 = t * t;
   const float t3 = t2 * t;
   return 0.5f * ((2.0f * p1) + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
@@ -43,7 +44,8 @@ Vector3 Path::SegmentPoint(int segment, float t) const {
 
 Vector3 Path::PointAt(float fraction) const {
   if (points_.empty()) return Vector3::zero();
-  if (lengths_.size() < 2 || length_ <= 0.0f) return fraction >= 1.0f ? points_.back() : points_.front();
+  if (lengths_.size() < 2 || length_ <= 0.0f)
+    return fraction >= 1.0f ? points_.back() : points_.front();
   const float f = std::clamp(fraction, 0.0f, 1.0f);
   if (f >= 1.0f) return points_.back();
   const float distance = f * length_;

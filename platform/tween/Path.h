@@ -25,7 +25,8 @@ class Path {
   std::vector<engine::Vector3> points_;
   PathType type_;
   int resolution_;
-  // Distance travelled at each sample, sample k at segment k / resolution_, fraction k % resolution_.
+  // Distance travelled at each sample, sample k at segment k / resolution_, fraction k %
+  // resolution_.
   std::vector<float> lengths_;
   float length_ = 0.0f;
 };

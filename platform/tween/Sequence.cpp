@@ -176,7 +176,9 @@ bool Sequence::MoveTimeline(double to, Firing firing) {
   if (from == to) return true;
   const Direction direction = to > from ? Direction::Forward : Direction::Backward;
   const bool forward = direction == Direction::Forward;
-  const auto between = [&](double x) { return forward ? (x > from && x < to) : (x < from && x > to); };
+  const auto between = [&](double x) {
+    return forward ? (x > from && x < to) : (x < from && x > to);
+  };
 
   stops_.clear();
   for (const Item& item : items_) {

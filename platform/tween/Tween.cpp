@@ -160,7 +160,8 @@ void Tween::Complete() {
   }
   Events events;
   moving_ = true;
-  const bool alive = MoveClock(FullDuration() - delay_, Direction::Forward, Firing::Callbacks, events);
+  const bool alive =
+      MoveClock(FullDuration() - delay_, Direction::Forward, Firing::Callbacks, events);
   moving_ = false;
   if (!alive) {
     Kill();

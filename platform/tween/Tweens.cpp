@@ -59,7 +59,10 @@ class PathPlugin : public TweenPlugin {
 class JumpPlugin : public TweenPlugin {
  public:
   JumpPlugin(Getter<Vector3> getter, Setter<Vector3> setter, Vector3 end, float power, int count)
-      : getter_(std::move(getter)), setter_(std::move(setter)), end_(end), power_(power),
+      : getter_(std::move(getter)),
+        setter_(std::move(setter)),
+        end_(end),
+        power_(power),
         count_(std::max(1, count)) {}
 
   void Capture(Relative relative) override {
@@ -94,7 +97,10 @@ class PunchPlugin : public TweenPlugin {
  public:
   PunchPlugin(Getter<Vector3> getter, Setter<Vector3> setter, Vector3 punch, int swings,
               float elasticity)
-      : getter_(std::move(getter)), setter_(std::move(setter)), punch_(punch), swings_(swings),
+      : getter_(std::move(getter)),
+        setter_(std::move(setter)),
+        punch_(punch),
+        swings_(swings),
         elasticity_(std::clamp(elasticity, 0.0f, 1.0f)) {}
 
   void Capture(Relative) override { start_ = getter_(); }
@@ -119,8 +125,11 @@ class ShakePlugin : public TweenPlugin {
  public:
   ShakePlugin(Getter<Vector3> getter, Setter<Vector3> setter, Vector3 strength, int swings,
               float randomness, RandomSource random)
-      : getter_(std::move(getter)), setter_(std::move(setter)), strength_(strength),
-        swings_(swings), randomness_(std::clamp(randomness, 0.0f, 180.0f)),
+      : getter_(std::move(getter)),
+        setter_(std::move(setter)),
+        strength_(strength),
+        swings_(swings),
+        randomness_(std::clamp(randomness, 0.0f, 180.0f)),
         random_(std::move(random)) {}
 
   void Capture(Relative) override {
@@ -186,14 +195,15 @@ TweenerPtr ToPath(Getter<Vector3> getter, Setter<Vector3> setter, std::vector<Ve
 }
 
 // Jumps, punches and shakes carry their own shape over time, so they run linearly by default.
-TweenerPtr Jump(Getter<Vector3> getter, Setter<Vector3> setter, Vector3 end, float power,
-                int count, float duration) {
-  return Start(std::make_unique<JumpPlugin>(std::move(getter), std::move(setter), end, power, count),
-               duration, Ease::Linear);
+TweenerPtr Jump(Getter<Vector3> getter, Setter<Vector3> setter, Vector3 end, float power, int count,
+                float duration) {
+  return Start(
+      std::make_unique<JumpPlugin>(std::move(getter), std::move(setter), end, power, count),
+      duration, Ease::Linear);
 }
 
-std::shared_ptr<Sequence> JumpSequence(Getter<Vector3> getter, Setter<Vector3> setter,
-                                       Vector3 end, float power, int count, float duration) {
+std::shared_ptr<Sequence> JumpSequence(Getter<Vector3> getter, Setter<Vector3> setter, Vector3 end,
+                                       float power, int count, float duration) {
   auto sequence = MakeSequence();
   sequence->Append(Jump(std::move(getter), std::move(setter), end, power, count, duration));
   return sequence;
@@ -208,10 +218,10 @@ TweenerPtr Punch(Getter<Vector3> getter, Setter<Vector3> setter, Vector3 punch, 
 
 TweenerPtr Shake(Getter<Vector3> getter, Setter<Vector3> setter, Vector3 strength, float duration,
                  int vibrato, float randomness, RandomSource random) {
-  return Start(std::make_unique<ShakePlugin>(std::move(getter), std::move(setter), strength,
-                                             Swings(vibrato, duration, 2), randomness,
-                                             std::move(random)),
-               duration, Ease::Linear);
+  return Start(
+      std::make_unique<ShakePlugin>(std::move(getter), std::move(setter), strength,
+                                    Swings(vibrato, duration, 2), randomness, std::move(random)),
+      duration, Ease::Linear);
 }
 
 std::shared_ptr<Sequence> MakeSequence() {

@@ -34,8 +34,8 @@ TweenerPtr ToPath(Getter<engine::Vector3> getter, Setter<engine::Vector3> setter
                   PathType type = PathType::CatmullRom, int resolution = 10);
 
 // `count` hops of height `power` (up the y axis; negative hops down) while travelling to `end`.
-TweenerPtr Jump(Getter<engine::Vector3> getter, Setter<engine::Vector3> setter,
-                engine::Vector3 end, float power, int count, float duration);
+TweenerPtr Jump(Getter<engine::Vector3> getter, Setter<engine::Vector3> setter, engine::Vector3 end,
+                float power, int count, float duration);
 // The same jump as the one tween of a sequence.
 std::shared_ptr<Sequence> JumpSequence(Getter<engine::Vector3> getter,
                                        Setter<engine::Vector3> setter, engine::Vector3 end,

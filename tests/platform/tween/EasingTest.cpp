@@ -1,6 +1,4 @@
 // Each easing family checked frame by frame against the classic (t, b, c, d) equations.
-#include "tween/Easing.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include <string>
 
 #include "TweenTestSupport.h"
+#include "tween/Easing.h"
 #include "tween/Tweens.h"
 
 namespace {
@@ -22,43 +21,77 @@ constexpr double kS = 1.70158;
 using Reference = double (*)(double t, double b, double c, double d);
 
 double Linear(double t, double b, double c, double d) { return c * t / d + b; }
-double InQuad(double t, double b, double c, double d) { t /= d; return c * t * t + b; }
-double OutQuad(double t, double b, double c, double d) { t /= d; return -c * t * (t - 2) + b; }
+double InQuad(double t, double b, double c, double d) {
+  t /= d;
+  return c * t * t + b;
+}
+double OutQuad(double t, double b, double c, double d) {
+  t /= d;
+  return -c * t * (t - 2) + b;
+}
 double InOutQuad(double t, double b, double c, double d) {
   t /= d / 2;
   if (t < 1) return c / 2 * t * t + b;
   t -= 1;
   return -c / 2 * (t * (t - 2) - 1) + b;
 }
-double InCubic(double t, double b, double c, double d) { t /= d; return c * t * t * t + b; }
-double OutCubic(double t, double b, double c, double d) { t = t / d - 1; return c * (t * t * t + 1) + b; }
+double InCubic(double t, double b, double c, double d) {
+  t /= d;
+  return c * t * t * t + b;
+}
+double OutCubic(double t, double b, double c, double d) {
+  t = t / d - 1;
+  return c * (t * t * t + 1) + b;
+}
 double InOutCubic(double t, double b, double c, double d) {
   t /= d / 2;
   if (t < 1) return c / 2 * t * t * t + b;
   t -= 2;
   return c / 2 * (t * t * t + 2) + b;
 }
-double InQuart(double t, double b, double c, double d) { t /= d; return c * t * t * t * t + b; }
-double OutQuart(double t, double b, double c, double d) { t = t / d - 1; return -c * (t * t * t * t - 1) + b; }
+double InQuart(double t, double b, double c, double d) {
+  t /= d;
+  return c * t * t * t * t + b;
+}
+double OutQuart(double t, double b, double c, double d) {
+  t = t / d - 1;
+  return -c * (t * t * t * t - 1) + b;
+}
 double InOutQuart(double t, double b, double c, double d) {
   t /= d / 2;
   if (t < 1) return c / 2 * t * t * t * t + b;
   t -= 2;
   return -c / 2 * (t * t * t * t - 2) + b;
 }
-double InQuint(double t, double b, double c, double d) { t /= d; return c * t * t * t * t * t + b; }
-double OutQuint(double t, double b, double c, double d) { t = t / d - 1; return c * (t * t * t * t * t + 1) + b; }
+double InQuint(double t, double b, double c, double d) {
+  t /= d;
+  return c * t * t * t * t * t + b;
+}
+double OutQuint(double t, double b, double c, double d) {
+  t = t / d - 1;
+  return c * (t * t * t * t * t + 1) + b;
+}
 double InOutQuint(double t, double b, double c, double d) {
   t /= d / 2;
   if (t < 1) return c / 2 * t * t * t * t * t + b;
   t -= 2;
   return c / 2 * (t * t * t * t * t + 2) + b;
 }
-double InSine(double t, double b, double c, double d) { return -c * std::cos(t / d * (kPi / 2)) + c + b; }
-double OutSine(double t, double b, double c, double d) { return c * std::sin(t / d * (kPi / 2)) + b; }
-double InOutSine(double t, double b, double c, double d) { return -c / 2 * (std::cos(kPi * t / d) - 1) + b; }
-double InExpo(double t, double b, double c, double d) { return t == 0 ? b : c * std::pow(2, 10 * (t / d - 1)) + b; }
-double OutExpo(double t, double b, double c, double d) { return t == d ? b + c : c * (-std::pow(2, -10 * t / d) + 1) + b; }
+double InSine(double t, double b, double c, double d) {
+  return -c * std::cos(t / d * (kPi / 2)) + c + b;
+}
+double OutSine(double t, double b, double c, double d) {
+  return c * std::sin(t / d * (kPi / 2)) + b;
+}
+double InOutSine(double t, double b, double c, double d) {
+  return -c / 2 * (std::cos(kPi * t / d) - 1) + b;
+}
+double InExpo(double t, double b, double c, double d) {
+  return t == 0 ? b : c * std::pow(2, 10 * (t / d - 1)) + b;
+}
+double OutExpo(double t, double b, double c, double d) {
+  return t == d ? b + c : c * (-std::pow(2, -10 * t / d) + 1) + b;
+}
 double InOutExpo(double t, double b, double c, double d) {
   if (t == 0) return b;
   if (t == d) return b + c;
@@ -67,8 +100,14 @@ double InOutExpo(double t, double b, double c, double d) {
   t -= 1;
   return c / 2 * (-std::pow(2, -10 * t) + 2) + b;
 }
-double InCirc(double t, double b, double c, double d) { t /= d; return -c * (std::sqrt(1 - t * t) - 1) + b; }
-double OutCirc(double t, double b, double c, double d) { t = t / d - 1; return c * std::sqrt(1 - t * t) + b; }
+double InCirc(double t, double b, double c, double d) {
+  t /= d;
+  return -c * (std::sqrt(1 - t * t) - 1) + b;
+}
+double OutCirc(double t, double b, double c, double d) {
+  t = t / d - 1;
+  return c * std::sqrt(1 - t * t) + b;
+}
 double InOutCirc(double t, double b, double c, double d) {
   t /= d / 2;
   if (t < 1) return -c / 2 * (std::sqrt(1 - t * t) - 1) + b;
@@ -105,7 +144,10 @@ double InOutElastic(double t, double b, double c, double d) {
   t -= 1;
   return c * std::pow(2, -10 * t) * std::sin((t * d - s) * (2 * kPi) / p) * 0.5 + c + b;
 }
-double InBack(double t, double b, double c, double d) { t /= d; return c * t * t * ((kS + 1) * t - kS) + b; }
+double InBack(double t, double b, double c, double d) {
+  t /= d;
+  return c * t * t * ((kS + 1) * t - kS) + b;
+}
 double OutBack(double t, double b, double c, double d) {
   t = t / d - 1;
   return c * (t * t * ((kS + 1) * t + kS) + 1) + b;
@@ -120,12 +162,20 @@ double InOutBack(double t, double b, double c, double d) {
 double OutBounce(double t, double b, double c, double d) {
   t /= d;
   if (t < 1 / 2.75) return c * (7.5625 * t * t) + b;
-  if (t < 2 / 2.75) { t -= 1.5 / 2.75; return c * (7.5625 * t * t + 0.75) + b; }
-  if (t < 2.5 / 2.75) { t -= 2.25 / 2.75; return c * (7.5625 * t * t + 0.9375) + b; }
+  if (t < 2 / 2.75) {
+    t -= 1.5 / 2.75;
+    return c * (7.5625 * t * t + 0.75) + b;
+  }
+  if (t < 2.5 / 2.75) {
+    t -= 2.25 / 2.75;
+    return c * (7.5625 * t * t + 0.9375) + b;
+  }
   t -= 2.625 / 2.75;
   return c * (7.5625 * t * t + 0.984375) + b;
 }
-double InBounce(double t, double b, double c, double d) { return c - OutBounce(d - t, 0, c, d) + b; }
+double InBounce(double t, double b, double c, double d) {
+  return c - OutBounce(d - t, 0, c, d) + b;
+}
 double InOutBounce(double t, double b, double c, double d) {
   if (t < d / 2) return InBounce(t * 2, 0, c, d) * 0.5 + b;
   return OutBounce(t * 2 - d, 0, c, d) * 0.5 + c * 0.5 + b;
@@ -139,21 +189,36 @@ struct EaseCase {
 
 const EaseCase kCases[] = {
     {"Linear", Ease::Linear, Linear},
-    {"InSine", Ease::InSine, InSine},          {"OutSine", Ease::OutSine, OutSine},
-    {"InOutSine", Ease::InOutSine, InOutSine}, {"InQuad", Ease::InQuad, InQuad},
-    {"OutQuad", Ease::OutQuad, OutQuad},       {"InOutQuad", Ease::InOutQuad, InOutQuad},
-    {"InCubic", Ease::InCubic, InCubic},       {"OutCubic", Ease::OutCubic, OutCubic},
-    {"InOutCubic", Ease::InOutCubic, InOutCubic}, {"InQuart", Ease::InQuart, InQuart},
-    {"OutQuart", Ease::OutQuart, OutQuart},    {"InOutQuart", Ease::InOutQuart, InOutQuart},
-    {"InQuint", Ease::InQuint, InQuint},       {"OutQuint", Ease::OutQuint, OutQuint},
-    {"InOutQuint", Ease::InOutQuint, InOutQuint}, {"InExpo", Ease::InExpo, InExpo},
-    {"OutExpo", Ease::OutExpo, OutExpo},       {"InOutExpo", Ease::InOutExpo, InOutExpo},
-    {"InCirc", Ease::InCirc, InCirc},          {"OutCirc", Ease::OutCirc, OutCirc},
-    {"InOutCirc", Ease::InOutCirc, InOutCirc}, {"InElastic", Ease::InElastic, InElastic},
-    {"OutElastic", Ease::OutElastic, OutElastic}, {"InOutElastic", Ease::InOutElastic, InOutElastic},
-    {"InBack", Ease::InBack, InBack},          {"OutBack", Ease::OutBack, OutBack},
-    {"InOutBack", Ease::InOutBack, InOutBack}, {"InBounce", Ease::InBounce, InBounce},
-    {"OutBounce", Ease::OutBounce, OutBounce}, {"InOutBounce", Ease::InOutBounce, InOutBounce},
+    {"InSine", Ease::InSine, InSine},
+    {"OutSine", Ease::OutSine, OutSine},
+    {"InOutSine", Ease::InOutSine, InOutSine},
+    {"InQuad", Ease::InQuad, InQuad},
+    {"OutQuad", Ease::OutQuad, OutQuad},
+    {"InOutQuad", Ease::InOutQuad, InOutQuad},
+    {"InCubic", Ease::InCubic, InCubic},
+    {"OutCubic", Ease::OutCubic, OutCubic},
+    {"InOutCubic", Ease::InOutCubic, InOutCubic},
+    {"InQuart", Ease::InQuart, InQuart},
+    {"OutQuart", Ease::OutQuart, OutQuart},
+    {"InOutQuart", Ease::InOutQuart, InOutQuart},
+    {"InQuint", Ease::InQuint, InQuint},
+    {"OutQuint", Ease::OutQuint, OutQuint},
+    {"InOutQuint", Ease::InOutQuint, InOutQuint},
+    {"InExpo", Ease::InExpo, InExpo},
+    {"OutExpo", Ease::OutExpo, OutExpo},
+    {"InOutExpo", Ease::InOutExpo, InOutExpo},
+    {"InCirc", Ease::InCirc, InCirc},
+    {"OutCirc", Ease::OutCirc, OutCirc},
+    {"InOutCirc", Ease::InOutCirc, InOutCirc},
+    {"InElastic", Ease::InElastic, InElastic},
+    {"OutElastic", Ease::OutElastic, OutElastic},
+    {"InOutElastic", Ease::InOutElastic, InOutElastic},
+    {"InBack", Ease::InBack, InBack},
+    {"OutBack", Ease::OutBack, OutBack},
+    {"InOutBack", Ease::InOutBack, InOutBack},
+    {"InBounce", Ease::InBounce, InBounce},
+    {"OutBounce", Ease::OutBounce, OutBounce},
+    {"InOutBounce", Ease::InOutBounce, InOutBounce},
 };
 
 class EaseFamily : public TweenFixture, public ::testing::WithParamInterface<EaseCase> {};

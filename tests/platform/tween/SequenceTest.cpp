@@ -1,6 +1,4 @@
 // Sequences on virtual time: placement, callback order, loops, kills and refused additions.
-#include "tween/Sequence.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +6,7 @@
 
 #include "TweenTestSupport.h"
 #include "support/LogCapture.h"
+#include "tween/Sequence.h"
 #include "tween/Tweens.h"
 
 namespace {
@@ -15,8 +14,8 @@ namespace {
 using tween::Ease;
 using tween::LoopType;
 using tween::SequencePtr;
-using tween::TweenManager;
 using tween::TweenerPtr;
+using tween::TweenManager;
 using tween_test::TweenFixture;
 
 struct Prop {
@@ -25,7 +24,11 @@ struct Prop {
 
   TweenerPtr To(float end, float duration) {
     auto t = tween::To<float>([this] { return value; },
-                              [this](const float& v) { value = v; ++writes; }, end, duration);
+                              [this](const float& v) {
+                                value = v;
+                                ++writes;
+                              },
+                              end, duration);
     t->SetEase(Ease::Linear);
     return t;
   }
@@ -77,8 +80,8 @@ TEST_F(Sequences, AppendedTweenStartsFromWhereThePreviousEnded) {
   SequencePtr seq = tween::MakeSequence();
   seq->Append(scale.To(1.5f, 0.5f)).Append(scale.To(1.0f, 0.5f));
   seq->SetLoops(-1);
-  const float expected[] = {1.125f, 1.25f, 1.375f, 1.5f, 1.375f, 1.25f, 1.125f, 1.0f,
-                            1.125f, 1.25f, 1.375f, 1.5f};
+  const float expected[] = {1.125f, 1.25f, 1.375f, 1.5f,  1.375f, 1.25f,
+                            1.125f, 1.0f,  1.125f, 1.25f, 1.375f, 1.5f};
   for (float e : expected) {
     Frames(1);
     ASSERT_FLOAT_EQ(scale.value, e);
@@ -201,7 +204,7 @@ TEST_F(Sequences, RefusedAdditionsAreLoggedAndLeaveTheTweenAlone) {
   Frames(3);
   EXPECT_FLOAT_EQ(running.value, 0.625f);  // went on on its own
   EXPECT_FLOAT_EQ(late.value, 0.375f);
-  EXPECT_FLOAT_EQ(twice.value, 0.5f);      // moved by the first sequence only
+  EXPECT_FLOAT_EQ(twice.value, 0.5f);  // moved by the first sequence only
   EXPECT_FLOAT_EQ(seq->Duration(), 5.0f);
   EXPECT_TRUE(log.Contains("has started"));
 }

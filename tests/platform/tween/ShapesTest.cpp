@@ -1,6 +1,4 @@
 // Tweens with a shape of their own: rotations, paths, jumps, punches and shakes.
-#include "tween/Tweens.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +8,7 @@
 #include "TweenTestSupport.h"
 #include "engine/Random.h"
 #include "engine/Vector3.h"
+#include "tween/Tweens.h"
 
 namespace {
 
@@ -55,7 +54,7 @@ TEST_F(Shapes, AnglesTurnTheShortWayRound) {
   p.value = {0.0f, 90.0f, 350.0f};
   tween::ToAngles(p.Get(), p.Set(), {0.0f, -90.0f, 10.0f}, 1.0f)->SetEase(Ease::Linear);
   Frames(4);
-  EXPECT_NEAR(p.value.z, 360.0f, 1e-4);  // through 0, not back through 180
+  EXPECT_NEAR(p.value.z, 360.0f, 1e-4);                    // through 0, not back through 180
   EXPECT_NEAR(std::fabs(p.value.y - 90.0f), 90.0f, 1e-4);  // half of the 180 either way
   Frames(4);
   EXPECT_NEAR(std::remainder(p.value.z - 10.0f, 360.0f), 0.0f, 1e-4);

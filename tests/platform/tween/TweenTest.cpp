@@ -1,6 +1,4 @@
 // Single tweens on virtual time: loops, delay, pause, clocks, dead targets, completion and kills.
-#include "tween/Tween.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +8,7 @@
 #include "engine/Color.h"
 #include "engine/Vector3.h"
 #include "support/LogCapture.h"
+#include "tween/Tween.h"
 #include "tween/Tweens.h"
 
 namespace {
@@ -18,8 +17,8 @@ using engine::Vector3;
 using tween::AutoKill;
 using tween::Ease;
 using tween::LoopType;
-using tween::TweenManager;
 using tween::TweenerPtr;
+using tween::TweenManager;
 using tween::UpdateClock;
 using tween_test::kFrame;
 using tween_test::TweenFixture;
@@ -31,8 +30,16 @@ struct Prop {
   int reads = 0;
 
   TweenerPtr To(float end, float duration) {
-    auto t = tween::To<float>([this] { ++reads; return value; },
-                              [this](const float& v) { value = v; ++writes; }, end, duration);
+    auto t = tween::To<float>(
+        [this] {
+          ++reads;
+          return value;
+        },
+        [this](const float& v) {
+          value = v;
+          ++writes;
+        },
+        end, duration);
     t->SetEase(Ease::Linear);
     return t;
   }
@@ -66,13 +73,14 @@ TEST_P(Loops, EachLoopRunsInItsDirection) {
 
 INSTANTIATE_TEST_SUITE_P(
     Types, Loops,
-    ::testing::Values(
-        LoopCase{"Yoyo", LoopType::Yoyo,
-                 {0.25f, 0.5f, 0.75f, 1.0f, 0.75f, 0.5f, 0.25f, 0.0f,   //
-                  0.25f, 0.5f, 0.75f, 1.0f, 0.75f, 0.5f, 0.25f, 0.0f}},
-        LoopCase{"Restart", LoopType::Restart,
-                 {0.25f, 0.5f, 0.75f, 1.0f, 0.25f, 0.5f, 0.75f, 1.0f,  //
-                  0.25f, 0.5f, 0.75f, 1.0f, 0.25f, 0.5f, 0.75f, 1.0f}}),
+    ::testing::Values(LoopCase{"Yoyo",
+                               LoopType::Yoyo,
+                               {0.25f, 0.5f, 0.75f, 1.0f, 0.75f, 0.5f, 0.25f, 0.0f,  //
+                                0.25f, 0.5f, 0.75f, 1.0f, 0.75f, 0.5f, 0.25f, 0.0f}},
+                      LoopCase{"Restart",
+                               LoopType::Restart,
+                               {0.25f, 0.5f, 0.75f, 1.0f, 0.25f, 0.5f, 0.75f, 1.0f,  //
+                                0.25f, 0.5f, 0.75f, 1.0f, 0.25f, 0.5f, 0.75f, 1.0f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TweenBehaviour, YoyoEndsEachLoopAtTheEndItReached) {
@@ -175,7 +183,9 @@ TEST_F(TweenBehaviour, DeadTargetStopsTheTweenWithoutTouchingIt) {
   int killed = 0;
   bool completed = false;
   auto t = p.To(1.0f, 1.0f);
-  t->SetLiveness([&] { return alive; }).OnKill([&] { ++killed; }).OnComplete([&] { completed = true; });
+  t->SetLiveness([&] { return alive; }).OnKill([&] { ++killed; }).OnComplete([&] {
+    completed = true;
+  });
   Frames(2);
   const int writes = p.writes;
   alive = false;
