@@ -1,0 +1,271 @@
+// Text tables: lookups with fallbacks, name replacement, languages, fonts and table errors.
+#include "core/LanguageConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/SystemLanguage.h"
+#include "support/LogCapture.h"
+#include "support/TextTables.h"
+
+namespace {
+
+using engine::SystemLanguage;
+using game::LanguageConfig;
+using testing_support::LogCapture;
+using testing_support::ScopedTextTables;
+using testing_support::StubLanguageRecord;
+
+TEST(LanguageConfig, NewPlayerStartsInPersian) {
+  StubLanguageRecord record;  // a new record holds 43
+  ScopedTextTables tables("tables", &record);
+  EXPECT_EQ(LanguageConfig::GetCurrentLanguage(), SystemLanguage::Unknown);
+  EXPECT_EQ(static_cast<int32_t>(LanguageConfig::languageStr), 43);
+  EXPECT_EQ(LanguageConfig::GetString("Word"), "پدر");
+}
+
+TEST(LanguageConfig, WithoutARecordTheTablesStartInPersian) {
+  ScopedTextTables tables("tables");
+  EXPECT_EQ(LanguageConfig::GetCurrentLanguage(), SystemLanguage::Unknown);
+}
+
+TEST(LanguageConfig, LanguagesAreTheEnumerationValuesWithTheirColumnsAndFonts) {
+  struct Expected {
+    SystemLanguage language;
+    int32_t value;
+    const char* column;
+    const char* font;
+  };
+  // In the order of the language maps, which the language choice follows.
+  const std::vector<Expected> expected{
+      {SystemLanguage::Unknown, 43, "FA", "Font/vazir/Vazir-Bold"},
+      {SystemLanguage::English, 10, "EN", "Font/Poetsen One"},
+      {SystemLanguage::French, 14, "FR", "Font/Poetsen One"},
+      {SystemLanguage::Spanish, 34, "ES", "Font/Poetsen One"},
+      {SystemLanguage::German, 15, "DE", "Font/Poetsen One"},
+      {SystemLanguage::Portuguese, 28, "PT", "Font/Poetsen One"},
+      {SystemLanguage::Japanese, 22, "JP", "Font/Poetsen One"},
+      {SystemLanguage::Korean, 23, "KR", "Font/Poetsen One"},
+      {SystemLanguage::Russian, 30, "RU", "Font/Poetsen One"},
+      {SystemLanguage::Italian, 21, "IT", "Font/Poetsen One"},
+      {SystemLanguage::Chinese, 6, "CN", "Font/Poetsen One"},
+  };
+  ScopedTextTables tables("tables");
+  ASSERT_EQ(LanguageConfig::LanguageTable.size(), expected.size());
+  ASSERT_EQ(LanguageConfig::FontCollect.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(expected[i].column);
+    EXPECT_EQ(static_cast<int32_t>(expected[i].language), expected[i].value);
+    EXPECT_EQ(LanguageConfig::LanguageTable[i].first, expected[i].language);
+    EXPECT_EQ(LanguageConfig::ColumnName(expected[i].language), expected[i].column);
+    EXPECT_EQ(LanguageConfig::FontCollect[expected[i].language], expected[i].font);
+  }
+  EXPECT_EQ(LanguageConfig::ColumnName(SystemLanguage::Arabic), "");
+}
+
+TEST(LanguageConfig, MissingKeyGivesTheKeyItself) {
+  ScopedTextTables tables("tables");
+  EXPECT_EQ(LanguageConfig::GetString("NoSuchKey"), "NoSuchKey");
+  EXPECT_FALSE(LanguageConfig::IsContainKey("NoSuchKey"));
+  // A key whose Persian cell is empty is missing in Persian only.
+  EXPECT_EQ(LanguageConfig::GetString("OnlyEnglish"), "OnlyEnglish");
+  EXPECT_FALSE(LanguageConfig::IsContainKey("OnlyEnglish"));
+  LanguageConfig::SetCurrentLanguage(SystemLanguage::English);
+  EXPECT_EQ(LanguageConfig::GetString("OnlyEnglish"), "English only");
+  EXPECT_TRUE(LanguageConfig::IsContainKey("OnlyEnglish"));
+  // A language the tables have no map for finds nothing.
+  LanguageConfig::SetCurrentLanguage(SystemLanguage::Arabic);
+  EXPECT_EQ(LanguageConfig::GetString("Word"), "Word");
+  EXPECT_FALSE(LanguageConfig::IsContainKey("Word"));
+}
+
+TEST(LanguageConfig, StoryTableKeysAreFoundLikeAnyOther) {
+  ScopedTextTables tables("tables");
+  ASSERT_TRUE(LanguageConfig::plotLanguageConfig.has_value());
+  EXPECT_EQ(LanguageConfig::GetString("PlotLine"), "داستان");
+  LanguageConfig::SetCurrentLanguage(SystemLanguage::French);
+  EXPECT_EQ(LanguageConfig::GetString("Repeated"), "troisième");
+}
+
+TEST(LanguageConfig, RepeatedKeyKeepsTheFirstTextAndWarns) {
+  LogCapture log;
+  ScopedTextTables tables("tables");
+  EXPECT_EQ(LanguageConfig::GetString("Repeated"), "اول");
+  LanguageConfig::SetCurrentLanguage(SystemLanguage::English);
+  EXPECT_EQ(LanguageConfig::GetString("Repeated"), "first");
+  EXPECT_EQ(log.CountContaining("\"Repeated\" repeated"), 2u);  // once for FA, once for EN
+}
+
+struct NameCase {
+  const char* name;
+  const char* key;
+  const char* catName;
+  const char* castleName;
+  const char* persian;
+  const char* english;
+};
+
+class LanguageConfigNames : public testing::TestWithParam<NameCase> {};
+
+TEST_P(LanguageConfigNames, ReplacesTheRecordsNames) {
+  const NameCase& c = GetParam();
+  StubLanguageRecord record;
+  record.storedCatName = c.catName;
+  record.storedCastleName = c.castleName;
+  ScopedTextTables tables("tables", &record);
+  EXPECT_EQ(LanguageConfig::GetString(c.key), c.persian);
+  LanguageConfig::SetCurrentLanguage(SystemLanguage::English);
+  EXPECT_EQ(LanguageConfig::GetString(c.key), c.english);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LanguageConfigNames,
+    testing::Values(
+        NameCase{"CatName", "Greeting", "Misha", "", "سلام Misha", "Hello Misha"},
+        NameCase{"CastleName", "CastleTitle", "", "Gildmere", "قلعهٔ Gildmere", "Gildmere Castle"},
+        NameCase{"Both", "NamesBoth", "Misha", "Gildmere", "Misha در Gildmere زندگی می‌کند",
+                 "Misha lives in Gildmere"},
+        NameCase{"EmptyNameRemovesTheMarker", "Greeting", "", "", "سلام ", "Hello "},
+        // A cat named after the castle marker: names go in one after the other, as the
+        // record holds them.
+        NameCase{"CatNamedLikeTheMarker", "Greeting", "#CastleName", "Gildmere", "سلام Gildmere",
+                 "Hello Gildmere"}),
+    [](const testing::TestParamInfo<NameCase>& info) { return info.param.name; });
+
+TEST(LanguageConfig, OutsideTheGameTheMarkersStay) {
+  ScopedTextTables tables("tables");
+  EXPECT_EQ(LanguageConfig::GetString("Greeting"), "سلام #CatName");
+}
+
+TEST(LanguageConfig, SavedChineseVariantsRunAsChineseAndAreWrittenBack) {
+  for (const SystemLanguage saved : {SystemLanguage::ChineseSimplified, SystemLanguage::ChineseTraditional}) {
+    StubLanguageRecord record;
+    record.storedLanguage = saved;
+    ScopedTextTables tables("tables", &record);
+    EXPECT_EQ(LanguageConfig::GetCurrentLanguage(), SystemLanguage::Chinese);
+    EXPECT_EQ(record.storedLanguage, SystemLanguage::Chinese);
+    EXPECT_EQ(record.saves, 0) << "loading writes the language back without saving";
+    EXPECT_EQ(LanguageConfig::GetString("Greeting"), "你好");
+  }
+}
+
+TEST(LanguageConfig, SavedLanguageWithoutATableFallsBackToEnglish) {
+  StubLanguageRecord record;
+  record.storedLanguage = SystemLanguage::Arabic;
+  ScopedTextTables tables("tables", &record);
+  EXPECT_EQ(LanguageConfig::GetCurrentLanguage(), SystemLanguage::English);
+  EXPECT_EQ(record.storedLanguage, SystemLanguage::English);
+  EXPECT_EQ(LanguageConfig::GetString("Word"), "Father");
+}
+
+TEST(LanguageConfig, ChangeLangageStoresSavesThenNotifies) {
+  StubLanguageRecord record;
+  ScopedTextTables tables("tables", &record);
+  std::vector<int> savesSeenByListener;
+  const int token = LanguageConfig::OnLocalize.Add([&] {
+    savesSeenByListener.push_back(record.saves);
+    EXPECT_EQ(LanguageConfig::GetCurrentLanguage(), SystemLanguage::English);
+  });
+  LanguageConfig::ChangeLangage(SystemLanguage::English);
+  LanguageConfig::OnLocalize.Remove(token);
+  EXPECT_EQ(record.storedLanguage, SystemLanguage::English);
+  EXPECT_EQ(record.savedLanguages, std::vector<SystemLanguage>{SystemLanguage::English});
+  EXPECT_EQ(savesSeenByListener, std::vector<int>{1});
+  EXPECT_EQ(LanguageConfig::GetString("Word"), "Father");
+}
+
+TEST(LanguageConfig, SetCurrentLanguageTouchesNeitherRecordNorLabels) {
+  StubLanguageRecord record;
+  ScopedTextTables tables("tables", &record);
+  int notices = 0;
+  const int token = LanguageConfig::OnLocalize.Add([&] { ++notices; });
+  LanguageConfig::SetCurrentLanguage(SystemLanguage::English);
+  LanguageConfig::OnLocalize.Remove(token);
+  EXPECT_EQ(notices, 0);
+  EXPECT_EQ(record.storedLanguage, SystemLanguage::Unknown);
+  EXPECT_EQ(record.saves, 0);
+}
+
+TEST(LanguageConfig, ChangeLangageOutsideTheGameOnlyNotifies) {
+  ScopedTextTables tables("tables");
+  int notices = 0;
+  const int token = LanguageConfig::OnLocalize.Add([&] { ++notices; });
+  LanguageConfig::ChangeLangage(SystemLanguage::German);
+  LanguageConfig::OnLocalize.Remove(token);
+  EXPECT_EQ(notices, 1);
+  EXPECT_EQ(LanguageConfig::GetCurrentLanguage(), SystemLanguage::German);
+}
+
+TEST(LanguageConfig, UnreadableMainTableIsLoggedAndLeavesEmptyTables) {
+  LogCapture log;
+  ScopedTextTables tables("broken");
+  EXPECT_TRUE(log.Contains("not valid JSON"));
+  EXPECT_TRUE(LanguageConfig::languageConfig.empty());
+  EXPECT_EQ(LanguageConfig::LanguageTable.size(), 11u) << "every language still has its map";
+  EXPECT_EQ(LanguageConfig::GetString("A"), "A");
+}
+
+TEST(LanguageConfig, BadRowsAreSkippedAndTheRestLoads) {
+  LogCapture log;
+  ScopedTextTables tables("badrows");
+  EXPECT_TRUE(log.Contains("row 0 is not an object"));
+  EXPECT_TRUE(log.Contains("row 1 has no key"));
+  EXPECT_TRUE(log.Contains("row 2 column EN is not text"));
+  ASSERT_EQ(LanguageConfig::languageConfig.size(), 3u);
+  EXPECT_EQ(LanguageConfig::GetString("Good"), "خوب");
+  EXPECT_EQ(LanguageConfig::GetString("Numeric"), "عدد");
+  LanguageConfig::SetCurrentLanguage(SystemLanguage::English);
+  EXPECT_EQ(LanguageConfig::GetString("Numeric"), "Numeric");
+  EXPECT_EQ(LanguageConfig::GetString("Partial"), "only english, other columns absent");
+}
+
+TEST(LanguageConfig, MissingStoryTableIsSkippedQuietly) {
+  LogCapture log;
+  ScopedTextTables tables("badrows");
+  EXPECT_FALSE(LanguageConfig::plotLanguageConfig.has_value());
+  EXPECT_FALSE(log.Contains("Plot"));
+}
+
+TEST(LanguageConfig, MissingMainTableIsAnError) {
+  LogCapture log;
+  ScopedTextTables tables("no-such-folder");
+  EXPECT_GE(log.Count(engine::LogType::Error), 1u);
+  EXPECT_TRUE(LanguageConfig::languageConfig.empty());
+  EXPECT_EQ(LanguageConfig::GetString("Word"), "Word");
+}
+
+// The shipped tables: every key the screens use has its Persian and English text.
+TEST(LanguageConfigShipped, ScreensKeysHavePersianAndEnglish) {
+  LogCapture log;
+  ScopedTextTables tables("");
+  EXPECT_EQ(log.Count(engine::LogType::Error), 0u);
+  EXPECT_EQ(log.Count(engine::LogType::Warning), 0u);
+  ASSERT_TRUE(LanguageConfig::plotLanguageConfig.has_value());
+  const std::vector<std::string> keys{
+      "LoadingDlg_Loading",     "MainLoadingText1",         "MainLoadingText2",
+      "MainLoadingText3",       "MainLoadingText4",         "MainLoadingText5",
+      "Main_Updating",          "SettingDlg_Version",       "RenameDlg_DisplayName",
+      "RenameDlg_CatsName",     "RenameDlg_CastlesName",    "RenameDlg_CatDefaultName",
+      "RenameDlg_CastlesDefaultName"};
+  for (const SystemLanguage language : {SystemLanguage::Unknown, SystemLanguage::English}) {
+    LanguageConfig::SetCurrentLanguage(language);
+    for (const std::string& key : keys) {
+      SCOPED_TRACE(key);
+      EXPECT_TRUE(LanguageConfig::IsContainKey(key));
+      EXPECT_NE(LanguageConfig::GetString(key), key);
+    }
+  }
+  LanguageConfig::SetCurrentLanguage(SystemLanguage::Unknown);
+  EXPECT_NE(LanguageConfig::GetString("SettingDlg_Version").find("{0}"), std::string::npos);
+  // Persian letters, not their Arabic look-alikes.
+  for (const auto& row : LanguageConfig::languageConfig) {
+    SCOPED_TRACE(row.Key);
+    EXPECT_EQ(row.FA.find("\xD9\x8A"), std::string::npos) << "Arabic yeh";
+    EXPECT_EQ(row.FA.find("\xD9\x83"), std::string::npos) << "Arabic kaf";
+  }
+}
+
+}  // namespace
