@@ -1,0 +1,86 @@
+// Every request is one job of the pool; its callback is posted through the delivery gate.
+#include "net/HttpClient.h"
+
+#include <exception>
+#include <utility>
+
+#include "engine/Debug.h"
+#include "net/CurlTransfer.h"
+#include "net/FileDownload.h"
+#include "net/UrlEncoding.h"
+
+namespace net {
+
+HttpClient::HttpClient(Poster poster, std::size_t workerCount)
+    : poster_(std::move(poster)), pool_(workerCount) {}
+
+HttpClient::~HttpClient() {
+  gate_.Close();
+  pool_.Shutdown();
+}
+
+void HttpClient::RunInBackground(BackgroundWork work) {
+  pool_.Submit([this, work = std::move(work)](std::stop_token stop) {
+    std::function<void()> then;
+    try {
+      then = work(stop);
+    } catch (const std::exception& e) {
+      // Only this one result is lost; the worker goes on with the next job.
+      engine::Debug::LogException(e);
+      return;
+    }
+    if (!stop.stop_requested()) gate_.Post(poster_, std::move(then));
+  });
+}
+
+void HttpClient::Send(HttpRequest request, Callback done) {
+  RunInBackground([request = std::move(request), done = std::move(done)](std::stop_token stop) {
+    return [response = CurlTransfer::Perform(request, stop), done] {
+      if (done) done(response);
+    };
+  });
+}
+
+void HttpClient::Get(std::string url, RequestOptions options, Callback done) {
+  HttpRequest r;
+  r.url = std::move(url);
+  r.options = std::move(options);
+  Send(std::move(r), std::move(done));
+}
+
+void HttpClient::PostForm(std::string url, const FormFields& fields, RequestOptions options,
+                          Callback done) {
+  HttpRequest r;
+  r.method = HttpMethod::Post;
+  r.url = std::move(url);
+  r.options = std::move(options);
+  r.body = EncodeForm(fields);
+  r.contentType = "application/x-www-form-urlencoded";
+  Send(std::move(r), std::move(done));
+}
+
+void HttpClient::PostJson(std::string url, std::string json, RequestOptions options,
+                          Callback done) {
+  HttpRequest r;
+  r.method = HttpMethod::Post;
+  r.url = std::move(url);
+  r.options = std::move(options);
+  r.body = std::move(json);
+  r.contentType = "application/json";
+  Send(std::move(r), std::move(done));
+}
+
+void HttpClient::DownloadToFile(std::string url, std::filesystem::path target,
+                                RequestOptions options, Callback done) {
+  HttpRequest r;
+  r.url = std::move(url);
+  r.options = std::move(options);
+  RunInBackground([r = std::move(r), target = std::move(target),
+                   done = std::move(done)](std::stop_token stop) {
+    return [response = FileDownload::Run(r, target, stop), done] {
+      if (done) done(response);
+    };
+  });
+}
+
+}  // namespace net

@@ -1,0 +1,56 @@
+// HTTP GET, form and JSON POST and file downloads on a small pool of worker threads; every
+// result comes back through the poster (the game's main-thread queue).
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <stop_token>
+#include <string>
+
+#include "net/DeliveryGate.h"
+#include "net/HttpRequest.h"
+#include "net/HttpResponse.h"
+#include "net/Poster.h"
+#include "net/WorkerPool.h"
+
+namespace net {
+
+class HttpClient {
+ public:
+  using Callback = std::function<void(const HttpResponse&)>;
+  // Runs on a worker; the function it returns is posted (and skipped once the client is gone).
+  using BackgroundWork = std::function<std::function<void()>(std::stop_token)>;
+
+  static constexpr std::size_t kDefaultWorkers = 4;
+
+  explicit HttpClient(Poster poster, std::size_t workerCount = kDefaultWorkers);
+  // Stops running transfers, drops queued ones and joins the workers; callbacks not yet run by
+  // the poster's thread are skipped. Call on the thread that drains the poster's queue.
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  // The body is raw bytes, so the same call serves text and binary answers.
+  void Get(std::string url, RequestOptions options, Callback done);
+  // application/x-www-form-urlencoded.
+  void PostForm(std::string url, const FormFields& fields, RequestOptions options, Callback done);
+  // application/json; the caller has already written the JSON text.
+  void PostJson(std::string url, std::string json, RequestOptions options, Callback done);
+  void Send(HttpRequest request, Callback done);
+
+  // GET into target, which is replaced only on success (see FileDownload).
+  void DownloadToFile(std::string url, std::filesystem::path target, RequestOptions options,
+                      Callback done);
+
+  // For layers built on this client (the image cache) that need other blocking work done on the
+  // same workers.
+  void RunInBackground(BackgroundWork work);
+
+ private:
+  Poster poster_;
+  DeliveryGate gate_;
+  WorkerPool pool_;
+};
+
+}  // namespace net

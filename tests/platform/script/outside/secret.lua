@@ -1,0 +1,3 @@
+-- Lies beside the module folder; no module name may reach it.
+secretLoaded = true
+return {}
