@@ -10,16 +10,13 @@
 #pragma once
 
 #include "engine/Handle.h"
-#include "tween/TweenRunner.h"
 #include "tween/Tweens.h"
 
 namespace tween {
 
-// Makes `target` the tween's kill-by-target key and its liveness, and makes sure the engine's
-// frame loop steps tweens.
+// Makes `target` the tween's kill-by-target key and its liveness.
 template <class C>
 void LinkTo(Tween& tween, C& target) {
-  TweenRunner::Ensure();
   const engine::Handle<C> handle(target);
   tween.SetTarget(&target);
   tween.SetLiveness([handle] { return static_cast<bool>(handle); });

@@ -95,8 +95,8 @@ TweenerPtr OneAxis(Transform& t, Property property, Space space, Axis axis, floa
       },
       [property, space, axis, snapping](Transform& x, const float& value) {
         Vector3 v = Read(x, property, space);
-        Part(v, axis) = value;
-        Write(x, property, space, Snap(v, snapping));
+        Part(v, axis) = snapping == Snapping::On ? std::nearbyint(value) : value;
+        Write(x, property, space, v);
       },
       end, duration);
 }

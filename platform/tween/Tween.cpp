@@ -104,20 +104,14 @@ Tween& Tween::OnStepComplete(Callback callback) {
   return *this;
 }
 
+// A sequence drives the pause and play of its tweens; asking a nested one is a quiet no-op, so a
+// registry that pauses everything it holds may hold nested tweens too.
 void Tween::Play() {
-  if (nested_) {
-    ReportMisuse("Play on a tween inside a sequence");
-    return;
-  }
-  if (active_ && !complete_) playing_ = true;
+  if (active_ && !complete_ && !nested_) playing_ = true;
 }
 
 void Tween::Pause() {
-  if (nested_) {
-    ReportMisuse("Pause on a tween inside a sequence");
-    return;
-  }
-  if (active_) playing_ = false;
+  if (active_ && !nested_) playing_ = false;
 }
 
 void Tween::Kill() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Random.h"
+#include "tween/TweenRunner.h"
 
 namespace tween {
 namespace {
@@ -30,7 +31,10 @@ void DropFinished(State& s) {
 }  // namespace
 
 void TweenManager::Register(TweenPtr tween) {
-  if (tween) Shared().tweens.push_back(std::move(tween));
+  if (!tween) return;
+  // Whatever makes the first tween, the engine's frame loop will step it.
+  TweenRunner::Ensure();
+  Shared().tweens.push_back(std::move(tween));
 }
 
 void TweenManager::Update(float scaledDeltaTime, float unscaledDeltaTime) {

@@ -15,7 +15,8 @@ using RandomSource = std::function<float()>;
 class TweenManager {
  public:
   // Steps every playing tween: scaled ones by `scaledDeltaTime`, unscaled ones by
-  // `unscaledDeltaTime`. Tweens made during the step start with the next one.
+  // `unscaledDeltaTime`. Tweens made during the step start with the next one. The engine's frame
+  // loop calls it through TweenRunner, which the first tween sets up.
   static void Update(float scaledDeltaTime, float unscaledDeltaTime);
 
   // Each returns how many tweens it killed (their OnKill callbacks run).

@@ -296,6 +296,24 @@ TEST_F(Sequences, PausedSequenceHoldsItsTweens) {
   EXPECT_FLOAT_EQ(p.value, 0.5f);
 }
 
+TEST_F(Sequences, PauseAndPlayOfANestedTweenAreQuietNoOps) {
+  testing_support::LogCapture log;
+  Prop p;
+  auto inner = p.To(1.0f, 1.0f);
+  SequencePtr seq = tween::MakeSequence();
+  seq->Append(inner);
+  Frames(2);
+  inner->Pause();
+  Frames(2);
+  EXPECT_FLOAT_EQ(p.value, 0.5f);
+  EXPECT_TRUE(inner->IsPlaying());
+  inner->Play();
+  EXPECT_EQ(log.Count(), 0u);
+  inner->Kill();  // not its own to decide either, but worth a line in the log
+  EXPECT_EQ(log.Count(engine::LogType::Error), 1u);
+  EXPECT_TRUE(inner->IsActive());
+}
+
 TEST_F(Sequences, EaseOfTheSequenceShapesItsWholeTimeline) {
   Prop p;
   SequencePtr seq = tween::MakeSequence();

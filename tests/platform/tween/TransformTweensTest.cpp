@@ -8,6 +8,7 @@
 #include "support/EngineFixture.h"
 #include "tween/TransformTweens.h"
 #include "tween/TweenManager.h"
+#include "tween/Tweens.h"
 
 namespace {
 
@@ -51,6 +52,17 @@ TEST_F(TransformTweens, FrameLoopStepsTheTweensOnGameTime) {
   ExpectNear(t.localPosition(), {2.0f, 4.0f, 0.0f}, 0.0f);
 }
 
+TEST_F(TransformTweens, SequenceOfCallbacksAloneRunsInTheFrameLoop) {
+  int calls = 0;
+  auto timer = tween::MakeSequence();
+  timer->AppendInterval(0.25f).AppendCallback([&] { ++calls; });
+  Frames(1);
+  EXPECT_EQ(calls, 0);
+  Frames(1);
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(timer->IsActive());
+}
+
 TEST_F(TransformTweens, UnscaledTweenRunsWhileTheGameIsStopped) {
   Transform& t = Make("bar");
   tween::DOLocalMoveY(t, 1.0f, 0.5f)->SetEase(Ease::Linear).SetUpdate(tween::UpdateClock::Unscaled);
@@ -89,6 +101,14 @@ TEST_F(TransformTweens, SnappingRoundsEveryWrittenPosition) {
   ExpectNear(t.localPosition(), {1.0f, 0.0f, 0.0f}, 0.0f);
   Frames(2);  // 1.875
   ExpectNear(t.localPosition(), {2.0f, 0.0f, 0.0f}, 0.0f);
+}
+
+TEST_F(TransformTweens, SnappingOneAxisLeavesTheOthersUnrounded) {
+  Transform& t = Make("bar");
+  t.SetLocalPosition({0.0f, 2.5f, 0.25f});
+  tween::DOLocalMoveX(t, 3.0f, 1.0f, tween::Snapping::On)->SetEase(Ease::Linear);
+  Frames(3);
+  ExpectNear(t.localPosition(), {1.0f, 2.5f, 0.25f}, 0.0f);
 }
 
 TEST_F(TransformTweens, RotationTakesTheShortWay) {
