@@ -4,7 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "engine/Application.h"
 #include "engine/Debug.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/Prefabs.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/SceneManager.h"
@@ -35,6 +37,7 @@ void Runtime::Step(float dt) {
   World& world = World::Get();
   RoutineScheduler& routines = RoutineScheduler::Get();
   Time::BeginFrame(delta);
+  MainThreadQueue::Main().Drain();
   world.RunStarts();
   world.Broadcast(World::Hook::Update);
   routines.Tick(RoutineScheduler::Phase::Frame);
@@ -47,6 +50,8 @@ void Runtime::Step(float dt) {
   inStep = false;
 }
 
+bool Runtime::inFrame() { return inStep; }
+
 void Runtime::Reset(ClockSource clock) {
   World::Get().Clear();
   SceneManager::Reset();
@@ -56,6 +61,7 @@ void Runtime::Reset(ClockSource clock) {
   focused = true;
   quitRequested = false;
   quitDelivered = false;
+  Application::SetQuitHandler([] { Runtime::Quit(); });
 }
 
 void Runtime::Pause() {
@@ -73,12 +79,14 @@ void Runtime::Resume() {
 void Runtime::GainFocus() {
   if (focused) return;
   focused = true;
+  Application::SetFocused(true);
   World::Get().Broadcast(World::Hook::FocusGained);
 }
 
 void Runtime::LoseFocus() {
   if (!focused) return;
   focused = false;
+  Application::SetFocused(false);
   World::Get().Broadcast(World::Hook::FocusLost);
 }
 

@@ -1,5 +1,5 @@
-// The frame loop driver. Step runs one whole frame, in this order: advance the clock; Start for
-// components that have not had it; Update; routines; LateUpdate; end-of-frame routines;
+// The frame loop driver. Step runs one whole frame, in this order: advance the clock; run the
+// work posted to the main-thread queue; Start for components that have not had it; Update; routines; LateUpdate; end-of-frame routines;
 // deferred destroys; scene loading and activation; a requested quit.
 #pragma once
 
@@ -11,9 +11,11 @@ class Runtime {
  public:
   // One frame of dt unscaled seconds (negative or not finite counts as 0, logged).
   static void Step(float dt);
+  // True while Step runs.
+  static bool inFrame();
 
   // Drops every object, routine, scene, template and listener without calling hooks, and
-  // resets the clock. For tests and for a fresh start.
+  // resets the clock. For tests and for a fresh start. Also makes Application::Quit reach Quit.
   static void Reset(ClockSource clock = ClockSource::Virtual);
 
   // Application pause and focus: OnApplicationPause / OnApplicationFocus to every awake
@@ -24,8 +26,9 @@ class Runtime {
   static void LoseFocus();
   static bool isPaused();
 
-  // Asks the application to end: OnApplicationQuit to every awake component on an active object,
-  // at the end of the current frame (at once between frames). Delivered once.
+  // Asks the application to end (Application::Quit comes here): OnApplicationQuit to every
+  // awake component on an active object, at the end of the current frame (at once between
+  // frames). Delivered once.
   static void Quit();
   static bool isQuitting();
   // Destroys every object with its OnDisable and OnDestroy, as at the end of the app.

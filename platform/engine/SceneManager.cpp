@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Debug.h"
+#include "engine/Runtime.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -50,6 +51,24 @@ void ReportUnknown(std::string_view nameOrPath) {
 
 }  // namespace
 
+namespace {
+
+// Unloads the active scene (kept objects stay), builds the named one, tells the listeners.
+void Activate(const std::string& name) {
+  auto it = S().builders.find(name);
+  if (it == S().builders.end()) {  // unregistered since the load began
+    ReportUnknown(name);
+    return;
+  }
+  const SceneManager::Builder builder = it->second;  // a builder may register scenes
+  Scene& scene = World::Get().BeginScene(name);
+  if (builder) World::Guard([&] { builder(scene); });
+  const auto listeners = S().listeners;
+  for (const auto& l : listeners) World::Guard([&] { l.second(scene); });
+}
+
+}  // namespace
+
 void SceneManager::RegisterScene(std::string name, Builder builder) {
   S().builders[std::move(name)] = std::move(builder);
 }
@@ -62,7 +81,11 @@ void SceneManager::LoadScene(std::string_view nameOrPath) {
     ReportUnknown(nameOrPath);
     return;
   }
-  S().loads.push_back(std::move(name));
+  if (Runtime::inFrame()) {
+    S().loads.push_back(std::move(name));
+  } else {
+    Activate(name);
+  }
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view nameOrPath) {
@@ -87,24 +110,6 @@ int SceneManager::AddSceneLoadedListener(LoadedListener listener) {
 void SceneManager::RemoveSceneLoadedListener(int token) {
   std::erase_if(S().listeners, [&](const auto& l) { return l.first == token; });
 }
-
-namespace {
-
-// Unloads the active scene (kept objects stay), builds the named one, tells the listeners.
-void Activate(const std::string& name) {
-  auto it = S().builders.find(name);
-  if (it == S().builders.end()) {  // unregistered since the load began
-    ReportUnknown(name);
-    return;
-  }
-  const SceneManager::Builder builder = it->second;  // a builder may register scenes
-  Scene& scene = World::Get().BeginScene(name);
-  if (builder) World::Guard([&] { builder(scene); });
-  const auto listeners = S().listeners;
-  for (const auto& l : listeners) World::Guard([&] { l.second(scene); });
-}
-
-}  // namespace
 
 void SceneManager::Tick() {
   State& s = S();

@@ -24,8 +24,9 @@ class SceneManager {
   // By name, or by a path whose last part is the name ("_Scenes/CastleScene").
   static bool HasScene(std::string_view nameOrPath);
 
-  // The scene replaces the active one in this frame's scene step (the next frame's when called
-  // between frames). Unknown names are logged and ignored.
+  // The scene replaces the active one in this frame's scene step, or at once when called
+  // between frames (so a first scene is in place before the first frame). Unknown names are
+  // logged and ignored.
   static void LoadScene(std::string_view nameOrPath);
   // Loads over three frames; null (logged) for an unknown name. Loads run one after another.
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view nameOrPath);

@@ -105,28 +105,44 @@ TEST_F(Scenes, LoadsRunOneAfterAnother) {
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "Game");
 }
 
-TEST_F(Scenes, SynchronousLoadHappensAtTheEndOfTheFrame) {
+TEST_F(Scenes, SynchronousLoadInsideAFrameWaitsForItsEnd) {
+  struct Loader : engine::Component {
+    Journal* journal = nullptr;
+    void Update() override {
+      SceneManager::LoadScene("Game");
+      journal->push_back("asked in " + SceneManager::GetActiveScene().name());
+    }
+    void LateUpdate() override { journal->push_back("late"); }
+  };
+  auto& loader = GameObject::Create("Loader").AddComponent<Loader>();
+  loader.journal = &journal;
+  Step();
+  EXPECT_EQ(journal, (Journal{"asked in Untitled", "late", "game:Awake", "game:OnEnable"}));
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "Game");
+}
+
+TEST_F(Scenes, SynchronousLoadBetweenFramesIsImmediate) {
   std::vector<std::string> loaded;
   const int token = SceneManager::AddSceneLoadedListener([&](engine::Scene& s) {
     loaded.push_back(s.name());
     EXPECT_NE(GameObject::Find(s.name() + "Root"), nullptr) << "built before the event";
   });
   SceneManager::LoadScene("Game");
-  EXPECT_EQ(SceneManager::GetActiveScene().name(), "Untitled");
-  Step();
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "Game");
-  EXPECT_EQ(journal, (Journal{"game:Awake", "game:OnEnable"})) << "Start waits for a frame";
+  EXPECT_EQ(journal, (Journal{"game:Awake", "game:OnEnable"}));
+  Step();
+  EXPECT_EQ(journal, (Journal{"game:Awake", "game:OnEnable", "game:Start", "game:Update",
+                              "game:LateUpdate"}));
   SceneManager::RemoveSceneLoadedListener(token);
   SceneManager::LoadScene("Castle");
-  Step();
   EXPECT_EQ(loaded, (std::vector<std::string>{"Game"}));
   EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 1);
+  EXPECT_FALSE(SceneManager::GetActiveScene().GetRootGameObjects().empty());
 }
 
 TEST_F(Scenes, UnknownNamesAreLoggedAndIgnored) {
   EXPECT_EQ(SceneManager::LoadSceneAsync("Nowhere"), nullptr);
   SceneManager::LoadScene("_Scenes/Nowhere");
-  Step();
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "Untitled");
   EXPECT_EQ(log.CountContaining("couldn't be loaded"), 2u);
   EXPECT_TRUE(SceneManager::HasScene("_Scenes/Castle.unity"));
@@ -139,7 +155,6 @@ TEST_F(Scenes, FailingBuilderIsLoggedAndTheSceneStillLoads) {
     throw std::runtime_error("builder broke");
   });
   SceneManager::LoadScene("Broken");
-  Step();
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "Broken");
   EXPECT_NE(GameObject::Find("Half"), nullptr);
   EXPECT_TRUE(log.Contains("builder broke"));

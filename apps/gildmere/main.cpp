@@ -1,0 +1,109 @@
+// The game binary: reads the flags, sets up the engine, runs the frame loop and, on a quit
+// (asked by the game, the frame budget, or SIGINT/SIGTERM), ends through the quit path.
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "GameScenes.h"
+#include "engine/Application.h"
+#include "engine/CommandLine.h"
+#include "engine/MainLoop.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "engine/Screen.h"
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+
+extern "C" void OnStopSignal(int) { stopRequested.store(true); }
+
+struct Flags {
+  bool headless = false;
+  std::optional<int64_t> frames;
+  std::optional<double> dt;
+  std::optional<int64_t> seed;
+  std::optional<std::string> screenshot;
+  std::optional<engine::CommandLine::Size> size;
+};
+
+engine::CommandLine MakeCommandLine(Flags& f) {
+  engine::CommandLine cl("gildmere", "The match-3 game with its castle.");
+  cl.AddSwitch("headless", "run the frame loop without a window", &f.headless);
+  cl.AddInteger("frames", "N", "stop after N frames (default: run until asked to quit)", &f.frames,
+                0, INT64_MAX);
+  cl.AddNumber("dt", "S",
+               "fixed frame time in seconds (default: the steady clock); with --frames the "
+               "frames run back to back",
+               &f.dt, 0.0, 10.0);
+  cl.AddInteger("seed", "N", "seed of the random draws", &f.seed, INT32_MIN, INT32_MAX);
+  cl.AddListed("data-dir", "DIR", "folder of the saved data");
+  cl.AddListed("resources", "DIR", "folder of the game's content");
+  cl.AddListed("settings", "FILE", "settings file (JSON object)");
+  cl.AddListed("set", "KEY=VALUE", "one setting, above the file and the environment");
+  cl.AddText("screenshot", "FILE.png", "write the last frame to FILE.png", &f.screenshot);
+  cl.AddSize("size", "screen size in pixels, e.g. 1080x1920", &f.size, 16384);
+  return cl;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  Flags flags;
+  const engine::CommandLine commandLine = MakeCommandLine(flags);
+  if (std::any_of(args.begin(), args.end(), [](const auto& a) { return a == "--help" || a == "-h"; })) {
+    std::cout << commandLine.Help();
+    return 0;
+  }
+
+  engine::Runtime::Reset(engine::ClockSource::Steady);
+  // The engine takes its own flags (data folder, resources, settings) and logs what is wrong.
+  const auto rest = engine::Application::ApplyArguments(args);
+  if (!rest) return 2;
+  const auto parsed = commandLine.Parse(*rest);
+  if (parsed.outcome == engine::CommandLine::Outcome::Error) {
+    std::cerr << "gildmere: " << parsed.message << "\n";
+    return 2;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_directory(engine::Resources::Root(), ec)) {
+    std::cerr << "gildmere: the resources folder " << engine::Resources::Root() << " is missing\n";
+    return 2;
+  }
+
+  if (flags.seed) {
+    engine::Random::InitState(static_cast<int>(*flags.seed));
+    engine::Random::SetGeneratorSeed(static_cast<uint32_t>(*flags.seed));
+  }
+  if (flags.size) engine::Screen::SetResolution(flags.size->width, flags.size->height);
+  if (flags.screenshot) {
+    std::cerr << "gildmere: --screenshot is not available yet; running without it\n";
+  }
+  if (!flags.headless) std::cerr << "gildmere: no window yet; running headless\n";
+
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+
+  gildmere::GameScenes::Register();
+  engine::SceneManager::LoadScene(gildmere::GameScenes::kStartScene);
+
+  engine::MainLoop::Options loop;
+  loop.frames = flags.frames;
+  if (flags.dt) loop.fixedDt = static_cast<float>(*flags.dt);
+  loop.pacing = flags.dt && flags.frames ? engine::MainLoop::Pacing::Unpaced
+                                         : engine::MainLoop::Pacing::TargetFrameRate;
+  loop.stopRequested = &stopRequested;
+  engine::MainLoop::Run(loop);
+  engine::Runtime::Shutdown();
+  return 0;
+}
