@@ -86,17 +86,21 @@ TEST(LanguageConfig, StoryTableKeysAreFoundLikeAnyOther) {
   ScopedTextTables tables("tables");
   ASSERT_TRUE(LanguageConfig::plotLanguageConfig.has_value());
   EXPECT_EQ(LanguageConfig::GetString("PlotLine"), "داستان");
-  LanguageConfig::SetCurrentLanguage(SystemLanguage::French);
-  EXPECT_EQ(LanguageConfig::GetString("Repeated"), "troisième");
+  LanguageConfig::SetCurrentLanguage(SystemLanguage::English);
+  EXPECT_EQ(LanguageConfig::GetString("PlotLine"), "Story");
 }
 
 TEST(LanguageConfig, RepeatedKeyKeepsTheFirstTextAndWarns) {
   LogCapture log;
-  ScopedTextTables tables("tables");
+  ScopedTextTables tables("repeated");
   EXPECT_EQ(LanguageConfig::GetString("Repeated"), "اول");
   LanguageConfig::SetCurrentLanguage(SystemLanguage::English);
-  EXPECT_EQ(LanguageConfig::GetString("Repeated"), "first");
-  EXPECT_EQ(log.CountContaining("\"Repeated\" repeated"), 2u);  // once for FA, once for EN
+  EXPECT_EQ(LanguageConfig::GetString("Repeated"), "first") << "the story table's copy loses too";
+  // A key repeated only across languages is no repeat: French has it from the story table.
+  LanguageConfig::SetCurrentLanguage(SystemLanguage::French);
+  EXPECT_EQ(LanguageConfig::GetString("Repeated"), "troisième");
+  // FA and EN within the main table, EN again from the story table.
+  EXPECT_EQ(log.CountContaining("\"Repeated\" repeated"), 3u);
 }
 
 struct NameCase {

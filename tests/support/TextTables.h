@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/LanguageRecordAccess.h"
+#include "support/LogCapture.h"
 #include "engine/SystemLanguage.h"
 
 namespace testing_support {
@@ -39,6 +40,9 @@ class ScopedTextTables {
   ~ScopedTextTables();
   ScopedTextTables(const ScopedTextTables&) = delete;
   ScopedTextTables& operator=(const ScopedTextTables&) = delete;
+
+ private:
+  LogCapture quiet_;  // keeps the loading lines off the console; tests capture their own
 };
 
 }  // namespace testing_support
