@@ -10,6 +10,8 @@
 #include <mutex>
 #include <string>
 
+#include "net/HeaderRules.h"
+
 namespace net {
 namespace {
 
@@ -38,10 +40,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
   return s;
-}
-
-bool HasLineBreak(std::string_view s) {
-  return s.find_first_of("\r\n") != std::string_view::npos || s.find('\0') != std::string_view::npos;
 }
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -105,9 +103,9 @@ HttpResponse CurlTransfer::Perform(const HttpRequest& request, std::stop_token s
 
   curl_slist* rawList = nullptr;
   bool hasContentType = false;
-  for (const auto& [name, value] : request.options.headers) {
-    if (name.empty() || HasLineBreak(name) || HasLineBreak(value) ||
-        name.find(':') != std::string::npos) {
+  for (const auto& header : request.options.headers) {
+    const auto& [name, value] = header;
+    if (!IsSendableHeader(header)) {
       curl_slist_free_all(rawList);
       return Refuse("Invalid header");
     }
@@ -140,12 +138,25 @@ HttpResponse CurlTransfer::Perform(const HttpRequest& request, std::stop_token s
   if (request.options.timeout.count() > 0) {
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.options.timeout.count()));
   }
-  if (request.method == HttpMethod::Post) {
-    curl_easy_setopt(c, CURLOPT_POST, 1L);
+  switch (request.method) {
+    case HttpMethod::Get:
+      curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+      break;
+    case HttpMethod::Post:
+      curl_easy_setopt(c, CURLOPT_POST, 1L);
+      break;
+    case HttpMethod::Put:
+      curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "PUT");
+      break;
+    case HttpMethod::Delete:
+      curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "DELETE");
+      break;
+  }
+  // A GET never carries a body; a DELETE only when it has one.
+  if (request.method == HttpMethod::Post || request.method == HttpMethod::Put ||
+      (request.method == HttpMethod::Delete && !request.body.empty())) {
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.data());
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-  } else {
-    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
   }
 
   const CURLcode code = curl_easy_perform(c);

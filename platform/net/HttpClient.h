@@ -37,6 +37,7 @@ class HttpClient {
   void PostForm(std::string url, const FormFields& fields, RequestOptions options, Callback done);
   // application/json; the caller has already written the JSON text.
   void PostJson(std::string url, std::string json, RequestOptions options, Callback done);
+  // Any method; the body goes with Post, Put and a Delete that has one.
   void Send(HttpRequest request, Callback done);
 
   // GET into target, which is replaced only on success (see FileDownload).

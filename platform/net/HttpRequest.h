@@ -8,7 +8,8 @@
 
 namespace net {
 
-enum class HttpMethod { Get, Post };
+// Put and Delete are for REST services such as the game server's API.
+enum class HttpMethod { Get, Post, Put, Delete };
 
 using HttpHeader = std::pair<std::string, std::string>;
 using HttpHeaders = std::vector<HttpHeader>;

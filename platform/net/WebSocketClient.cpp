@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "net/DeliveryGate.h"
+#include "net/HeaderRules.h"
 #include "net/UrlEncoding.h"
 
 namespace net {
@@ -41,10 +42,6 @@ struct Endpoint {
   std::string hostHeader;
   std::string target;  // path and query
 };
-
-bool HasLineBreak(std::string_view s) {
-  return s.find_first_of("\r\n") != std::string_view::npos || s.find('\0') != std::string_view::npos;
-}
 
 std::optional<Endpoint> ParseUrl(std::string_view url) {
   Endpoint e;
@@ -368,14 +365,11 @@ WebSocketClient::~WebSocketClient() {
 
 bool WebSocketClient::Connect(const std::string& url, const WebSocketConnectOptions& options,
                               WebSocketHandlers handlers) {
-  if (impl_->state != WebSocketState::Idle) return false;
+  if (impl_->state != WebSocketState::Idle || HasLineBreak(url)) return false;
   auto endpoint = ParseUrl(AppendQuery(url, options.query));
   if (!endpoint) return false;
-  for (const auto& [name, value] : options.headers) {
-    if (name.empty() || HasLineBreak(name) || HasLineBreak(value) ||
-        name.find(':') != std::string::npos) {
-      return false;
-    }
+  for (const auto& header : options.headers) {
+    if (!IsSendableHeader(header)) return false;
   }
   impl_->handlers = std::move(handlers);
   if (endpoint->secure) {

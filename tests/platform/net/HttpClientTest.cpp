@@ -52,6 +52,13 @@ class HttpClientTest : public ::testing::Test {
       seenBody = req.body;
       res.set_content("success", "text/plain");
     });
+    auto echoMethod = [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(req.method + ":" + req.body, "text/plain");
+    };
+    r.Get("/echo", echoMethod);
+    r.Post("/echo", echoMethod);
+    r.Put("/echo", echoMethod);
+    r.Delete("/echo", echoMethod);
     server.Start();
   }
 
@@ -181,6 +188,32 @@ TEST_F(HttpClientTest, OwnContentTypeHeaderWins) {
   EXPECT_EQ(seenContentType, "application/json; charset=utf-8");
 }
 
+TEST_F(HttpClientTest, EveryMethodArrivesWithItsBody) {
+  struct Case {
+    net::HttpMethod method;
+    std::string body;
+    std::string seen;
+  };
+  const Case cases[] = {
+      {net::HttpMethod::Get, "ignored", "GET:"},
+      {net::HttpMethod::Post, "p", "POST:p"},
+      {net::HttpMethod::Put, R"({"objects":[]})", R"(PUT:{"objects":[]})"},
+      {net::HttpMethod::Delete, "", "DELETE:"},
+      {net::HttpMethod::Delete, "ids", "DELETE:ids"},
+  };
+  net::HttpClient client(queue.Poster());
+  for (const auto& c : cases) {
+    net::HttpRequest request;
+    request.method = c.method;
+    request.url = server.Url("/echo");
+    request.body = c.body;
+    auto got = RunToEnd([&](auto done) { client.Send(request, done); });
+    ASSERT_TRUE(got);
+    EXPECT_TRUE(got->Ok()) << got->error;
+    EXPECT_EQ(got->body, c.seen);
+  }
+}
+
 TEST_F(HttpClientTest, RefusedConnectionIsAnError) {
   LoopbackServer closed;
   closed.Start();
@@ -204,10 +237,10 @@ TEST_F(HttpClientTest, BadRequestsAreRefusedBeforeSending) {
       {server.Url("/hello\r\nX: y"), {}},
   };
   net::HttpClient client(queue.Poster());
-  for (const auto& [url, headers] : cases) {
+  for (const auto& c : cases) {
     net::RequestOptions options;
-    options.headers = headers;
-    auto got = RunToEnd([&](auto done) { client.Get(url, options, done); });
+    options.headers = c.second;
+    auto got = RunToEnd([&](auto done) { client.Get(c.first, options, done); });
     ASSERT_TRUE(got);
     EXPECT_EQ(got->result, net::HttpResult::InvalidRequest);
   }

@@ -7,6 +7,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <optional>
@@ -219,6 +220,19 @@ TEST_F(WebSocketClientTest, ClientCloseRunsTheHandshake) {
   EXPECT_EQ(server.SeenCloseCode(), 1000);
 }
 
+TEST_F(WebSocketClientTest, CloseWhileConnectingEndsWithOneClose) {
+  net::WebSocketClient client(queue.Poster());
+  ASSERT_TRUE(client.Connect(server.Url(), {}, rec.Handlers()));
+  client.Close();
+  ASSERT_TRUE(queue.DrainUntil([&] { return rec.close.has_value(); }));
+  // The connect may or may not have won the race; either way one close ends it.
+  ASSERT_FALSE(rec.events.empty());
+  EXPECT_EQ(rec.events.back(), "close");
+  EXPECT_EQ(std::count(rec.events.begin(), rec.events.end(), "close"), 1);
+  EXPECT_EQ(std::count(rec.events.begin(), rec.events.end(), "error"), 0);
+  EXPECT_EQ(client.State(), net::WebSocketState::Closed);
+}
+
 TEST_F(WebSocketClientTest, RefusedConnectionGivesErrorThenClose) {
   nettest::LoopbackServer closed;
   closed.Start();
@@ -248,6 +262,7 @@ TEST_F(WebSocketClientTest, BadConnectRequestsAreRefusedAtOnce) {
       {"ws://", {}},
       {"ws://127.0.0.1:port/ws", {}},
       {"ws://user@127.0.0.1/ws", {}},
+      {"ws://127.0.0.1/ws\r\nX: y", {}},
       {server.Url(), {{"X-Evil", "a\r\nb: c"}}},
   };
   for (const auto& [url, headers] : cases) {
