@@ -6,6 +6,7 @@
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "engine/EngineHooks.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Prefabs.h"
 #include "engine/RoutineScheduler.h"
@@ -37,6 +38,7 @@ void Runtime::Step(float dt) {
   World& world = World::Get();
   RoutineScheduler& routines = RoutineScheduler::Get();
   Time::BeginFrame(delta);
+  EngineHooks::RunFrameStart();
   MainThreadQueue::Main().Drain();
   world.RunStarts();
   world.Broadcast(World::Hook::Update);
@@ -57,6 +59,7 @@ void Runtime::Reset(ClockSource clock) {
   SceneManager::Reset();
   Prefabs::Reset();
   Time::Reset(clock);
+  EngineHooks::RunReset();
   paused = false;
   focused = true;
   quitRequested = false;
