@@ -62,6 +62,9 @@ LevelParseResult LevelData::Parse(std::string_view text, std::string_view source
     root = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     return Refuse(source, "not valid JSON (byte " + std::to_string(e.byte) + ")");
+  } catch (const nlohmann::json::exception&) {
+    // The reader also throws for numbers beyond the range of a double.
+    return Refuse(source, "not valid JSON (a number out of range)");
   }
   if (!root.is_object()) return Refuse(source, "the top level is not a JSON object");
 

@@ -43,6 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"wrong_list_length.txt", "targetList has 13 entries, expected 14"},
         MalformedCase{"not_json.txt", "not valid JSON (byte 29)"},
         MalformedCase{"empty.txt", "not valid JSON (byte 1)"},
+        MalformedCase{"number_out_of_range.txt", "not valid JSON (a number out of range)"},
         MalformedCase{"not_an_object.txt", "the top level is not a JSON object"},
         MalformedCase{"no_area.txt",
                       "boardData[0].areaList is empty: a board needs at least one area"},
