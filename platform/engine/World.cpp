@@ -311,15 +311,16 @@ void World::Clear() {
   registry_.clear();
   pendingStart_.clear();
   destroyQueue_.clear();
+  // Fresh scenes first: destructors that create objects must find somewhere to put them.
+  scenes_.push_back(std::make_unique<Scene>(kKeptSceneName));
+  kept_ = scenes_.back().get();
+  scenes_.push_back(std::make_unique<Scene>(kStartSceneName));
+  active_ = scenes_.back().get();
   // Handles read empty before any destructor runs.
   for (auto& s : scenes) {
     for (auto& r : s->roots_) MarkDead(*r);
   }
   scenes.clear();
-  scenes_.push_back(std::make_unique<Scene>(kKeptSceneName));
-  kept_ = scenes_.back().get();
-  scenes_.push_back(std::make_unique<Scene>(kStartSceneName));
-  active_ = scenes_.back().get();
   clearing_ = false;
 }
 

@@ -275,4 +275,66 @@ TEST_F(Lifecycle, ResetDropsObjectsWithoutHooks) {
   EXPECT_EQ(engine::SceneManager::GetActiveScene().rootCount(), 0);
 }
 
+// Hooks that tear down other objects, or their own, while a pass walks over them.
+TEST_F(Lifecycle, HooksMayDestroyAnythingDuringAPass) {
+  struct Wrecker : engine::Component {
+    engine::Handle<GameObject> victim;
+    void Update() override {
+      Object::DestroyImmediate(victim.get());
+      Object::DestroyImmediate(&gameObject());
+    }
+  };
+  auto& a = GameObject::Create("A");
+  auto& b = GameObject::Create("B");
+  a.AddComponent<Wrecker>().victim = b;
+  b.AddComponent<HookRecorder>(journal, "b");
+  auto& c = GameObject::Create("C");
+  c.AddComponent<HookRecorder>(journal, "c");
+  Step();
+  EXPECT_EQ(journal, (Journal{"b:Awake", "b:OnEnable", "c:Awake", "c:OnEnable", "b:Start",
+                              "c:Start", "b:OnDisable", "b:OnDestroy", "c:Update",
+                              "c:LateUpdate"}));
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().rootCount(), 1);
+  Step();
+}
+
+TEST_F(Lifecycle, OnDestroyMayDestroyItsParentAndReactivationInHooksHolds) {
+  struct ParentKiller : engine::Component {
+    void OnDestroy() override { Object::DestroyImmediate(&transform().parent()->gameObject()); }
+  };
+  struct Stubborn : engine::Component {
+    void OnDisable() override { gameObject().SetActive(true); }
+  };
+  auto& root = GameObject::Create("Root");
+  auto& child = GameObject::Create("Child", &root.transform());
+  child.AddComponent<ParentKiller>();
+  root.AddComponent<HookRecorder>(journal, "root");
+  Object::DestroyImmediate(&child);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().rootCount(), 0);
+  EXPECT_EQ(HookRecorder::Only(journal, "OnDestroy"), (Journal{"root:OnDestroy"}));
+
+  auto& go = GameObject::Create("Go");
+  go.AddComponent<Stubborn>();
+  go.AddComponent<HookRecorder>(journal, "go");
+  journal.clear();
+  go.SetActive(false);
+  EXPECT_TRUE(go.activeInHierarchy());
+  EXPECT_TRUE(journal.empty()) << "reactivated before its turn to be disabled: no hooks at all";
+  Step();
+  EXPECT_EQ(journal, (Journal{"go:Start", "go:Update", "go:LateUpdate"}));
+}
+
+TEST_F(Lifecycle, ObjectsMadeWithADerivedTransform) {
+  struct Layout : engine::Transform {
+    float width = 100.0f;
+  };
+  auto& go = GameObject::Create<Layout>("Panel");
+  auto& child = GameObject::Create("Label", &go.transform());
+  ASSERT_NE(go.GetComponent<Layout>(), nullptr);
+  EXPECT_EQ(go.GetComponent<Layout>(), &go.transform());
+  EXPECT_FLOAT_EQ(go.GetComponent<Layout>()->width, 100.0f);
+  EXPECT_EQ(child.transform().parent(), &go.transform());
+  EXPECT_EQ(child.GetComponent<Layout>(), nullptr);
+}
+
 }  // namespace
