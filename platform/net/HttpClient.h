@@ -24,7 +24,7 @@ class HttpClient {
 
   static constexpr std::size_t kDefaultWorkers = 4;
 
-  explicit HttpClient(Poster poster, std::size_t workerCount = kDefaultWorkers);
+  explicit HttpClient(Poster poster = MainThreadPoster(), std::size_t workerCount = kDefaultWorkers);
   // Stops running transfers, drops queued ones and joins the workers; callbacks not yet run by
   // the poster's thread are skipped. Call on the thread that drains the poster's queue.
   ~HttpClient();

@@ -37,7 +37,7 @@ struct WebSocketConnectOptions {
 
 class WebSocketClient {
  public:
-  explicit WebSocketClient(Poster poster);
+  explicit WebSocketClient(Poster poster = MainThreadPoster());
   // Drops the connection without a close handshake and joins the reader thread; events not yet
   // run are skipped. Call on the thread that drains the poster's queue.
   ~WebSocketClient();

@@ -296,3 +296,26 @@ TEST_F(HttpClientTest, WorkersAreBoundedAndEveryRequestCompletes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HttpClientDefaults, ResultsGoToTheEngineMainThreadQueue) {
+  nettest::LoopbackServer server;
+  server.Routes().Get("/ok", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("ok", "text/plain");
+  });
+  server.Start();
+  auto& main = engine::MainThreadQueue::Main();
+  main.Drain();
+  std::optional<net::HttpResponse> got;
+  net::HttpClient client;
+  client.Get(server.Url("/ok"), {}, [&](const net::HttpResponse& r) { got = r; });
+  for (int i = 0; i < 5000 && !got; ++i) {
+    main.Drain();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->body, "ok");
+}
+
+}  // namespace
