@@ -126,7 +126,7 @@ void BeginTouchFrame() {
 }
 
 [[maybe_unused]] const bool registered = [] {
-  EngineHooks::AddFrameStart(&Input::BeginFrame);
+  EngineHooks::Add(FrameStage::Input, &Input::BeginFrame);
   EngineHooks::AddReset(&Input::Reset);
   return true;
 }();

@@ -38,11 +38,13 @@ void Runtime::Step(float dt) {
   World& world = World::Get();
   RoutineScheduler& routines = RoutineScheduler::Get();
   Time::BeginFrame(delta);
-  EngineHooks::RunFrameStart();
+  EngineHooks::Run(FrameStage::Input);
   MainThreadQueue::Main().Drain();
   world.RunStarts();
+  EngineHooks::Run(FrameStage::InputEvents);
   world.Broadcast(World::Hook::Update);
   routines.Tick(RoutineScheduler::Phase::Frame);
+  EngineHooks::Run(FrameStage::Simulation);
   world.Broadcast(World::Hook::LateUpdate);
   routines.Tick(RoutineScheduler::Phase::EndOfFrame);
   world.RunDeferredDestroys();
