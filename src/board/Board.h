@@ -1,9 +1,11 @@
 // One board (map) of the running level: so far the grid geometry that board points are made from.
 #pragma once
 
+#include "engine/Component.h"
+
 namespace game {
 
-class Board {
+class Board : public engine::Component {
  public:
   static constexpr float CellSize = 0.78f;
 

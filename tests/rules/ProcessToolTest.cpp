@@ -5,26 +5,30 @@
 
 #include <algorithm>
 #include <map>
-#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
 
 #include "board/Board.h"
+#include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "support/EngineFixture.h"
 
 namespace game {
 namespace {
 
-// The offsets a board of this size gets when it is built: the grid centred on its container.
-Board BoardOfSize(int width, int height) {
-  Board board;
-  board.offsetx = 0.39f - 0.39f * static_cast<float>(width);
-  board.offsety = 0.39f - 0.39f * static_cast<float>(height);
-  return board;
-}
+class ProcessToolGetPosition : public testing_support::EngineFixture {
+ protected:
+  // The offsets a board of this size gets when it is built: the grid centred on its container.
+  static Board& BoardOfSize(int width, int height) {
+    Board& board = engine::GameObject::Create("Board").AddComponent<Board>();
+    board.offsetx = 0.39f - 0.39f * static_cast<float>(width);
+    board.offsety = 0.39f - 0.39f * static_cast<float>(height);
+    return board;
+  }
+};
 
-TEST(ProcessToolGetPosition, PlacesCellsAtTheirPitchAroundTheContainerCentre) {
+TEST_F(ProcessToolGetPosition, PlacesCellsAtTheirPitchAroundTheContainerCentre) {
   const struct {
     int width, height, row, col;
     float x, y;
@@ -43,8 +47,8 @@ TEST(ProcessToolGetPosition, PlacesCellsAtTheirPitchAroundTheContainerCentre) {
   }
 }
 
-TEST(ProcessToolGetPosition, UsesTheBoardsOwnOffsets) {
-  Board board;
+TEST_F(ProcessToolGetPosition, UsesTheBoardsOwnOffsets) {
+  Board& board = BoardOfSize(1, 1);
   board.offsetx = 1.5f;
   board.offsety = -2.0f;
   const engine::Vector3 p = ProcessTool::GetPosition(board, 3, 2);
@@ -126,12 +130,16 @@ TEST(ProcessToolDelReapet, KeepsFirstOccurrencesInOrder) {
   EXPECT_TRUE(ProcessTool::DelReapet(none).empty());
 }
 
+struct Piece {
+  int colour = 3;
+};
+
 TEST(ProcessToolDelReapet, ComparesObjectsByIdentity) {
-  auto first = std::make_unique<Board>();
-  auto second = std::make_unique<Board>();  // equal fields, another object
-  std::vector<Board*> boards{first.get(), second.get(), first.get(), second.get(), first.get()};
-  ProcessTool::DelReapet(boards);
-  EXPECT_EQ(boards, (std::vector<Board*>{first.get(), second.get()}));
+  Piece first;
+  Piece second;  // equal fields, another object
+  std::vector<Piece*> pieces{&first, &second, &first, &second, &first};
+  ProcessTool::DelReapet(pieces);
+  EXPECT_EQ(pieces, (std::vector<Piece*>{&first, &second}));
 }
 
 }  // namespace
