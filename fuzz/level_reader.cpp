@@ -1,5 +1,4 @@
-// Fuzz target of the level file reader: any bytes are refused or read; a level that is read
-// writes back to a text that reads as the same level.
+// Fuzz target of the level reader: bytes are refused or read, and a read level writes back as itself.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

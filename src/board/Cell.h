@@ -1,5 +1,4 @@
-// One square of a board: its four piece layers, its links along the paths through it, the flags
-// the builder and the rules set on it, and the small questions the rules ask about it.
+// One square of a board: its piece layers, path links and flags, and what the rules ask of it.
 #pragma once
 
 #include <utility>

@@ -1,5 +1,4 @@
-// The decimal-packed cell code of a level file: its layers, the values each layer may take,
-// and the blocks that vase objects cover.
+// The decimal-packed cell code of a level file: its layers and the values each may take.
 #include "board/CellCode.h"
 
 #include "board/ElementType.h"

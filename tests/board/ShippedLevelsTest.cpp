@@ -1,5 +1,4 @@
-// The shipped levels: each passes the loader's checks, survives a write unchanged, and together
-// they use every kind the level file format has.
+// The shipped levels pass the checks, write back unchanged and together use every kind.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
