@@ -1,4 +1,4 @@
-// Fuzz target of the level reader: bytes are refused or read, and a read level writes back as itself.
+// Level reader fuzz target: bytes are refused or read, and what is read writes back as itself.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
