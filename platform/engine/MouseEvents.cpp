@@ -1,0 +1,89 @@
+// The pointer's collider from frame to frame, and the events its changes make.
+#include "engine/MouseEvents.h"
+
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/Collider2D.h"
+#include "engine/EngineHooks.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/Input.h"
+#include "engine/MouseHandler.h"
+#include "engine/Physics2D.h"
+#include "engine/World.h"
+
+namespace engine {
+namespace {
+
+struct State {
+  Handle<Collider2D> over;
+  Handle<Collider2D> pressed;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+Collider2D* UnderPointer() {
+  Camera* camera = Camera::main();
+  if (camera == nullptr) return nullptr;
+  const Vector3 screen = Input::mousePosition();
+  // On the z = 0 plane for a perspective camera; any depth will do for an orthographic one.
+  const float depth = -camera->transform().position().z;
+  const Vector3 world = camera->ScreenToWorldPoint({screen.x, screen.y, depth});
+  return Physics2D::OverlapPoint({world.x, world.y});
+}
+
+using Event = void (MouseHandler::*)();
+
+void Send(const Handle<Collider2D>& target, Event event) {
+  Collider2D* collider = target.get();
+  if (collider == nullptr) return;
+  std::vector<Handle<Component>> receivers;
+  for (Component* c : collider->gameObject().GetComponents<Component>()) {
+    if (dynamic_cast<MouseHandler*>(c) != nullptr) receivers.emplace_back(c);
+  }
+  for (const Handle<Component>& h : receivers) {
+    Component* c = h.get();
+    if (c == nullptr || !c->isActiveAndEnabled()) continue;
+    auto* handler = dynamic_cast<MouseHandler*>(c);
+    World::Guard([handler, event] { (handler->*event)(); });
+  }
+}
+
+}  // namespace
+
+void MouseEvents::Install() {
+  EngineHooks::Add(FrameStage::InputEvents, &MouseEvents::Dispatch);
+  EngineHooks::AddReset(&MouseEvents::Reset);
+}
+
+void MouseEvents::Dispatch() {
+  State& s = S();
+  const Handle<Collider2D> now(UnderPointer());
+  if (!(now == s.over)) {
+    const Handle<Collider2D> left = s.over;
+    s.over = now;
+    Send(left, &MouseHandler::OnMouseExit);
+    Send(now, &MouseHandler::OnMouseEnter);
+  }
+  Send(now, &MouseHandler::OnMouseOver);
+  if (Input::GetMouseButtonDown(0)) {
+    s.pressed = now;
+    Send(now, &MouseHandler::OnMouseDown);
+  } else if (Input::GetMouseButton(0)) {
+    Send(s.pressed, &MouseHandler::OnMouseDrag);
+  }
+  if (Input::GetMouseButtonUp(0)) {
+    const Handle<Collider2D> released = s.pressed;
+    s.pressed.reset();
+    Send(released, &MouseHandler::OnMouseUp);
+    if (released && released == now) Send(released, &MouseHandler::OnMouseUpAsButton);
+  }
+}
+
+void MouseEvents::Reset() { S() = State{}; }
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+// Point queries and ray casts over the 2D collider registry.
+#include "engine/Physics2D.h"
+
+#include "engine/Collider2D.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+Transform* RaycastHit2D::transform() const {
+  return collider != nullptr ? &collider->transform() : nullptr;
+}
+
+std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, int layerMask) {
+  std::vector<Collider2D*> out;
+  for (Collider2D* c : Collider2D::Candidates(layerMask)) {
+    if (c->OverlapPoint(point)) out.push_back(c);
+  }
+  return out;
+}
+
+Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
+  for (Collider2D* c : Collider2D::Candidates(layerMask)) {
+    if (c->OverlapPoint(point)) return c;
+  }
+  return nullptr;
+}
+
+RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
+  RaycastHit2D best;
+  if (direction.sqrMagnitude() < 1e-12f) {
+    best.collider = OverlapPoint(origin, layerMask);
+    best.point = origin;
+    return best;
+  }
+  const Vector2 dir = direction.normalized();
+  for (Collider2D* c : Collider2D::Candidates(layerMask)) {
+    const auto t = c->Cast(origin, dir, distance);
+    if (t && (best.collider == nullptr || *t < best.distance)) {
+      best.collider = c;
+      best.distance = *t;
+      best.point = origin + dir * *t;
+    }
+  }
+  return best;
+}
+
+}  // namespace engine

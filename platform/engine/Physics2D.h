@@ -1,0 +1,27 @@
+// 2D point queries and ray casts against the enabled 2D colliders on active objects. Where
+// several colliders qualify, the front one (lowest world z) wins, then the one made first.
+#pragma once
+
+#include <vector>
+
+#include "engine/LayerMask.h"
+#include "engine/Mathf.h"
+#include "engine/RaycastHit2D.h"
+#include "engine/Vector2.h"
+
+namespace engine {
+
+class Collider2D;
+
+class Physics2D {
+ public:
+  static Collider2D* OverlapPoint(Vector2 point, int layerMask = LayerMask::kDefaultRaycastLayers);
+  static std::vector<Collider2D*> OverlapPointAll(Vector2 point,
+                                                  int layerMask = LayerMask::kDefaultRaycastLayers);
+  // A zero direction makes it a point query at the origin (distance 0). A ray that starts
+  // inside a collider hits it at distance 0.
+  static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance = Mathf::Infinity,
+                              int layerMask = LayerMask::kDefaultRaycastLayers);
+};
+
+}  // namespace engine
