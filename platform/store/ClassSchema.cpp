@@ -101,6 +101,7 @@ ClassSchema& ClassSchema::AddMember(std::string name, MemberType type) {
   if (FindMember(name)) throw std::logic_error("member " + name + " declared twice in " + name_);
   if ((type.kind == MemberKind::Class || type.kind == MemberKind::ClassArray) && !type.classSchema)
     throw std::logic_error("member " + name + " of " + name_ + " names no class");
+  index_.emplace(name, members_.size());
   members_.push_back({std::move(name), type});
   return *this;
 }
@@ -111,9 +112,9 @@ ClassSchema& ClassSchema::SetCheck(Check check) {
 }
 
 std::optional<std::size_t> ClassSchema::FindMember(std::string_view name) const {
-  for (std::size_t i = 0; i < members_.size(); ++i)
-    if (members_[i].name == name) return i;
-  return std::nullopt;
+  const auto it = index_.find(std::string(name));
+  if (it == index_.end()) return std::nullopt;
+  return it->second;
 }
 
 }  // namespace store

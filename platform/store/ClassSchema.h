@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace store {
@@ -118,6 +119,7 @@ class ClassSchema {
   ClassKind kind_ = ClassKind::Reference;
   MissingMembers missing_ = MissingMembers::Reject;
   std::vector<MemberSchema> members_;
+  std::unordered_map<std::string, std::size_t> index_;
   Check check_;
 };
 
