@@ -1,40 +1,45 @@
-// The layer list, kept across engine resets (it is project data, not scene state).
+// The sorting-layer list.
 #include "engine/SortingLayer.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "engine/Debug.h"
 
 namespace engine {
 namespace {
 
-std::vector<std::string> DefaultLayers() { return {"Default", "UI"}; }
-
-std::vector<std::string>& Layers() {
-  static std::vector<std::string> layers = DefaultLayers();
-  return layers;
+std::vector<std::string>& List() {
+  static std::vector<std::string> list{"Default"};
+  return list;
 }
 
 }  // namespace
 
-void SortingLayer::SetLayers(std::vector<std::string> names) {
-  if (names.empty()) {
-    Debug::LogError("SortingLayer: a project needs at least one sorting layer");
-    return;
-  }
-  Layers() = std::move(names);
-}
+const std::vector<std::string>& SortingLayer::layers() { return List(); }
 
-const std::vector<std::string>& SortingLayer::layers() { return Layers(); }
+void SortingLayer::SetLayers(std::vector<std::string> names) {
+  std::vector<std::string> kept;
+  for (std::string& n : names) {
+    if (n.empty() || std::find(kept.begin(), kept.end(), n) != kept.end()) {
+      Debug::LogError("SortingLayer: empty or repeated layer name '" + n + "' dropped");
+      continue;
+    }
+    kept.push_back(std::move(n));
+  }
+  List() = std::move(kept);
+}
 
 int SortingLayer::GetLayerValueFromName(std::string_view name) {
-  const auto& layers = Layers();
-  auto it = std::find(layers.begin(), layers.end(), name);
-  if (it == layers.end()) it = std::find(layers.begin(), layers.end(), "Default");
-  return it == layers.end() ? 0 : static_cast<int>(it - layers.begin());
+  const auto& list = List();
+  const auto it = std::find(list.begin(), list.end(), name);
+  return it == list.end() ? 0 : static_cast<int>(it - list.begin());
 }
 
-void SortingLayer::Reset() { Layers() = DefaultLayers(); }
+bool SortingLayer::Exists(std::string_view name) {
+  const auto& list = List();
+  return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+void SortingLayer::Reset() { List() = {"Default"}; }
 
 }  // namespace engine

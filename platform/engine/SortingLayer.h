@@ -1,5 +1,5 @@
-// The project's sorting layers, back to front. Sprites and canvases draw by layer, then by
-// their order within it.
+// The project's sorting layers, back to front. "Default" is there unless the list replaces it;
+// a name not in the list draws as the first layer.
 #pragma once
 
 #include <string>
@@ -10,13 +10,13 @@ namespace engine {
 
 class SortingLayer {
  public:
-  // Layers back to front; "Default" and "UI" unless set. An empty list is refused (logged).
-  static void SetLayers(std::vector<std::string> names);
   static const std::vector<std::string>& layers();
-  // Place of a layer from the back (0 for the first); an unknown name counts as "Default"
-  // (or as the first layer when there is none of that name).
+  // Replaces the list (empty or repeated names are dropped, logged).
+  static void SetLayers(std::vector<std::string> names);
+  // The layer's place from the back; 0 for an unknown name.
   static int GetLayerValueFromName(std::string_view name);
-  // Back to the two default layers.
+  static bool Exists(std::string_view name);
+  // Back to "Default" alone.
   static void Reset();
 };
 
