@@ -1,0 +1,76 @@
+// Mouse, keys and the window's close button into engine input and the quit path.
+#include "sdl/EventPump.h"
+
+#include "engine/Application.h"
+#include "engine/Input.h"
+#include "engine/Touch.h"
+#include "engine/Vector2.h"
+
+namespace sdl {
+namespace {
+
+// The touch a phone would report for the mouse: one finger.
+constexpr int kFinger = 0;
+
+engine::Vector2 ScreenPoint(int x, int y, int screenHeight) {
+  // SDL counts rows from the top, the engine from the bottom.
+  return {static_cast<float>(x), static_cast<float>(screenHeight - 1 - y)};
+}
+
+// A phone reports a finger both as a touch and as the pointer; so does the mouse here.
+void Touch(engine::Vector2 at, engine::PointerState pointer, engine::TouchPhase phase) {
+  engine::Input::InjectPointer(at, pointer, 0);
+  engine::Input::InjectTouch(kFinger, at, phase);
+}
+
+}  // namespace
+
+engine::KeyCode EventPump::KeyFor(SDL_Keycode key) {
+  if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) return engine::KeyCode::Escape;
+  if (key >= SDLK_a && key <= SDLK_z) {
+    return static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::A) + (key - SDLK_a));
+  }
+  return engine::KeyCode::None;
+}
+
+void EventPump::Handle(const SDL_Event& event, int screenHeight) {
+  switch (event.type) {
+    case SDL_QUIT:
+      engine::Application::Quit();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT) {
+        Touch(ScreenPoint(event.button.x, event.button.y, screenHeight), engine::PointerState::Down,
+              engine::TouchPhase::Began);
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT) {
+        Touch(ScreenPoint(event.button.x, event.button.y, screenHeight), engine::PointerState::Up,
+              engine::TouchPhase::Ended);
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if ((event.motion.state & SDL_BUTTON_LMASK) != 0) {
+        Touch(ScreenPoint(event.motion.x, event.motion.y, screenHeight), engine::PointerState::Held,
+              engine::TouchPhase::Moved);
+      }
+      break;
+    case SDL_KEYDOWN:
+      // A held key repeats in SDL; the engine sees one press.
+      if (event.key.repeat == 0) {
+        const engine::KeyCode key = KeyFor(event.key.keysym.sym);
+        if (key != engine::KeyCode::None) engine::Input::InjectKeyDown(key);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void EventPump::Pump(int screenHeight) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) Handle(event, screenHeight);
+}
+
+}  // namespace sdl

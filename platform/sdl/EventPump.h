@@ -1,0 +1,22 @@
+// SDL's events into the engine's input: the left mouse button is the touch (down, held, up,
+// position), Escape (and Android's back key) the back key, letters pass through, and closing
+// the window asks the application to quit.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include "engine/KeyCode.h"
+
+namespace sdl {
+
+class EventPump {
+ public:
+  // Takes every waiting event. Positions are renderer pixels of a screen `screenHeight` tall.
+  static void Pump(int screenHeight);
+  // One event.
+  static void Handle(const SDL_Event& event, int screenHeight);
+  // The engine key for an SDL key, or KeyCode::None.
+  static engine::KeyCode KeyFor(SDL_Keycode key);
+};
+
+}  // namespace sdl

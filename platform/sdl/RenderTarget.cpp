@@ -1,0 +1,135 @@
+// Window and offscreen surface set-up, and reading frames back into PNG files.
+#include "sdl/RenderTarget.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include <SDL2/SDL_image.h>
+
+#include "engine/Debug.h"
+
+namespace sdl {
+namespace {
+
+constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
+// Share of the display a window may take, leaving room for panels and title bars.
+constexpr float kDisplayShare = 0.9f;
+
+// Drivers SDL offers where nobody can see a window.
+bool IsVirtualDriver(std::string_view name) {
+  constexpr std::array<std::string_view, 3> kVirtual{"dummy", "offscreen", "evdev"};
+  return std::find(kVirtual.begin(), kVirtual.end(), name) != kVirtual.end();
+}
+
+}  // namespace
+
+std::unique_ptr<RenderTarget> RenderTarget::OpenWindow(const std::string& title, int width,
+                                                       int height, std::string& whyNot) {
+  auto target = std::make_unique<RenderTarget>(Key{});
+  target->libraries_ = SdlLibraries::Use();
+  if (!target->libraries_) {
+    whyNot = "SDL did not start";
+    return nullptr;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    whyNot = std::string("no display (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  target->videoStarted_ = true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || IsVirtualDriver(driver)) {
+    whyNot = std::string("no display (video driver ") + (driver ? driver : "none") + ")";
+    return nullptr;
+  }
+
+  // A phone screen is taller than most desktops: show it scaled down, keeping its shape.
+  float scale = 1.0f;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    scale = std::min({1.0f, kDisplayShare * static_cast<float>(usable.w) / static_cast<float>(width),
+                      kDisplayShare * static_cast<float>(usable.h) / static_cast<float>(height)});
+  }
+  const int windowWidth = std::max(1, static_cast<int>(static_cast<float>(width) * scale));
+  const int windowHeight = std::max(1, static_cast<int>(static_cast<float>(height) * scale));
+  target->window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                         SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight,
+                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!target->window_) {
+    whyNot = std::string("the window did not open (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  target->renderer_.reset(SDL_CreateRenderer(target->window_.get(), -1, SDL_RENDERER_TARGETTEXTURE));
+  if (!target->renderer_) {
+    target->renderer_.reset(SDL_CreateRenderer(target->window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  }
+  if (!target->renderer_) {
+    whyNot = std::string("no renderer for the window (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  // The game draws in screen pixels; SDL scales them to the window and maps the mouse back.
+  SDL_RenderSetLogicalSize(target->renderer_.get(), width, height);
+  target->width_ = width;
+  target->height_ = height;
+  return target;
+}
+
+std::unique_ptr<RenderTarget> RenderTarget::OpenOffscreen(int width, int height) {
+  auto target = std::make_unique<RenderTarget>(Key{});
+  target->libraries_ = SdlLibraries::Use();
+  if (!target->libraries_) return nullptr;
+  target->surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPixelFormat));
+  if (!target->surface_) {
+    engine::Debug::LogError(std::string("Front end: no offscreen surface: ") + SDL_GetError());
+    return nullptr;
+  }
+  target->renderer_.reset(SDL_CreateSoftwareRenderer(target->surface_.get()));
+  if (!target->renderer_) {
+    engine::Debug::LogError(std::string("Front end: no software renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  target->width_ = width;
+  target->height_ = height;
+  return target;
+}
+
+RenderTarget::~RenderTarget() {
+  renderer_.reset();
+  window_.reset();
+  surface_.reset();
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void RenderTarget::Present() {
+  if (window_) SDL_RenderPresent(renderer_.get());
+}
+
+SurfacePtr RenderTarget::ReadPixels() const {
+  if (surface_) {
+    return SurfacePtr(SDL_ConvertSurfaceFormat(surface_.get(), kPixelFormat, 0));
+  }
+  int outputWidth = 0;
+  int outputHeight = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
+  SurfacePtr pixels(SDL_CreateRGBSurfaceWithFormat(0, outputWidth, outputHeight, 32, kPixelFormat));
+  if (!pixels || SDL_RenderReadPixels(renderer_.get(), nullptr, kPixelFormat, pixels->pixels,
+                                      pixels->pitch) != 0) {
+    engine::Debug::LogError(std::string("Front end: the frame could not be read: ") + SDL_GetError());
+    return nullptr;
+  }
+  return pixels;
+}
+
+bool RenderTarget::SavePng(const std::filesystem::path& file) const {
+  const SurfacePtr pixels = ReadPixels();
+  if (!pixels) return false;
+  if (IMG_SavePNG(pixels.get(), file.string().c_str()) != 0) {
+    engine::Debug::LogError("Front end: the frame could not be written to " + file.string() + ": " +
+                            IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace sdl

@@ -1,0 +1,45 @@
+// Pictures of sprites for one renderer: the sprite's PNG when the resources hold one, otherwise
+// its generated placeholder. Made on first use and kept.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include <SDL2/SDL.h>
+
+#include "engine/SpriteRef.h"
+#include "sdl/FontSet.h"
+#include "sdl/PlaceholderArt.h"
+#include "sdl/SdlHandles.h"
+
+namespace sdl {
+
+struct SpritePicture {
+  SDL_Texture* texture = nullptr;  // owned by SpriteTextures
+  int width = 0;
+  int height = 0;
+  bool placeholder = false;
+};
+
+class SpriteTextures {
+ public:
+  // Placeholders are drawn at this many pixels a side.
+  static constexpr int kPlaceholderSize = 128;
+
+  // fonts may be null: placeholders then have no initials.
+  SpriteTextures(SDL_Renderer* renderer, FontSet* fonts) : renderer_(renderer), fonts_(fonts) {}
+
+  // Null only when not even a placeholder could be made (logged).
+  const SpritePicture* Get(const engine::SpriteRef& sprite);
+
+ private:
+  SDL_Renderer* renderer_;
+  FontSet* fonts_;
+  struct Entry {
+    TexturePtr texture;
+    SpritePicture picture;
+  };
+  std::map<std::string, Entry> entries_;  // by file, or by name for placeholders
+};
+
+}  // namespace sdl

@@ -1,0 +1,109 @@
+// SDL events reach the engine as the touch, the back key, letters and the quit path.
+#include "sdl/EventPump.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/Application.h"
+#include "engine/Input.h"
+#include "engine/Runtime.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using engine::Input;
+using engine::KeyCode;
+using engine::TouchPhase;
+using sdl::EventPump;
+
+constexpr int kScreenHeight = 1920;
+
+class EventPumpTest : public testing_support::EngineFixture {};
+
+SDL_Event Button(Uint32 type, Uint8 button, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = button;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+SDL_Event Motion(int x, int y, Uint32 state) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x;
+  e.motion.y = y;
+  e.motion.state = state;
+  return e;
+}
+
+SDL_Event Key(SDL_Keycode key, Uint8 repeat = 0) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = key;
+  e.key.repeat = repeat;
+  return e;
+}
+
+TEST_F(EventPumpTest, LeftButtonIsTheTouchWithTheOriginAtTheBottom) {
+  EventPump::Handle(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 0), kScreenHeight);
+  Step();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::mousePosition(), engine::Vector3(100, kScreenHeight - 1, 0));
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+
+  EventPump::Handle(Motion(120, 10, SDL_BUTTON_LMASK), kScreenHeight);
+  Step();
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_FALSE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::mousePosition(), engine::Vector3(120, kScreenHeight - 11, 0));
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+
+  EventPump::Handle(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 120, 10), kScreenHeight);
+  Step();
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+}
+
+TEST_F(EventPumpTest, OtherButtonsAndUnpressedMovesAreNotTouches) {
+  EventPump::Handle(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 5, 5), kScreenHeight);
+  EventPump::Handle(Motion(50, 50, 0), kScreenHeight);
+  Step();
+  EXPECT_FALSE(Input::GetMouseButtonDown(0));
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(EventPumpTest, KeysMapToTheBackKeyAndLettersOnce) {
+  struct Case {
+    SDL_Keycode sdlKey;
+    KeyCode key;
+  };
+  const Case cases[] = {{SDLK_ESCAPE, KeyCode::Escape}, {SDLK_AC_BACK, KeyCode::Escape},
+                        {SDLK_a, KeyCode::A},           {SDLK_z, KeyCode::Z},
+                        {SDLK_m, KeyCode::M},           {SDLK_1, KeyCode::None},
+                        {SDLK_RETURN, KeyCode::None}};
+  for (const Case& c : cases) EXPECT_EQ(EventPump::KeyFor(c.sdlKey), c.key) << c.sdlKey;
+
+  EventPump::Handle(Key(SDLK_ESCAPE), kScreenHeight);
+  EventPump::Handle(Key(SDLK_q, 1), kScreenHeight);  // a repeat of a held key
+  Step();
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::Q));
+  Step();
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+}
+
+TEST_F(EventPumpTest, ClosingTheWindowQuitsThroughTheApplication) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  EventPump::Handle(quit, kScreenHeight);
+  EXPECT_TRUE(engine::Application::IsQuitRequested());
+  EXPECT_TRUE(engine::Runtime::isQuitting());
+  engine::Application::Reset();
+}
+
+}  // namespace
