@@ -1,0 +1,69 @@
+// Events kept in memory and appended to the data folder's event log.
+#include "analytics/Recorder.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "engine/WallClock.h"
+
+namespace analytics {
+namespace {
+
+std::string LogLine(const Event& event) {
+  nlohmann::json line = {{"time", engine::WallClock::UnixSeconds()},
+                         {"kind", EventKindName(event.kind)},
+                         {"name", event.name}};
+  if (!event.attributes.empty()) line["attributes"] = event.attributes;
+  if (event.value) line["value"] = *event.value;
+  if (event.kind == EventKind::Error) line["severity"] = SeverityName(event.severity);
+  // Names and attributes come from anywhere; bad UTF-8 is replaced rather than thrown on.
+  return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+Recorder& Recorder::Main() {
+  static Recorder recorder;
+  return recorder;
+}
+
+std::filesystem::path Recorder::LogFile() {
+  return std::filesystem::path(engine::Application::persistentDataPath()) / kLogFileName;
+}
+
+void Recorder::Record(Event event) {
+  const std::string line = LogLine(event);
+  bool failed = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    events_.push_back(std::move(event));
+    std::ofstream file(LogFile(), std::ios::app | std::ios::binary);
+    file << line << '\n';
+    file.flush();
+    failed = !file;
+    // One line per run of failures, not one per event.
+    if (!failed) {
+      writeFailureLogged_ = false;
+    } else if (writeFailureLogged_) {
+      failed = false;
+    } else {
+      writeFailureLogged_ = true;
+    }
+  }
+  if (failed) engine::Debug::LogError("Analytics: cannot append to " + LogFile().string());
+}
+
+std::vector<Event> Recorder::Events() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return events_;
+}
+
+void Recorder::Clear() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  events_.clear();
+}
+
+}  // namespace analytics

@@ -1,0 +1,90 @@
+// The legacy social component's crash-report upload.
+#include "analytics/FacebookUtilities.h"
+
+#include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <future>
+#include <string_view>
+
+#include "core/DebugUtils.h"
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "engine/Settings.h"
+#include "net/HttpClient.h"
+#include "net/HttpResponse.h"
+#include "net/Poster.h"
+
+namespace game {
+namespace {
+
+// Long enough for a slow phone network; a hung upload must not hold the worker for ever.
+constexpr net::Timeout kUploadTimeout = std::chrono::seconds(30);
+constexpr std::size_t kUploadWorkers = 2;
+
+bool IsWebAddress(std::string_view url) {
+  return url.starts_with("http://") || url.starts_with("https://");
+}
+
+// The app version with its dots removed, read as an integer ("1.072" -> "1072").
+std::string VersionField() {
+  const std::string version = engine::Application::version();
+  std::string digits;
+  for (char c : version) {
+    if (c != '.') digits += c;
+  }
+  int64_t number = 0;
+  const char* end = digits.data() + digits.size();
+  const auto [stop, error] = std::from_chars(digits.data(), end, number);
+  if (digits.empty() || error != std::errc() || stop != end) {
+    DebugUtils::LogError(DebugType::NetWork, "Crash report: the app version \"" + version +
+                                                 "\" is not a number; sent as 0");
+    return "0";
+  }
+  return std::to_string(number);
+}
+
+}  // namespace
+
+FacebookUtilities::FacebookUtilities() = default;
+
+FacebookUtilities::~FacebookUtilities() = default;
+
+void FacebookUtilities::Awake() { instance_ = this; }
+
+void FacebookUtilities::OnDestroy() {
+  if (instance_.get() == this) instance_.reset();
+}
+
+void FacebookUtilities::SendBugInfo(const std::string& info) {
+  if (upload_.isRunning()) StopCoroutine(upload_);
+  const std::string url = engine::Settings::Get(kCrashReportUrlSetting).value_or("");
+  if (url.empty()) {
+    DebugUtils::LogError(DebugType::NetWork, "Crash report not sent: no endpoint is set");
+    return;
+  }
+  if (!IsWebAddress(url)) {
+    DebugUtils::LogError(DebugType::NetWork, "Crash report not sent: the endpoint is not an http or https address");
+    return;
+  }
+  net::FormFields fields = {{"data", info}, {"platform", "Android"}, {"version", VersionField()}};
+  upload_ = StartCoroutine(Upload(url, std::move(fields)));
+}
+
+engine::Routine FacebookUtilities::Upload(std::string url, net::FormFields fields) {
+  if (!http_) http_ = std::make_unique<net::HttpClient>(net::MainThreadPoster(), kUploadWorkers);
+  auto answer = std::make_shared<std::promise<net::HttpResponse>>();
+  std::shared_future<net::HttpResponse> response = answer->get_future().share();
+  net::RequestOptions options;
+  options.timeout = kUploadTimeout;
+  http_->PostForm(std::move(url), fields, options,
+                  [answer](const net::HttpResponse& result) { answer->set_value(result); });
+  const net::HttpResponse result = co_await response;
+  if (result.Ok()) {
+    DebugUtils::Log(DebugType::NetWork, result.body);
+  } else {
+    engine::Debug::LogError(result.error + "   commit bug");
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,106 @@
+// The local analytics back-end: events kept in memory and appended to the data folder's log.
+#include "analytics/Recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/LogCapture.h"
+#include "support/ScopedDataDir.h"
+
+namespace {
+
+using analytics::Event;
+using analytics::EventKind;
+using analytics::Recorder;
+using analytics::Severity;
+
+std::vector<nlohmann::json> FileLines() {
+  std::vector<nlohmann::json> lines;
+  std::ifstream file(Recorder::LogFile());
+  for (std::string line; std::getline(file, line);) lines.push_back(nlohmann::json::parse(line));
+  return lines;
+}
+
+Event Design(std::string name) {
+  Event event;
+  event.name = std::move(name);
+  return event;
+}
+
+TEST(AnalyticsRecorder, KeepsEventsInOrderAndAppendsOneJsonLineEach) {
+  testing_support::ScopedDataDir data;
+  Recorder recorder;
+  Event shop = Design("shop_open_failed");
+  shop.attributes = {{"reason", "offline"}};
+  Event level = Design("startLevel");
+  level.value = 12.0f;
+  Event failure;
+  failure.kind = EventKind::Error;
+  failure.name = "err_failed_load_user_data";
+  failure.severity = Severity::Critical;
+  failure.attributes = {{"error", "bad file"}};
+  recorder.Record(shop);
+  recorder.Record(level);
+  recorder.Record(failure);
+
+  EXPECT_EQ(recorder.Events(), (std::vector<Event>{shop, level, failure}));
+  const auto lines = FileLines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0]["kind"], "design");
+  EXPECT_EQ(lines[0]["name"], "shop_open_failed");
+  EXPECT_EQ(lines[0]["attributes"]["reason"], "offline");
+  EXPECT_FALSE(lines[0].contains("value"));
+  EXPECT_EQ(lines[1]["value"], 12.0);
+  EXPECT_FALSE(lines[1].contains("attributes"));
+  EXPECT_EQ(lines[2]["kind"], "error");
+  EXPECT_EQ(lines[2]["severity"], "critical");
+  EXPECT_TRUE(lines[2]["time"].is_number_integer());
+}
+
+TEST(AnalyticsRecorder, ClearForgetsTheEventsButNotTheFile) {
+  testing_support::ScopedDataDir data;
+  Recorder recorder;
+  recorder.Record(Design("GameLoaded"));
+  recorder.Clear();
+  EXPECT_TRUE(recorder.Events().empty());
+  recorder.Record(Design("OnClickPlayButton"));
+  EXPECT_EQ(recorder.Events().size(), 1u);
+  EXPECT_EQ(FileLines().size(), 2u);
+}
+
+TEST(AnalyticsRecorder, BadTextIsWrittenReplacedNotThrown) {
+  testing_support::ScopedDataDir data;
+  Recorder recorder;
+  Event odd = Design("bad\xff name");
+  odd.attributes = {{"k", "\xc3"}};
+  EXPECT_NO_THROW(recorder.Record(odd));
+  ASSERT_EQ(FileLines().size(), 1u);
+  EXPECT_EQ(recorder.Events().size(), 1u);
+}
+
+TEST(AnalyticsRecorder, AnUnwritableLogIsReportedOnceAndTheEventsAreStillKept) {
+  testing_support::ScopedDataDir data;
+  std::filesystem::create_directories(Recorder::LogFile());  // a folder where the file should be
+  testing_support::LogCapture log;
+  Recorder recorder;
+  recorder.Record(Design("a"));
+  recorder.Record(Design("b"));
+  EXPECT_EQ(recorder.Events().size(), 2u);
+  EXPECT_EQ(log.CountContaining("Analytics: cannot append"), 1u);
+
+  std::filesystem::remove(Recorder::LogFile());
+  recorder.Record(Design("c"));
+  EXPECT_EQ(FileLines().size(), 1u);
+  std::filesystem::remove(Recorder::LogFile());
+  std::filesystem::create_directories(Recorder::LogFile());
+  recorder.Record(Design("d"));
+  EXPECT_EQ(log.CountContaining("Analytics: cannot append"), 2u);
+}
+
+}  // namespace
