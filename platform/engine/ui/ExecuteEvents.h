@@ -1,0 +1,55 @@
+// Delivering one event to the handlers of an object, or of the nearest object above it that
+// has one. Only active and enabled components receive; an exception from one is logged.
+#pragma once
+
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+
+namespace engine {
+
+class ExecuteEvents {
+ public:
+  template <class Handler>
+  static bool CanHandle(const GameObject& go) {
+    for (Component* c : go.GetComponents<Component>()) {
+      if (dynamic_cast<Handler*>(c) != nullptr && c->isActiveAndEnabled()) return true;
+    }
+    return false;
+  }
+
+  // Calls `call(handler)` on every handler of the object; false when it has none.
+  template <class Handler, class Call>
+  static bool Execute(GameObject* go, Call call) {
+    if (go == nullptr || !go->alive()) return false;
+    bool any = false;
+    for (Component* c : go->GetComponents<Component>()) {
+      auto* handler = dynamic_cast<Handler*>(c);
+      if (handler == nullptr || !c->isActiveAndEnabled()) continue;
+      any = true;
+      World::Guard([&] { call(*handler); });
+    }
+    return any;
+  }
+
+  // The object itself or the nearest one above that handles the event; null when none does.
+  template <class Handler>
+  static GameObject* GetEventHandler(GameObject* go) {
+    for (Transform* t = go != nullptr ? &go->transform() : nullptr; t != nullptr; t = t->parent()) {
+      if (CanHandle<Handler>(t->gameObject())) return &t->gameObject();
+    }
+    return nullptr;
+  }
+
+  // Delivers to GetEventHandler's object; returns it (null when nobody handled the event).
+  template <class Handler, class Call>
+  static GameObject* ExecuteHierarchy(GameObject* go, Call call) {
+    GameObject* target = GetEventHandler<Handler>(go);
+    if (target != nullptr) Execute<Handler>(target, call);
+    return target;
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+// Base of drawn interface elements (images, texts): the colour, the tint that transitions of
+// buttons and toggles put over it, and whether it catches pointer hits.
+#pragma once
+
+#include "engine/Color.h"
+#include "engine/Component.h"
+#include "engine/Vector2.h"
+
+namespace engine {
+
+class Canvas;
+class RectTransform;
+
+// Which clock a timed colour change follows.
+enum class FadeClock { Scaled, Unscaled };
+
+class Graphic : public Component {
+ public:
+  Color color() const { return color_; }
+  virtual void SetColor(Color color) { color_ = color; }
+  bool raycastTarget() const { return raycastTarget_; }
+  void SetRaycastTarget(bool value) { raycastTarget_ = value; }
+
+  // The tint multiplied over the colour; moves to `target` over `duration` seconds (at once
+  // for 0).
+  Color tint() const { return tint_; }
+  void CrossFadeColor(Color target, float duration, FadeClock clock = FadeClock::Unscaled);
+  // The colour a player sees: colour x tint, alpha also times the canvas groups above.
+  Color visibleColor() const;
+
+  // Null when the object was not made with a RectTransform.
+  RectTransform* rectTransform() const;
+  // The nearest enabled canvas at or above the object.
+  Canvas* canvas() const;
+  // Whether a screen point falls on this element (raycast target, rectangle, canvas groups).
+  virtual bool Raycast(Vector2 screenPoint) const;
+
+ protected:
+  void Update() override;
+
+ private:
+  Color color_ = Color::white();
+  bool raycastTarget_ = true;
+  Color tint_ = Color::white();
+  Color fadeFrom_ = Color::white();
+  Color fadeTo_ = Color::white();
+  float fadeDuration_ = 0.0f;
+  float fadeElapsed_ = 0.0f;
+  FadeClock fadeClock_ = FadeClock::Unscaled;
+};
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+// Text limits, typing and the edit's start and end.
+#include "engine/ui/InputField.h"
+
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Utf8.h"
+
+namespace engine {
+namespace {
+
+Handle<InputField>& Focused() {
+  static Handle<InputField> focused;
+  return focused;
+}
+
+}  // namespace
+
+InputField* InputField::focused() { return Focused().get(); }
+
+std::string InputField::Limited(std::string value) const {
+  if (lineType_ == LineType::SingleLine) {
+    std::erase_if(value, [](char c) { return c == '\n' || c == '\r'; });
+  }
+  if (characterLimit_ > 0) value = Utf8::TruncateUtf16(value, static_cast<std::size_t>(characterLimit_));
+  return value;
+}
+
+void InputField::SetText(const std::string& value) { Set(value, Notify::Yes); }
+
+void InputField::SetTextWithoutNotify(const std::string& value) { Set(value, Notify::No); }
+
+void InputField::Set(const std::string& value, Notify notify) {
+  std::string limited = Limited(value);
+  if (limited == text_) return;
+  text_ = std::move(limited);
+  UpdateLabel();
+  if (notify == Notify::Yes) onValueChanged.Invoke(text_);
+}
+
+void InputField::SetTextComponent(Text* text) {
+  textComponent_ = text;
+  UpdateLabel();
+}
+
+void InputField::SetPlaceholder(Graphic* placeholder) {
+  placeholder_ = placeholder;
+  UpdateLabel();
+}
+
+void InputField::UpdateLabel() {
+  if (Text* label = textComponent_.get()) label->SetText(text_);
+  if (Graphic* p = placeholder_.get()) p->SetEnabled(text_.empty());
+}
+
+bool InputField::AcceptsTyping() const {
+  return focused_ && !readOnly_ && isActiveAndEnabled() && IsInteractable();
+}
+
+void InputField::ActivateInputField() {
+  if (focused_ || !isActiveAndEnabled() || !IsInteractable()) return;
+  if (InputField* other = Focused().get(); other != nullptr && other != this) {
+    other->DeactivateInputField();
+  }
+  focused_ = true;
+  Focused() = this;
+}
+
+void InputField::DeactivateInputField() {
+  if (!focused_) return;
+  focused_ = false;
+  if (Focused().get() == this) Focused().reset();
+  onEndEdit.Invoke(text_);
+}
+
+void InputField::TypeText(std::string_view typed) {
+  if (!AcceptsTyping()) return;
+  std::string value = text_;
+  for (char c : typed) {
+    if ((c == '\n' || c == '\r') && lineType_ != LineType::MultiLineNewline) {
+      Set(value, Notify::Yes);
+      Submit();
+      return;
+    }
+    value += c;
+  }
+  Set(value, Notify::Yes);
+}
+
+void InputField::Backspace() {
+  if (!AcceptsTyping() || text_.empty()) return;
+  std::u32string chars = Utf8::Decode(text_);
+  chars.pop_back();
+  Set(Utf8::Encode(chars), Notify::Yes);
+}
+
+void InputField::Submit() {
+  if (!focused_) return;
+  DeactivateInputField();
+  onSubmit.Invoke(text_);
+}
+
+void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
+
+void InputField::OnSelect() {
+  Selectable::OnSelect();
+  ActivateInputField();
+}
+
+void InputField::OnDeselect() {
+  Selectable::OnDeselect();
+  DeactivateInputField();
+}
+
+void InputField::OnDisable() {
+  DeactivateInputField();
+  Selectable::OnDisable();
+}
+
+}  // namespace engine
