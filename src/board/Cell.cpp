@@ -9,8 +9,9 @@
 #include "board/Element.h"
 #include "board/ElementType.h"
 #include "core/ActionUpdate.h"
+#include "core/DebugType.h"
+#include "core/DebugUtils.h"
 #include "core/UpdateManager.h"
-#include "engine/Debug.h"
 #include "engine/Transform.h"
 #include "rules/DropAndMoveTool.h"
 
@@ -107,8 +108,8 @@ bool Cell::isTopElementClear() const {
   if (InRange(type, 10000, 13000)) return top->color < 10000;
   if (InRange(type, 20000, 24000)) return top->color < 20000;
   const char* name = ElementTypeName(type);
-  engine::Debug::LogError(std::string("Battle : Current Element Type is ") +
-                          (name != nullptr ? name : std::to_string(type)));
+  DebugUtils::LogError(DebugType::Battle, std::string("Current Element Type is ") +
+                                              (name != nullptr ? name : std::to_string(type)));
   return false;
 }
 

@@ -8,15 +8,16 @@
 
 #include "board/LevelData.h"
 #include "board/LevelParseResult.h"
+#include "core/DebugType.h"
+#include "core/DebugUtils.h"
 #include "engine/Application.h"
-#include "engine/Debug.h"
 #include "engine/Resources.h"
 
 namespace game {
 
 namespace {
 
-void LogRefusal(const std::string& error) { engine::Debug::LogError("IO : " + error); }
+void LogRefusal(const std::string& error) { DebugUtils::LogError(DebugType::IO, error); }
 
 }  // namespace
 
