@@ -1,5 +1,5 @@
-// The legacy social component on the boot object. So far: its login state (never logged in)
-// and the crash-report upload.
+// The legacy social component on the boot object: its login state (never logged in) and the
+// crash-report upload.
 #pragma once
 
 #include <memory>

@@ -2,6 +2,10 @@
 // switches as shipped, online, a fixed local clock, and crash reports recorded instead of sent.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +15,7 @@
 #include "core/TestConfig.h"
 #include "core/UpdateManager.h"
 #include "engine/Application.h"
+#include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
