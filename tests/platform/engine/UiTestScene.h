@@ -2,6 +2,7 @@
 // events at rectangle centres.
 #pragma once
 
+#include <ostream>
 #include <string>
 
 #include "engine/GameObject.h"
@@ -13,6 +14,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "support/EngineFixture.h"
+
+namespace engine {
+
+// Readable vectors in test failures.
+inline void PrintTo(Vector2 v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
+
+}  // namespace engine
 
 namespace engine_test {
 
