@@ -13,18 +13,23 @@
 namespace {
 
 std::vector<std::string> journal;
+bool recording = false;  // the hooks stay for the whole run; only these tests record
+
+void Note(const char* what) {
+  if (recording) journal.push_back(what);
+}
 
 class Journaling : public engine::Component {
  protected:
-  void Start() override { journal.push_back("Start"); }
-  void Update() override { journal.push_back("Update"); }
-  void LateUpdate() override { journal.push_back("LateUpdate"); }
+  void Start() override { Note("Start"); }
+  void Update() override { Note("Update"); }
+  void LateUpdate() override { Note("LateUpdate"); }
 };
 
-void OnInput() { journal.push_back("Input"); }
-void OnInputEvents() { journal.push_back("InputEvents"); }
-void OnSimulation() { journal.push_back("Simulation"); }
-void OnReset() { journal.push_back("Reset"); }
+void OnInput() { Note("Input"); }
+void OnInputEvents() { Note("InputEvents"); }
+void OnSimulation() { Note("Simulation"); }
+void OnReset() { Note("Reset"); }
 
 class EngineHooksTest : public testing_support::EngineFixture {
  protected:
@@ -35,7 +40,9 @@ class EngineHooksTest : public testing_support::EngineFixture {
     engine::EngineHooks::Add(engine::FrameStage::Input, &OnInput);  // kept once
     engine::EngineHooks::AddReset(&OnReset);
     journal.clear();
+    recording = true;
   }
+  ~EngineHooksTest() override { recording = false; }
 };
 
 TEST_F(EngineHooksTest, StagesRunAtTheirPlaceInTheFrame) {
