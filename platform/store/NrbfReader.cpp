@@ -150,7 +150,7 @@ class Parser {
     while (true) {
       if (Remaining() == 0) Fail("the stream ends before its end record");
       const uint8_t rec = U8();
-      CountRecords(1);
+      CountItems(1);
       if (rec == static_cast<uint8_t>(RT::MessageEnd)) break;
       if (rec == static_cast<uint8_t>(RT::BinaryLibrary)) {
         ParseLibrary();
@@ -209,10 +209,10 @@ class Parser {
     return static_cast<std::size_t>(n);
   }
 
-  void CountRecords(std::size_t n) {
-    records_ += n;
-    if (records_ > limits_.maxRecords)
-      Fail("more than " + std::to_string(limits_.maxRecords) + " records and items");
+  void CountItems(std::size_t n) {
+    items_ += n;
+    if (items_ > limits_.maxItems)
+      Fail("more than " + std::to_string(limits_.maxItems) + " records, members and items");
   }
 
   void Define(int32_t id) {
@@ -357,6 +357,7 @@ class Parser {
     } else {
       layout = &layouts_.emplace(id, ParseLayout(rec)).first->second;
     }
+    CountItems(layout->schema->Members().size());
     ParsedClass parsed{layout, std::vector<Slot>(layout->schema->Members().size())};
     ParseMembers(*layout, parsed.members, depth);
     entities_.emplace(id, std::move(parsed));
@@ -440,7 +441,7 @@ class Parser {
     const auto expectedName = [&] { return expected.Describe(); };
     while (true) {
       const uint8_t rec = U8();
-      CountRecords(1);
+      CountItems(1);
       Slot slot;
       switch (static_cast<RT>(rec)) {
         case RT::BinaryLibrary: ParseLibrary(); continue;
@@ -535,7 +536,7 @@ class Parser {
           p == PrimitiveType::Char || p == PrimitiveType::Decimal ? 1 : FixedSize(p);
       if (length * minSize > Remaining()) Fail("an array runs past the stream");
     }
-    CountRecords(length);
+    CountItems(length);
     array.items.resize(length);
     for (std::size_t i = 0; i < length;) {
       if (inPlace) {
@@ -563,7 +564,7 @@ class Parser {
   const SchemaSet& schemas_;
   const NrbfLimits& limits_;
   std::size_t pos_ = 0;
-  std::size_t records_ = 0;
+  std::size_t items_ = 0;
   int32_t rootId_ = 0;
   std::unordered_set<int32_t> ids_;
   std::unordered_set<int32_t> libraries_;

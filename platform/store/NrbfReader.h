@@ -13,8 +13,8 @@ namespace store {
 struct NrbfLimits {
   std::size_t maxBytes = 8u << 20;        // length of the stream
   int maxDepth = 32;                      // records nested in place, and objects nested in the graph
-  std::size_t maxRecords = 256u << 10;    // records and array items in the stream
-  std::size_t maxValues = 1u << 20;       // values of the graph, a shared object counted per use
+  std::size_t maxItems = 256u << 10;      // records, object members and array items in the stream
+  std::size_t maxValues = 256u << 10;     // values of the graph, a shared object counted per use
   std::size_t maxStringBytes = 16u << 20; // string bytes of the graph, a shared string per use
 };
 

@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
+
+#include "core/DesEncryption.h"
 
 #include "UserDataSamples.h"
 #include "store/NrbfArray.h"
@@ -391,6 +396,38 @@ TEST(SaveFileSchema, AClassOutsideTheListIsRefused) {
   b.ClassWithMembersAndTypes(1, "Strovik.GameEngine.Common.Exploit", {B::Prim("Version", B::kInt32)}, 2)
       .I32(1).End();
   EXPECT_THROW(ReadSave(b.bytes()), store::StoreError);
+}
+
+// The fuzz target's seeds: plain streams of both writers and encrypted files. With
+// GM_WRITE_FUZZ_SEEDS set the seeds are written afresh; otherwise each one must read.
+TEST(SaveFileSchema, FuzzSeedsRead) {
+  const std::filesystem::path folder = std::filesystem::path(GM_SOURCE_DIR) / "fuzz/corpus/save_reader";
+  const game::DesEncryption fuzzCipher("fuzz.corpus.only.000000000");  // the fuzz target's
+  const UserData full = core_test::FullRecord();
+  if (std::getenv("GM_WRITE_FUZZ_SEEDS")) {
+    const std::map<std::string, std::vector<uint8_t>> seeds = {
+        {"user_full.nrbf", store::NrbfWriter().Write(*store::NrbfEncode(full))},
+        {"user_empty.nrbf", store::NrbfWriter().Write(*store::NrbfEncode(UserData{}))},
+        {"user_typed_other.nrbf", OtherWriter(Style::Typed).Write(*store::NrbfEncode(full))},
+        {"user_untyped_other.nrbf", OtherWriter(Style::Untyped).Write(*store::NrbfEncode(full))},
+        {"version.nrbf", VersionStream(3)},
+        {"user_full.dat", fuzzCipher.Encrypt(store::NrbfWriter().Write(*store::NrbfEncode(full)))},
+        {"version.dat", fuzzCipher.Encrypt(VersionStream(3))},
+    };
+    std::filesystem::create_directories(folder);
+    for (const auto& [name, bytes] : seeds)
+      std::ofstream(folder / name, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  std::size_t seeds = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (entry.path().extension() == ".dat") bytes = fuzzCipher.Decrypt(bytes);
+    EXPECT_NO_THROW(ReadSave(bytes)) << entry.path();
+    ++seeds;
+  }
+  EXPECT_GE(seeds, 7u);
 }
 
 }  // namespace

@@ -469,7 +469,7 @@ INSTANTIATE_TEST_SUITE_P(
     Caps, NrbfReaderLimits,
     ::testing::Values(
         LimitCase{"Bytes", With([](NrbfLimits& l) { l.maxBytes = 1000; }), "exceed the limit of 1000"},
-        LimitCase{"Records", With([](NrbfLimits& l) { l.maxRecords = 500; }), "more than 500 records"},
+        LimitCase{"Items", With([](NrbfLimits& l) { l.maxItems = 500; }), "more than 500 records, members and items"},
         LimitCase{"Values", With([](NrbfLimits& l) { l.maxValues = 2000; }), "more than 2000 values"},
         LimitCase{"StringBytes", With([](NrbfLimits& l) { l.maxStringBytes = 50000; }),
                   "strings exceed 50000 bytes"}),
