@@ -2,6 +2,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "engine/Debug.h"
@@ -81,23 +82,30 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 
 const PointerEventData* EventSystem::pointer(int pointerId) const {
   auto it = pointers_.find(pointerId);
-  return it != pointers_.end() ? &it->second : nullptr;
+  return it != pointers_.end() ? it->second.get() : nullptr;
 }
 
 void EventSystem::ProcessPointer(Vector2 screenPoint, PointerPhase phase, int pointerId) {
-  PointerEventData& data = pointers_[pointerId];
+  // Handlers may destroy anything, this event system included: the pointer's state is shared
+  // and the system is reached only through a handle once handlers have run.
+  std::shared_ptr<PointerEventData>& slot = pointers_[pointerId];
+  if (slot == nullptr) slot = std::make_shared<PointerEventData>();
+  const std::shared_ptr<PointerEventData> kept = slot;
+  PointerEventData& data = *kept;
+  const Handle<EventSystem> self(this);
   data.pointerId = pointerId;
   data.delta = screenPoint - data.position;
   data.position = screenPoint;
   const auto hits = RaycastAll(screenPoint);
   data.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
-  GameObject* over = data.pointerCurrentRaycast.gameObject.get();
+  // A handle: any handler may destroy what the pointer is over.
+  const Handle<GameObject> over = data.pointerCurrentRaycast.gameObject;
   switch (phase) {
     case PointerPhase::Down:
-      Press(data, over);
+      Press(self, data, over);
       break;
     case PointerPhase::Move:
-      Move(data, over);
+      Move(self, data, over, dragThreshold_);
       break;
     case PointerPhase::Up:
       Release(data, over);
@@ -110,7 +118,8 @@ void EventSystem::DeselectUnlessSelectedBy(GameObject* over) {
   if (selectable != selected_.get()) SetSelectedGameObject(nullptr);
 }
 
-void EventSystem::Press(PointerEventData& data, GameObject* over) {
+void EventSystem::Press(const Handle<EventSystem>& self, PointerEventData& data,
+                        const Handle<GameObject>& over) {
   if (data.pressed) EndPress(data, Click::Withheld);  // a press we never saw end
   data.pressed = true;
   data.eligibleForClick = true;
@@ -119,25 +128,26 @@ void EventSystem::Press(PointerEventData& data, GameObject* over) {
   data.pressPosition = data.position;
   data.pointerPressRaycast = data.pointerCurrentRaycast;
   EnterAndExit(data, over);
-  DeselectUnlessSelectedBy(over);
-  GameObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
-      over, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
-  if (pressed == nullptr) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
+  if (!self) return;
+  self->DeselectUnlessSelectedBy(over.get());
+  Handle<GameObject> pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+      over.get(), [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+  if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over.get());
   data.pointerPress = pressed;
   data.rawPointerPress = over;
-  data.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(over);
+  data.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(over.get());
   ExecuteEvents::Execute<IInitializePotentialDragHandler>(
       data.pointerDrag.get(), [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
 }
 
 void EventSystem::EndPress(PointerEventData& data, Click click) {
   if (data.pressed) {
-    GameObject* pressed = data.pointerPress.get();
-    ExecuteEvents::Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    const Handle<GameObject> pressed = data.pointerPress;
+    ExecuteEvents::Execute<IPointerUpHandler>(pressed.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
     GameObject* clickHandler =
         ExecuteEvents::GetEventHandler<IPointerClickHandler>(data.pointerCurrentRaycast.gameObject.get());
-    if (click == Click::Allowed && pressed != nullptr && pressed == clickHandler && data.eligibleForClick) {
-      ExecuteEvents::Execute<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+    if (click == Click::Allowed && pressed && pressed.get() == clickHandler && data.eligibleForClick) {
+      ExecuteEvents::Execute<IPointerClickHandler>(pressed.get(), [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
     }
     if (data.dragging) {
       ExecuteEvents::Execute<IEndDragHandler>(data.pointerDrag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(data); });
@@ -151,17 +161,18 @@ void EventSystem::EndPress(PointerEventData& data, Click click) {
   data.pointerDrag.reset();
 }
 
-void EventSystem::Release(PointerEventData& data, GameObject* over) {
+void EventSystem::Release(PointerEventData& data, const Handle<GameObject>& over) {
   EndPress(data, Click::Allowed);
   // A lifted finger is over nothing; the mouse stays where it is.
-  EnterAndExit(data, data.pointerId == PointerEventData::kMouse ? over : nullptr);
+  EnterAndExit(data, data.pointerId == PointerEventData::kMouse ? over : Handle<GameObject>());
 }
 
-void EventSystem::Move(PointerEventData& data, GameObject* over) {
+void EventSystem::Move(const Handle<EventSystem>& self, PointerEventData& data,
+                       const Handle<GameObject>& over, int dragThreshold) {
   EnterAndExit(data, over);
-  if (!data.pressed || !data.pointerDrag) return;
+  if (!self || !data.pressed || !data.pointerDrag) return;
   if (!data.dragging) {
-    const float threshold = static_cast<float>(dragThreshold_);
+    const float threshold = static_cast<float>(dragThreshold);
     if ((data.position - data.pressPosition).sqrMagnitude() < threshold * threshold) return;
     data.dragging = true;
     ExecuteEvents::Execute<IBeginDragHandler>(data.pointerDrag.get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
@@ -176,33 +187,47 @@ void EventSystem::Move(PointerEventData& data, GameObject* over) {
   ExecuteEvents::Execute<IDragHandler>(data.pointerDrag.get(), [&](IDragHandler& h) { h.OnDrag(data); });
 }
 
-void EventSystem::EnterAndExit(PointerEventData& data, GameObject* over) {
+void EventSystem::EnterAndExit(PointerEventData& data, const Handle<GameObject>& overHandle) {
   std::erase_if(data.hovered, [](const Handle<GameObject>& h) { return !h; });
   GameObject* previous = data.pointerEnter.get();
+  GameObject* over = overHandle.get();
   if (previous == over) return;
+  // The chains are taken before any handler runs, since a handler may destroy objects.
+  auto chain = [](GameObject* from, GameObject* stop) {
+    std::vector<Handle<GameObject>> out;
+    for (Transform* t = from != nullptr ? &from->transform() : nullptr;
+         t != nullptr && &t->gameObject() != stop; t = t->parent()) {
+      out.emplace_back(&t->gameObject());
+    }
+    return out;
+  };
   auto exit = [&](GameObject* go) {
     ExecuteEvents::Execute<IPointerExitHandler>(go, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
   };
+  GameObject* common = nullptr;
+  std::vector<Handle<GameObject>> leaving;
   if (previous == nullptr || over == nullptr) {
-    // Leave everything entered, innermost first (the order it was entered in).
-    const auto left = std::exchange(data.hovered, {});
-    data.pointerEnter.reset();
-    for (const Handle<GameObject>& h : left) exit(h.get());
-    if (over == nullptr) return;
-    previous = nullptr;
+    // Leave everything entered: up the chain from the innermost object, then anything else
+    // still marked (moved elsewhere meanwhile).
+    leaving = chain(previous, nullptr);
+    for (const Handle<GameObject>& h : data.hovered) {
+      if (std::find(leaving.begin(), leaving.end(), h) == leaving.end()) leaving.push_back(h);
+    }
+    data.hovered.clear();
+  } else {
+    common = CommonRoot(previous, over);
+    leaving = chain(previous, common);
+    std::erase_if(data.hovered, [&](const Handle<GameObject>& h) {
+      return std::find(leaving.begin(), leaving.end(), h) != leaving.end();
+    });
   }
-  GameObject* common = CommonRoot(previous, over);
-  for (Transform* t = previous != nullptr ? &previous->transform() : nullptr;
-       t != nullptr && &t->gameObject() != common; t = t->parent()) {
-    GameObject* go = &t->gameObject();
-    std::erase_if(data.hovered, [go](const Handle<GameObject>& h) { return h.get() == go; });
-    exit(go);
-  }
-  data.pointerEnter = over;
-  for (Transform* t = &over->transform(); t != nullptr && &t->gameObject() != common; t = t->parent()) {
-    GameObject* go = &t->gameObject();
-    data.hovered.push_back(go);
-    ExecuteEvents::Execute<IPointerEnterHandler>(go, [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
+  const std::vector<Handle<GameObject>> entering = chain(over, common);
+  data.pointerEnter = overHandle;
+  for (const Handle<GameObject>& h : leaving) exit(h.get());
+  for (const Handle<GameObject>& h : entering) {
+    if (!h) continue;
+    data.hovered.push_back(h);
+    ExecuteEvents::Execute<IPointerEnterHandler>(h.get(), [&](IPointerEnterHandler& e) { e.OnPointerEnter(data); });
   }
 }
 

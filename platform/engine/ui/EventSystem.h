@@ -6,6 +6,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -51,15 +52,18 @@ class EventSystem : public Component {
   void Update() override;
 
  private:
-  void Press(PointerEventData& data, GameObject* over);
-  void Release(PointerEventData& data, GameObject* over);
+  // Static: a handler they run may destroy the event system.
+  static void Press(const Handle<EventSystem>& self, PointerEventData& data,
+                    const Handle<GameObject>& over);
+  static void Release(PointerEventData& data, const Handle<GameObject>& over);
   enum class Click { Allowed, Withheld };
-  void EndPress(PointerEventData& data, Click click);
-  void Move(PointerEventData& data, GameObject* over);
-  void EnterAndExit(PointerEventData& data, GameObject* over);
+  static void EndPress(PointerEventData& data, Click click);
+  static void Move(const Handle<EventSystem>& self, PointerEventData& data,
+                   const Handle<GameObject>& over, int dragThreshold);
+  static void EnterAndExit(PointerEventData& data, const Handle<GameObject>& over);
   void DeselectUnlessSelectedBy(GameObject* over);
 
-  std::map<int, PointerEventData> pointers_;
+  std::map<int, std::shared_ptr<PointerEventData>> pointers_;
   Handle<GameObject> selected_;
   bool selecting_ = false;
   int dragThreshold_ = 10;

@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Handle.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -24,12 +25,17 @@ class ExecuteEvents {
   template <class Handler, class Call>
   static bool Execute(GameObject* go, Call call) {
     if (go == nullptr || !go->alive()) return false;
-    bool any = false;
+    // Handles: a handler may destroy the object or its other components.
+    std::vector<Handle<Component>> receivers;
     for (Component* c : go->GetComponents<Component>()) {
-      auto* handler = dynamic_cast<Handler*>(c);
-      if (handler == nullptr || !c->isActiveAndEnabled()) continue;
+      if (dynamic_cast<Handler*>(c) != nullptr) receivers.emplace_back(c);
+    }
+    bool any = false;
+    for (const Handle<Component>& h : receivers) {
+      Component* c = h.get();
+      if (c == nullptr || !c->isActiveAndEnabled()) continue;
       any = true;
-      World::Guard([&] { call(*handler); });
+      World::Guard([&] { call(*dynamic_cast<Handler*>(c)); });
     }
     return any;
   }
