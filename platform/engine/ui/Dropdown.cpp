@@ -4,18 +4,12 @@
 #include <algorithm>
 
 #include "engine/Debug.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
 
 void Dropdown::AddOptions(const std::vector<std::string>& texts) {
-  for (const std::string& t : texts) options_.push_back({t, std::nullopt});
-  RefreshShownValue();
-}
-
-void Dropdown::AddOptions(const std::vector<OptionData>& options) {
-  options_.insert(options_.end(), options.begin(), options.end());
+  for (const std::string& t : texts) options_.push_back({t});
   RefreshShownValue();
 }
 
@@ -43,19 +37,10 @@ void Dropdown::SetCaptionText(Text* text) {
   RefreshShownValue();
 }
 
-void Dropdown::SetCaptionImage(Image* image) {
-  captionImage_ = image;
-  RefreshShownValue();
-}
-
 void Dropdown::RefreshShownValue() {
   const OptionData* shown =
       value_ >= 0 && value_ < static_cast<int>(options_.size()) ? &options_[static_cast<std::size_t>(value_)] : nullptr;
   if (Text* caption = captionText_.get()) caption->SetText(shown != nullptr ? shown->text : std::string());
-  if (Image* image = captionImage_.get()) {
-    image->SetSprite(shown != nullptr ? shown->image : std::nullopt);
-    image->SetEnabled(shown != nullptr && shown->image.has_value());
-  }
 }
 
 void Dropdown::Show() {

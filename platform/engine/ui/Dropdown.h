@@ -1,35 +1,30 @@
 // A choice of one option from a list. A click opens the list (recorded as expanded; drawing
 // the list is the renderer's); choosing a row sets the value and closes it. The caption text
-// and image show the chosen option. SetValueWithoutNotify changes the value silently.
+// shows the chosen option. SetValueWithoutNotify changes the value silently.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Handle.h"
-#include "engine/SpriteRef.h"
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
 
 namespace engine {
 
-class Image;
 class Text;
 
 class Dropdown : public Selectable, public IPointerClickHandler {
  public:
   struct OptionData {
     std::string text;
-    std::optional<SpriteRef> image;
   };
 
   UiEvent<int> onValueChanged;
 
   const std::vector<OptionData>& options() const { return options_; }
   void AddOptions(const std::vector<std::string>& texts);
-  void AddOptions(const std::vector<OptionData>& options);
   // Also sets the value back to 0 (silently).
   void ClearOptions();
 
@@ -40,8 +35,6 @@ class Dropdown : public Selectable, public IPointerClickHandler {
 
   Text* captionText() const { return captionText_.get(); }
   void SetCaptionText(Text* text);
-  Image* captionImage() const { return captionImage_.get(); }
-  void SetCaptionImage(Image* image);
   void RefreshShownValue();
 
   bool isExpanded() const { return expanded_; }
@@ -62,7 +55,6 @@ class Dropdown : public Selectable, public IPointerClickHandler {
   std::vector<OptionData> options_;
   int value_ = 0;
   Handle<Text> captionText_;
-  Handle<Image> captionImage_;
   bool expanded_ = false;
 };
 
