@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include "engine/Debug.h"
@@ -101,7 +102,14 @@ TTF_Font* FontSet::Get(FontFace face, FontWeight weight, int size) {
   size = std::clamp(size, 1, kMaxSize);
   const auto key = std::make_tuple(face, weight, size);
   if (const auto it = open_.find(key); it != open_.end()) return it->second.get();
+  FontPtr made = OpenFont(face, weight, size);
+  TTF_Font* raw = made.get();
+  // Remembered even when it failed, so the failure is logged once.
+  open_.emplace(key, std::move(made));
+  return raw;
+}
 
+FontPtr FontSet::OpenFont(FontFace face, FontWeight weight, int size) {
   const bool arabic = face == FontFace::Arabic;
   const std::optional<std::filesystem::path>& boldFile = arabic ? files_.arabicBold : files_.latinBold;
   const std::filesystem::path& regularFile = arabic ? files_.arabic : files_.latin;
@@ -109,22 +117,85 @@ TTF_Font* FontSet::Get(FontFace face, FontWeight weight, int size) {
   FontPtr font(TTF_OpenFont((boldFromFile ? *boldFile : regularFile).string().c_str(), size));
   if (!font && boldFromFile) font.reset(TTF_OpenFont(regularFile.string().c_str(), size));
   if (!font) {
-    // The face opened at start-up; at this size it did not: fall back to the probe size.
     engine::Debug::LogError("Front end: " + regularFile.string() + " did not open at size " +
-                            std::to_string(size));
-    font.reset(TTF_OpenFont(regularFile.string().c_str(), kProbeSize));
+                            std::to_string(size) + ": " + TTF_GetError());
+    return nullptr;
   }
   if (weight == FontWeight::Bold && !boldFromFile) TTF_SetFontStyle(font.get(), TTF_STYLE_BOLD);
   // The game hands over lines already in display order: never reorder them.
   TTF_SetFontDirection(font.get(), TTF_DIRECTION_LTR);
-  TTF_Font* raw = font.get();
-  open_.emplace(key, std::move(font));
-  return raw;
+  return font;
 }
 
 bool FontSet::Provides(FontFace face, char32_t codePoint) {
-  return TTF_GlyphIsProvided32(Get(face, FontWeight::Regular, kProbeSize),
-                               static_cast<Uint32>(codePoint)) != 0;
+  TTF_Font* font = Get(face, FontWeight::Regular, kProbeSize);
+  return font != nullptr && TTF_GlyphIsProvided32(font, static_cast<Uint32>(codePoint)) != 0;
+}
+
+int FontSet::PixelSize(float size) {
+  if (!std::isfinite(size)) return 1;
+  return static_cast<int>(std::lround(std::clamp(size, 1.0f, static_cast<float>(kMaxSize))));
+}
+
+bool FontSet::IsArabicLetter(char32_t c) {
+  return (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) ||
+         (c >= 0x08A0 && c <= 0x08FF) || (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+}
+
+FontFace FontSet::FaceFor(char32_t c, FontFace neighbour) {
+  if (IsArabicLetter(c)) return FontFace::Arabic;
+  const bool arabicHas = Provides(FontFace::Arabic, c);
+  const bool latinHas = Provides(FontFace::Latin, c);
+  if (!arabicHas) return latinHas ? FontFace::Latin : FontFace::Arabic;
+  if (!latinHas) return FontFace::Arabic;
+  return neighbour;
+}
+
+std::vector<TextRun> FontSet::Runs(const std::vector<TextSpan>& line) {
+  // The first character only one face has decides the face of what comes before it.
+  FontFace face = FontFace::Arabic;
+  bool decided = false;
+  for (const TextSpan& span : line) {
+    for (const char32_t c : span.text) {
+      if (IsArabicLetter(c) || !Provides(FontFace::Arabic, c) || !Provides(FontFace::Latin, c)) {
+        face = FaceFor(c, face);
+        decided = true;
+        break;
+      }
+    }
+    if (decided) break;
+  }
+  std::vector<TextRun> runs;
+  for (const TextSpan& span : line) {
+    for (const char32_t c : span.text) {
+      face = FaceFor(c, face);
+      if (runs.empty() || runs.back().face != face || !(runs.back().style == span.style)) {
+        runs.push_back({face, span.style, U""});
+      }
+      runs.back().text += c;
+    }
+  }
+  return runs;
+}
+
+float FontSet::Advance(char32_t c, FontWeight weight, float size) {
+  TTF_Font* font = Get(FaceFor(c, FontFace::Arabic), weight, PixelSize(size));
+  int advance = 0;
+  if (font == nullptr ||
+      TTF_GlyphMetrics32(font, static_cast<Uint32>(c), nullptr, nullptr, nullptr, nullptr, &advance) != 0) {
+    return 0.0f;
+  }
+  return static_cast<float>(advance);
+}
+
+float FontSet::LineSkip(FontWeight weight, float size) {
+  float skip = 0.0f;
+  for (const FontFace face : {FontFace::Arabic, FontFace::Latin}) {
+    if (TTF_Font* font = Get(face, weight, PixelSize(size))) {
+      skip = std::max(skip, static_cast<float>(TTF_FontLineSkip(font)));
+    }
+  }
+  return skip;
 }
 
 }  // namespace sdl

@@ -8,14 +8,13 @@
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 #include "sdl/SdlHandles.h"
 #include "sdl/SdlLibraries.h"
+#include "sdl/TextStyle.h"
 
 namespace sdl {
-
-enum class FontFace { Arabic, Latin };
-enum class FontWeight { Regular, Bold };
 
 struct FontFiles {
   std::filesystem::path arabic;
@@ -32,10 +31,23 @@ class FontSet {
   // Null (logged) when the font library is down or a file does not open as a font.
   static std::unique_ptr<FontSet> Open(const FontFiles& files);
 
-  // Sizes are clamped to 1..kMaxSize pixels. Never null for an opened set.
+  // Sizes are clamped to 1..kMaxSize pixels. Null only when a file opened at start-up no
+  // longer opens (logged).
   TTF_Font* Get(FontFace face, FontWeight weight, int size);
   // Whether that face has a glyph for the code point.
   bool Provides(FontFace face, char32_t codePoint);
+
+  // The face a character is drawn with: Persian letters the Arabic face, letters only the
+  // Latin face has the Latin one; spaces, digits and punctuation both have go with
+  // `neighbour`, the face of the text around them.
+  FontFace FaceFor(char32_t c, FontFace neighbour);
+  // The line split into runs of one face and one style.
+  std::vector<TextRun> Runs(const std::vector<TextSpan>& line);
+  // Advance of one character, and baseline-to-baseline distance, at a pixel size.
+  float Advance(char32_t c, FontWeight weight, float size);
+  float LineSkip(FontWeight weight, float size);
+  static int PixelSize(float size);
+  static bool IsArabicLetter(char32_t c);
 
   static constexpr int kMaxSize = 512;
 
@@ -46,6 +58,8 @@ class FontSet {
   FontSet(Key, std::shared_ptr<SdlLibraries> libraries, FontFiles files);
 
  private:
+  FontPtr OpenFont(FontFace face, FontWeight weight, int size);
+
   std::shared_ptr<SdlLibraries> libraries_;
   FontFiles files_;
   std::map<std::tuple<FontFace, FontWeight, int>, FontPtr> open_;

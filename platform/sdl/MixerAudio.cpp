@@ -75,6 +75,14 @@ void MixerAudio::SetVolume(int voice, float volume) {
   if (output_ == AudioOutput::Device && voice >= 0 && voice < kChannels) Mix_Volume(voice, MixVolume(volume));
 }
 
+void MixerAudio::Pause(int voice) {
+  if (output_ == AudioOutput::Device && voice >= 0 && voice < kChannels) Mix_Pause(voice);
+}
+
+void MixerAudio::Resume(int voice) {
+  if (output_ == AudioOutput::Device && voice >= 0 && voice < kChannels) Mix_Resume(voice);
+}
+
 bool MixerAudio::IsPlaying(int voice) const {
   return output_ == AudioOutput::Device && voice >= 0 && voice < kChannels && Mix_Playing(voice) != 0;
 }

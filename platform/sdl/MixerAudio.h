@@ -33,6 +33,9 @@ class MixerAudio {
   int Play(const engine::AudioClipRef& clip, float volume, Looping looping);
   void Stop(int voice);
   void SetVolume(int voice, float volume);
+  void Pause(int voice);
+  void Resume(int voice);
+  // A paused voice still counts as playing.
   bool IsPlaying(int voice) const;
   void StopAll();
 

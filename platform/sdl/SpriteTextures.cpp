@@ -7,25 +7,45 @@
 
 namespace sdl {
 
-const SpritePicture* SpriteTextures::Get(const engine::SpriteRef& sprite) {
-  const std::string key = sprite.file ? "file:" + sprite.file->string() : "name:" + sprite.name;
-  if (const auto it = entries_.find(key); it != entries_.end()) {
-    return it->second.texture ? &it->second.picture : nullptr;
-  }
-  Entry entry;
+const SpritePicture* SpriteTextures::Get(const engine::SpriteRef& sprite) { return Find(sprite, Tone::AsDrawn); }
+
+const SpritePicture* SpriteTextures::GetWhite(const engine::SpriteRef& sprite) { return Find(sprite, Tone::White); }
+
+SurfacePtr SpriteTextures::Load(const engine::SpriteRef& sprite, Tone tone, bool& placeholder) {
   SurfacePtr surface;
   if (sprite.file) {
-    surface.reset(IMG_Load(sprite.file->string().c_str()));
-    // A broken file is reported once and drawn as the placeholder of its name.
-    if (!surface) {
+    if (SurfacePtr read{IMG_Load(sprite.file->string().c_str())}) {
+      surface.reset(SDL_ConvertSurfaceFormat(read.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    } else if (tone == Tone::AsDrawn) {
+      // A broken file is reported once and drawn as the placeholder of its name.
       engine::Debug::LogError("Front end: sprite " + sprite.file->string() +
                               " does not read as an image: " + IMG_GetError());
     }
   }
-  if (!surface) {
+  placeholder = !surface;
+  if (placeholder) {
     TTF_Font* font = fonts_ ? fonts_->Get(FontFace::Latin, FontWeight::Bold, kPlaceholderSize / 3) : nullptr;
     surface = PlaceholderArt::Draw(PlaceholderArt::StyleFor(sprite.name), kPlaceholderSize, font);
-    entry.picture.placeholder = true;
+  }
+  return surface;
+}
+
+const SpritePicture* SpriteTextures::Find(const engine::SpriteRef& sprite, Tone tone) {
+  const std::string key = std::string(tone == Tone::White ? "white:" : "drawn:") +
+                          (sprite.file ? "file:" + sprite.file->string() : "name:" + sprite.name);
+  if (const auto it = entries_.find(key); it != entries_.end()) {
+    return it->second.texture ? &it->second.picture : nullptr;
+  }
+  Entry entry;
+  bool placeholder = false;
+  SurfacePtr surface = Load(sprite, tone, placeholder);
+  if (surface && tone == Tone::White) {
+    SDL_LockSurface(surface.get());
+    for (int y = 0; y < surface->h; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+      for (int x = 0; x < surface->w; ++x) row[x] |= 0x00FFFFFFu;  // ARGB8888: alpha stays
+    }
+    SDL_UnlockSurface(surface.get());
   }
   if (surface) {
     entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
@@ -33,9 +53,7 @@ const SpritePicture* SpriteTextures::Get(const engine::SpriteRef& sprite) {
       engine::Debug::LogError("Front end: no texture for sprite " + sprite.name + ": " + SDL_GetError());
     } else {
       SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
-      entry.picture.texture = entry.texture.get();
-      entry.picture.width = surface->w;
-      entry.picture.height = surface->h;
+      entry.picture = {entry.texture.get(), surface->w, surface->h, placeholder};
     }
   }
   const auto [it, added] = entries_.emplace(key, std::move(entry));

@@ -26,20 +26,27 @@ class SpriteTextures {
   // Placeholders are drawn at this many pixels a side.
   static constexpr int kPlaceholderSize = 128;
 
-  // fonts may be null: placeholders then have no initials.
+  // fonts may be null: placeholders then have no initials. Must go before the renderer does.
   SpriteTextures(SDL_Renderer* renderer, FontSet* fonts) : renderer_(renderer), fonts_(fonts) {}
 
   // Null only when not even a placeholder could be made (logged).
   const SpritePicture* Get(const engine::SpriteRef& sprite);
+  // The sprite's shape in white, its alpha kept (what a sprite mask covers).
+  const SpritePicture* GetWhite(const engine::SpriteRef& sprite);
 
  private:
+  enum class Tone { AsDrawn, White };
+  const SpritePicture* Find(const engine::SpriteRef& sprite, Tone tone);
+  // Only the drawn tone reports a file that does not read.
+  SurfacePtr Load(const engine::SpriteRef& sprite, Tone tone, bool& placeholder);
+
   SDL_Renderer* renderer_;
   FontSet* fonts_;
   struct Entry {
     TexturePtr texture;
     SpritePicture picture;
   };
-  std::map<std::string, Entry> entries_;  // by file, or by name for placeholders
+  std::map<std::string, Entry> entries_;  // by tone and file, or by tone and name
 };
 
 }  // namespace sdl

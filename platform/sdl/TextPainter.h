@@ -1,6 +1,5 @@
-// Measures and draws lines of styled text with the font set: each character goes to the face
-// that has it (Persian letters to the Arabic face, Latin letters to the Latin one; spaces,
-// digits and punctuation stay with their neighbours), and a line is drawn left to right as given.
+// Measures and draws lines of styled text with the font set, each character in a face that
+// has it, left to right as given (the game hands over lines already in display order).
 #pragma once
 
 #include <cstdint>
@@ -12,35 +11,26 @@
 #include <SDL2/SDL.h>
 
 #include "sdl/FontSet.h"
-#include "sdl/RichText.h"
 #include "sdl/SdlHandles.h"
+#include "sdl/TextStyle.h"
 
 namespace sdl {
 
-struct TextRun {
-  FontFace face = FontFace::Arabic;
-  TextStyle style;
-  std::u32string text;
-};
-
 struct LineMetrics {
   float width = 0.0f;
-  float ascent = 0.0f;   // above the baseline
-  float descent = 0.0f;  // below the baseline, positive
+  float ascent = 0.0f;    // above the baseline
+  float descent = 0.0f;   // below the baseline, positive
   float lineSkip = 0.0f;  // baseline to baseline
 };
 
 class TextPainter {
  public:
+  // Pictures of runs are kept per renderer: destroy the painter before the renderer.
   explicit TextPainter(FontSet& fonts) : fonts_(fonts) {}
 
-  // The line split into runs of one face and one style.
-  std::vector<TextRun> Runs(const std::vector<TextSpan>& line);
-  // Sizes of the line drawn at `scale` pixels per label unit. An empty line still has the
-  // height of its first style (or of `fallback` when it has no span).
+  // Sizes of the line drawn at `scale` pixels per label unit, in pixels. A line without
+  // characters has the heights of `fallback`.
   LineMetrics Measure(const std::vector<TextSpan>& line, float scale, const TextStyle& fallback);
-  // Advance width of one character in a style at a scale, for the line wrapper.
-  float Advance(char32_t c, const TextStyle& style, float scale);
 
   // Draws the line from x at baseline y (renderer pixels); `alpha` (0..1) multiplies every
   // colour.
@@ -51,8 +41,6 @@ class TextPainter {
   void EndFrame();
 
  private:
-  FontFace FaceFor(char32_t c, FontFace neighbour);
-  static bool IsArabicLetter(char32_t c);
   TTF_Font* FontOf(const TextRun& run, float scale);
 
   struct Cached {

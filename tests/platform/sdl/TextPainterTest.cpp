@@ -60,7 +60,7 @@ Ink InkOf(SDL_Surface* s) {
 TEST_F(TextPainterTest, PersianLettersAndLatinGoToTheirFaces) {
   // "سلام" in presentation forms, display order, then a Latin word.
   const std::vector<TextSpan> line{{U"\uFEE1\uFE8E\uFEE0\uFEB3 Level 5", kWhite}};
-  const auto runs = painter->Runs(line);
+  const auto runs = fonts->Runs(line);
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[0].face, FontFace::Arabic);
   EXPECT_EQ(runs[0].text, U"\uFEE1\uFE8E\uFEE0\uFEB3 ");
@@ -89,13 +89,14 @@ TEST_F(TextPainterTest, DrawnInkLiesWithinTheMeasuredLine) {
   EXPECT_LE(ink.maxY, 70 + static_cast<int>(m.descent) + 1);
 }
 
-TEST_F(TextPainterTest, ScaleAndSizeTagsGrowTheLine) {
+TEST_F(TextPainterTest, ScaleAndSizeGrowTheLine) {
   const std::vector<TextSpan> line{{U"abc", kWhite}};
   const float one = painter->Measure(line, 1.0f, kWhite).width;
   const float two = painter->Measure(line, 2.0f, kWhite).width;
   EXPECT_NEAR(two, 2.0f * one, one * 0.2f);
-  const auto big = sdl::RichText::Parse(U"<size=64>abc</size>", kWhite, text::Markup::RichText);
-  EXPECT_NEAR(painter->Measure(big, 1.0f, kWhite).width, two, one * 0.2f);
+  TextStyle big = kWhite;
+  big.size = 64.0f;
+  EXPECT_NEAR(painter->Measure({{U"abc", big}}, 1.0f, kWhite).width, two, one * 0.2f);
 }
 
 TEST_F(TextPainterTest, ZeroAlphaDrawsNothingAndEmptyLinesHaveHeight) {

@@ -1,0 +1,104 @@
+// Start-up of the front end's parts and its place in the frame.
+#include "sdl/FrontEnd.h"
+
+#include "engine/Debug.h"
+#include "engine/EngineHooks.h"
+#include "engine/Screen.h"
+#include "engine/ui/TextMeasurer.h"
+#include "sdl/EventPump.h"
+#include "sdl/SceneScan.h"
+#include "sdl/TtfTextMeasurer.h"
+
+namespace sdl {
+namespace {
+
+FrontEnd*& Current() {
+  static FrontEnd* current = nullptr;
+  return current;
+}
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> FrontEnd::Start(const FrontEndOptions& options) {
+  auto fe = std::make_unique<FrontEnd>(Key{});
+  fe->screenshot_ = options.screenshot;
+  const int width = engine::Screen::width();
+  const int height = engine::Screen::height();
+
+  // Fonts first: the interface lays out with them even when nothing is drawn.
+  if (const auto files = FontSet::FindFiles()) {
+    if (std::unique_ptr<FontSet> fonts = FontSet::Open(*files)) {
+      fe->fonts_ = std::move(fonts);
+      auto measurer = std::make_unique<TtfTextMeasurer>(fe->fonts_);
+      fe->measurer_ = measurer.get();
+      engine::TextMeasurer::Install(std::move(measurer));
+    }
+  }
+
+  if (options.presentation == Presentation::Window) {
+    std::string whyNot;
+    fe->target_ = RenderTarget::OpenWindow(options.title, width, height, whyNot);
+    if (fe->target_) {
+      fe->presentation_ = Presentation::Window;
+      fe->mixer_ = MixerAudio::Open();
+      fe->audio_ = std::make_unique<AudioMirror>(*fe->mixer_);
+    } else {
+      fe->notice_ = whyNot + "; running headless";
+    }
+  } else if (options.presentation == Presentation::Offscreen) {
+    fe->target_ = RenderTarget::OpenOffscreen(width, height);
+    if (fe->target_) {
+      fe->presentation_ = Presentation::Offscreen;
+    } else {
+      fe->notice_ = "no offscreen surface; running headless";
+    }
+  }
+
+  if (fe->target_) {
+    fe->sprites_ = std::make_unique<SpriteTextures>(fe->target_->renderer(), fe->fonts_.get());
+    if (fe->fonts_) fe->text_ = std::make_unique<TextPainter>(*fe->fonts_);
+    fe->scene_ = std::make_unique<SceneDrawer>(fe->target_->renderer(), *fe->sprites_);
+    fe->ui_ = std::make_unique<UiDrawer>(fe->target_->renderer(), *fe->sprites_, fe->fonts_.get(), fe->text_.get());
+    // Hooks stay for the whole run; this one reaches whichever front end is current.
+    engine::EngineHooks::Add(engine::FrameStage::Input, &FrontEnd::OnFrameStart);
+    Current() = fe.get();
+  }
+  return fe;
+}
+
+FrontEnd::~FrontEnd() {
+  if (Current() == this) Current() = nullptr;
+  // A newer front end's measurer stays.
+  if (measurer_ != nullptr && &engine::TextMeasurer::Get() == measurer_) engine::TextMeasurer::Install(nullptr);
+}
+
+void FrontEnd::OnFrameStart() {
+  if (FrontEnd* fe = Current()) fe->FrameStart();
+}
+
+void FrontEnd::FrameStart() {
+  // Offscreen frames are drawn once, at the end; a window shows every one.
+  if (presentation_ != Presentation::Window) return;
+  EventPump::Pump(target_->height());
+  DrawFrame();
+}
+
+void FrontEnd::DrawFrame() {
+  if (!target_) return;
+  const SceneScan scan = SceneScan::Collect();
+  scene_->Draw(scan, target_->width(), target_->height());
+  ui_->Draw(scan, target_->width(), target_->height());
+  target_->Present();
+  if (text_) text_->EndFrame();
+  if (audio_) audio_->Sync(scan.audioSources);
+}
+
+bool FrontEnd::Finish() {
+  if (presentation_ != Presentation::Offscreen || !screenshot_) return true;
+  DrawFrame();
+  return target_->SavePng(*screenshot_);
+}
+
+SurfacePtr FrontEnd::ReadPixels() const { return target_ ? target_->ReadPixels() : nullptr; }
+
+}  // namespace sdl

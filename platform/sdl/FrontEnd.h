@@ -1,0 +1,88 @@
+// The screen, speaker and touch screen of the game: a window when there is a display, an
+// offscreen surface for screenshots, or nothing at all (headless). Once started it draws the
+// scene and the interface at the start of every frame (the state the last frame left), takes
+// the mouse and keys into engine input and plays the audio sources; the interface's text
+// measurer is the fonts' own while it lives (the built-in one again after it).
+//
+//   auto frontEnd = sdl::FrontEnd::Start({sdl::Presentation::Window, "Gildmere"});
+//   if (!frontEnd->notice().empty()) std::cerr << frontEnd->notice() << "\n";
+//   engine::MainLoop::Run(loop);
+//   frontEnd->Finish();  // writes the screenshot in offscreen mode
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/ui/ITextMeasurer.h"
+#include "sdl/AudioMirror.h"
+#include "sdl/FontSet.h"
+#include "sdl/MixerAudio.h"
+#include "sdl/RenderTarget.h"
+#include "sdl/SceneDrawer.h"
+#include "sdl/SpriteTextures.h"
+#include "sdl/TextPainter.h"
+#include "sdl/UiDrawer.h"
+
+namespace sdl {
+
+enum class Presentation { Window, Offscreen, Headless };
+
+struct FrontEndOptions {
+  Presentation presentation = Presentation::Window;
+  std::string title;
+  // Offscreen: where Finish writes the last frame.
+  std::optional<std::filesystem::path> screenshot;
+};
+
+class FrontEnd {
+ public:
+  // Never null. The size is the engine's screen size. A window that cannot open (no display)
+  // gives a headless front end with a notice saying so. At most one front end draws at a time;
+  // a newer one takes over from an older one.
+  static std::unique_ptr<FrontEnd> Start(const FrontEndOptions& options);
+  ~FrontEnd();
+  FrontEnd(const FrontEnd&) = delete;
+  FrontEnd& operator=(const FrontEnd&) = delete;
+
+  // What it became.
+  Presentation presentation() const { return presentation_; }
+  // One line when it fell back to headless; empty otherwise.
+  const std::string& notice() const { return notice_; }
+
+  // Draws the current state (window: and shows it). Headless: nothing.
+  void DrawFrame();
+  // Offscreen with a screenshot path: draws the last frame and writes it; false (logged) when
+  // that failed. True otherwise.
+  bool Finish();
+  // The last drawn frame; null when headless.
+  SurfacePtr ReadPixels() const;
+  bool hasFonts() const { return fonts_ != nullptr; }
+
+ private:
+  struct Key {};
+
+ public:
+  explicit FrontEnd(Key) {}
+
+ private:
+  static void OnFrameStart();
+  void FrameStart();
+
+  Presentation presentation_ = Presentation::Headless;
+  std::string notice_;
+  std::optional<std::filesystem::path> screenshot_;
+  // Declared so that everything holding textures goes before the target's renderer.
+  std::shared_ptr<FontSet> fonts_;
+  const engine::ITextMeasurer* measurer_ = nullptr;  // installed by this front end
+  std::unique_ptr<MixerAudio> mixer_;
+  std::unique_ptr<AudioMirror> audio_;
+  std::unique_ptr<RenderTarget> target_;
+  std::unique_ptr<SpriteTextures> sprites_;
+  std::unique_ptr<TextPainter> text_;
+  std::unique_ptr<SceneDrawer> scene_;
+  std::unique_ptr<UiDrawer> ui_;
+};
+
+}  // namespace sdl
