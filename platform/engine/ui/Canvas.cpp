@@ -1,6 +1,7 @@
 // Canvas placement over the screen and the once-a-frame layout pass.
 #include "engine/ui/Canvas.h"
 
+#include "engine/Camera.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
@@ -15,6 +16,8 @@ void Canvas::SetRenderMode(RenderMode mode) {
   renderMode_ = mode;
   FitToScreen();
 }
+
+void Canvas::SetWorldCamera(Camera* camera) { worldCamera_ = camera; }
 
 void Canvas::SetScaleFactor(float factor) {
   if (!(factor > 0.0f)) {

@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class Camera;
 class GameObject;
 class RectTransform;
 
@@ -30,8 +31,8 @@ class Canvas : public Component {
   bool overrideSorting() const { return overrideSorting_; }
   void SetOverrideSorting(bool value) { overrideSorting_ = value; }
   // The camera a ScreenSpaceCamera canvas draws through (recorded for the renderer).
-  Component* worldCamera() const { return worldCamera_.get(); }
-  void SetWorldCamera(Component* camera) { worldCamera_ = camera; }
+  Camera* worldCamera() const { return worldCamera_.get(); }
+  void SetWorldCamera(Camera* camera);
   float planeDistance() const { return planeDistance_; }
   void SetPlaneDistance(float distance) { planeDistance_ = distance; }
   // Canvas units per screen pixel is 1 / scale factor; values that are not positive are
@@ -65,7 +66,7 @@ class Canvas : public Component {
   std::string sortingLayerName_ = "Default";
   int sortingOrder_ = 0;
   bool overrideSorting_ = false;
-  Handle<Component> worldCamera_;
+  Handle<Camera> worldCamera_;
   float planeDistance_ = 100.0f;
   float scaleFactor_ = 1.0f;
 };

@@ -4,7 +4,9 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
 
 #include "engine/Mathf.h"
 #include "engine/ui/RectTransform.h"
@@ -19,8 +21,6 @@ std::uint32_t BigEndian(const unsigned char* p) {
 
 // Width and height from the header chunk of a PNG file; nullopt for anything else.
 std::optional<Vector2> ReadPngSize(const std::filesystem::path& file) {
-  static std::map<std::filesystem::path, std::optional<Vector2>> known;
-  if (auto it = known.find(file); it != known.end()) return it->second;
   std::optional<Vector2> size;
   std::ifstream in(file, std::ios::binary);
   std::array<unsigned char, 24> header{};
@@ -32,7 +32,6 @@ std::optional<Vector2> ReadPngSize(const std::filesystem::path& file) {
     const std::uint32_t h = BigEndian(&header[20]);
     if (w > 0 && h > 0) size = Vector2{static_cast<float>(w), static_cast<float>(h)};
   }
-  known[file] = size;
   return size;
 }
 
@@ -40,9 +39,17 @@ std::optional<Vector2> ReadPngSize(const std::filesystem::path& file) {
 
 void Image::SetFillAmount(float amount) { fillAmount_ = Mathf::Clamp01(amount); }
 
+void Image::SetSprite(std::optional<SpriteRef> sprite) {
+  if (sprite != sprite_) nativeSize_.reset();
+  sprite_ = std::move(sprite);
+}
+
 std::optional<Vector2> Image::nativeSize() const {
-  if (!sprite_.has_value() || !sprite_->file.has_value()) return std::nullopt;
-  return ReadPngSize(*sprite_->file);
+  if (!nativeSize_.has_value()) {
+    nativeSize_ = sprite_.has_value() && sprite_->file.has_value() ? ReadPngSize(*sprite_->file)
+                                                                   : std::nullopt;
+  }
+  return *nativeSize_;
 }
 
 void Image::SetNativeSize() {

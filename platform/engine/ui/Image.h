@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 
 #include "engine/SpriteRef.h"
 #include "engine/Vector2.h"
@@ -17,7 +18,7 @@ class Image : public Graphic, public ILayoutElement {
   enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
   const std::optional<SpriteRef>& sprite() const { return sprite_; }
-  void SetSprite(std::optional<SpriteRef> sprite) { sprite_ = std::move(sprite); }
+  void SetSprite(std::optional<SpriteRef> sprite);
   Type type() const { return type_; }
   void SetType(Type type) { type_ = type; }
   FillMethod fillMethod() const { return fillMethod_; }
@@ -44,6 +45,8 @@ class Image : public Graphic, public ILayoutElement {
 
  private:
   std::optional<SpriteRef> sprite_;
+  // The picture's size, read once per sprite (layout asks every frame).
+  mutable std::optional<std::optional<Vector2>> nativeSize_;
   Type type_ = Type::Simple;
   FillMethod fillMethod_ = FillMethod::Radial360;
   float fillAmount_ = 1.0f;
