@@ -1,0 +1,101 @@
+// The level controller of the game scene: the running level's record and boards, the move
+// count, the phase and input flags, and the move search that tells a dead board.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "board/LevelData.h"
+#include "engine/Component.h"
+#include "engine/Handle.h"
+
+namespace game {
+
+class Board;
+class Element;
+class RemoveCheckInfo;
+
+class GameLogic : public engine::Component {
+ public:
+  // Reshuffles tried after the first one before a dead board is given up.
+  static constexpr int kExtraReshuffles = 11;
+
+  // The game scene's level controller; null in the other scenes.
+  static GameLogic* Instance() { return _instance.get(); }
+
+  LevelData levelData;
+  // Entry 0 is 0 and unread; then the slots of the non-zero targets, ascending.
+  std::vector<int32_t> tarIDArray;
+  engine::Handle<Board> currentBoard;
+  // Colour weights in use, entry i for colour i + 1.
+  std::vector<int32_t> probabilityList;
+  // Piece code -> weight, copied from the tuning when the level starts.
+  std::map<int32_t, int32_t> WeightDic;
+  bool isFinish = false;
+  bool isFinishing = false;
+  bool canDropJewel = true;
+  bool BombToGold = false;
+  int32_t BeeLevel = 1;
+  int32_t RemoveNum = 0;
+  int32_t removeTrue = -1;  // outcome of the last match rule run; -1 no match
+  int32_t matchNum = 0;
+  bool isUserCanPlay = false;
+  bool isAreaMoving = false;
+  bool isMapMoving = false;
+  bool isTiping = false;
+  bool isMoveCountReduce = false;
+  int32_t totalNumBeGrass = 0;
+  int32_t currentWhiteCloudNum = 0;
+  int32_t currentBlackCloudNum = 0;
+  bool isDestroyWhiteCloud = false;
+  bool isDestroyBlackCloud = false;
+  bool isDestroyAnyThing = false;
+  float currentCD = 0.0f;
+  float currentTipWaitCD = 0.0f;
+  float currentClickCD = 0.0f;
+  float currentCheckDieCD = 0.0f;
+  float StepFinish = 20.0f;
+  // The last hint candidates the search found; kept after the next search clears tipTarget.
+  std::shared_ptr<RemoveCheckInfo> EffectTipTarget;
+  engine::Handle<Element> EffectTipBomb;
+
+  // The end-of-level bonus runs: a bomb that lands explodes at once.
+  bool BombAutoBomb() const { return _BombAutoBomb; }
+  void SetBombAutoBomb(bool value) { _BombAutoBomb = value; }
+
+  // Moves used. Below the level's limit a change marks that a move was made.
+  int32_t TotleMoveCount() const { return totleMoveCount; }
+  void SetTotleMoveCount(int32_t value);
+
+  // The best swap of the last search, and the bomb it found.
+  const std::shared_ptr<RemoveCheckInfo>& tipTarget() const { return _tipTarget; }
+  void SettipTarget(std::shared_ptr<RemoveCheckInfo> value);
+  Element* Bomb() const { return bomb.get(); }
+  void SetBomb(Element* value);
+
+  // Builds tarIDArray from levelData.targetList.
+  void SetLevelInfo();
+  // Tries every swap of the window without keeping it; true when the board has neither an
+  // unblocked bomb nor a swap that matches.
+  bool isDie(Board& board);
+  // Offers a candidate: it replaces the current one when it rates higher.
+  void SetTipTarget(const std::shared_ptr<RemoveCheckInfo>& info);
+  // While the board is dead, reshuffles it (at most 1 + kExtraReshuffles times); true when it
+  // was dead.
+  bool IsRefeshElementByInit(Board& board);
+
+ protected:
+  void Awake() override;
+
+ private:
+  static inline engine::Handle<GameLogic> _instance;
+
+  bool _BombAutoBomb = false;
+  int32_t totleMoveCount = 0;
+  std::shared_ptr<RemoveCheckInfo> _tipTarget;
+  engine::Handle<Element> bomb;
+};
+
+}  // namespace game
