@@ -1,8 +1,11 @@
 // The game scene's render side of the board: plays the board's render messages once per frame.
 #pragma once
 
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "level/RenderMessageEvent.h"
 
 namespace game {
 
@@ -15,6 +18,11 @@ class RenderManager : public engine::Component {
   void RenderUpdate();
   // Empties the pending and the current render-message lists; nothing else.
   void ClearData();
+  // Played by the next render step, in posting order.
+  void AddMessageToRenderList(RenderMessageEvent message);
+
+  std::vector<RenderMessageEvent> renderMessageList;         // pending
+  std::vector<RenderMessageEvent> currentRenderMessageList;  // being played
 
  protected:
   void Awake() override;
