@@ -9,4 +9,10 @@ void DropAndMoveTool::CheckUpDrop(Board& board, Cell& cell) {
   (void)cell;
 }
 
+void DropAndMoveTool::CheckDrop(Board& board, Cell& cell) {
+  // Nothing moves on yet.
+  (void)board;
+  (void)cell;
+}
+
 }  // namespace game

@@ -17,6 +17,16 @@ class ProcessTool {
   // The centre of cell (row, col) in the board container's own coordinates.
   static engine::Vector3 GetPosition(const Board& board, int row, int col);
 
+  // The level's target slot a code counts toward, -1 for none. The cat counts only when
+  // withCat is set: the target queries below leave it out.
+  static int TargetSlotOf(int code, bool withCat);
+  // True when the code's slot has nothing left to collect, also for codes of no slot.
+  static bool isCollectFinish(int code);
+  // True when the code's slot is one of the level's targets.
+  static bool ElementInTargetState(int code);
+  // Coins a bomb kind is worth at the end of a level; 0 for other kinds.
+  static int GetCoinNumByBombType(int type);
+
   // The game's own shuffle, in place, on a fresh generator per call. Not a uniform shuffle for
   // three or more items; every board choice depends on this exact order of draws.
   template <class T>
