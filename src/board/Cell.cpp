@@ -113,6 +113,24 @@ bool Cell::isTopElementClear() const {
   return false;
 }
 
+int Cell::CalWeight(bool grassFlag) {
+  constexpr int kBonus = 150;
+  int weight = 0;
+  const Element* piece = element();
+  const bool holdsJewel = HaveJewel();
+  const Cell* previous = PreCell.get();
+  if (!isHead && !empty && !holdsJewel && previous != nullptr && previous->HaveJewel()) {
+    weight += kBonus;  // the jewel above comes down through here
+  }
+  if (holdsJewel && topElement) weight += 2 * kBonus;
+  if (grassFlag && piece != nullptr && !holdsJewel && !isHavaGrass) weight += kBonus;
+  if (isInVase && bottomElement && !holdsJewel) weight += kBonus;
+  if (piece != nullptr) weight += piece->getWeight();
+  if (!isTopElementClear()) weight += topElement->getWeight();
+  totalWeight = weight;
+  return weight;
+}
+
 int Cell::CompareTo(const Cell& other) const { return totalWeight > other.totalWeight ? 1 : 0; }
 
 }  // namespace game

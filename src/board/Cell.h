@@ -109,6 +109,8 @@ class Cell : public engine::Component {
   int GetDirection() const { return _pathDirection; }
   int GetPreviousDirection() const { return previousDirection; }
 
+  // The hint weight of the cell with its layers; also stored in totalWeight.
+  int CalWeight(bool grassFlag);
   // Whether the top layer no longer holds the piece under it.
   bool isTopElementClear() const;
   // 1 when this cell weighs more than the other, else 0.
