@@ -59,11 +59,14 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
   }
   if (go == selected_.get()) return;
   selecting_ = true;
-  GameObject* old = selected_.get();
+  const Handle<GameObject> old = selected_;
+  const Handle<GameObject> chosen = go;
   selected_ = go;
-  ExecuteEvents::Execute<IDeselectHandler>(old, [](IDeselectHandler& h) { h.OnDeselect(); });
-  ExecuteEvents::Execute<ISelectHandler>(go, [](ISelectHandler& h) { h.OnSelect(); });
-  selecting_ = false;
+  const Handle<EventSystem> self(this);
+  // Handlers may destroy either object or this event system.
+  ExecuteEvents::Execute<IDeselectHandler>(old.get(), [](IDeselectHandler& h) { h.OnDeselect(); });
+  ExecuteEvents::Execute<ISelectHandler>(chosen.get(), [](ISelectHandler& h) { h.OnSelect(); });
+  if (self) selecting_ = false;
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {

@@ -49,11 +49,12 @@ class ExecuteEvents {
     return nullptr;
   }
 
-  // Delivers to GetEventHandler's object; returns it (null when nobody handled the event).
+  // Delivers to GetEventHandler's object; returns it (empty when nobody handled the event,
+  // or when a handler destroyed it).
   template <class Handler, class Call>
-  static GameObject* ExecuteHierarchy(GameObject* go, Call call) {
-    GameObject* target = GetEventHandler<Handler>(go);
-    if (target != nullptr) Execute<Handler>(target, call);
+  static Handle<GameObject> ExecuteHierarchy(GameObject* go, Call call) {
+    const Handle<GameObject> target = GetEventHandler<Handler>(go);
+    if (target) Execute<Handler>(target.get(), call);
     return target;
   }
 };

@@ -17,7 +17,7 @@ enum class FadeClock { Scaled, Unscaled };
 class Graphic : public Component {
  public:
   Color color() const { return color_; }
-  virtual void SetColor(Color color) { color_ = color; }
+  void SetColor(Color color) { color_ = color; }
   bool raycastTarget() const { return raycastTarget_; }
   void SetRaycastTarget(bool value) { raycastTarget_ = value; }
 

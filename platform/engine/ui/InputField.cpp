@@ -78,8 +78,9 @@ void InputField::TypeText(std::string_view typed) {
   std::string value = text_;
   for (char c : typed) {
     if ((c == '\n' || c == '\r') && lineType_ != LineType::MultiLineNewline) {
+      const Handle<InputField> self(this);
       Set(value, Notify::Yes);
-      Submit();
+      if (self) Submit();
       return;
     }
     value += c;
@@ -96,8 +97,9 @@ void InputField::Backspace() {
 
 void InputField::Submit() {
   if (!focused_) return;
+  const Handle<InputField> self(this);
   DeactivateInputField();
-  onSubmit.Invoke(text_);
+  if (self) onSubmit.Invoke(text_);
 }
 
 void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }

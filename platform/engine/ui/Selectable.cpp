@@ -29,7 +29,10 @@ void Selectable::SetInteractable(bool value) {
   if (!value) {
     EventSystem* events = EventSystem::current();
     if (events != nullptr && events->currentSelectedGameObject() == &gameObject()) {
+      // Deselection handlers may destroy this control.
+      const Handle<Selectable> self(this);
       events->SetSelectedGameObject(nullptr);
+      if (!self) return;
     }
   }
   ApplyState(Fade::Timed);

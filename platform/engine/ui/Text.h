@@ -20,6 +20,9 @@ namespace engine {
 
 class Text : public Graphic, public ILayoutElement {
  public:
+  // Dark grey, as new labels were.
+  Text() { SetColor({0.19607843f, 0.19607843f, 0.19607843f, 1.0f}); }
+
   virtual std::string text() const { return text_; }
   // An empty value clears the text; another value replaces it.
   virtual void SetText(const std::string& value);

@@ -18,7 +18,12 @@ void Toggle::Set(bool value, Notify notify) {
     // The last one on stays on when the group may not be all off.
     if (!isOn_ && !g->AnyTogglesOn() && !g->allowSwitchOff()) isOn_ = true;
     if (!value && isOn_) return;  // unchanged after all
-    if (isOn_) g->NotifyToggleOn(*this, notify == Notify::Yes ? ToggleGroup::Notify::Yes : ToggleGroup::Notify::No);
+    if (isOn_) {
+      // The others' listeners run first and may destroy this toggle.
+      const Handle<Toggle> self(this);
+      g->NotifyToggleOn(*this, notify == Notify::Yes ? ToggleGroup::Notify::Yes : ToggleGroup::Notify::No);
+      if (!self) return;
+    }
   }
   ShowCheckMark();
   if (notify == Notify::Yes) onValueChanged.Invoke(isOn_);

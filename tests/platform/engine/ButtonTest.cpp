@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "platform/engine/UiTestScene.h"
+#include "support/UiClicks.h"
 
 namespace engine_test {
 namespace {
@@ -77,7 +78,16 @@ TEST_F(ButtonTest, ColourMultiplierScalesTheTint) {
 
 TEST_F(ButtonTest, DisabledComponentDoesNotClick) {
   button.SetEnabled(false);
-  Click(events, Center(image));
+  EXPECT_TRUE(testing_support::Click(button));
+  EXPECT_EQ(clicks, 0);
+  button.SetEnabled(true);
+  testing_support::Click(button);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ButtonTest, ClickingWithoutAnEventSystemReportsIt) {
+  engine::Object::DestroyImmediate(&events.gameObject());
+  EXPECT_FALSE(testing_support::Click(button));
   EXPECT_EQ(clicks, 0);
 }
 

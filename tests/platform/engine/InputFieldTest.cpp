@@ -120,5 +120,13 @@ TEST_F(InputFieldTest, RemovingAllListenersSilencesTheField) {
   EXPECT_EQ(field.onValueChanged.listenerCount(), 0);
 }
 
+TEST_F(InputFieldTest, FieldDestroyedWhenTheEditEndsIsSafe) {
+  field.onEndEdit.AddListener([this](const std::string&) { engine::Object::DestroyImmediate(&box.gameObject()); });
+  field.ActivateInputField();
+  field.TypeText("ok\n");
+  EXPECT_EQ(heard, (std::vector<std::string>{"changed:ok", "end:ok"}));
+  EXPECT_EQ(InputField::focused(), nullptr);
+}
+
 }  // namespace
 }  // namespace engine_test

@@ -147,5 +147,18 @@ TEST_F(ToggleTest, DestroyedToggleLeavesItsGroup) {
   EXPECT_EQ(group.ActiveToggles(), std::vector<Toggle*>{&b});
 }
 
+TEST_F(ToggleTest, ListenerThatDestroysTheNewToggleIsSafe) {
+  auto& group = panel.gameObject().AddComponent<ToggleGroup>();
+  Toggle& a = MakeToggle("A", -200);
+  Toggle& b = MakeToggle("B", 0);
+  a.SetGroup(&group);
+  b.SetGroup(&group);
+  a.SetIsOn(true);
+  a.onValueChanged.AddListener([&b](bool) { engine::Object::DestroyImmediate(&b.gameObject()); });
+  b.SetIsOn(true);
+  EXPECT_FALSE(a.isOn());
+  EXPECT_EQ(group.ActiveToggles().size(), 0u);
+}
+
 }  // namespace
 }  // namespace engine_test
