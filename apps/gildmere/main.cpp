@@ -19,6 +19,7 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
+#include "sdl/FrontEnd.h"
 
 namespace {
 
@@ -86,10 +87,15 @@ int main(int argc, char** argv) {
     engine::Random::SetGeneratorSeed(static_cast<uint32_t>(*flags.seed));
   }
   if (flags.size) engine::Screen::SetResolution(flags.size->width, flags.size->height);
-  if (flags.screenshot) {
-    std::cerr << "gildmere: --screenshot is not available yet; running without it\n";
-  }
-  if (!flags.headless) std::cerr << "gildmere: no window yet; running headless\n";
+  // Before the first scene, so interface text lays out with the fonts it is drawn with.
+  sdl::FrontEndOptions view;
+  view.presentation = flags.screenshot ? sdl::Presentation::Offscreen
+                      : flags.headless ? sdl::Presentation::Headless
+                                       : sdl::Presentation::Window;
+  view.title = "Gildmere";
+  view.screenshot = flags.screenshot;
+  const auto frontEnd = sdl::FrontEnd::Start(view);
+  if (!frontEnd->notice().empty()) std::cerr << "gildmere: " << frontEnd->notice() << "\n";
 
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
@@ -104,6 +110,7 @@ int main(int argc, char** argv) {
                                          : engine::MainLoop::Pacing::TargetFrameRate;
   loop.stopRequested = &stopRequested;
   engine::MainLoop::Run(loop);
+  const bool shotWritten = frontEnd->Finish();
   engine::Runtime::Shutdown();
-  return 0;
+  return shotWritten ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string_view>
 
 #include <SDL2/SDL_image.h>
@@ -17,6 +18,11 @@ constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr float kDisplayShare = 0.9f;
 
 // Drivers SDL offers where nobody can see a window.
+bool IsSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
 bool IsVirtualDriver(std::string_view name) {
   constexpr std::array<std::string_view, 3> kVirtual{"dummy", "offscreen", "evdev"};
   return std::find(kVirtual.begin(), kVirtual.end(), name) != kVirtual.end();
@@ -26,6 +32,12 @@ bool IsVirtualDriver(std::string_view name) {
 
 std::unique_ptr<RenderTarget> RenderTarget::OpenWindow(const std::string& title, int width,
                                                        int height, std::string& whyNot) {
+  // Asked with no display at all, SDL would try every driver, and some print complaints of
+  // their own; a chosen driver is left to SDL.
+  if (!IsSet("SDL_VIDEODRIVER") && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
+    whyNot = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return nullptr;
+  }
   auto target = std::make_unique<RenderTarget>(Key{});
   target->libraries_ = SdlLibraries::Use();
   if (!target->libraries_) {

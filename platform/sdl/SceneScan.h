@@ -21,7 +21,7 @@ namespace sdl {
 struct SortStep {
   int layer = 0;       // the sorting layer's place from the back
   int order = 0;       // order in layer
-  float farness = 0;   // minus z: nearer the camera (lower z) draws later
+  float nearness = 0;  // minus z: nearer the camera (lower z) draws later
   int index = 0;       // scene order, the last tie-break
 
   auto operator<=>(const SortStep&) const = default;
