@@ -38,9 +38,11 @@ void Dropdown::SetCaptionText(Text* text) {
 }
 
 void Dropdown::RefreshShownValue() {
-  const OptionData* shown =
-      value_ >= 0 && value_ < static_cast<int>(options_.size()) ? &options_[static_cast<std::size_t>(value_)] : nullptr;
-  if (Text* caption = captionText_.get()) caption->SetText(shown != nullptr ? shown->text : std::string());
+  const OptionData* shown = value_ >= 0 && value_ < static_cast<int>(options_.size())
+                                ? &options_[static_cast<std::size_t>(value_)]
+                                : nullptr;
+  if (Text* caption = captionText_.get())
+    caption->SetText(shown != nullptr ? shown->text : std::string());
 }
 
 void Dropdown::Show() {

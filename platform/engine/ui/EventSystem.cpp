@@ -140,20 +140,25 @@ void EventSystem::Press(const Handle<EventSystem>& self, PointerEventData& data,
   data.rawPointerPress = over;
   data.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(over.get());
   ExecuteEvents::Execute<IInitializePotentialDragHandler>(
-      data.pointerDrag.get(), [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
+      data.pointerDrag.get(),
+      [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
 }
 
 void EventSystem::EndPress(PointerEventData& data, Click click) {
   if (data.pressed) {
     const Handle<GameObject> pressed = data.pointerPress;
-    ExecuteEvents::Execute<IPointerUpHandler>(pressed.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-    GameObject* clickHandler =
-        ExecuteEvents::GetEventHandler<IPointerClickHandler>(data.pointerCurrentRaycast.gameObject.get());
-    if (click == Click::Allowed && pressed && pressed.get() == clickHandler && data.eligibleForClick) {
-      ExecuteEvents::Execute<IPointerClickHandler>(pressed.get(), [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+    ExecuteEvents::Execute<IPointerUpHandler>(pressed.get(),
+                                              [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(
+        data.pointerCurrentRaycast.gameObject.get());
+    if (click == Click::Allowed && pressed && pressed.get() == clickHandler &&
+        data.eligibleForClick) {
+      ExecuteEvents::Execute<IPointerClickHandler>(
+          pressed.get(), [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
     }
     if (data.dragging) {
-      ExecuteEvents::Execute<IEndDragHandler>(data.pointerDrag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+      ExecuteEvents::Execute<IEndDragHandler>(data.pointerDrag.get(),
+                                              [&](IEndDragHandler& h) { h.OnEndDrag(data); });
     }
   }
   data.pressed = false;
@@ -178,16 +183,19 @@ void EventSystem::Move(const Handle<EventSystem>& self, PointerEventData& data,
     const float threshold = static_cast<float>(dragThreshold);
     if ((data.position - data.pressPosition).sqrMagnitude() < threshold * threshold) return;
     data.dragging = true;
-    ExecuteEvents::Execute<IBeginDragHandler>(data.pointerDrag.get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+    ExecuteEvents::Execute<IBeginDragHandler>(data.pointerDrag.get(),
+                                              [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
   }
   // Dragging something other than what was pressed ends the press without a click.
   if (data.pointerPress && data.pointerPress != data.pointerDrag) {
-    ExecuteEvents::Execute<IPointerUpHandler>(data.pointerPress.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    ExecuteEvents::Execute<IPointerUpHandler>(data.pointerPress.get(),
+                                              [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
     data.eligibleForClick = false;
     data.pointerPress.reset();
     data.rawPointerPress.reset();
   }
-  ExecuteEvents::Execute<IDragHandler>(data.pointerDrag.get(), [&](IDragHandler& h) { h.OnDrag(data); });
+  ExecuteEvents::Execute<IDragHandler>(data.pointerDrag.get(),
+                                       [&](IDragHandler& h) { h.OnDrag(data); });
 }
 
 void EventSystem::EnterAndExit(PointerEventData& data, const Handle<GameObject>& overHandle) {
@@ -205,7 +213,8 @@ void EventSystem::EnterAndExit(PointerEventData& data, const Handle<GameObject>&
     return out;
   };
   auto exit = [&](GameObject* go) {
-    ExecuteEvents::Execute<IPointerExitHandler>(go, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+    ExecuteEvents::Execute<IPointerExitHandler>(
+        go, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
   };
   GameObject* common = nullptr;
   std::vector<Handle<GameObject>> leaving;
@@ -230,7 +239,8 @@ void EventSystem::EnterAndExit(PointerEventData& data, const Handle<GameObject>&
   for (const Handle<GameObject>& h : entering) {
     if (!h) continue;
     data.hovered.push_back(h);
-    ExecuteEvents::Execute<IPointerEnterHandler>(h.get(), [&](IPointerEnterHandler& e) { e.OnPointerEnter(data); });
+    ExecuteEvents::Execute<IPointerEnterHandler>(
+        h.get(), [&](IPointerEnterHandler& e) { e.OnPointerEnter(data); });
   }
 }
 

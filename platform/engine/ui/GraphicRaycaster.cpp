@@ -30,7 +30,8 @@ bool StartsOwnSorting(const GameObject& go, const Canvas& root) {
 // Visits the sorting root's tree in drawing order, numbering every graphic drawn in it.
 void Visit(const Transform& t, const Canvas& sortingRoot, Walk& walk) {
   const GameObject& go = t.gameObject();
-  if (!go.activeInHierarchy() || (&go != &sortingRoot.gameObject() && StartsOwnSorting(go, sortingRoot))) {
+  if (!go.activeInHierarchy() ||
+      (&go != &sortingRoot.gameObject() && StartsOwnSorting(go, sortingRoot))) {
     return;
   }
   for (Graphic* g : go.GetComponents<Graphic>()) {
@@ -72,8 +73,8 @@ void GraphicRaycaster::Raycast(Vector2 screenPoint, std::vector<RaycastResult>& 
   walk.shared.sortingLayer = sortingRoot.sortingLayerValue();
   walk.shared.sortingOrder = sortingRoot.sortingOrder();
   const auto canvases = LoadedComponents<Canvas>();
-  walk.shared.canvasIndex =
-      static_cast<int>(std::find(canvases.begin(), canvases.end(), &sortingRoot) - canvases.begin());
+  walk.shared.canvasIndex = static_cast<int>(
+      std::find(canvases.begin(), canvases.end(), &sortingRoot) - canvases.begin());
   Visit(sortingRoot.transform(), sortingRoot, walk);
 }
 

@@ -18,7 +18,9 @@ int GridLayoutGroup::ColumnsThatFit() const {
   const float width = rect != nullptr ? rect->rect().width : 0.0f;
   const float pitch = cellSize_.x + spacing_.x;
   if (pitch <= 0.0f) return 1;
-  return std::max(1, static_cast<int>(std::floor((width - padding().horizontal() + spacing_.x + 0.001f) / pitch)));
+  return std::max(
+      1,
+      static_cast<int>(std::floor((width - padding().horizontal() + spacing_.x + 0.001f) / pitch)));
 }
 
 int GridLayoutGroup::RowsThatFit() const {
@@ -26,7 +28,9 @@ int GridLayoutGroup::RowsThatFit() const {
   const float height = rect != nullptr ? rect->rect().height : 0.0f;
   const float pitch = cellSize_.y + spacing_.y;
   if (pitch <= 0.0f) return 1;
-  return std::max(1, static_cast<int>(std::floor((height - padding().vertical() + spacing_.y + 0.001f) / pitch)));
+  return std::max(
+      1,
+      static_cast<int>(std::floor((height - padding().vertical() + spacing_.y + 0.001f) / pitch)));
 }
 
 LayoutGroup::AxisTotals GridLayoutGroup::Totals(Axis axis) const {
@@ -89,7 +93,8 @@ void GridLayoutGroup::SetCells(Axis axis) {
   const int used = axis == Axis::Horizontal ? usedColumns : usedRows;
   const float cell = AxisValue(cellSize_, axis);
   const float gap = AxisValue(spacing_, axis);
-  const float start = StartOffset(axis, cell * static_cast<float>(used) + gap * static_cast<float>(used - 1));
+  const float start =
+      StartOffset(axis, cell * static_cast<float>(used) + gap * static_cast<float>(used - 1));
   const int corner = static_cast<int>(startCorner_);
   for (int i = 0; i < count; ++i) {
     int column = startAxis_ == StartAxis::Horizontal ? i % perLine : i / perLine;

@@ -63,7 +63,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildren(Axis axis) {
     const float inner = size - PaddingAlong(axis);
     for (RectTransform* child : children) {
       const ChildSizes s = SizesOf(*child, axis);
-      const float space = std::clamp(inner, s.min, std::max(s.min, s.flexible > 0.0f ? size : s.preferred));
+      const float space =
+          std::clamp(inner, s.min, std::max(s.min, s.flexible > 0.0f ? size : s.preferred));
       const float start = StartOffset(axis, space);
       if (control) {
         SetChildAlongAxis(*child, axis, start, space);
@@ -93,8 +94,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildren(Axis axis) {
   }
   for (RectTransform* child : children) {
     const ChildSizes s = SizesOf(*child, axis);
-    const float childSize = Mathf::LerpUnclamped(s.min, s.preferred, minToPreferred) +
-                            s.flexible * flexibleShare;
+    const float childSize =
+        Mathf::LerpUnclamped(s.min, s.preferred, minToPreferred) + s.flexible * flexibleShare;
     if (control) {
       SetChildAlongAxis(*child, axis, position, childSize);
     } else {

@@ -1,11 +1,11 @@
 // Fill clamping and the picture size read from the sprite's PNG header.
 #include "engine/ui/Image.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
-#include <cstdint>
 #include <string_view>
 
 #include "engine/Mathf.h"

@@ -22,7 +22,8 @@ std::string InputField::Limited(std::string value) const {
   if (lineType_ == LineType::SingleLine) {
     std::erase_if(value, [](char c) { return c == '\n' || c == '\r'; });
   }
-  if (characterLimit_ > 0) value = Utf8::TruncateUtf16(value, static_cast<std::size_t>(characterLimit_));
+  if (characterLimit_ > 0)
+    value = Utf8::TruncateUtf16(value, static_cast<std::size_t>(characterLimit_));
   return value;
 }
 

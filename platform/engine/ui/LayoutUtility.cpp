@@ -37,8 +37,8 @@ float Read(const RectTransform& rect, Property property) {
 }  // namespace
 
 float LayoutUtility::GetMinSize(const RectTransform& rect, Axis axis) {
-  return Read(rect, axis == Axis::Horizontal ? &ILayoutElement::minWidth
-                                             : &ILayoutElement::minHeight);
+  return Read(rect,
+              axis == Axis::Horizontal ? &ILayoutElement::minWidth : &ILayoutElement::minHeight);
 }
 
 float LayoutUtility::GetPreferredSize(const RectTransform& rect, Axis axis) {

@@ -16,8 +16,9 @@ std::optional<Vector2> RectTransformUtility::ScreenPointToLocalPointInRectangle(
   // A rectangle scaled to nothing covers no pixel.
   const Vector3 scale = rect.lossyScale();
   if (scale.x == 0.0f || scale.y == 0.0f) return std::nullopt;
-  const float z = origin.z - (normal.x * (screenPoint.x - origin.x) +
-                              normal.y * (screenPoint.y - origin.y)) / normal.z;
+  const float z =
+      origin.z -
+      (normal.x * (screenPoint.x - origin.x) + normal.y * (screenPoint.y - origin.y)) / normal.z;
   const Vector3 local = rect.InverseTransformPoint({screenPoint.x, screenPoint.y, z});
   if (!std::isfinite(local.x) || !std::isfinite(local.y)) return std::nullopt;
   return Vector2{local.x, local.y};

@@ -72,7 +72,8 @@ std::optional<int> ParseSize(std::u32string_view v) {
 }
 
 // The tag whose '<' is at `start` and whose '>' is at `close`, when it is one we know.
-std::optional<RichTextTag> Recognise(std::u32string_view text, std::size_t start, std::size_t close) {
+std::optional<RichTextTag> Recognise(std::u32string_view text, std::size_t start,
+                                     std::size_t close) {
   std::u32string_view body = text.substr(start + 1, close - start - 1);
   RichTextTag tag;
   tag.start = start;
@@ -90,9 +91,13 @@ std::optional<RichTextTag> Recognise(std::u32string_view text, std::size_t start
     return tag;
   }
   if (tag.closing) {
-    if (body == U"size") tag.kind = RichTextTag::Kind::Size;
-    else if (body == U"color") tag.kind = RichTextTag::Kind::Color;
-    else return std::nullopt;
+    if (body == U"size") {
+      tag.kind = RichTextTag::Kind::Size;
+    } else if (body == U"color") {
+      tag.kind = RichTextTag::Kind::Color;
+    } else {
+      return std::nullopt;
+    }
     return tag;
   }
   if (body.starts_with(U"size=")) {

@@ -146,7 +146,8 @@ void ScrollRect::LateUpdate() {
   if (content == nullptr) return;
   const float dt = Time::unscaledDeltaTime();
   const Vector2 offset = OutOfBounds(Vector2::zero());
-  if (!dragging_ && dt > 0.0f && (!(offset == Vector2::zero()) || !(velocity_ == Vector2::zero()))) {
+  if (!dragging_ && dt > 0.0f &&
+      (!(offset == Vector2::zero()) || !(velocity_ == Vector2::zero()))) {
     Vector2 position = content->anchoredPosition();
     for (Axis axis : kAxes) {
       float speed = AxisValue(velocity_, axis);
@@ -193,7 +194,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
   const RectTransform* view = viewport();
   RectTransform* content = content_.get();
   if (view == nullptr || content == nullptr || !isActiveAndEnabled()) return;
-  const auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, eventData.position);
+  const auto local =
+      RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, eventData.position);
   if (!local) return;
   pointerStart_ = *local;
   contentStart_ = content->anchoredPosition();
@@ -204,7 +206,8 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
   const RectTransform* view = viewport();
   RectTransform* content = content_.get();
   if (!dragging_ || view == nullptr || content == nullptr) return;
-  const auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, eventData.position);
+  const auto local =
+      RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, eventData.position);
   if (!local) return;
   Vector2 position = contentStart_ + (*local - pointerStart_);
   const Vector2 offset = OutOfBounds(position - content->anchoredPosition());
@@ -214,8 +217,9 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
     for (Axis axis : kAxes) {
       const float off = AxisValue(offset, axis);
       if (off != 0.0f) {
-        SetAxisValue(position, axis,
-                     AxisValue(position, axis) - RubberDelta(off, AxisValue(viewBounds.size(), axis)));
+        SetAxisValue(
+            position, axis,
+            AxisValue(position, axis) - RubberDelta(off, AxisValue(viewBounds.size(), axis)));
       }
     }
   }

@@ -57,7 +57,9 @@ class ScrollRect : public Component,
   Vector2 normalizedPosition() const;
   void SetNormalizedPosition(Vector2 position);
   float horizontalNormalizedPosition() const { return NormalizedPosition(Axis::Horizontal); }
-  void SetHorizontalNormalizedPosition(float value) { SetNormalizedPosition(Axis::Horizontal, value); }
+  void SetHorizontalNormalizedPosition(float value) {
+    SetNormalizedPosition(Axis::Horizontal, value);
+  }
   float verticalNormalizedPosition() const { return NormalizedPosition(Axis::Vertical); }
   void SetVerticalNormalizedPosition(float value) { SetNormalizedPosition(Axis::Vertical, value); }
 

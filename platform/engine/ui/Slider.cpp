@@ -15,8 +15,9 @@ bool Reversed(Slider::Direction d) {
 }
 
 Axis AxisOf(Slider::Direction d) {
-  return d == Slider::Direction::LeftToRight || d == Slider::Direction::RightToLeft ? Axis::Horizontal
-                                                                                   : Axis::Vertical;
+  return d == Slider::Direction::LeftToRight || d == Slider::Direction::RightToLeft
+             ? Axis::Horizontal
+             : Axis::Vertical;
 }
 
 }  // namespace
@@ -62,13 +63,9 @@ void Slider::Set(float value, Notify notify) {
   if (notify == Notify::Yes) onValueChanged.Invoke(value_);
 }
 
-float Slider::normalizedValue() const {
-  return Mathf::InverseLerp(minValue_, maxValue_, value_);
-}
+float Slider::normalizedValue() const { return Mathf::InverseLerp(minValue_, maxValue_, value_); }
 
-void Slider::SetNormalizedValue(float value) {
-  SetValue(Mathf::Lerp(minValue_, maxValue_, value));
-}
+void Slider::SetNormalizedValue(float value) { SetValue(Mathf::Lerp(minValue_, maxValue_, value)); }
 
 void Slider::SetFillRect(RectTransform* rect) {
   fillRect_ = rect;
@@ -102,9 +99,11 @@ void Slider::UpdateVisuals() {
 
 void Slider::SetFromPointer(const PointerEventData& eventData) {
   const RectTransform* moved = fillRect_ ? fillRect_.get() : handleRect_.get();
-  const auto* area = moved != nullptr ? dynamic_cast<const RectTransform*>(moved->parent()) : nullptr;
+  const auto* area =
+      moved != nullptr ? dynamic_cast<const RectTransform*>(moved->parent()) : nullptr;
   if (area == nullptr) return;
-  const auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(*area, eventData.position);
+  const auto local =
+      RectTransformUtility::ScreenPointToLocalPointInRectangle(*area, eventData.position);
   if (!local) return;
   const Axis axis = AxisOf(direction_);
   const Rect r = area->rect();

@@ -66,7 +66,8 @@ std::vector<std::size_t> Text::LineStarts(std::u32string_view text) const {
 float Text::preferredWidth() const {
   Refresh(preferredWidth_, text(), GetGenerationSettings(Vector2::zero()),
           [&](const std::u32string& t) {
-            preferredWidth_.preferred = TextGenerator::GetPreferredWidth(t, preferredWidth_.settings);
+            preferredWidth_.preferred =
+                TextGenerator::GetPreferredWidth(t, preferredWidth_.settings);
           });
   return preferredWidth_.preferred;
 }

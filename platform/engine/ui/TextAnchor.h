@@ -16,8 +16,12 @@ enum class TextAnchor {
 };
 
 // 0 left, 0.5 centre, 1 right.
-inline float HorizontalFraction(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
+inline float HorizontalFraction(TextAnchor a) {
+  return static_cast<float>(static_cast<int>(a) % 3) * 0.5f;
+}
 // 0 upper, 0.5 middle, 1 lower.
-inline float VerticalFraction(TextAnchor a) { return static_cast<float>(static_cast<int>(a) / 3) * 0.5f; }
+inline float VerticalFraction(TextAnchor a) {
+  return static_cast<float>(static_cast<int>(a) / 3) * 0.5f;
+}
 
 }  // namespace engine

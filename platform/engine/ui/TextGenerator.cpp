@@ -34,13 +34,12 @@ std::vector<Glyph> Measure(std::u32string_view text, const TextGenerationSetting
                            int baseSize) {
   const ITextMeasurer& measurer = TextMeasurer::Get();
   std::vector<Glyph> glyphs(text.size());
-  const std::vector<RichTextTag> tags = settings.richText == RichTextMode::On
-                                            ? RichText::Parse(text)
-                                            : std::vector<RichTextTag>{};
-  const bool baseBold = settings.fontStyle == FontStyle::Bold ||
-                        settings.fontStyle == FontStyle::BoldAndItalic;
-  const bool baseItalic = settings.fontStyle == FontStyle::Italic ||
-                          settings.fontStyle == FontStyle::BoldAndItalic;
+  const std::vector<RichTextTag> tags =
+      settings.richText == RichTextMode::On ? RichText::Parse(text) : std::vector<RichTextTag>{};
+  const bool baseBold =
+      settings.fontStyle == FontStyle::Bold || settings.fontStyle == FontStyle::BoldAndItalic;
+  const bool baseItalic =
+      settings.fontStyle == FontStyle::Italic || settings.fontStyle == FontStyle::BoldAndItalic;
   int bold = 0;
   int italic = 0;
   std::vector<int> sizes;
@@ -151,14 +150,16 @@ void TextGenerator::Layout(std::u32string_view text, const TextGenerationSetting
   const bool wraps = settings.horizontalOverflow == HorizontalWrapMode::Wrap &&
                      std::isfinite(boxWidth) && boxWidth > 0.0f;
   const std::vector<std::size_t> starts = BreakLines(glyphs, boxWidth, wraps);
-  const float baseHeight = TextMeasurer::Get().LineHeight({settings.font, size, settings.fontStyle});
+  const float baseHeight =
+      TextMeasurer::Get().LineHeight({settings.font, size, settings.fontStyle});
 
   lines_.clear();
   lines_.reserve(starts.size());
   for (std::size_t n = 0; n < starts.size(); ++n) {
     const std::size_t begin = starts[n];
     const std::size_t end = n + 1 < starts.size() ? starts[n + 1] : glyphs.size();
-    const bool softBreak = end < glyphs.size() && (end == 0 || glyphs[end - 1].kind != Kind::Newline);
+    const bool softBreak =
+        end < glyphs.size() && (end == 0 || glyphs[end - 1].kind != Kind::Newline);
     TextLine line;
     line.start = begin;
     float trailingSpaces = 0.0f;

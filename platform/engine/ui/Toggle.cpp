@@ -21,7 +21,8 @@ void Toggle::Set(bool value, Notify notify) {
     if (isOn_) {
       // The others' listeners run first and may destroy this toggle.
       const Handle<Toggle> self(this);
-      g->NotifyToggleOn(*this, notify == Notify::Yes ? ToggleGroup::Notify::Yes : ToggleGroup::Notify::No);
+      g->NotifyToggleOn(*this,
+                        notify == Notify::Yes ? ToggleGroup::Notify::Yes : ToggleGroup::Notify::No);
       if (!self) return;
     }
   }

@@ -21,7 +21,8 @@ void ToggleGroup::UnregisterToggle(Toggle& toggle) {
 std::vector<Toggle*> ToggleGroup::Members() const {
   std::vector<Toggle*> out;
   for (const Handle<Toggle>& t : toggles_) {
-    if (Toggle* toggle = t.get(); toggle != nullptr && toggle->isActiveAndEnabled()) out.push_back(toggle);
+    if (Toggle* toggle = t.get(); toggle != nullptr && toggle->isActiveAndEnabled())
+      out.push_back(toggle);
   }
   return out;
 }

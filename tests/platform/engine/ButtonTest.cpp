@@ -1,9 +1,8 @@
 // Buttons and their colour tint: pressed, highlighted, disabled, faded on real time.
-#include "engine/ui/Button.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/Time.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "platform/engine/UiTestScene.h"
 #include "support/UiClicks.h"
@@ -23,7 +22,9 @@ class ButtonTest : public UiTest {
   Button& button = image.gameObject().AddComponent<Button>();
   int clicks = 0;
 
-  ButtonTest() { button.onClick.AddListener([this] { ++clicks; }); }
+  ButtonTest() {
+    button.onClick.AddListener([this] { ++clicks; });
+  }
 };
 
 TEST_F(ButtonTest, TintFollowsThePointerOverTheFadeDuration) {

@@ -1,8 +1,7 @@
 // Canvas groups: alpha multiplied down the tree, stopped by a group that ignores its parents.
-#include "engine/ui/CanvasGroup.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/ui/CanvasGroup.h"
 #include "platform/engine/UiTestScene.h"
 
 namespace engine_test {

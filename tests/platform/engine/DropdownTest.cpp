@@ -1,10 +1,9 @@
 // Drop-downs: options, the chosen value and its caption, opening and choosing.
-#include "engine/ui/Dropdown.h"
+#include <gtest/gtest.h>
 
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Text.h"
 #include "platform/engine/UiTestScene.h"
 
@@ -19,7 +18,9 @@ class DropdownTest : public UiTest {
   engine::Canvas& canvas = MakeCanvas("Canvas");
   engine::Image& box = MakeImage("Dropdown", canvas.transform(), {0, 0}, {200, 40});
   Dropdown& dropdown = box.gameObject().AddComponent<Dropdown>();
-  engine::Text& caption = MakeRect("Label", box.transform(), {0, 0}, {200, 40}).gameObject().AddComponent<engine::Text>();
+  engine::Text& caption = MakeRect("Label", box.transform(), {0, 0}, {200, 40})
+                              .gameObject()
+                              .AddComponent<engine::Text>();
   std::vector<int> heard;
 
   DropdownTest() {

@@ -1,18 +1,17 @@
 // Pointer events: hit order across canvases and siblings, what lets hits through, clicks,
 // hovering, drags that cancel clicks, the engine's input, and pointer-over-interface tests.
-#include "engine/ui/EventSystem.h"
+#include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/Input.h"
 #include "engine/SortingLayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventInterfaces.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollRect.h"
 #include "platform/engine/UiTestScene.h"
 
@@ -168,7 +167,8 @@ TEST_F(EventSystemTest, PressAndReleaseOnDifferentObjectsClickNeither) {
   events.ProcessPointer(Center(left), PointerPhase::Down);
   events.ProcessPointer(Center(right), PointerPhase::Move);
   events.ProcessPointer(Center(right), PointerPhase::Up);
-  EXPECT_EQ(journal, (std::vector<std::string>{"Left:enter", "Left:down", "Left:exit", "Right:enter", "Left:up"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"Left:enter", "Left:down", "Left:exit",
+                                               "Right:enter", "Left:up"}));
 }
 
 TEST_F(EventSystemTest, HoverEntersAndLeavesParentsOnlyWhenTheyAreLeft) {
@@ -182,7 +182,8 @@ TEST_F(EventSystemTest, HoverEntersAndLeavesParentsOnlyWhenTheyAreLeft) {
   events.ProcessPointer(Center(a), PointerPhase::Move);
   events.ProcessPointer(Center(b), PointerPhase::Move);
   events.ProcessPointer({10, 10}, PointerPhase::Move);
-  EXPECT_EQ(journal, (std::vector<std::string>{"A:enter", "Panel:enter", "A:exit", "B:enter", "B:exit", "Panel:exit"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"A:enter", "Panel:enter", "A:exit", "B:enter",
+                                               "B:exit", "Panel:exit"}));
 }
 
 TEST_F(EventSystemTest, DraggingAScrollViewCancelsTheClickOfTheButtonUnderThePointer) {
@@ -223,9 +224,10 @@ TEST_F(EventSystemTest, EngineInputDrivesClicksFromTheMouseAndFromTouches) {
   engine::Input::InjectTouch(3, Center(button), engine::TouchPhase::Ended);
   Step(2);
   // The button (added first) hears the click before the recorder.
-  EXPECT_EQ(journal, (std::vector<std::string>{"Button:enter", "Button:down", "Button:up", "Button:clicked",
-                                               "Button:click", "Button:exit"}));
-  EXPECT_TRUE(events.IsPointerOverGameObject(3)) << "the lifted finger's last point is still over it";
+  EXPECT_EQ(journal, (std::vector<std::string>{"Button:enter", "Button:down", "Button:up",
+                                               "Button:clicked", "Button:click", "Button:exit"}));
+  EXPECT_TRUE(events.IsPointerOverGameObject(3))
+      << "the lifted finger's last point is still over it";
 }
 
 TEST_F(EventSystemTest, PointerOverInterfaceFollowsThePointersLastPosition) {

@@ -1,10 +1,9 @@
 // Grid layouts: cells filled from a corner along an axis, with fixed or fitted column counts.
-#include "engine/ui/GridLayoutGroup.h"
+#include <gtest/gtest.h>
 
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "platform/engine/UiTestScene.h"
 
@@ -42,7 +41,9 @@ TEST_F(GridLayoutGroupTest, FixedColumnsFillRowByRow) {
   AddCells(7);
   Layout();
   for (int i = 0; i < 7; ++i) {
-    EXPECT_EQ(FromTopLeft(i), Vector2(5.0f + 60.0f * static_cast<float>(i % 3), 5.0f + 45.0f * static_cast<float>(i / 3))) << i;
+    EXPECT_EQ(FromTopLeft(i), Vector2(5.0f + 60.0f * static_cast<float>(i % 3),
+                                      5.0f + 45.0f * static_cast<float>(i / 3)))
+        << i;
   }
   EXPECT_EQ(cells[0]->rect().size(), Vector2(50, 40));
   EXPECT_FLOAT_EQ(layout.preferredWidth(), 5 + 3 * 60 - 10);

@@ -1,11 +1,10 @@
 // Row and column layouts: padding, spacing, alignment, child control and expansion, and the
 // size fitter, rebuilt at once or by the canvas's pass of the next frame.
-#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/Text.h"

@@ -1,11 +1,10 @@
 // Images: fill amount, and the native size read from the sprite's picture.
-#include "engine/ui/Image.h"
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 
-#include <gtest/gtest.h>
-
+#include "engine/ui/Image.h"
 #include "platform/engine/UiTestScene.h"
 #include "support/ScopedTempDir.h"
 

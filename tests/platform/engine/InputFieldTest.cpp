@@ -1,12 +1,11 @@
 // Input fields: character limits in UTF-16 units, change and end listeners, focus by pointer
 // and selection, typing and submitting.
-#include "engine/ui/InputField.h"
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "platform/engine/UiTestScene.h"
 
@@ -21,9 +20,12 @@ class InputFieldTest : public UiTest {
   engine::Canvas& canvas = MakeCanvas("Canvas");
   engine::Image& box = MakeImage("Input", canvas.transform(), {0, 0}, {300, 60});
   InputField& field = box.gameObject().AddComponent<InputField>();
-  engine::Text& label = MakeRect("Text", box.transform(), {0, 0}, {300, 60}).gameObject().AddComponent<engine::Text>();
-  engine::Text& placeholder =
-      MakeRect("Placeholder", box.transform(), {0, 0}, {300, 60}).gameObject().AddComponent<engine::Text>();
+  engine::Text& label = MakeRect("Text", box.transform(), {0, 0}, {300, 60})
+                            .gameObject()
+                            .AddComponent<engine::Text>();
+  engine::Text& placeholder = MakeRect("Placeholder", box.transform(), {0, 0}, {300, 60})
+                                  .gameObject()
+                                  .AddComponent<engine::Text>();
   std::vector<std::string> heard;
 
   InputFieldTest() {
@@ -31,7 +33,8 @@ class InputFieldTest : public UiTest {
     placeholder.SetRaycastTarget(false);
     field.SetTextComponent(&label);
     field.SetPlaceholder(&placeholder);
-    field.onValueChanged.AddListener([this](const std::string& t) { heard.push_back("changed:" + t); });
+    field.onValueChanged.AddListener(
+        [this](const std::string& t) { heard.push_back("changed:" + t); });
     field.onEndEdit.AddListener([this](const std::string& t) { heard.push_back("end:" + t); });
     field.onSubmit.AddListener([this](const std::string& t) { heard.push_back("submit:" + t); });
   }
@@ -121,7 +124,8 @@ TEST_F(InputFieldTest, RemovingAllListenersSilencesTheField) {
 }
 
 TEST_F(InputFieldTest, FieldDestroyedWhenTheEditEndsIsSafe) {
-  field.onEndEdit.AddListener([this](const std::string&) { engine::Object::DestroyImmediate(&box.gameObject()); });
+  field.onEndEdit.AddListener(
+      [this](const std::string&) { engine::Object::DestroyImmediate(&box.gameObject()); });
   field.ActivateInputField();
   field.TypeText("ok\n");
   EXPECT_EQ(heard, (std::vector<std::string>{"changed:ok", "end:ok"}));

@@ -1,9 +1,8 @@
 // Rect transforms: anchors, pivot, anchored position, size, and screen points.
-#include "engine/ui/RectTransform.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/Quaternion.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "platform/engine/UiTestScene.h"
 
@@ -27,7 +26,9 @@ void ExpectNear(Vector2 actual, Vector2 expected) {
   EXPECT_NEAR(actual.y, expected.y, 1e-3f);
 }
 
-void ExpectNear(Vector3 actual, Vector2 expected) { ExpectNear(Vector2{actual.x, actual.y}, expected); }
+void ExpectNear(Vector3 actual, Vector2 expected) {
+  ExpectNear(Vector2{actual.x, actual.y}, expected);
+}
 
 TEST_F(RectTransformTest, RootCanvasCoversTheScreenInPixels) {
   auto& rect = static_cast<RectTransform&>(canvas.transform());

@@ -1,11 +1,10 @@
 // Scroll views: normalised positions, gliding on real time, springing back and clamping.
-#include "engine/ui/ScrollRect.h"
+#include <gtest/gtest.h>
 
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "engine/Time.h"
+#include "engine/ui/ScrollRect.h"
 #include "platform/engine/UiTestScene.h"
 
 namespace engine_test {

@@ -1,10 +1,9 @@
 // Sliders: clamped and whole values, the fill and handle anchors, values from the pointer.
-#include "engine/ui/Slider.h"
+#include <gtest/gtest.h>
 
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "engine/ui/Slider.h"
 #include "platform/engine/UiTestScene.h"
 
 namespace engine_test {

@@ -1,14 +1,13 @@
 // Text layout with the fixed-width measurer: at size 20 a character is 10 wide and a line 20
 // tall.
-#include "engine/ui/TextGenerator.h"
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "engine/ui/FixedWidthTextMeasurer.h"
+#include "engine/ui/TextGenerator.h"
 #include "engine/ui/TextMeasurer.h"
 
 namespace engine_test {
@@ -46,17 +45,17 @@ TEST_P(TextWrapTest, LinesStartWhereTheLabelWouldBreakThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     TextGenerator, TextWrapTest,
-    testing::Values(
-        WrapCase{"WordThatFitsStays", U"aaa bbb ccc", 75, {0, 8}},
-        WrapCase{"WordThatPassesTheEdgeMoves", U"aaa bbb ccc", 65, {0, 4, 8}},
-        WrapCase{"SpacesHangPastTheEdge", U"aa      bb", 40, {0, 8}},
-        WrapCase{"NewLinesAlwaysBreak", U"ab\ncd", 1000, {0, 3}},
-        WrapCase{"TrailingNewLineStartsAnEmptyLine", U"ab\n", 1000, {0, 3}},
-        WrapCase{"WordWiderThanALineIsCut", U"abcdefgh", 35, {0, 3, 6}},
-        WrapCase{"MarkupTakesNoRoom", U"<b>aaa</b> bbb", 65, {0, 11}},
-        WrapCase{"MarkupBeforeAWordMovesWithIt", U"aaa <i>bbb</i>", 65, {0, 4}},
-        WrapCase{"LargerSizeTagWidensItsCharacters", U"a <size=40>bb</size>", 45, {0, 2}},
-        WrapCase{"NoWidthWrapsNothing", U"aaa bbb ccc", 0, {0}}),
+    testing::Values(WrapCase{"WordThatFitsStays", U"aaa bbb ccc", 75, {0, 8}},
+                    WrapCase{"WordThatPassesTheEdgeMoves", U"aaa bbb ccc", 65, {0, 4, 8}},
+                    WrapCase{"SpacesHangPastTheEdge", U"aa      bb", 40, {0, 8}},
+                    WrapCase{"NewLinesAlwaysBreak", U"ab\ncd", 1000, {0, 3}},
+                    WrapCase{"TrailingNewLineStartsAnEmptyLine", U"ab\n", 1000, {0, 3}},
+                    WrapCase{"WordWiderThanALineIsCut", U"abcdefgh", 35, {0, 3, 6}},
+                    WrapCase{"MarkupTakesNoRoom", U"<b>aaa</b> bbb", 65, {0, 11}},
+                    WrapCase{"MarkupBeforeAWordMovesWithIt", U"aaa <i>bbb</i>", 65, {0, 4}},
+                    WrapCase{
+                        "LargerSizeTagWidensItsCharacters", U"a <size=40>bb</size>", 45, {0, 2}},
+                    WrapCase{"NoWidthWrapsNothing", U"aaa bbb ccc", 0, {0}}),
     [](const testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
 
 TEST(TextGenerator, UnpairedOrUnknownTagsAreOrdinaryCharacters) {
@@ -138,19 +137,21 @@ TEST_P(TextBestFitTest, TakesTheLargestSizeThatFits) {
   EXPECT_EQ(g.fontSizeUsedForBestFit(), c.expectedSize);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TextGenerator, TextBestFitTest,
-    testing::Values(
-        // One line of four characters: 2 x size wide, size tall.
-        BestFitCase{"HeightDecides", U"abcd", {100, 25}, 25},
-        BestFitCase{"MaximumWhenThereIsRoom", U"abcd", {1000, 1000}, 40},
-        // Wider than 2 x size wraps into two lines of two: 2 x size tall.
-        BestFitCase{"WrappingCountsItsLines", U"ab cd", {60, 50}, 25},
-        BestFitCase{"MinimumWhenNothingFits", U"a\nb\nc\nd", {100, 10}, 10}),
-    [](const testing::TestParamInfo<BestFitCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TextGenerator, TextBestFitTest,
+                         testing::Values(
+                             // One line of four characters: 2 x size wide, size tall.
+                             BestFitCase{"HeightDecides", U"abcd", {100, 25}, 25},
+                             BestFitCase{"MaximumWhenThereIsRoom", U"abcd", {1000, 1000}, 40},
+                             // Wider than 2 x size wraps into two lines of two: 2 x size tall.
+                             BestFitCase{"WrappingCountsItsLines", U"ab cd", {60, 50}, 25},
+                             BestFitCase{"MinimumWhenNothingFits", U"a\nb\nc\nd", {100, 10}, 10}),
+                         [](const testing::TestParamInfo<BestFitCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(TextGenerator, InstalledMeasurerDecidesTheWidths) {
-  auto previous = engine::TextMeasurer::Install(std::make_unique<engine::FixedWidthTextMeasurer>(1.0f, 2.0f));
+  auto previous =
+      engine::TextMeasurer::Install(std::make_unique<engine::FixedWidthTextMeasurer>(1.0f, 2.0f));
   TextGenerationSettings s = Settings(0);
   EXPECT_FLOAT_EQ(TextGenerator::GetPreferredWidth(U"abc", s), 60.0f);
   EXPECT_FLOAT_EQ(TextGenerator::GetPreferredHeight(U"abc", s), 40.0f);

@@ -1,11 +1,10 @@
 // Text labels: preferred sizes from their rectangle, best fit in their box, and a subclass's
 // text read by every layout query.
-#include "engine/ui/Text.h"
+#include <gtest/gtest.h>
 
 #include <string>
 
-#include <gtest/gtest.h>
-
+#include "engine/ui/Text.h"
 #include "platform/engine/UiTestScene.h"
 
 namespace engine_test {
@@ -69,7 +68,9 @@ TEST_F(TextTest, LineStartsOfAnyTextUseTheLabelsSettings) {
 }
 
 TEST_F(TextTest, LayoutReadsTheTextASubclassShows) {
-  auto& shouting = MakeRect("Shout", canvas.transform(), {0, 0}, {1000, 50}).gameObject().AddComponent<ShoutingText>();
+  auto& shouting = MakeRect("Shout", canvas.transform(), {0, 0}, {1000, 50})
+                       .gameObject()
+                       .AddComponent<ShoutingText>();
   shouting.SetFontSize(20);
   shouting.SetText("ab");
   EXPECT_FLOAT_EQ(shouting.preferredWidth(), 50.0f);

@@ -1,11 +1,10 @@
 // Toggles and toggle groups: clicks, silent changes, one on at a time, the last one staying on.
-#include "engine/ui/Toggle.h"
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "platform/engine/UiTestScene.h"
 

@@ -1,10 +1,9 @@
 // Listener lists of interface events: order, removal, changes while running.
-#include "engine/ui/UiEvent.h"
+#include <gtest/gtest.h>
 
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "engine/ui/UiEvent.h"
 #include "support/LogCapture.h"
 
 namespace engine_test {

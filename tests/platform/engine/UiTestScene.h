@@ -58,7 +58,8 @@ class UiTest : public testing_support::EngineFixture {
   }
 
   static engine::Vector2 Center(const engine::Component& c) {
-    return engine::RectTransformUtility::ScreenCenter(static_cast<const engine::RectTransform&>(c.transform()));
+    return engine::RectTransformUtility::ScreenCenter(
+        static_cast<const engine::RectTransform&>(c.transform()));
   }
 
   static void Click(engine::EventSystem& events, engine::Vector2 at) {

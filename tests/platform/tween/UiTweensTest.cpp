@@ -1,7 +1,5 @@
 // Interface shortcuts in the frame loop: fades and colours of images, texts and canvas groups,
 // kill by element, and elements destroyed mid-tween.
-#include "tween/UiTweens.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
@@ -9,6 +7,7 @@
 #include "support/EngineFixture.h"
 #include "tween/TweenManager.h"
 #include "tween/Tweens.h"
+#include "tween/UiTweens.h"
 
 namespace {
 
