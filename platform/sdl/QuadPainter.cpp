@@ -6,19 +6,12 @@
 #include <vector>
 
 namespace sdl {
-namespace {
-
-// Far beyond any screen; past it the software renderer's integer maths would overflow.
-constexpr float kFarthest = 1.0e6f;
-
-bool Drawable(std::span<const SDL_FPoint> points) {
+bool QuadPainter::Drawable(std::span<const SDL_FPoint> points) {
   return std::all_of(points.begin(), points.end(), [](const SDL_FPoint& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) < kFarthest &&
            std::fabs(p.y) < kFarthest;
   });
 }
-
-}  // namespace
 
 void QuadPainter::Draw(SDL_Renderer* renderer, SDL_Texture* texture, const Corners& c,
                        SDL_Color colour, TextureArea a) {
@@ -54,10 +47,14 @@ SDL_Rect QuadPainter::Bounds(const Corners& c, int width, int height) {
     y1 = std::max(y1, p.y);
   }
   if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return {};
-  const int left = std::clamp(static_cast<int>(std::floor(x0)), 0, width);
-  const int top = std::clamp(static_cast<int>(std::floor(y0)), 0, height);
-  const int right = std::clamp(static_cast<int>(std::ceil(x1)), 0, width);
-  const int bottom = std::clamp(static_cast<int>(std::ceil(y1)), 0, height);
+  // Clamped as floats: far-off corners do not fit in an int.
+  auto clampTo = [](float v, int most) {
+    return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(most)));
+  };
+  const int left = clampTo(std::floor(x0), width);
+  const int top = clampTo(std::floor(y0), height);
+  const int right = clampTo(std::ceil(x1), width);
+  const int bottom = clampTo(std::ceil(y1), height);
   return {left, top, right - left, bottom - top};
 }
 

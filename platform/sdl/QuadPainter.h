@@ -32,6 +32,9 @@ class QuadPainter {
                       std::span<const SDL_FPoint> uvs, SDL_Color colour);
   // The box holding the corners, clipped to a width x height target; empty when outside.
   static SDL_Rect Bounds(const Corners& corners, int width, int height);
+  // All points finite and within kFarthest: what SDL can be handed without overflowing.
+  static bool Drawable(std::span<const SDL_FPoint> points);
+  static constexpr float kFarthest = 1.0e6f;
   // Engine colour (0..1) times a further alpha, as 0..255.
   static SDL_Color ToSdl(engine::Color colour, float alpha = 1.0f);
 };

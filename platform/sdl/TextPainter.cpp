@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/ui/Utf8.h"
+#include "sdl/QuadPainter.h"
 
 namespace sdl {
 namespace {
@@ -48,7 +49,8 @@ LineMetrics TextPainter::Measure(const std::vector<TextSpan>& line, float scale,
 
 void TextPainter::Draw(SDL_Renderer* renderer, const std::vector<TextSpan>& line, float x,
                        float baseline, float scale, float alpha) {
-  if (!std::isfinite(alpha) || !std::isfinite(x) || !std::isfinite(baseline)) return;
+  const SDL_FPoint at{x, baseline};
+  if (!std::isfinite(alpha) || !QuadPainter::Drawable({&at, 1})) return;
   alpha = std::clamp(alpha, 0.0f, 1.0f);
   for (const TextRun& run : fonts_.Runs(line)) {
     TTF_Font* font = FontOf(run, scale);

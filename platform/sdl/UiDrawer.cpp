@@ -173,6 +173,7 @@ void UiDrawer::DrawImage(const engine::Image& image, const Projection& to) {
 
 void UiDrawer::DrawPanel(const engine::Image& image, const Corners& corners, const PlaceholderStyle& style,
                          SDL_Color tint) {
+  if (!QuadPainter::Drawable(corners)) return;
   const std::vector<SDL_FPoint> outline = FillOutline(image);
   std::vector<SDL_FPoint> points;
   for (const SDL_FPoint p : outline) {

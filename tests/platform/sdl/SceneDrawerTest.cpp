@@ -2,6 +2,8 @@
 // range, tile maps, particle sparks, cameras' rectangles.
 #include "sdl/SceneDrawer.h"
 
+#include <limits>
+
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -146,6 +148,19 @@ TEST_F(SceneDrawerTest, ColourAndFlipsAndHiddenRenderers) {
   EXPECT_TRUE(Near(AtWorld(Body({-1, 0, 0})), kBackground));
   EXPECT_TRUE(Near(AtWorld(Body({1, 0, 0})), kBackground));
   EXPECT_TRUE(Near(AtWorld({0.2f, 2, 0}), kBackground));
+}
+
+TEST_F(SceneDrawerTest, PositionsFarOffOrNotNumbersDrawNothing) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  MakeSprite("red", {nan, 0, 0});
+  MakeSprite("green", {1e30f, -1e30f, 0});
+  auto& masked = MakeSprite("blue", {1e20f, 0, 0});
+  masked.SetMaskInteraction(engine::SpriteMaskInteraction::VisibleInsideMask);
+  MakeMask({0, 0, 0});
+  MakeSprite("yellow", {2, 3, 0});
+  Render();
+  EXPECT_TRUE(Near(AtWorld({0.25f, 0, 0}), kBackground));
+  EXPECT_TRUE(Near(AtWorld({2.25f, 3, 0}), Fill("yellow")));
 }
 
 TEST_F(SceneDrawerTest, TileMapFillsItsCells) {
