@@ -6,6 +6,7 @@
 
 #include "engine/Settings.h"
 #include "sdl/RenderTarget.h"
+#include "sdl/TtfTextMeasurer.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -28,7 +29,7 @@ class TextPainterTest : public ::testing::Test {
     painter = std::make_unique<TextPainter>(*fonts);
   }
 
-  std::unique_ptr<FontSet> fonts;
+  std::shared_ptr<FontSet> fonts;
   std::unique_ptr<TextPainter> painter;
 };
 
@@ -70,6 +71,14 @@ TEST_F(TextPainterTest, PersianLettersAndLatinGoToTheirFaces) {
   EXPECT_FALSE(fonts->Provides(FontFace::Arabic, U'L'));
 }
 
+TEST_F(TextPainterTest, TheArabicFaceHasThePersianLetters) {
+  // Peh, tcheh, jeh, gaf, keheh and Farsi yeh, in their contextual forms and as letters.
+  for (const char32_t c : {U'\uFB56', U'\uFB7A', U'\uFB8A', U'\uFB92', U'\uFB8E', U'\uFBFC', U'\u067E', U'\u06AF', U'\u06CC'}) {
+    EXPECT_TRUE(fonts->Provides(FontFace::Arabic, c)) << static_cast<int>(c);
+    EXPECT_EQ(fonts->FaceFor(c, FontFace::Latin), FontFace::Arabic);
+  }
+}
+
 TEST_F(TextPainterTest, DrawnInkLiesWithinTheMeasuredLine) {
   const auto target = sdl::RenderTarget::OpenOffscreen(400, 100);
   ASSERT_TRUE(target);
@@ -108,6 +117,19 @@ TEST_F(TextPainterTest, ZeroAlphaDrawsNothingAndEmptyLinesHaveHeight) {
   const sdl::LineMetrics empty = painter->Measure({}, 1.0f, kWhite);
   EXPECT_EQ(empty.width, 0.0f);
   EXPECT_GT(empty.lineSkip, 20.0f);
+}
+
+TEST_F(TextPainterTest, MeasurerAddsUpCharactersAndLinesFitTheFont) {
+  const sdl::TtfTextMeasurer measurer(fonts);
+  const engine::FontFace regular{"Font/any", 24, engine::FontStyle::Normal};
+  const engine::FontFace bold{"Font/any", 24, engine::FontStyle::Bold};
+  const float a = measurer.Advance(U"a", regular);
+  const float seen = measurer.Advance(U"\uFEB3", regular);
+  EXPECT_GT(a, 0.0f);
+  EXPECT_FLOAT_EQ(measurer.Advance(U"a\uFEB3", regular), a + seen);
+  EXPECT_GE(measurer.Advance(U"abc", bold), measurer.Advance(U"abc", regular));
+  EXPECT_GT(measurer.LineHeight(regular), 24.0f);
+  EXPECT_GT(measurer.LineHeight({"", 48, engine::FontStyle::Normal}), measurer.LineHeight(regular));
 }
 
 TEST(FontSet, MissingSettingFileFallsBackToTheSystemFont) {
