@@ -1,0 +1,21 @@
+// A row of the story effect table, also the effect request a story or idle step hands to the
+// audio service.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace game {
+
+struct EffectConfigData {
+  std::string Key;
+  std::string EffectName;
+  int32_t Loop = 0;          // 1 = repeat the clip
+  float LoopDelayTime = 0;   // seconds of silence between repeats
+  int32_t Stop = 0;          // 0 = start, 1 = stop
+  int32_t Fade = 0;          // 1 = fade in when starting, out when stopping
+  float FadeInTime = 0;
+  float FadeOutTime = 0;
+};
+
+}  // namespace game
