@@ -13,7 +13,7 @@ float Heard(const engine::AudioSource& source) { return source.mute() ? 0.0f : s
 
 }  // namespace
 
-void AudioMirror::StopVoices(const engine::AudioSource* source, Part part) {
+void AudioMirror::StopVoices(const engine::AudioSource* source, Sound part) {
   std::erase_if(voices_, [&](const Voice& v) {
     if (v.source.get() != source || v.part != part) return false;
     mixer_.Stop(v.voice);
@@ -46,27 +46,27 @@ void AudioMirror::Sync(const std::vector<const engine::AudioSource*>& sources) {
     if (source == nullptr) continue;
     switch (e.action) {
       case engine::AudioAction::Play: {
-        StopVoices(source, Part::Clip);
+        StopVoices(source, Sound::Clip);
         if (!source->clip()) break;
         const int voice = mixer_.Play(*source->clip(), Heard(*source), source->loop() ? Looping::Loop : Looping::Once);
-        if (voice >= 0) voices_.push_back({source, Part::Clip, e.clip, voice});
+        if (voice >= 0) voices_.push_back({source, Sound::Clip, e.clip, voice});
         break;
       }
       case engine::AudioAction::PlayOneShot: {
         const auto clip = clips_.find(e.clip);
         if (clip == clips_.end()) break;
         const int voice = mixer_.Play(clip->second, e.volume, Looping::Once);
-        if (voice >= 0) voices_.push_back({source, Part::OneShot, e.clip, voice});
+        if (voice >= 0) voices_.push_back({source, Sound::OneShot, e.clip, voice});
         break;
       }
       case engine::AudioAction::Stop:
-        StopVoices(source, Part::Clip);
-        StopVoices(source, Part::OneShot);
+        StopVoices(source, Sound::Clip);
+        StopVoices(source, Sound::OneShot);
         break;
       case engine::AudioAction::Pause:
       case engine::AudioAction::UnPause:
         for (const Voice& v : voices_) {
-          if (v.source.get() != source || v.part != Part::Clip) continue;
+          if (v.source.get() != source || v.part != Sound::Clip) continue;
           if (e.action == engine::AudioAction::Pause) {
             mixer_.Pause(v.voice);
           } else {
@@ -80,7 +80,7 @@ void AudioMirror::Sync(const std::vector<const engine::AudioSource*>& sources) {
     }
   }
   for (const Voice& v : voices_) {
-    if (v.part == Part::Clip) {
+    if (v.part == Sound::Clip) {
       if (const engine::AudioSource* s = v.source.get()) mixer_.SetVolume(v.voice, Heard(*s));
     }
   }

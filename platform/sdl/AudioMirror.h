@@ -26,15 +26,15 @@ class AudioMirror {
   std::size_t voiceCount() const { return voices_.size(); }
 
  private:
-  enum class Part { Clip, OneShot };
+  enum class Sound { Clip, OneShot };
   struct Voice {
     engine::Handle<const engine::AudioSource> source;
-    Part part = Part::Clip;
+    Sound part = Sound::Clip;
     std::string clip;
     int voice = -1;
   };
 
-  void StopVoices(const engine::AudioSource* source, Part part);
+  void StopVoices(const engine::AudioSource* source, Sound part);
 
   MixerAudio& mixer_;
   std::size_t seen_ = 0;  // audio log events handled

@@ -2,6 +2,7 @@
 #include "sdl/SceneScan.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 #include "engine/GameObject.h"
@@ -18,8 +19,9 @@ namespace {
 bool On(const engine::Component* c) { return c != nullptr && c->alive() && c->enabled(); }
 
 SortStep StepOf(const std::string& layerName, int order, const engine::GameObject& go, int index) {
-  return {engine::SortingLayer::GetLayerValueFromName(layerName), order,
-          -go.transform().position().z, index};
+  // A position that is not a number would break the sort's ordering.
+  const float z = go.transform().position().z;
+  return {engine::SortingLayer::GetLayerValueFromName(layerName), order, std::isfinite(z) ? -z : 0.0f, index};
 }
 
 // Tile maps and particle systems sort by the renderer on their object, when it has one.

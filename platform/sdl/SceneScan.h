@@ -1,19 +1,19 @@
 // One pass over the loaded scenes, gathering what the front end draws and plays: renderers
 // with their place in the drawing order (sorting groups, layers, orders), sprite masks, tile
-// maps, particle systems and audio sources. Inactive objects and disabled components are left
-// out.
+// maps, particle systems, canvases with their graphics, and audio sources. Inactive objects
+// and disabled components are left out.
 #pragma once
 
 #include <compare>
 #include <vector>
 
 #include "engine/AudioSource.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ParticleSystem.h"
 #include "engine/SpriteMask.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Tilemap.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 
 namespace sdl {
 
