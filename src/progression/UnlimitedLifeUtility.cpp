@@ -1,0 +1,28 @@
+// The end of an unlimited-lives period, on Unix seconds.
+#include "progression/UnlimitedLifeUtility.h"
+
+#include "core/UserData.h"
+#include "engine/WallClock.h"
+
+namespace game {
+
+bool UnlimitedLifeUtility::EnforceExpiry(UserData* userData) {
+  if (userData == nullptr || !userData->unlimitedLife) return false;
+  if (userData->unlimitedLifeTM > 0 && userData->unlimitedLifeStartTM > 0) {
+    int64_t start = userData->unlimitedLifeStartTM;
+    const bool olderForm = start > OldStampFloor;
+    if (olderForm) start -= SecondsBeforeUnixEpoch;
+    const int64_t remaining = userData->unlimitedLifeTM + start - engine::WallClock::UnixSeconds();
+    if (remaining > 0) {
+      if (!olderForm) return false;
+      userData->unlimitedLifeStartTM = start;
+      return true;
+    }
+  }
+  userData->unlimitedLife = false;
+  userData->unlimitedLifeTM = -1;
+  userData->unlimitedLifeStartTM = -1;
+  return true;
+}
+
+}  // namespace game
