@@ -136,7 +136,7 @@ function(gm_add_tests)
       GM_BINARY_DIR="${CMAKE_BINARY_DIR}")
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 120
-      PROPERTIES ENVIRONMENT "GM_TEST=1;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+      PROPERTIES ENVIRONMENT "GM_TEST=1")
   endforeach()
 endfunction()
 
