@@ -1,0 +1,204 @@
+// Building the shared dialog look.
+#include "dialogs/DialogLook.h"
+
+#include <memory>
+#include <utility>
+
+#include "core/LocalizationText.h"
+#include "core/TextLabel.h"
+#include "dialogs/DialogMotion.h"
+#include "dialogs/FixedLayoutSize.h"
+#include "engine/Animator.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kTitleBarHeight = 150.0f;
+constexpr float kCloseButtonSize = 96.0f;
+constexpr int kTitleFontSize = 58;
+constexpr int kBodyFontSize = 44;
+constexpr int kNoteFontSize = 36;
+constexpr int kButtonFontSize = 48;
+
+engine::RectTransform& MakeRect(const std::string& name, engine::Transform& parent) {
+  auto& go = engine::GameObject::Create<engine::RectTransform>(name, &parent);
+  return static_cast<engine::RectTransform&>(go.transform());
+}
+
+// Fills the parent, less the insets.
+void Stretch(engine::RectTransform& rect, float left = 0, float right = 0, float top = 0, float bottom = 0) {
+  rect.SetAnchors({0, 0}, {1, 1});
+  rect.SetOffsetMin({left, bottom});
+  rect.SetOffsetMax({-right, -top});
+}
+
+TextLabel& MakeLabel(engine::GameObject& go, int fontSize, engine::Color color) {
+  auto& label = go.AddComponent<TextLabel>();
+  label.SetFontSize(fontSize);
+  label.SetColor(color);
+  label.SetAlignment(engine::TextAnchor::MiddleCenter);
+  label.SetHorizontalOverflow(engine::HorizontalWrapMode::Wrap);
+  label.SetVerticalOverflow(engine::VerticalWrapMode::Overflow);
+  label.SetRaycastTarget(false);
+  return label;
+}
+
+engine::Color StyleColor(ButtonStyle style) {
+  switch (style) {
+    case ButtonStyle::Primary: return DialogLook::kPrimary;
+    case ButtonStyle::Secondary: return DialogLook::kSecondary;
+    case ButtonStyle::Danger: return DialogLook::kDanger;
+  }
+  return DialogLook::kPrimary;
+}
+
+}  // namespace
+
+DialogLook::DialogLook(engine::Transform& parent, DialogType type) : DialogLook(parent, DialogTypeName(type)) {}
+
+DialogLook::DialogLook(engine::Transform& parent, std::string name) {
+  engine::RectTransform& rootRect = MakeRect(name, parent);
+  Stretch(rootRect);
+  root_ = &rootRect.gameObject();
+  auto& group = root_->AddComponent<engine::CanvasGroup>();
+  animator_ = &root_->AddComponent<engine::Animator>();
+  animator_->SetRuntimeAnimatorController(Controller());
+
+  // The dim catches every touch meant for what lies below.
+  engine::RectTransform& dim = MakeRect("Dim", rootRect);
+  Stretch(dim);
+  dim.gameObject().AddComponent<engine::Image>().SetColor(kDim);
+
+  panel_ = &MakeRect("Panel", rootRect);
+  panel_->SetSizeDelta({kPanelWidth, 600.0f});
+  panel_->gameObject().AddComponent<engine::Image>().SetColor(kPanel);
+  auto& column = panel_->gameObject().AddComponent<engine::VerticalLayoutGroup>();
+  column.SetPadding({0, 0, 0, 52});
+  column.SetSpacing(40);
+  column.SetChildControlWidth(true);
+  column.SetChildControlHeight(true);
+  column.SetChildForceExpandWidth(true);
+  column.SetChildForceExpandHeight(false);
+  panel_->gameObject().AddComponent<engine::ContentSizeFitter>().SetVerticalFit(
+      engine::ContentSizeFitter::FitMode::PreferredSize);
+
+  titleBar_ = &MakeRect("TitleBar", *panel_);
+  titleBar_->gameObject().AddComponent<engine::Image>().SetColor(kTitleBar);
+  titleBar_->gameObject().AddComponent<FixedLayoutSize>().height = kTitleBarHeight;
+  engine::RectTransform& titleRect = MakeRect("Title", *titleBar_);
+  Stretch(titleRect, kCloseButtonSize + 40, kCloseButtonSize + 40, 10, 10);
+  title_ = &MakeLabel(titleRect.gameObject(), kTitleFontSize, kTitleText);
+  title_->SetFontStyle(engine::FontStyle::Bold);
+
+  content_ = &MakeRect("Content", *panel_);
+  auto& texts = content_->gameObject().AddComponent<engine::VerticalLayoutGroup>();
+  texts.SetPadding({64, 64, 0, 0});
+  texts.SetSpacing(28);
+  texts.SetChildControlWidth(true);
+  texts.SetChildControlHeight(true);
+  texts.SetChildForceExpandWidth(true);
+  texts.SetChildForceExpandHeight(false);
+
+  buttons_ = &MakeRect("Buttons", *panel_);
+  auto& row = buttons_->gameObject().AddComponent<engine::HorizontalLayoutGroup>();
+  row.SetSpacing(44);
+  row.SetChildAlignment(engine::TextAnchor::MiddleCenter);
+  row.SetChildControlWidth(false);
+  row.SetChildControlHeight(false);
+  row.SetChildForceExpandWidth(false);
+  row.SetChildForceExpandHeight(false);
+
+  auto& motion = root_->AddComponent<DialogMotion>();
+  motion.animator = animator_;
+  motion.group = &group;
+  motion.panel = panel_;
+}
+
+TextLabel& DialogLook::AddText(const std::string& text, TextRole role) {
+  engine::RectTransform& rect = MakeRect(role == TextRole::Body ? "Text" : "Note", *content_);
+  TextLabel& label = MakeLabel(rect.gameObject(), role == TextRole::Body ? kBodyFontSize : kNoteFontSize,
+                               role == TextRole::Body ? kBodyText : kBodyText * 0.8f);
+  label.SetLineSpacing(1.15f);
+  label.SetText(text);
+  return label;
+}
+
+engine::Image& DialogLook::AddIcon(engine::Vector2 size) {
+  engine::RectTransform& holder = MakeRect("IconRow", *content_);
+  holder.gameObject().AddComponent<FixedLayoutSize>().height = size.y;
+  engine::RectTransform& icon = MakeRect("Icon", holder);
+  icon.SetSizeDelta(size);
+  auto& image = icon.gameObject().AddComponent<engine::Image>();
+  image.SetPreserveAspect(true);
+  image.SetRaycastTarget(false);
+  return image;
+}
+
+engine::Button& DialogLook::AddButton(const std::string& label, ButtonStyle style) {
+  engine::RectTransform& rect = MakeRect("Button", *buttons_);
+  rect.SetSizeDelta(kButtonSize);
+  auto& image = rect.gameObject().AddComponent<engine::Image>();
+  image.SetColor(StyleColor(style));
+  auto& button = rect.gameObject().AddComponent<engine::Button>();
+  engine::RectTransform& labelRect = MakeRect("Label", rect);
+  Stretch(labelRect, 16, 16, 8, 8);
+  TextLabel& text = MakeLabel(labelRect.gameObject(), kButtonFontSize, kButtonText);
+  text.SetFontStyle(engine::FontStyle::Bold);
+  text.SetText(label);
+  return button;
+}
+
+engine::Button& DialogLook::AddCloseButton() {
+  engine::RectTransform& rect = MakeRect("CloseButton", *titleBar_);
+  rect.SetAnchors({0, 0.5f}, {0, 0.5f});
+  rect.SetSizeDelta({kCloseButtonSize, kCloseButtonSize});
+  rect.SetAnchoredPosition({kCloseButtonSize * 0.5f + 28, 0});
+  rect.gameObject().AddComponent<engine::Image>().SetColor(kDanger);
+  auto& button = rect.gameObject().AddComponent<engine::Button>();
+  engine::RectTransform& labelRect = MakeRect("Label", rect);
+  Stretch(labelRect);
+  MakeLabel(labelRect.gameObject(), kButtonFontSize, kButtonText).SetText("X");
+  return button;
+}
+
+TextLabel* DialogLook::LabelOf(const engine::Button& button) {
+  return button.GetComponentInChildren<TextLabel>(engine::Inactive::Include);
+}
+
+LocalizationText& DialogLook::Localize(TextLabel& label, const std::string& key) {
+  auto* localized = label.GetComponent<LocalizationText>();
+  if (localized == nullptr) {
+    localized = &label.gameObject().AddComponent<LocalizationText>();
+    localized->SetLabel(TextLabel::Adapter(label));
+  }
+  localized->SetKeyString(key);
+  return *localized;
+}
+
+engine::AnimationClip DialogLook::HideClip() { return {"dialog_hide", kAnimationSeconds, engine::AnimationWrap::Once}; }
+
+std::shared_ptr<const engine::AnimatorController> DialogLook::Controller() {
+  static const std::shared_ptr<const engine::AnimatorController> controller = [] {
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->name = "Dialog";
+    c->parameters = {{"show", engine::AnimatorParameterType::Trigger, 0.0f},
+                     {"hide", engine::AnimatorParameterType::Trigger, 0.0f}};
+    c->states = {{DialogMotion::kHidden, {"dialog_hidden", 0.0f, engine::AnimationWrap::Once}, 1.0f},
+                 {DialogMotion::kShow, {"dialog_show", kAnimationSeconds, engine::AnimationWrap::Once}, 1.0f},
+                 {DialogMotion::kShown, {"dialog_shown", 0.0f, engine::AnimationWrap::Once}, 1.0f},
+                 {DialogMotion::kHide, HideClip(), 1.0f}};
+    c->transitions = {{"", DialogMotion::kShow, {{"show", engine::AnimatorConditionMode::If, 0.0f}}, std::nullopt},
+                      {"", DialogMotion::kHide, {{"hide", engine::AnimatorConditionMode::If, 0.0f}}, std::nullopt},
+                      {DialogMotion::kShow, DialogMotion::kShown, {}, 1.0f}};
+    c->defaultState = DialogMotion::kHidden;
+    return c;
+  }();
+  return controller;
+}
+
+}  // namespace game

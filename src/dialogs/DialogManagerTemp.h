@@ -1,0 +1,123 @@
+// The single owner of every dialog: one hidden instance of each kind, opened, covered, brought
+// back and closed only through here by its DialogType, with the return stack, the list of open
+// dialogs, the dialog mask, the option menu and the openers that check the connection first.
+// Requests it cannot honour are logged and change nothing; none throws.
+#pragma once
+
+#include <any>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dialogs/DialogType.h"
+#include "dialogs/OverlayOption.h"
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Vector2.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class RectTransform;
+class Scene;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class BaseDialog;
+
+class DialogManagerTemp : public engine::Component {
+ public:
+  // The registry: the one instance of each created kind.
+  std::map<DialogType, engine::Handle<BaseDialog>> dialogRegisterDic;
+  // Parent of every dialog object.
+  engine::Handle<engine::Transform> DlgParent;
+  // Full-screen mask over the dialogs; hidden when the manager wakes.
+  engine::Handle<engine::GameObject> DlgMask;
+  std::string SceneName;
+  // The dialogs to come back to, the last opened at the back.
+  std::vector<engine::Handle<BaseDialog>> ReturnDialogStack;
+  // Transparent full-screen button behind the option menu.
+  engine::Handle<engine::Button> _optionBackScreenButton;
+  engine::Handle<OverlayOption> _options;
+  // The open dialogs; one may stand in it more than once.
+  std::vector<engine::Handle<BaseDialog>> OpenningDialog;
+
+  // The manager, stored when it wakes; null before.
+  static DialogManagerTemp* Instance() { return instance.get(); }
+
+  // Creates the hidden instance of `type` from its resource unless it is None or exists.
+  void CreateDialog(DialogType type);
+  // Opens the dialog of `type` with its argument. `closeType` None covers the dialog on top of
+  // the return stack; another kind is closed at once instead and comes back after this one.
+  void ShowDialog(DialogType type, std::any obj, DialogType closeType);
+  // Closes an open dialog; `isAnim` asks for the hide animation, `isCheckReturnList` opens its
+  // return kind or brings back the new top of the return stack.
+  void CloseDialog(DialogType type, bool isAnim, bool isCheckReturnList);
+  // Brings a covered dialog back.
+  void RecoveryDialog(DialogType type);
+  void DestroyDialog(DialogType type);
+  void ShowDialogAndPopAll(DialogType type, std::any obj);
+  // Closes every open dialog at once, one still playing its show too, and empties the return
+  // stack and the open list.
+  void CloseAllDialogs();
+  // Takes every dialog of `type` off the return stack and the open list and hides it.
+  void ForceHideDialogFromStack(DialogType type);
+  bool IsDialogShowing() const { return !OpenningDialog.empty(); }
+  int IsDialogOpening() const { return static_cast<int>(OpenningDialog.size()); }
+  // The registered dialog of `type`; null when there is none.
+  BaseDialog* GetDialog(DialogType type) const;
+
+  void MaskAllDlg();
+  void CancelMaskAllDlg();
+  // Draws the dialogs through the camera tagged "UICamera", when there is one.
+  void UpdateCanvasCamera();
+
+  // The option menu, over the back-screen button.
+  void OpenOption(const engine::RectTransform* sourceRect, const std::string& optionTitle,
+                  std::function<void()> onClickOption);
+  void OpenOption(engine::Vector2 position, const std::string& optionTitle,
+                  std::function<void()> onClickOption);
+  // Nothing for an empty list.
+  void OpenOptions(const engine::RectTransform* sourceRect,
+                   const std::vector<OverlayOption::OptionItem>& items);
+  void OnClickOptionBackScreen();
+
+  // Openers. A delay below 0.05 s opens at once; a longer one opens later on this manager.
+  // After the delay: BankDlg with `closeType` as its argument, then both masks lowered; without
+  // a connected server or an initialised store the lost-network notice instead.
+  void OpenBankDlg(float DelayTime, bool isShowTip, DialogType closeType);
+  // After the delay: both masks lowered, then GetRewardDlg with `obj`.
+  void OpenGetRewardDlg(float DelayTime, std::any obj, DialogType closeType);
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  // Dialogs destroyed from outside leave dead handles behind; they count for nothing.
+  void DropDestroyed();
+  BaseDialog* TopOfStack() const;
+  void RemoveFromOpenList(DialogType type);
+  // A dialog whose show refused its argument: taken back as if never opened. `pushed`: this
+  // opening put it on the return stack.
+  void WithdrawRefusedShow(BaseDialog& dialog, bool pushed);
+  // Lowers the dialog mask and the castle display's mask.
+  void CancelBothMasks();
+  // Runs now for a delay below 0.05 s, otherwise as a delayed task of this manager.
+  void AfterDelay(float delay, std::function<void()> open);
+  void OnSceneLoaded(engine::Scene& scene);
+
+  static bool HasInternet();
+  static bool IsServerConnected();
+  static bool IsStoreInitialized();
+
+  int sceneLoadedToken_ = 0;
+  int backScreenClickToken_ = 0;
+
+  static inline engine::Handle<DialogManagerTemp> instance;
+};
+
+}  // namespace game

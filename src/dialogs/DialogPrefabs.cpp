@@ -1,0 +1,157 @@
+// Templates of the dialogs and of the dialog manager.
+#include "dialogs/DialogPrefabs.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "core/TextLabel.h"
+#include "core/UIConfig.h"
+#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/FixedLayoutSize.h"
+#include "dialogs/OverlayOption.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/Prefabs.h"
+#include "engine/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "online/chat/AIChatBotDialogue.h"
+#include "online/chat/NakamaGlobalChatDlg.h"
+
+namespace game {
+
+namespace {
+
+using Builder = std::function<engine::GameObject&(engine::Transform& parent)>;
+
+// The kinds whose dialog classes exist; every other kind is an empty BaseDialog panel.
+const std::map<DialogType, Builder>& OwnBuilders() {
+  static const std::map<DialogType, Builder> builders = {
+      {DialogType::ChatBotDlg,
+       [](engine::Transform& p) -> engine::GameObject& {
+         return DialogPrefabs::BuildEmpty<AIChatBotDialogue>(p, DialogType::ChatBotDlg);
+       }},
+      {DialogType::GlobalChatDlg,
+       [](engine::Transform& p) -> engine::GameObject& {
+         return DialogPrefabs::BuildEmpty<NakamaGlobalChatDlg>(p, DialogType::GlobalChatDlg);
+       }},
+  };
+  return builders;
+}
+
+engine::RectTransform& MakeRect(const std::string& name, engine::Transform& parent) {
+  auto& go = engine::GameObject::Create<engine::RectTransform>(name, &parent);
+  return static_cast<engine::RectTransform&>(go.transform());
+}
+
+void Stretch(engine::RectTransform& rect) {
+  rect.SetAnchors({0, 0}, {1, 1});
+  rect.SetOffsetMin({0, 0});
+  rect.SetOffsetMax({0, 0});
+}
+
+// The layout was made for 1080 x 1920; other screens scale it to fit.
+float CanvasScale() {
+  const float scale = std::min(static_cast<float>(engine::Screen::width()) / 1080.0f,
+                               static_cast<float>(engine::Screen::height()) / 1920.0f);
+  return scale > 0.0f ? scale : 1.0f;
+}
+
+}  // namespace
+
+void DialogPrefabs::Register() {
+  for (DialogType type : kAllDialogTypes) {
+    if (type == DialogType::None) continue;
+    const auto own = OwnBuilders().find(type);
+    if (own != OwnBuilders().end()) {
+      engine::Prefabs::Register(DialogResourcePath(type), own->second);
+    } else {
+      engine::Prefabs::Register(DialogResourcePath(type), [type](engine::Transform& parent) -> engine::GameObject& {
+        return BuildEmpty<BaseDialog>(parent, type);
+      });
+    }
+  }
+  engine::Prefabs::Register(std::string(kManagerPath), &BuildManager);
+  engine::Prefabs::Register(std::string(kOptionItemPath), &BuildOptionItem);
+}
+
+void DialogPrefabs::FinishEmpty(DialogLook& look, BaseDialog& dialog) {
+  look.title().SetText(look.root().name());
+  engine::Handle<BaseDialog> handle(dialog);
+  look.AddButton("بستن", ButtonStyle::Secondary).onClick.AddListener([handle] {
+    if (BaseDialog* d = handle.get()) d->PressEsc(MessageDispatcherType::PressEsc, {});
+  });
+}
+
+engine::GameObject& DialogPrefabs::BuildManager(engine::Transform& parent) {
+  engine::RectTransform& rootRect = MakeRect("DialogManagerTemp", parent);
+  engine::GameObject& root = rootRect.gameObject();
+  auto& canvas = root.AddComponent<engine::Canvas>();
+  canvas.SetSortingLayerName(std::string(UIConfig::SORTING_LAYER_UI));
+  canvas.SetSortingOrder(UIConfig::DialogSortingOrder);
+  canvas.SetScaleFactor(CanvasScale());
+  root.AddComponent<engine::GraphicRaycaster>();
+
+  engine::RectTransform& dialogs = MakeRect("DlgParent", rootRect);
+  Stretch(dialogs);
+
+  engine::RectTransform& backScreen = MakeRect("OptionBackScreen", rootRect);
+  Stretch(backScreen);
+  backScreen.gameObject().AddComponent<engine::Image>().SetColor(engine::Color::clear());
+  auto& backButton = backScreen.gameObject().AddComponent<engine::Button>();
+  backButton.SetTransition(engine::Selectable::Transition::None);
+  backScreen.gameObject().SetActive(false);
+
+  engine::RectTransform& optionsRect = MakeRect("Options", rootRect);
+  Stretch(optionsRect);
+  auto& options = optionsRect.gameObject().AddComponent<OverlayOption>();
+  engine::RectTransform& menu = MakeRect("Menu", optionsRect);
+  menu.SetSizeDelta({460, 120});
+  menu.SetPivot({0.5f, 1.0f});
+  menu.gameObject().AddComponent<engine::Image>().SetColor({0.22f, 0.14f, 0.09f, 0.96f});
+  auto& rows = menu.gameObject().AddComponent<engine::VerticalLayoutGroup>();
+  rows.SetPadding({12, 12, 12, 12});
+  rows.SetSpacing(8);
+  rows.SetChildControlWidth(true);
+  rows.SetChildControlHeight(true);
+  rows.SetChildForceExpandWidth(true);
+  rows.SetChildForceExpandHeight(false);
+  menu.gameObject().AddComponent<engine::ContentSizeFitter>().SetVerticalFit(
+      engine::ContentSizeFitter::FitMode::PreferredSize);
+  menu.gameObject().SetActive(false);
+  options._rectTransform = &menu;
+  options._itemTemplate = std::string(kOptionItemPath);
+
+  // Over everything, so that nothing under it takes a touch while it is up.
+  engine::RectTransform& mask = MakeRect("DlgMask", rootRect);
+  Stretch(mask);
+  mask.gameObject().AddComponent<engine::Image>().SetColor(engine::Color::clear());
+
+  auto& manager = root.AddComponent<DialogManagerTemp>();
+  manager.DlgParent = &dialogs;
+  manager.DlgMask = &mask.gameObject();
+  manager._optionBackScreenButton = &backButton;
+  manager._options = &options;
+  return root;
+}
+
+engine::GameObject& DialogPrefabs::BuildOptionItem(engine::Transform& parent) {
+  engine::RectTransform& rect = MakeRect("OptionItem", parent);
+  rect.SetSizeDelta({436, 110});
+  rect.gameObject().AddComponent<engine::Image>().SetColor({0.36f, 0.24f, 0.15f, 1.0f});
+  rect.gameObject().AddComponent<engine::Button>();
+  rect.gameObject().AddComponent<FixedLayoutSize>().height = 110;
+  engine::RectTransform& labelRect = MakeRect("Label", rect);
+  Stretch(labelRect);
+  auto& label = labelRect.gameObject().AddComponent<TextLabel>();
+  label.SetFontSize(40);
+  label.SetColor(DialogLook::kTitleText);
+  label.SetAlignment(engine::TextAnchor::MiddleCenter);
+  label.SetRaycastTarget(false);
+  return rect.gameObject();
+}
+
+}  // namespace game

@@ -1,0 +1,11 @@
+// The global chat room's dialog (GlobalChatDlg); here only its place among the dialogs. The
+// dialog manager opens it with the entry-point text `from` as its argument.
+#pragma once
+
+#include "dialogs/BaseDialog.h"
+
+namespace game {
+
+class NakamaGlobalChatDlg : public BaseDialog {};
+
+}  // namespace game
