@@ -141,6 +141,7 @@ engine::Image& DialogLook::AddIcon(engine::Vector2 size) {
 
 engine::Button& DialogLook::AddButton(const std::string& label, ButtonStyle style) {
   engine::RectTransform& rect = MakeRect("Button", *buttons_);
+  rect.SetAsFirstSibling();  // the row reads right to left, as the Persian texts do
   rect.SetSizeDelta(kButtonSize);
   auto& image = rect.gameObject().AddComponent<engine::Image>();
   image.SetColor(StyleColor(style));

@@ -66,8 +66,8 @@ class DialogLook {
   TextLabel& AddText(const std::string& text, TextRole role = TextRole::Body);
   // A picture of a fixed size, centred.
   engine::Image& AddIcon(engine::Vector2 size);
-  // A button at the end of the button row, with its label; the dialog base adds its click
-  // sound on its first frame.
+  // A button after the others in the row, which reads right to left, with its label; the
+  // dialog base adds its click sound on its first frame.
   engine::Button& AddButton(const std::string& label, ButtonStyle style);
   // The round close button at the title bar's left end.
   engine::Button& AddCloseButton();
