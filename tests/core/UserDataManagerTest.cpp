@@ -574,6 +574,29 @@ TEST_F(UserDataManagerTest, TheTextTablesReadAndWriteTheLanguageOutsideTheChange
   EXPECT_EQ(ReadSave(SavePath(), kPassword).language, engine::SystemLanguage::English);
 }
 
+// The save sync writes a server copy into the held record, member by member, then saves
+// without notice so that the copy is not pushed straight back.
+TEST_F(UserDataManagerTest, AServerCopyWrittenInPlaceIsSavedWithoutNotice) {
+  Manager().Load();
+  UserData& record = Manager().userData();
+  int cached = 0;
+  Manager().UserDataCached.Add([&] { ++cached; });
+  Manager().ClearChanges();
+
+  const UserData server = SavedToday();
+  record.coin = server.coin;
+  record.level = server.level;
+  record.unlockItemInfo = server.unlockItemInfo;
+  Manager().Save(false);
+
+  EXPECT_EQ(cached, 0);
+  EXPECT_EQ(Manager().GetChangeCount(), 0);
+  const UserData stored = ReadSave(SavePath(), kPassword);
+  EXPECT_EQ(stored.coin, server.coin);
+  EXPECT_EQ(stored.level, server.level);
+  EXPECT_EQ(stored.unlockItemInfo, server.unlockItemInfo);
+}
+
 TEST_F(UserDataManagerTest, UpdateUserDataReplacesTheRecordWithoutSaving) {
   Manager().Load();
   const std::string before = ReadBytes(SavePath());
