@@ -315,6 +315,9 @@ TEST_F(ElementTest, CellWeightAddsItsLayers) {
   EXPECT_EQ(above.CalWeight(false), 300 - 151 + 14);
   Cell& empty = b.cell(0, 0);
   EXPECT_EQ(empty.CalWeight(true), 0);
+  empty.isInVase = true;  // ice under a vase still to clear
+  b.Place(100, 0, 0);
+  EXPECT_EQ(empty.CalWeight(false), 150);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "board/Cell.h"
 #include "board/Creater.h"
 #include "board/Element.h"
+#include "core/GeneralConfig.h"
+#include "core/UIType.h"
 #include "engine/Random.h"
 #include "support/EngineFixture.h"
 #include "support/PieceBoard.h"
@@ -342,6 +344,29 @@ TEST_F(GetHaveElementAndCellToolTest, SupplyUpThePath) {
   b.cell(2, 2).element()->removed = true;  // a removed one does not
   EXPECT_TRUE(Tool::getHaveObjInThisCol(*b.board, b.cell(0, 2)));
   EXPECT_FALSE(Tool::getHaveObjInThisCol(*b.board, b.cell(8, 2)));
+}
+
+TEST_F(GetHaveElementAndCellToolTest, TargetAndComboIcons) {
+  const auto saved = std::pair(GeneralConfig::ElementPictures, GeneralConfig::UIPictures);
+  GeneralConfig::ElementPictures.clear();
+  for (int code : {1, 7, 22, 23, 24, 41, 81, 600}) {
+    GeneralConfig::ElementPictures[code] = engine::SpriteRef{"code" + std::to_string(code), {}};
+  }
+  GeneralConfig::UIPictures[UIType::Vase] = engine::SpriteRef{"vase", {}};
+  GeneralConfig::UIPictures[UIType::ComboLevel3] = engine::SpriteRef{"combo3", {}};
+  const std::pair<int, const char*> icons[] = {{1, "code1"},    {7, "code7"},    {8, "vase"},
+                                               {9, "code600"},  {10, "code23"},  {11, "code22"},
+                                               {12, "code41"},  {13, "code81"},  {14, "code24"}};
+  for (const auto& [tarID, name] : icons) {
+    ASSERT_TRUE(Tool::GetPicture(tarID).has_value()) << tarID;
+    EXPECT_EQ(Tool::GetPicture(tarID)->name, name);
+  }
+  EXPECT_FALSE(Tool::GetPicture(0).has_value());
+  EXPECT_FALSE(Tool::GetPicture(15).has_value());
+  EXPECT_EQ(Tool::GetComboPicture(3)->name, "combo3");
+  EXPECT_FALSE(Tool::GetComboPicture(5).has_value());
+  GeneralConfig::ElementPictures = saved.first;
+  GeneralConfig::UIPictures = saved.second;
 }
 
 TEST_F(GetHaveElementAndCellToolTest, PathLinks) {
