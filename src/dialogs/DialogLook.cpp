@@ -1,6 +1,7 @@
 // Building the shared dialog look.
 #include "dialogs/DialogLook.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -172,6 +173,9 @@ TextLabel* DialogLook::LabelOf(const engine::Button& button) {
 }
 
 LocalizationText& DialogLook::Localize(TextLabel& label, const std::string& key) {
+  // Persian labels fit their text by size; never above the size they were made with.
+  label.SetResizeTextMaxSize(label.fontSize());
+  label.SetResizeTextMinSize(std::min(label.fontSize(), kNoteFontSize));
   auto* localized = label.GetComponent<LocalizationText>();
   if (localized == nullptr) {
     localized = &label.gameObject().AddComponent<LocalizationText>();

@@ -74,7 +74,8 @@ class DialogLook {
 
   // The label of a button made here.
   static TextLabel* LabelOf(const engine::Button& button);
-  // Makes a label follow a text key and the language.
+  // Makes a label follow a text key and the language; in Persian it shrinks to fit, from the
+  // size it was made with.
   static LocalizationText& Localize(TextLabel& label, const std::string& key);
 
   // The animator description every dialog of this look runs.

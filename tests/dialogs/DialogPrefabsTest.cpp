@@ -161,4 +161,15 @@ TEST_F(DialogPrefabsTest, ALongerTextMakesATallerPanel) {
   EXPECT_GT(ScreenRect(look.panel()).height, shortHeight + 50);
 }
 
+TEST_F(DialogPrefabsTest, ALocalisedTitleShowsItsKeyAndStaysAsLargeAsMade) {
+  game::DialogLook look(manager().DlgParent->transform(), "Probe");
+  look.AddDialog<game::BaseDialog>();
+  const int made = look.title().fontSize();
+  game::DialogLook::Localize(look.title(), "NoSuchKey");
+  Step(2);
+  EXPECT_EQ(look.title().text(), "NoSuchKey") << "a key the tables lack shows as it is";
+  EXPECT_EQ(look.title().resizeTextMaxSize(), made);
+  EXPECT_GE(look.title().resizeTextMinSize(), 30);
+}
+
 }  // namespace
