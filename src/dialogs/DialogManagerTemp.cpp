@@ -12,7 +12,6 @@
 #include "core/Timer.h"
 #include "core/UIConfig.h"
 #include "dialogs/BaseDialog.h"
-#include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
@@ -377,10 +376,6 @@ void DialogManagerTemp::OnClickOptionBackScreen() {
   } else {
     hideBackScreen();
   }
-}
-
-bool DialogManagerTemp::HasInternet() {
-  return engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
 }
 
 bool DialogManagerTemp::IsServerConnected() {

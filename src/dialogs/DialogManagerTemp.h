@@ -110,7 +110,6 @@ class DialogManagerTemp : public engine::Component {
   void AfterDelay(float delay, std::function<void()> open);
   void OnSceneLoaded(engine::Scene& scene);
 
-  static bool HasInternet();
   static bool IsServerConnected();
   static bool IsStoreInitialized();
 
