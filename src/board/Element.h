@@ -1,5 +1,4 @@
-// A piece on a board cell, in any layer: its two codes, its set-up for a code, the marks the
-// rules put on it, and the player's swipe and double tap on it.
+// A piece on a board cell, in any layer: its codes, set-up, the rules' marks, swipe and double tap.
 #pragma once
 
 #include "board/Direction.h"

@@ -1,5 +1,4 @@
-// Static board questions: path links, neighbours with and without the flow direction, areas,
-// the next piece a cell receives, free pieces and bombs, the rings of a blast, target icons.
+// Static board questions: neighbours, areas, the next piece of a cell, free pieces, blast rings.
 #pragma once
 
 #include <map>

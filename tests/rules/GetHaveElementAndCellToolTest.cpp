@@ -1,5 +1,4 @@
-// The board queries: neighbours with and without the flow, areas, blast rings, spawner draws,
-// free pieces and bombs.
+// The board queries: neighbours, areas, blast rings, spawner draws, free pieces and bombs.
 #include "rules/GetHaveElementAndCellTool.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
-// Test board for pieces and board queries: a grid of cells under a container, with the frame
-// loop, the render side, the level controller and the piece factory, built without a level file.
+// Test board for pieces and board queries, with the loop, render side, controller and factory.
 #pragma once
 
 #include <any>
