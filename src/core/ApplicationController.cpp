@@ -1,0 +1,42 @@
+// What the game does on pause, resume and quit.
+#include "core/ApplicationController.h"
+
+#include <string>
+
+#include "analytics/NotificationManager.h"
+#include "core/DebugUtils.h"
+#include "core/GlobalVariables.h"
+#include "core/UserDataManager.h"
+#include "engine/WallClock.h"
+
+namespace game {
+
+void ApplicationController::ProcessApplicationPause(bool isPause) {
+  DebugUtils::Log(DebugType::Other, "ProcessApplicationPause: " + DebugUtils::TextOf(isPause) +
+                                        ", ResumeFromDesktop: " +
+                                        DebugUtils::TextOf(GlobalVariables::ResumeFromDesktop));
+  if (isPause) {
+    UserDataManager::Instance().Save(true);
+    if (!GlobalVariables::ResumeFromDesktop) {
+      DebugUtils::Log(DebugType::Other,
+                      "App paused during external activity - skipping notification registration");
+      return;
+    }
+    DebugUtils::Log(DebugType::Other, "App paused during normal gameplay - registering notifications");
+    NotificationManager::RegisterNotifications();
+    return;
+  }
+  DebugUtils::Log(DebugType::Other, "App resumed - clearing all notifications");
+  NotificationManager::UnregisterAllNotifications();
+  GlobalVariables::ResumeFromDesktop = true;
+}
+
+void ApplicationController::ProcessApplicationQuit() {
+  DebugUtils::Log(DebugType::Other, "ProcessApplicationQuit");
+  UserDataManager& data = UserDataManager::Instance();
+  data.userData().LastQuitTime = engine::WallClock::LocalTicks();
+  data.Save(true);
+  NotificationManager::RegisterNotifications();
+}
+
+}  // namespace game

@@ -1,0 +1,111 @@
+// The lifecycle component: one live manager that survives scene loads, the engine's pause,
+// resume and quit handed on, a failing save that stops the rest; and DontDestroy.
+#include "core/ApplicationLifecycleManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "analytics/NotificationManager.h"
+#include "core/DontDestroy.h"
+#include "core/GlobalVariables.h"
+#include "core/UserData.h"
+#include "core/UserDataManager.h"
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "support/EngineFixture.h"
+#include "support/ScopedDataDir.h"
+
+namespace {
+
+using engine::GameObject;
+using game::ApplicationLifecycleManager;
+using game::NotificationManager;
+using game::UserDataManager;
+
+class ApplicationLifecycleManagerTest : public testing_support::EngineFixture {
+ protected:
+  ApplicationLifecycleManagerTest() {
+    UserDataManager::Reset();
+    game::GlobalVariables::Reset();
+    NotificationManager::UnregisterAllNotifications();
+    UserDataManager::Instance().SetUserData(game::UserData{});
+    UserDataManager::Instance().InitDesEncrypt({});  // the password from the settings
+    UserDataManager::Instance().UserDataCached.Add([this] { ++saves; });
+  }
+  ~ApplicationLifecycleManagerTest() override {
+    UserDataManager::Reset();
+    game::GlobalVariables::Reset();
+    NotificationManager::UnregisterAllNotifications();
+  }
+
+  testing_support::ScopedDataDir dataDir;
+  int saves = 0;
+};
+
+TEST_F(ApplicationLifecycleManagerTest, TheFirstManagerStaysAndASecondDestroysItsObject) {
+  GameObject& boot = GameObject::Create("InitGame");
+  auto& first = boot.AddComponent<ApplicationLifecycleManager>();
+  EXPECT_EQ(ApplicationLifecycleManager::Instance(), &first);
+
+  GameObject& other = GameObject::Create("InitGame");
+  engine::Handle<GameObject> otherHandle(other);
+  other.AddComponent<ApplicationLifecycleManager>();
+  Step();
+  EXPECT_FALSE(otherHandle);
+  EXPECT_EQ(ApplicationLifecycleManager::Instance(), &first);
+
+  engine::SceneManager::RegisterScene("CastleScene", [](engine::Scene&) {});
+  engine::SceneManager::LoadScene("CastleScene");
+  Step(2);
+  ASSERT_EQ(ApplicationLifecycleManager::Instance(), &first) << "kept across the scene load";
+
+  engine::Object::DestroyImmediate(&boot);
+  EXPECT_EQ(ApplicationLifecycleManager::Instance(), nullptr);
+}
+
+TEST_F(ApplicationLifecycleManagerTest, ADuplicateAwaitingItsDestructionHandsNothingOn) {
+  GameObject::Create("InitGame").AddComponent<ApplicationLifecycleManager>();
+  GameObject::Create("InitGame").AddComponent<ApplicationLifecycleManager>();
+  engine::Runtime::Pause();
+  EXPECT_EQ(saves, 1);
+}
+
+TEST_F(ApplicationLifecycleManagerTest, TheEnginesPauseResumeAndQuitReachTheController) {
+  GameObject::Create("InitGame").AddComponent<ApplicationLifecycleManager>();
+  engine::Runtime::Pause();
+  EXPECT_EQ(saves, 1);
+  EXPECT_FALSE(NotificationManager::ScheduledIds().empty());
+  engine::Runtime::Resume();
+  EXPECT_TRUE(NotificationManager::ScheduledIds().empty());
+
+  engine::Runtime::Quit();
+  EXPECT_EQ(saves, 2);
+  EXPECT_NE(UserDataManager::Instance().userData().LastQuitTime, 0);
+  EXPECT_FALSE(NotificationManager::ScheduledIds().empty());
+}
+
+TEST_F(ApplicationLifecycleManagerTest, AFailingSaveStopsThePauseBeforeTheReminders) {
+  GameObject::Create("InitGame").AddComponent<ApplicationLifecycleManager>();
+  UserDataManager::Instance().dataFilePath = (dataDir.path() / "missing" / "GameData.dat").string();
+  engine::Runtime::Pause();
+  EXPECT_EQ(saves, 0);
+  EXPECT_TRUE(NotificationManager::ScheduledIds().empty());
+  EXPECT_GE(log.Count(engine::LogType::Exception), 1u) << "the engine logs what the hook threw";
+}
+
+TEST_F(ApplicationLifecycleManagerTest, DontDestroyKeepsItsObjectFromTheFirstFrame) {
+  GameObject& keeper = GameObject::Create("Keeper");
+  keeper.AddComponent<game::DontDestroy>();
+  engine::Handle<GameObject> kept(keeper);
+  engine::Handle<GameObject> plain(GameObject::Create("Plain"));
+  Step();
+  engine::SceneManager::RegisterScene("CastleScene", [](engine::Scene&) {});
+  engine::SceneManager::LoadScene("CastleScene");
+  Step(2);
+  EXPECT_TRUE(kept);
+  EXPECT_FALSE(plain);
+}
+
+}  // namespace
