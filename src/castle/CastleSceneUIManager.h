@@ -18,6 +18,8 @@ class CastleSceneUIManager : public BaseUIManager {
   void HideTaskAndEnterGameBtn();
   // Lowers the display's input mask.
   void CancelMaskCastleUI();
+  // Lets go of its bus handlers and listeners before a scene switch destroys it (none yet).
+  void Destroy() {}
 
  protected:
   void Awake() override;
