@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace game {
 
@@ -12,5 +13,9 @@ enum class SceneType : int32_t {
   SwitchScene = 3,
   LogoScene = 4,
 };
+
+// The member name, which is the scene's name ("CastleScene"); a value outside the list is
+// written as its number.
+std::string SceneTypeName(SceneType type);
 
 }  // namespace game
