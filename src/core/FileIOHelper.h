@@ -22,6 +22,7 @@ class FileIOHelper : public Singleton<FileIOHelper> {
 
   // The cipher for every later SaveFile and ReadFile.
   void InitDesEnc(const std::string& key);
+  bool HasCipher() const { return desEncrypt != nullptr; }
 
   // Any saved record: UserData, VersionInfo.
   template <class T>

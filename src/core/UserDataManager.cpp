@@ -397,11 +397,20 @@ void UserDataManager::AdjustTutorialData(UserData& record) {
 void UserDataManager::Save(bool notifyCacheUpdate) {
   UserData& record = userData();
   StampToday(record);
+  EnsureCipher();
   FileIOHelper::Instance().SaveFile(dataFilePath, record);
   if (notifyCacheUpdate) UserDataCached.Invoke();
 }
 
-void UserDataManager::SaveVersion() { FileIOHelper::Instance().SaveFile(versionDataFilePath, versionData); }
+void UserDataManager::SaveVersion() {
+  EnsureCipher();
+  FileIOHelper::Instance().SaveFile(versionDataFilePath, versionData);
+}
+
+// A record handed in before any load (a server copy, a test) must still be written encrypted.
+void UserDataManager::EnsureCipher() {
+  if (!FileIOHelper::Instance().HasCipher()) InitDesEncrypt(DesKey());
+}
 
 void UserDataManager::InitDesEncrypt(std::string_view /*key*/) { FileIOHelper::Instance().InitDesEnc(DesKey()); }
 

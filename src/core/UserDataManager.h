@@ -58,6 +58,7 @@ class UserDataManager {
   void SaveVersion();
   // Gives the file store its cipher from DesKey(); the argument is not used.
   void InitDesEncrypt(std::string_view key);
+  void EnsureCipher();
   // Replaces the record's contents by a copy (the legacy social login), then runs the
   // friend list's new-day check. Does not save.
   void UpdateUserData(UserData data);
