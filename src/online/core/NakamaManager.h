@@ -1,9 +1,19 @@
-// The online manager; here only its single instance and the connection state that the dialog
-// openers check.
+// The online manager; here its single instance, the connection state that the dialog openers
+// check, the authentication events the boot object follows and the ban test.
 #pragma once
 
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/GameEvent.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+
+namespace nakama {
+class Client;
+class Session;
+}  // namespace nakama
 
 namespace game {
 
@@ -15,6 +25,19 @@ class NakamaManager : public engine::Component {
   // True while the device is signed in and connected to the game server.
   bool isOnline = false;
   bool IsOnline() const { return isOnline; }
+
+  // The server client and the login session; empty until the game server layer signs in.
+  std::shared_ptr<nakama::Client> client;
+  std::shared_ptr<nakama::Session> session;
+
+  // Raised on the main thread after every successful authentication.
+  GameEvent<> OnAuthenticationSuccess;
+  // Raised when authentication fails for a reason other than a ban, with the server's error
+  // text, "NetWorkNotReachable" without network, or "failed".
+  GameEvent<const std::string&> OnAuthenticationFailed;
+
+  // False for an empty text; otherwise whether the lower-cased text names a ban.
+  static bool IsBanError(std::string_view errorMessage);
 
  protected:
   // Keeps itself across scene loads; a second copy destroys itself.
