@@ -14,6 +14,8 @@ class NotificationManager {
   static void RegisterNotifications();
   // Cancels every reminder whose id it recorded.
   static void UnregisterAllNotifications();
+  // Does nothing; start-up calls it before cancelling the reminders.
+  static void RegisterForNotification() {}
 
   // The reminders scheduled and not cancelled, by notification id.
   static const std::vector<int32_t>& ScheduledIds() { return notificationIds; }

@@ -1,9 +1,10 @@
-// The purchase facade; here only its single instance and whether a store is ready, which the
-// shop, bank and sale openers require.
+// The purchase facade; here only its single instance, the active store back-end and whether a
+// store is ready, which the shop, bank and sale openers require.
 #pragma once
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "store/AbstractStore.h"
 
 namespace game {
 
@@ -12,8 +13,11 @@ class Purchaser : public engine::Component {
   // Set when its component wakes; null before.
   static Purchaser* Instance() { return instance.get(); }
 
-  // True when a store back-end exists and reports itself initialised; there is none yet.
-  bool IsInitialized() const { return false; }
+  // The active store back-end; empty until one is made.
+  engine::Handle<AbstractStore> GetStore;
+
+  // True when a store back-end exists and reports itself initialised.
+  bool IsInitialized() const { return GetStore && GetStore->IsInitialized(); }
 
  protected:
   void Awake() override;

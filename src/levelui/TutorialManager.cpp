@@ -1,0 +1,25 @@
+// The tutorial manager's instance and template.
+#include "levelui/TutorialManager.h"
+
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Prefabs.h"
+
+namespace game {
+
+void TutorialManager::RegisterPrefab() {
+  engine::Prefabs::Register(std::string(kPrefabPath), [](engine::Transform& parent) -> engine::GameObject& {
+    engine::GameObject& root = engine::GameObject::Create("TutorialManager", &parent);
+    root.AddComponent<TutorialManager>();
+    return root;
+  });
+}
+
+void TutorialManager::Awake() { instance = this; }
+
+void TutorialManager::OnDestroy() {
+  if (instance.get() == this) instance.reset();
+}
+
+}  // namespace game

@@ -1,0 +1,30 @@
+// The castle and booster tutorials; here only the instance that start-up creates from its
+// template and places under the start scene's "UI".
+#pragma once
+
+#include <string_view>
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+
+namespace game {
+
+class TutorialManager : public engine::Component {
+ public:
+  static constexpr std::string_view kPrefabPath = "Prefabs/UI/Tutorials/TutorialManager";
+
+  // Stored when it wakes; null before.
+  static TutorialManager* Instance() { return instance.get(); }
+
+  // Registers the template: an object "TutorialManager" with the manager.
+  static void RegisterPrefab();
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  static inline engine::Handle<TutorialManager> instance;
+};
+
+}  // namespace game

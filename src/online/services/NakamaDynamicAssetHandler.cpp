@@ -1,0 +1,71 @@
+// The dynamic-asset service.
+#include "online/services/NakamaDynamicAssetHandler.h"
+
+#include "core/DebugUtils.h"
+#include "engine/GameObject.h"
+#include "online/core/NakamaManager.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kTag = "[NakamaDynamicAssetHandler] ";
+
+std::shared_future<bool> Answer(bool value) {
+  std::promise<bool> promise;
+  promise.set_value(value);
+  return promise.get_future().share();
+}
+
+}  // namespace
+
+NakamaDynamicAssetHandler* NakamaDynamicAssetHandler::Instance() {
+  if (!instance_) {
+    engine::GameObject& carrier = engine::GameObject::Create("[NakamaDynamicAssetHandler]");
+    engine::Object::DontDestroyOnLoad(&carrier);
+    carrier.AddComponent<NakamaDynamicAssetHandler>();
+  }
+  return instance_.get();
+}
+
+void NakamaDynamicAssetHandler::Awake() {
+  if (!instance_) instance_ = this;
+}
+
+void NakamaDynamicAssetHandler::OnDestroy() {
+  if (instance_.get() == this) instance_.reset();
+}
+
+std::shared_future<bool> NakamaDynamicAssetHandler::Fail(const std::string& error) {
+  OnAssetsLoadFailed.Invoke(error);
+  return Answer(false);
+}
+
+std::shared_future<bool> NakamaDynamicAssetHandler::FetchDynamicAssetsAsync() {
+  NakamaManager* manager = NakamaManager::instance();
+  if (manager == nullptr) return Fail("NakamaManager is null");
+  if (!manager->IsOnline()) return Fail("Offline");
+  // The server call comes with the game server layer.
+  DebugUtils::LogError(DebugType::NetWork,
+                       std::string(kTag) + kGetDynamicAssetsRpc + ": no server call layer in this build");
+  return Fail("no server call layer");
+}
+
+std::optional<std::string> NakamaDynamicAssetHandler::GetAssetUrl(std::string_view key) const {
+  if (key.empty()) {
+    DebugUtils::LogWarning(DebugType::NetWork, std::string(kTag) + "empty asset key");
+    return std::nullopt;
+  }
+  if (!isLoaded) {
+    DebugUtils::LogWarning(DebugType::NetWork, std::string(kTag) + "assets not loaded yet");
+    return std::nullopt;
+  }
+  const auto found = assets_.find(std::string(key));
+  if (found == assets_.end()) {
+    DebugUtils::LogWarning(DebugType::NetWork, std::string(kTag) + "no asset under " + std::string(key));
+    return std::nullopt;
+  }
+  return found->second;
+}
+
+}  // namespace game
