@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "board/BoardData.h"
+#include "board/BoardTemplates.h"
+#include "board/ElementType.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
@@ -26,13 +28,10 @@ class Board : public engine::Component {
   static constexpr int BoardHeight = 702;
   static constexpr float CellSize = 0.78f;
 
-  // Template of one cell; the cell template of BoardTemplates unless a scene says otherwise.
-  static constexpr const char* kCellTemplate = "Prefabs/GameScene/Cell";
-
   // Parent of every cell, piece, marker and frame piece; its local position is the anchor of
   // the current area.
   engine::Handle<engine::GameObject> container;
-  std::string CellPrefab = kCellTemplate;
+  std::string CellPrefab{BoardTemplates::kCellPath};  // template of one cell
   engine::Handle<engine::GameObject> bg1;
   engine::Handle<engine::GameObject> bg2;
   // The grid, [row][col]; row 0 is the bottom row.
@@ -101,6 +100,11 @@ class Board : public engine::Component {
   void MarkPortals(Cell& cell);
   void BuildTransporters();
   void BuildCatPaths();
+  // Turns the cell's piece into the fish or the cat of a cat path; null without a piece.
+  Element* TurnPiece(Cell& cell, ElementType kind);
+  // The belt or cat path piece for a cell flowing d after a cell flowing p (none for a turn back).
+  void LayPathPiece(Cell& cell, int d, int p, ElementType straightKind, ElementType cornerKind,
+                    bool isAnim);
   // Sets the piece up again with the colours of colorList, in a shuffled order, until the dry
   // run over the whole grid finds no match; the last colour tried stays when all match.
   void Recolour(Element& piece);

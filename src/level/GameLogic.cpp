@@ -3,10 +3,32 @@
 
 #include <utility>
 
+#include "board/Board.h"
+#include "board/Cell.h"
 #include "board/Element.h"
+#include "core/DebugType.h"
+#include "core/DebugUtils.h"
+#include "rules/GetHaveElementAndCellTool.h"
 #include "rules/RemoveCheckInfo.h"
+#include "rules/RemoveMatchTool.h"
 
 namespace game {
+
+namespace {
+
+bool IsBombType(int type) { return type >= 10 && type <= 14; }
+bool IsSwappableType(int type) { return type >= 1 && type <= 14; }
+
+// Puts the piece into the cell, taking the cell's row and column.
+void Seat(Cell& cell, Element* piece) {
+  cell.Setelement(piece);
+  if (piece != nullptr) {
+    piece->SetRow(cell.row);
+    piece->SetCol(cell.col);
+  }
+}
+
+}  // namespace
 
 void GameLogic::Awake() { _instance = this; }
 
@@ -30,6 +52,60 @@ void GameLogic::SetLevelInfo() {
   for (std::size_t i = 0; i < levelData.targetList.size(); ++i) {
     if (levelData.targetList[i] != 0) tarIDArray.push_back(static_cast<int32_t>(i));
   }
+}
+
+bool GameLogic::isDie(Board& board) {
+  SetBomb(nullptr);
+  SettipTarget(nullptr);
+  for (int r = board.levelRowStart; r <= board.levelRowEnd; ++r) {
+    for (int c = board.levelColEnd; c >= board.levelColStart; --c) {
+      Cell* cell = board.CellAt(r, c);
+      Element* e = cell != nullptr ? cell->element() : nullptr;
+      if (e == nullptr || e->type() <= 0 || cell->Blocked()) continue;
+      if (IsBombType(e->type())) {
+        const Element* found = Bomb();
+        if (found == nullptr || found->type() < e->type()) SetBomb(e);
+      }
+      for (Cell* n : GetHaveElementAndCellTool::GetCellAround4(board, r, c)) {
+        Element* p = n->element();
+        if (p == nullptr || !n->isTopElementClear() || !IsSwappableType(p->type())) continue;
+        // A trial swap, undone before the next one: the search never changes the board.
+        Seat(*cell, p);
+        Seat(*n, e);
+        std::shared_ptr<RemoveCheckInfo> info = RemoveMatchTool::RemoveMatchCheck(board, *p, false);
+        info->otherList.emplace_back(e);
+        SetTipTarget(info);
+        Seat(*cell, e);
+        Seat(*n, p);
+      }
+    }
+  }
+  if (Bomb() != nullptr) return false;
+  return !tipTarget() || tipTarget()->type == -1;
+}
+
+void GameLogic::SetTipTarget(const std::shared_ptr<RemoveCheckInfo>& info) {
+  if (!info || !info->list || info->list->size() == 1 || info->otherList.empty()) return;
+  const RemoveCheckInfo* current = tipTarget().get();
+  if (current == nullptr || info->type > current->type ||
+      (info->type == current->type && info->totalWeight > current->totalWeight)) {
+    SettipTarget(info);
+  }
+}
+
+bool GameLogic::IsRefeshElementByInit(Board& board) {
+  if (!isDie(board)) return false;
+  DebugUtils::Log(DebugType::Other, "死局！");
+  board.RefreshBoard();
+  for (int i = 0; i < kExtraReshuffles; ++i) {
+    if (!isDie(board)) {
+      DebugUtils::Log(DebugType::Other, "刷新成功！");
+      return true;
+    }
+    board.RefreshBoard();
+  }
+  DebugUtils::LogError(DebugType::Other, "刷新次数过多，场景中无法形成可消除组合！");
+  return true;
 }
 
 }  // namespace game

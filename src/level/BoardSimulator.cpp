@@ -1,0 +1,243 @@
+// Development tool behind boardsim.
+#include "level/BoardSimulator.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+
+#include "board/Board.h"
+#include "board/BoardTemplates.h"
+#include "board/Cell.h"
+#include "board/CellCode.h"
+#include "board/Direction.h"
+#include "board/Element.h"
+#include "board/ElementGenerator.h"
+#include "board/LevelData.h"
+#include "board/LevelParseResult.h"
+#include "core/GeneralConfig.h"
+#include "core/PlayGameData.h"
+#include "core/UpdateManager.h"
+#include "engine/GameObject.h"
+#include "engine/Prefabs.h"
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "engine/Transform.h"
+#include "level/GameLogic.h"
+#include "level/LogicMessageEvent.h"
+#include "level/RenderManager.h"
+#include "level/SwitchMessage.h"
+#include "tween/Sequence.h"
+#include "tween/Tween.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kMapSpacing = 12.0f;  // units between neighbouring boards
+constexpr int kGrass = 600;
+
+// Frames of quiet that make a board settled.
+constexpr int64_t SettleFrames() {
+  const double frames = BoardSimulator::kSettleTime / BoardSimulator::kFrameTime;
+  const auto whole = static_cast<int64_t>(frames);
+  return static_cast<double>(whole) < frames ? whole + 1 : whole;
+}
+
+bool ParseNumber(std::string_view text, int& out) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+template <class T>
+bool AnyActive(const std::vector<std::shared_ptr<T>>& tweens) {
+  for (const auto& t : tweens) {
+    if (t && t->IsActive() && !t->IsComplete()) return true;
+  }
+  return false;
+}
+
+Direction DirectionBetween(const BoardSimulator::Swap& swap) {
+  if (swap.row1 == swap.row2) return swap.col2 < swap.col1 ? Direction::Left : Direction::Right;
+  return swap.row2 < swap.row1 ? Direction::Down : Direction::Up;
+}
+
+}  // namespace
+
+std::optional<BoardSimulator::Swap> BoardSimulator::ParseSwap(std::string_view text) {
+  int values[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t comma = text.find(',');
+    const bool last = i == 3;
+    if (last != (comma == std::string_view::npos)) return std::nullopt;
+    const std::string_view part = last ? text : text.substr(0, comma);
+    if (!ParseNumber(part, values[i])) return std::nullopt;
+    if (!last) text.remove_prefix(comma + 1);
+  }
+  return Swap{values[0], values[1], values[2], values[3]};
+}
+
+std::optional<std::string> BoardSimulator::Build(std::string_view levelText,
+                                                 std::string_view source, uint32_t seed,
+                                                 int boardIndex) {
+  engine::Runtime::Reset(engine::ClockSource::Virtual);
+  boards_.clear();
+  logic_.reset();
+  frames = 0;
+  settled = true;
+  engine::Random::InitState(static_cast<int>(seed));
+  engine::Random::SetGeneratorSeed(seed);
+
+  LevelParseResult parsed = LevelData::Parse(levelText, source);
+  if (!parsed.ok()) return parsed.error;
+  const int count = static_cast<int>(parsed.level->boardData.size());
+  if (boardIndex < 0 || boardIndex >= count) {
+    return "board " + std::to_string(boardIndex) + " is not in the level, which has " +
+           std::to_string(count) + (count == 1 ? " board" : " boards");
+  }
+
+  // Marker templates first: the configuration keeps only the paths that exist.
+  BoardTemplates::Register();
+  ElementGenerator::RegisterTemplates();
+  GeneralConfig::Load();
+  engine::GameObject::Create("InitGame").AddComponent<UpdateManager>();
+  engine::GameObject::Create("ElementGenerator").AddComponent<ElementGenerator>();
+  engine::GameObject::Create("RenderManager").AddComponent<RenderManager>();
+  GameLogic& logic = engine::GameObject::Create("GameLogic").AddComponent<GameLogic>();
+  logic_ = &logic;
+
+  logic.levelData = std::move(*parsed.level);
+  logic.probabilityList = logic.levelData.probabilityList;
+  logic.WeightDic = PlayGameData::Instance().WeightDic;
+  logic.SetLevelInfo();
+
+  engine::GameObject& parent = engine::GameObject::Create("BoardParent");
+  parent.transform().SetLocalPosition({kMapSpacing - kMapSpacing * static_cast<float>(count), 0, 0});
+  for (int m = 0; m < count; ++m) {
+    engine::GameObject* copy = engine::Prefabs::Instantiate(BoardTemplates::kBoardPath, &parent.transform());
+    Board* built = copy != nullptr ? copy->GetComponentInChildren<Board>() : nullptr;
+    if (built == nullptr) return "the board template makes no board";
+    copy->transform().SetLocalPosition({kMapSpacing * static_cast<float>(m), 0, 0});
+    boards_.emplace_back(built);
+    built->Create(m);
+  }
+  logic.currentBoard = boards_[static_cast<std::size_t>(boardIndex)];
+  return std::nullopt;
+}
+
+Board* BoardSimulator::board(int index) const {
+  if (index < 0 || index >= static_cast<int>(boards_.size())) return nullptr;
+  return boards_[static_cast<std::size_t>(index)].get();
+}
+
+Board* BoardSimulator::currentBoard() const {
+  return logic_ ? logic_->currentBoard.get() : nullptr;
+}
+
+std::optional<std::string> BoardSimulator::CheckSwap(const Swap& swap) const {
+  const Board* b = currentBoard();
+  if (b == nullptr) return std::string("no board is built");
+  const auto onGrid = [&](int row, int col) {
+    return row >= 0 && row < b->MaxRow && col >= 0 && col < b->MaxCol;
+  };
+  const std::string text = std::to_string(swap.row1) + "," + std::to_string(swap.col1) + "," +
+                           std::to_string(swap.row2) + "," + std::to_string(swap.col2);
+  if (!onGrid(swap.row1, swap.col1) || !onGrid(swap.row2, swap.col2)) {
+    return "swap " + text + " leaves the board of " + std::to_string(b->MaxRow) + " rows and " +
+           std::to_string(b->MaxCol) + " columns";
+  }
+  const int rows = std::abs(swap.row1 - swap.row2);
+  const int cols = std::abs(swap.col1 - swap.col2);
+  if (rows + cols != 1) return "swap " + text + " does not name two neighbouring cells";
+  return std::nullopt;
+}
+
+void BoardSimulator::PlaySwap(const Swap& swap) {
+  Board* b = currentBoard();
+  UpdateManager* loop = UpdateManager::Instance();
+  if (b == nullptr || loop == nullptr || CheckSwap(swap)) return;
+  Element* dragged = b->CellAt(swap.row1, swap.col1)->element();
+  Element* partner = b->CellAt(swap.row2, swap.col2)->element();
+  // With nothing to drag or to swap with, a player's taps post nothing.
+  if (dragged == nullptr || partner == nullptr) return;
+  loop->AddMessageToLogicUpdate(
+      LogicMessageEvent(LogicMessageType::SwitchElement,
+                        SwitchMessage(b, dragged, partner, true, DirectionBetween(swap))));
+}
+
+bool BoardSimulator::Busy() const {
+  for (const engine::Handle<Board>& handle : boards_) {
+    if (const Board* b = handle.get(); b != nullptr && b->movingCount() > 0) return true;
+  }
+  if (const UpdateManager* loop = UpdateManager::Instance()) {
+    if (!loop->logicMessageList.empty() || !loop->currentlogicMessageList.empty()) return true;
+    if (!loop->UpdateList.empty()) return true;
+    if (AnyActive(loop->logicTween) || AnyActive(loop->logicSequence)) return true;
+  }
+  if (const RenderManager* render = RenderManager::Instance()) {
+    if (!render->renderMessageList.empty() || !render->currentRenderMessageList.empty()) return true;
+  }
+  return false;
+}
+
+bool BoardSimulator::Settle() {
+  int64_t quiet = 0;
+  while (frames < framesMax) {
+    engine::Runtime::Step(kFrameTime);
+    ++frames;
+    quiet = Busy() ? 0 : quiet + 1;
+    if (quiet >= SettleFrames()) return true;
+  }
+  settled = false;
+  return false;
+}
+
+int BoardSimulator::CurrentCode(const Board& board, int row, int col) {
+  const Cell* cell = board.CellAt(row, col);
+  if (cell == nullptr) return CellCode::kHole;
+  if (cell->empty) return cell->isPort ? board.data.CodeAt(row, col) : CellCode::kHole;
+  int code = 99;  // no piece
+  if (const Element* piece = cell->element()) code = piece->color >= 0 ? piece->color : piece->type();
+  if (cell->HaveIce()) {
+    code += cell->bottomElement->color;
+  } else if (cell->isHavaGrass) {
+    code += kGrass;
+  }
+  if (cell->HaveBramble() || cell->HaveHoney()) code += cell->topElement->color;
+  if (cell->HaveVase()) code += cell->lastElement->color;
+  return code;
+}
+
+nlohmann::ordered_json BoardSimulator::Report() const {
+  nlohmann::ordered_json report;
+  nlohmann::ordered_json boards = nlohmann::ordered_json::array();
+  for (const engine::Handle<Board>& handle : boards_) {
+    const Board* b = handle.get();
+    if (b == nullptr) continue;
+    std::vector<int> map(static_cast<std::size_t>(b->MaxRow * b->MaxCol));
+    for (int row = 0; row < b->MaxRow; ++row) {
+      for (int col = 0; col < b->MaxCol; ++col) {
+        map[static_cast<std::size_t>(col + row * b->MaxCol)] = CurrentCode(*b, row, col);
+      }
+    }
+    nlohmann::ordered_json entry;
+    entry["width"] = b->MaxCol;
+    entry["height"] = b->MaxRow;
+    entry["map"] = map;
+    boards.push_back(std::move(entry));
+  }
+  report["boards"] = std::move(boards);
+  const GameLogic* logic = logic_.get();
+  report["targetList"] = logic != nullptr ? logic->levelData.targetList : std::vector<int>{};
+  report["targetListByCollect"] =
+      logic != nullptr ? logic->levelData.targetListByCollect : std::vector<int>{};
+  report["move"] = logic != nullptr ? logic->levelData.move : 0;
+  report["movesUsed"] = logic != nullptr ? logic->TotleMoveCount() : 0;
+  report["frames"] = frames;
+  report["settled"] = settled;
+  return report;
+}
+
+}  // namespace game

@@ -1,0 +1,73 @@
+// Development tool behind boardsim: loads a level, builds its boards, plays swaps through the
+// logic-message queue on virtual time and reports the boards as JSON.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Handle.h"
+
+namespace game {
+
+class Board;
+class GameLogic;
+
+class BoardSimulator {
+ public:
+  static constexpr float kFrameTime = 1.0f / 60.0f;
+  // A board counts as settled once nothing has run for this long.
+  static constexpr float kSettleTime = 0.5f;
+  static constexpr int64_t kDefaultFramesMax = 60 * 60 * 10;
+
+  // Row and column of the current board, row 0 at the bottom; the first cell's piece is the one
+  // the player drags.
+  struct Swap {
+    int row1 = 0;
+    int col1 = 0;
+    int row2 = 0;
+    int col2 = 0;
+  };
+
+  // "R1,C1,R2,C2"; nothing when the text is not four whole numbers.
+  static std::optional<Swap> ParseSwap(std::string_view text);
+
+  // Resets the engine, seeds the draws, reads and checks the level text and builds its boards,
+  // making board boardIndex current. The reason when the level or the index is refused.
+  std::optional<std::string> Build(std::string_view levelText, std::string_view source,
+                                   uint32_t seed, int boardIndex);
+  // Why the swap cannot be played on the current board (off the grid, or not neighbours).
+  std::optional<std::string> CheckSwap(const Swap& swap) const;
+  // Hands the swap to the level's logic messages, as a player's second tap does.
+  void PlaySwap(const Swap& swap);
+  // Steps frames until the boards have been settled for kSettleTime or the frame budget is
+  // spent; whether they settled.
+  bool Settle();
+
+  // {"boards":[...],"targetList":[...],"targetListByCollect":[...],"move":M,"movesUsed":N,
+  //  "frames":F,"settled":B}
+  nlohmann::ordered_json Report() const;
+  // A cell's layers as they stand now, packed like a level file's cell code.
+  static int CurrentCode(const Board& board, int row, int col);
+
+  // Whether anything is still moving, posted or scheduled.
+  bool Busy() const;
+
+  GameLogic* logic() const { return logic_.get(); }
+  Board* board(int index) const;
+  Board* currentBoard() const;
+
+  int64_t framesMax = kDefaultFramesMax;
+  int64_t frames = 0;
+  bool settled = true;
+
+ private:
+  engine::Handle<GameLogic> logic_;
+  std::vector<engine::Handle<Board>> boards_;
+};
+
+}  // namespace game
