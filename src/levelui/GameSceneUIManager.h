@@ -1,6 +1,7 @@
 // The level's heads-up display: so far what the board's pieces ask of it.
 #pragma once
 
+#include "engine/Animator.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Vector3.h"
@@ -16,6 +17,9 @@ class GameSceneUIManager : public engine::Component {
   void UpdateTargetNum();
   // World position of the coin counter's target.
   engine::Vector3 GetGoldEndPos() const;
+
+  // The skill-book figure beside the gauge; the board's render side opens and closes it.
+  engine::Handle<engine::Animator> AnimBook;
 
  protected:
   void Awake() override;
