@@ -2,13 +2,30 @@
 #include "core/UpdateManager.h"
 
 #include <algorithm>
+#include <any>
+#include <exception>
 #include <iterator>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
+#include "board/Board.h"
+#include "board/Element.h"
+#include "core/ActionUpdate.h"
+#include "core/DebugUtils.h"
 #include "core/PoolManager.h"
 #include "engine/Debug.h"
 #include "engine/Time.h"
+#include "engine/Waits.h"
+#include "level/ButterFlyToTargetMessage.h"
+#include "level/CreateBombWhenFinish.h"
+#include "level/ExtendMethod.h"
+#include "level/GoldFlyToTargetMessage.h"
+#include "level/ProcessDoubleClick.h"
+#include "level/RemoveElementListMessage.h"
+#include "level/RemoveElementListToBombMessage.h"
 #include "level/RenderManager.h"
+#include "level/SwitchMessage.h"
 #include "tween/TweenManager.h"
 #include "tween/Tweens.h"
 
@@ -175,22 +192,199 @@ void UpdateManager::logicMessageUpdate() {
   // Messages posted by the handlers go to the pending list and wait for the next frame.
   std::size_t handled = 0;
   while (handled < currentlogicMessageList.size()) {
-    if (!HandleLogicMessage(currentlogicMessageList[handled])) {
-      break;
+    // A copy: a handler may clear the lists under it.
+    const LogicMessageEvent message = currentlogicMessageList[handled];
+    bool done = true;
+    try {
+      done = HandleLogicMessage(message);
+    } catch (const std::exception& e) {
+      // A message that cannot be handled is dropped, so it never fails a second frame.
+      DebugUtils::LogError(DebugType::Battle, "UpdateManager: logic message " +
+                                                  std::to_string(static_cast<int>(message.type)) +
+                                                  " not handled: " + e.what());
     }
+    if (!done) break;
     ++handled;
   }
   // A message that must wait stays, with those behind it, for the next frame; the ones before
   // it are done and must not be handled twice.
+  handled = std::min(handled, currentlogicMessageList.size());
   currentlogicMessageList.erase(
       currentlogicMessageList.begin(),
       currentlogicMessageList.begin() + static_cast<std::ptrdiff_t>(handled));
 }
 
+namespace {
+
+// The board a message acts on, or null for the kinds that name none.
+const Board* BoardOf(const LogicMessageEvent& message) {
+  const std::any& payload = message.message;
+  switch (message.type) {
+    case LogicMessageType::SwitchElement:
+      if (const auto* swap = std::any_cast<SwitchMessage>(&payload)) return swap->board.get();
+      break;
+    case LogicMessageType::RemoveElementList:
+      if (const auto* list = std::any_cast<RemoveElementListMessage>(&payload)) return list->board.get();
+      break;
+    case LogicMessageType::ButterFlyToTarget:
+      if (const auto* flight = std::any_cast<ButterFlyToTargetMessage>(&payload)) return flight->board.get();
+      break;
+    case LogicMessageType::GoldFlyToTarget:
+      if (const auto* coins = std::any_cast<GoldFlyToTargetMessage>(&payload)) return coins->board.get();
+      break;
+    case LogicMessageType::RemoveElementListToCreateBomb:
+      if (const auto* group = std::any_cast<RemoveElementListToBombMessage>(&payload)) return group->board.get();
+      break;
+    case LogicMessageType::ShowAllArea:
+      if (const auto* board = std::any_cast<engine::Handle<Board>>(&payload)) return board->get();
+      break;
+    case LogicMessageType::ProcessDoubleClick:
+      if (const auto* tap = std::any_cast<std::shared_ptr<ProcessDoubleClick>>(&payload)) {
+        return *tap != nullptr ? (*tap)->board.get() : nullptr;
+      }
+      break;
+    default:
+      break;
+  }
+  return nullptr;
+}
+
+template <class T>
+const T& Payload(const LogicMessageEvent& message) {
+  return std::any_cast<const T&>(message.message);
+}
+
+template <class T>
+const T& Shared(const LogicMessageEvent& message) {
+  const auto& payload = std::any_cast<const std::shared_ptr<T>&>(message.message);
+  if (payload == nullptr) throw std::invalid_argument("the payload is empty");
+  return *payload;
+}
+
+}  // namespace
+
 bool UpdateManager::HandleLogicMessage(const LogicMessageEvent& message) {
-  // The level flow handles the kinds; until it does, every message is taken as done.
-  (void)message;
+  // The pieces of a board whose window is still moving to its next area are not played yet.
+  const Board* board = BoardOf(message);
+  if (board != nullptr && board->canCheckAreaChange) return false;
+
+  switch (message.type) {
+    case LogicMessageType::SwitchElement:
+      HandleSwitchElement(Payload<SwitchMessage>(message));
+      break;
+    case LogicMessageType::RemoveElementList:
+      StartRoutineNextFrame([this, list = Payload<RemoveElementListMessage>(message)] {
+        return DealElment(list);
+      });
+      break;
+    case LogicMessageType::CreateBombWhenFinish: {
+      auto bonus = std::any_cast<std::shared_ptr<game::CreateBombWhenFinish>>(message.message);
+      if (bonus == nullptr) throw std::invalid_argument("the payload is empty");
+      StartRoutineNextFrame([this, bonus] { return CreateBombWhenFinish(bonus); });
+      break;
+    }
+    case LogicMessageType::ButterFlyToTarget:
+      HandleButterFlyToTarget(Payload<ButterFlyToTargetMessage>(message));
+      break;
+    case LogicMessageType::GoldFlyToTarget:
+      StartRoutineNextFrame([this, coins = Payload<GoldFlyToTargetMessage>(message)] {
+        return CreateGold(coins);
+      });
+      break;
+    case LogicMessageType::RemoveElementListToCreateBomb:
+      StartRoutineNextFrame([this, group = Payload<RemoveElementListToBombMessage>(message)] {
+        return DealElmentToCreateBomb(group);
+      });
+      break;
+    case LogicMessageType::ShowAllArea: {
+      Board* shown = Payload<engine::Handle<Board>>(message).get();
+      if (shown == nullptr) throw std::invalid_argument("the board is gone");
+      HandleShowAllArea(*shown);
+      break;
+    }
+    case LogicMessageType::ShowAllMap:
+      HandleShowAllMap();
+      break;
+    case LogicMessageType::ProcessDoubleClick:
+      // A bomb that went before its double tap came up has nothing left to set off.
+      if (Element* bomb = Shared<ProcessDoubleClick>(message).elem.get()) bomb->ProcessDoubleClick();
+      break;
+    default:
+      // Reserved kinds and unknown numbers.
+      break;
+  }
   return true;
+}
+
+void UpdateManager::HandleSwitchElement(const SwitchMessage& message) {
+  // The swap and the glove booster are played by the level flow's swap handling.
+  (void)message;
+}
+
+void UpdateManager::HandleButterFlyToTarget(const ButterFlyToTargetMessage& message) {
+  // The butterfly's flight belongs to the level flow's target handling.
+  (void)message;
+}
+
+void UpdateManager::HandleShowAllArea(Board& board) {
+  engine::GameObject* container = board.container.get();
+  const int n = static_cast<int>(board.AreaPosDic.size());
+  if (container == nullptr || n == 0) return;
+  // From the last area back to the first.
+  std::vector<engine::Vector3> points;
+  points.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const engine::Vector2 anchor = board.AreaPosDic.at(n - 1 - i);
+    points.emplace_back(anchor.x, anchor.y, 0.0f);
+  }
+  ExtendMethod::DOGameLocalPath(container->transform(), std::move(points),
+                                static_cast<float>(2 * n - 2), tween::PathType::CatmullRom);
+}
+
+void UpdateManager::HandleShowAllMap() {
+  // The pan over the maps moves the level controller's board parent, played with the level
+  // start.
+}
+
+void UpdateManager::StartRoutineNextFrame(std::function<engine::Routine()> make) {
+  const engine::Handle<UpdateManager> self(this);
+  AddUpdateToManager(std::make_shared<ActionUpdate>([self, make = std::move(make)](float) {
+    if (UpdateManager* loop = self.get()) loop->StartCoroutine(make());
+    return true;
+  }));
+}
+
+engine::Routine UpdateManager::WaitGameTime(float seconds) {
+  auto counter = std::make_shared<float>(0.0f);
+  AddUpdateToManager(std::make_shared<ActionUpdate>([counter, seconds](float deltaTime) {
+    if (*counter <= seconds) *counter += deltaTime;
+    return *counter > seconds;
+  }));
+  // Frame by frame rather than through a waited-for condition: a capturing lambda inside the
+  // co_await is destroyed twice by the compiler this builds with.
+  while (!(*counter > seconds)) co_await engine::NextFrame{};
+}
+
+// The removal, bomb, bonus and coin routines are the level flow's; each starts here as an empty
+// run until it is written.
+engine::Routine UpdateManager::DealElment(RemoveElementListMessage message) {
+  (void)message;
+  co_return;
+}
+
+engine::Routine UpdateManager::DealElmentToCreateBomb(RemoveElementListToBombMessage message) {
+  (void)message;
+  co_return;
+}
+
+engine::Routine UpdateManager::CreateBombWhenFinish(std::shared_ptr<game::CreateBombWhenFinish> message) {
+  (void)message;
+  co_return;
+}
+
+engine::Routine UpdateManager::CreateGold(GoldFlyToTargetMessage message) {
+  (void)message;
+  co_return;
 }
 
 void UpdateManager::AddTweenToList(const tween::TweenPtr& tween) { AddOnce(logicTween, tween, isPause); }

@@ -10,11 +10,21 @@
 #include "core/IUpdate.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Routine.h"
 #include "level/LogicMessageEvent.h"
 #include "tween/Sequence.h"
 #include "tween/Tween.h"
 
 namespace game {
+
+class Board;
+class Cell;
+struct ButterFlyToTargetMessage;
+struct CreateBombWhenFinish;
+struct GoldFlyToTargetMessage;
+struct RemoveElementListMessage;
+struct RemoveElementListToBombMessage;
+struct SwitchMessage;
 
 // Lives on the boot object for the whole run. Main thread only. The lists refer to items and
 // tweens; whoever makes an item usually hands its only reference over here.
@@ -33,7 +43,21 @@ class UpdateManager : public engine::Component {
 
   // Handled by the next logic-message step, in posting order.
   void AddMessageToLogicUpdate(LogicMessageEvent message);
+  // Empties the pending logic messages.
   void ClearLogicList();
+
+  // The board routines of the logic messages, run on this object. The message step starts each
+  // one frame after handling its message; each runs its first step at once.
+  engine::Routine DealElment(RemoveElementListMessage message);
+  engine::Routine DealElmentToCreateBomb(RemoveElementListToBombMessage message);
+  engine::Routine CreateBombWhenFinish(std::shared_ptr<game::CreateBombWhenFinish> message);
+  engine::Routine CreateGold(GoldFlyToTargetMessage message);
+  // Starts the routine `make` gives when a game-scene item added now first runs, that is in the
+  // next game-scene frame.
+  void StartRoutineNextFrame(std::function<engine::Routine()> make);
+  // Waits until more than `seconds` of game-scene time have gathered, counted by a game-scene
+  // item, so it stops while the game is paused; a wait of 0 lasts until the next frame.
+  engine::Routine WaitGameTime(float seconds);
 
   // Registers a board tween once, so that it pauses and resumes with the game; a tween
   // registered while the game is paused is paused at once.
@@ -78,8 +102,10 @@ class UpdateManager : public engine::Component {
   using KeyDownQuery = std::function<bool()>;
   static void SetDebugPauseKeyQuery(KeyDownQuery query);
 
-  std::vector<LogicMessageEvent> logicMessageList;
-  std::vector<LogicMessageEvent> currentlogicMessageList;
+  std::vector<LogicMessageEvent> logicMessageList;         // pending
+  std::vector<LogicMessageEvent> currentlogicMessageList;  // being handled
+  // Scratch list of the board routines.
+  std::vector<engine::Handle<Cell>> NextCell;
   UpdateList_t UpdateList;
   UpdateList_t NormalUpdateList;
   bool isCanRenderUpdateInGameScene = true;
@@ -97,8 +123,12 @@ class UpdateManager : public engine::Component {
   // emptied (null for a list nothing empties); when that happens mid-pass the pass stops.
   static void RunPass(UpdateList_t& live, UpdateList_t& snapshot, const std::uint64_t* clears,
                       float deltaTime);
-  // False when the message must wait for a later frame.
+  // False when the message must wait for a later frame: its board's area change is under way.
   bool HandleLogicMessage(const LogicMessageEvent& message);
+  void HandleSwitchElement(const SwitchMessage& message);
+  void HandleButterFlyToTarget(const ButterFlyToTargetMessage& message);
+  void HandleShowAllArea(Board& board);
+  void HandleShowAllMap();
 
   static inline engine::Handle<UpdateManager> instance;
 

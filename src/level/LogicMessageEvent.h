@@ -13,7 +13,9 @@ struct LogicMessageEvent {
       : type(type), message(std::move(message)) {}
 
   LogicMessageType type;
-  // Value records travel as copies; shared records as std::shared_ptr. Empty means none.
+  // Value records travel as copies; shared records as std::shared_ptr; a board as
+  // engine::Handle<Board>. Empty means none. A payload of another type than the kind's fails its
+  // handling.
   std::any message;
 };
 

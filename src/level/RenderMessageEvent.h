@@ -13,7 +13,9 @@ struct RenderMessageEvent {
       : type(type), message(std::move(message)) {}
 
   RenderMessageType type;
-  // Render payloads are shared records (std::shared_ptr); a piece travels as engine::Handle.
+  // Payload records travel as std::shared_ptr<Record>; a board or a piece as engine::Handle, a
+  // cell list as std::vector<engine::Handle<Cell>>, a position as engine::Vector3, a flag as
+  // bool. Empty means none. A payload of another type than the kind's fails its playback.
   std::any message;
 };
 

@@ -10,8 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "board/Board.h"
+#include "board/Element.h"
 #include "core/ActionUpdate.h"
 #include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "level/LogicMessageEvent.h"
+#include "level/ProcessDoubleClick.h"
 #include "support/EngineFixture.h"
 #include "tween/TweenManager.h"
 #include "tween/Tweens.h"
@@ -198,8 +204,7 @@ TEST_F(UpdateManagerTest, PauseStopsGameSceneItemsAndMessagesWhileNormalItemsGoO
 
 TEST_F(UpdateManagerTest, MessagePostedBeforeTheMessageStepIsTakenInThatFrame) {
   manager->AddUpdateToManager(std::make_shared<ActionUpdate>([&](float) {
-    manager->AddMessageToLogicUpdate(
-        game::LogicMessageEvent(game::LogicMessageType::SwitchElement, std::any(3)));
+    manager->AddMessageToLogicUpdate(game::LogicMessageEvent(game::LogicMessageType::Match, {}));
     return true;
   }));
   Step();
@@ -383,6 +388,139 @@ TEST_F(UpdateManagerTest, NullItemIsRefusedWithAnError) {
   EXPECT_TRUE(manager->NormalUpdateList.empty());
   EXPECT_EQ(log.CountContaining("null update item"), 2u);
   Step();
+}
+
+// --- the logic-message step ----------------------------------------------------------------------
+
+class LogicStepTest : public UpdateManagerTest {
+ protected:
+  // A board whose areas are centred by the given container positions, area 0 first.
+  game::Board& MakeBoard(const std::vector<engine::Vector2>& areas) {
+    engine::GameObject& go = engine::GameObject::Create("Board");
+    game::Board& board = go.AddComponent<game::Board>();
+    board.container = &engine::GameObject::Create("container", &go.transform());
+    for (std::size_t i = 0; i < areas.size(); ++i) board.AreaPosDic[static_cast<int>(i)] = areas[i];
+    return board;
+  }
+  void Post(game::LogicMessageType type, std::any payload) {
+    manager->AddMessageToLogicUpdate(game::LogicMessageEvent(type, std::move(payload)));
+  }
+  void PostShowAllArea(game::Board& board) {
+    Post(game::LogicMessageType::ShowAllArea, engine::Handle<game::Board>(&board));
+  }
+
+  // A routine that notes the frame of its first step and of its step after a wait.
+  engine::Routine Noting(float wait) {
+    journal.push_back("start " + std::to_string(engine::Time::frameCount()));
+    co_await manager->WaitGameTime(wait);
+    journal.push_back("after " + std::to_string(engine::Time::frameCount()));
+  }
+};
+
+TEST_F(LogicStepTest, ReservedAndUnknownKindsAreDroppedAndLaterMessagesStillHandled) {
+  game::Board& board = MakeBoard({{0.0f, 0.0f}, {0.0f, -5.0f}});
+  for (int kind : {0, 2, 3, 9, 12, 13, 15, 99, -4}) {
+    Post(static_cast<game::LogicMessageType>(kind), std::any(kind));
+  }
+  PostShowAllArea(board);
+  Step();
+  EXPECT_TRUE(manager->logicMessageList.empty());
+  EXPECT_TRUE(manager->currentlogicMessageList.empty());
+  EXPECT_EQ(manager->logicTween.size(), 1u) << "the pan behind them ran";
+  EXPECT_EQ(log.Count(engine::LogType::Error), 0u) << "dropped without any report";
+}
+
+TEST_F(LogicStepTest, MessageForABoardWhoseAreaChangeIsPendingWaitsWithThoseBehindIt) {
+  game::Board& moving = MakeBoard({{0.0f, 0.0f}, {0.0f, -5.0f}});
+  game::Board& other = MakeBoard({{1.0f, 0.0f}, {1.0f, -5.0f}});
+  moving.canCheckAreaChange = true;
+  PostShowAllArea(other);
+  PostShowAllArea(moving);
+  PostShowAllArea(other);
+  Step(3);
+  EXPECT_EQ(manager->logicTween.size(), 1u) << "the one before it was handled, once";
+  EXPECT_EQ(manager->currentlogicMessageList.size(), 2u);
+  PostShowAllArea(other);
+  Step();
+  EXPECT_EQ(manager->currentlogicMessageList.size(), 3u) << "new messages queue behind";
+  EXPECT_TRUE(manager->logicMessageList.empty());
+
+  moving.canCheckAreaChange = false;  // the area move has ended
+  Step();
+  EXPECT_TRUE(manager->currentlogicMessageList.empty());
+  EXPECT_EQ(manager->logicTween.size(), 4u);
+}
+
+TEST_F(LogicStepTest, MessageThatFailsIsLoggedDroppedAndNeverHandledAgain) {
+  game::Board& board = MakeBoard({{0.0f, 0.0f}, {0.0f, -5.0f}});
+  Post(game::LogicMessageType::SwitchElement, std::any(3));  // not a swap
+  Post(game::LogicMessageType::ProcessDoubleClick, std::shared_ptr<game::ProcessDoubleClick>());
+  PostShowAllArea(board);
+  Step();
+  EXPECT_EQ(log.CountContaining("logic message 1 not handled"), 1u);
+  EXPECT_EQ(log.CountContaining("logic message 14 not handled"), 1u);
+  EXPECT_EQ(manager->logicTween.size(), 1u);
+  EXPECT_TRUE(manager->currentlogicMessageList.empty());
+  Step(2);
+  EXPECT_EQ(log.CountContaining("not handled"), 2u);
+}
+
+TEST_F(LogicStepTest, DoubleTapOnABombAlreadyGoneDoesNothing) {
+  game::Board& board = MakeBoard({});
+  engine::GameObject& bomb = engine::GameObject::Create("bomb");
+  engine::Handle<game::Element> piece(&bomb.AddComponent<game::Element>());
+  engine::Object::DestroyImmediate(&bomb);
+  Post(game::LogicMessageType::ProcessDoubleClick,
+       std::make_shared<game::ProcessDoubleClick>(engine::Handle<game::Board>(&board), piece));
+  Step();
+  EXPECT_TRUE(manager->currentlogicMessageList.empty());
+  EXPECT_EQ(log.Count(engine::LogType::Error), 0u);
+}
+
+TEST_F(LogicStepTest, ShowAllAreaPansFromTheLastAreaToTheFirst) {
+  game::Board& board = MakeBoard({{0.0f, 0.0f}, {0.0f, -5.0f}, {0.0f, -10.0f}});
+  engine::Transform& container = board.container->transform();
+  container.SetLocalPosition({0.0f, -10.0f, 0.0f});
+  PostShowAllArea(board);
+  Step(1, 0.125f);
+  Step(16, 0.125f);  // 2 s of the 4 s, eased
+  const float halfway = container.position().y;
+  EXPECT_GT(halfway, -5.0f) << "past the middle area";
+  EXPECT_LT(halfway, 0.0f);
+  EXPECT_NEAR(container.position().x, 0.0f, 1e-4f);
+  manager->PauseGame();
+  Step(16, 0.125f);
+  EXPECT_FLOAT_EQ(container.position().y, halfway) << "a board tween";
+  manager->PlayGame();
+  Step(17, 0.125f);
+  EXPECT_NEAR(container.position().y, 0.0f, 1e-4f);
+  EXPECT_NEAR(container.position().x, 0.0f, 1e-4f);
+}
+
+TEST_F(LogicStepTest, RoutineStartsOnTheNextGameSceneFrameAndWaitsInGameTime) {
+  manager->AddUpdateToManager(std::make_shared<ActionUpdate>([this](float) {
+    manager->StartRoutineNextFrame([this] { return Noting(0.0f); });
+    return true;
+  }));
+  const int64_t first = engine::Time::frameCount() + 1;
+  Step(4);
+  EXPECT_EQ(journal, (std::vector<std::string>{"start " + std::to_string(first + 1),
+                                               "after " + std::to_string(first + 2)}))
+      << "started a frame after it was asked for; a wait of 0 lasts until the next frame";
+}
+
+TEST_F(LogicStepTest, GameTimeWaitStopsWhilePaused) {
+  manager->StartRoutineNextFrame([this] { return Noting(0.5f); });
+  Step(3, 0.125f);  // started, 0.25 s gathered
+  ASSERT_EQ(journal.size(), 1u);
+  manager->PauseGame();
+  Step(20, 0.125f);
+  EXPECT_EQ(journal.size(), 1u) << "paused";
+  manager->PlayGame();
+  Step(2, 0.125f);  // 0.5 s: not more than the wait
+  EXPECT_EQ(journal.size(), 1u);
+  Step(1, 0.125f);
+  EXPECT_EQ(journal.size(), 2u);
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+// Render payload: the blast effect of a bomb or a bomb combination.
+#pragma once
+
+#include <utility>
+
+#include "engine/Handle.h"
+#include "engine/Transform.h"
+#include "engine/Vector3.h"
+
+namespace game {
+
+struct BombExplode {
+  BombExplode(engine::Vector3 position, engine::Handle<engine::Transform> parent)
+      : position(position), parent(std::move(parent)) {}
+
+  engine::Vector3 position;                  // world position
+  engine::Handle<engine::Transform> parent;  // holds the effect
+};
+
+}  // namespace game

@@ -1,0 +1,22 @@
+// Render payload of a collected colour piece.
+#include "level/CollectStandardElement.h"
+
+#include "board/Element.h"
+#include "engine/Transform.h"
+
+namespace game {
+
+CollectStandardElement::CollectStandardElement(engine::Handle<Board> board,
+                                               engine::Handle<Element> element, std::int32_t type,
+                                               engine::Vector3 EndPos, float delay,
+                                               std::int32_t layer)
+    : type(type),
+      EndPos(EndPos),
+      delay(delay),
+      board(std::move(board)),
+      element(std::move(element)),
+      layer(layer) {
+  if (const Element* piece = this->element.get()) InitPos = piece->transform().position();
+}
+
+}  // namespace game

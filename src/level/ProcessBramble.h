@@ -1,0 +1,21 @@
+// Render payload: a bramble lost a layer or was cleared.
+#pragma once
+
+#include <utility>
+
+#include "engine/Handle.h"
+#include "engine/Vector3.h"
+
+namespace game {
+
+class Element;
+
+struct ProcessBramble {
+  ProcessBramble(engine::Handle<Element> element, engine::Vector3 position)
+      : element(std::move(element)), position(position) {}
+
+  engine::Handle<Element> element;  // what was hit
+  engine::Vector3 position;         // its world position at the hit
+};
+
+}  // namespace game

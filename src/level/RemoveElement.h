@@ -1,0 +1,21 @@
+// Render payload: a removed piece shrinks and bursts.
+#pragma once
+
+#include <utility>
+
+#include "engine/Handle.h"
+#include "engine/Vector3.h"
+
+namespace game {
+
+class Element;
+
+struct RemoveElement {
+  RemoveElement(engine::Handle<Element> element, engine::Vector3 position)
+      : element(std::move(element)), position(position) {}
+
+  engine::Handle<Element> element;  // what was hit
+  engine::Vector3 position;         // its world position at the hit
+};
+
+}  // namespace game

@@ -1,0 +1,760 @@
+// The board's render side on virtual time: what each render message shows and plays (read back
+// from the pools, the audio log and the tween registry), the order and timing of the queue,
+// failures, and board tweens under the game's pause.
+#include "level/RenderManager.h"
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "board/Board.h"
+#include "board/Cell.h"
+#include "board/Element.h"
+#include "core/AudioManager.h"
+#include "core/GeneralConfig.h"
+#include "core/PoolManager.h"
+#include "core/UpdateManager.h"
+#include "core/UserData.h"
+#include "core/UserDataManager.h"
+#include "engine/AnimatorController.h"
+#include "engine/AudioLog.h"
+#include "engine/BoxCollider2D.h"
+#include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Resources.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Transform.h"
+#include "level/ActiveShellInfo.h"
+#include "level/BeeHitOne.h"
+#include "level/BombExplode.h"
+#include "level/ChangeSprite.h"
+#include "level/CloudCreate.h"
+#include "level/GrassCreate.h"
+#include "level/MixElement.h"
+#include "level/ProcessBlackCloud.h"
+#include "level/ProcessBox.h"
+#include "level/ProcessBramble.h"
+#include "level/ProcessGrass.h"
+#include "level/ProcessHoney.h"
+#include "level/ProcessIce.h"
+#include "level/ProcessShell.h"
+#include "level/ProcessTreasure.h"
+#include "level/ProcessWhiteCloud.h"
+#include "level/RemoveElement.h"
+#include "level/ShowOrHideSprite.h"
+#include "level/SwitchElement.h"
+#include "levelui/GameSceneUIManager.h"
+#include "support/EngineFixture.h"
+#include "support/PieceBoard.h"
+#include "support/RenderRecorder.h"
+#include "support/ScopedDataDir.h"
+#include "tween/TweenManager.h"
+#include "tween/Tweens.h"
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+using Kind = RenderMessageType;
+using Lines = std::vector<std::string>;
+
+// Frame time that adds up exactly in binary.
+constexpr float kDt = 1.0f / 64.0f;
+
+// The shipped resources (clips, pictures) with the player's sound on, before anything is built.
+struct ShippedResources {
+  ShippedResources() {
+    engine::Resources::SetRoot(std::string(GM_SOURCE_DIR) + "/resources");
+    engine::AudioLog::Clear();
+    tween::TweenManager::Reset();
+    UserDataManager::Reset();
+    UserData record;
+    record.soundEnabled = true;
+    record.musicEnabled = true;
+    UserDataManager::Instance().SetUserData(record);
+    GeneralConfig::Load();
+  }
+  ~ShippedResources() {
+    tween::TweenManager::Reset();
+    UserDataManager::Reset();
+    engine::Resources::SetRoot({});
+  }
+};
+
+class RenderFixture : public testing_support::EngineFixture {
+ protected:
+  RenderFixture() {
+    b.loop->isCanRenderUpdateInGameScene = true;
+    GameObject::Create("AudioManager").AddComponent<AudioManager>();
+    Step(1, kDt);  // the sound service takes the saved settings
+    b.TakeRender();
+    recorder.Restart();
+  }
+
+  // A piece of the code on (row, col), named so the log can tell it.
+  Element& Piece(int code, int row, int col, const std::string& name) {
+    Element* piece = b.Place(code, row, col);
+    EXPECT_NE(piece, nullptr) << code;
+    piece->gameObject().SetName(name);
+    return *piece;
+  }
+  engine::Handle<engine::Transform> Layer() const { return &b.board->container->transform(); }
+  void Post(Kind kind, std::any payload) {
+    b.render->AddMessageToRenderList(RenderMessageEvent(kind, std::move(payload)));
+  }
+  static std::string PictureOf(int code) {
+    const auto& picture = GeneralConfig::ElementPictures.at(code);
+    return picture ? picture->name : std::string();
+  }
+  static std::string SpriteOf(const Element& piece) {
+    return piece.ImgRenderer() != nullptr ? piece.ImgRenderer()->spriteName() : std::string("-");
+  }
+
+  testing_support::ScopedDataDir dataDir;
+  ShippedResources resources;
+  testing_support::PieceBoard b{3, 3};
+  testing_support::RenderRecorder recorder;
+};
+
+// --- the golden table ------------------------------------------------------------------------
+
+struct GoldenCase {
+  const char* name;
+  // Builds what the message needs on the board and returns it.
+  std::function<RenderMessageEvent(RenderFixture&)> make;
+  Lines firstFrame;  // what the next render step shows
+  Lines later;       // what follows over the next 3 s
+  std::function<void(RenderFixture&)> check;  // the board afterwards; may be empty
+};
+
+std::ostream& operator<<(std::ostream& out, const GoldenCase& c) { return out << c.name; }
+
+class RenderGolden : public RenderFixture, public testing::WithParamInterface<GoldenCase> {
+ public:
+  // Open to the case functions.
+  using RenderFixture::b;
+  using RenderFixture::Layer;
+  using RenderFixture::Piece;
+  using RenderFixture::PictureOf;
+  using RenderFixture::SpriteOf;
+};
+
+template <class T, class... Args>
+std::any Shared(Args&&... args) {
+  return std::make_shared<T>(std::forward<Args>(args)...);
+}
+
+// Cell (1, 1) of the 3 x 3 board sits at the origin; (2, 2) at (0.78, 0.78).
+const Vector3 kMid{0.0f, 0.0f, 0.0f};
+const Vector3 kCorner{0.78f, 0.78f, 0.0f};
+
+template <class Hit>
+GoldenCase HitCase(const char* name, Kind kind, int code, int colorAfter, Lines first,
+                   Lines later, std::function<void(RenderFixture&)> check) {
+  return {name,
+          [=](RenderFixture& f) {
+            Element& piece = static_cast<RenderGolden&>(f).Piece(code, 1, 1, "hit");
+            piece.color = colorAfter;
+            return RenderMessageEvent(kind, Shared<Hit>(engine::Handle<Element>(&piece), kCorner));
+          },
+          std::move(first), std::move(later), std::move(check)};
+}
+
+Element* Hit(RenderFixture& f) {
+  const Cell& cell = static_cast<RenderGolden&>(f).b.cell(1, 1);
+  for (Element* piece : {cell.element(), cell.topElement.get(), cell.bottomElement.get()}) {
+    if (piece != nullptr) return piece;
+  }
+  return nullptr;
+}
+
+void ShowsPicture(RenderFixture& f, int code) {
+  Element* piece = Hit(f);
+  ASSERT_NE(piece, nullptr);
+  EXPECT_TRUE(piece->gameObject().activeSelf());
+  EXPECT_EQ(RenderGolden::SpriteOf(*piece), RenderGolden::PictureOf(code));
+}
+
+void IsHidden(RenderFixture& f) {
+  Element* piece = Hit(f);
+  ASSERT_NE(piece, nullptr) << "hidden, not destroyed";
+  EXPECT_FALSE(piece->gameObject().activeSelf());
+}
+
+void IsDestroyed(RenderFixture& f) { EXPECT_EQ(Hit(f), nullptr); }
+
+template <class Payload>
+GoldenCase BlastCase(const char* name, Kind kind, Lines first, Lines later) {
+  return {name,
+          [=](RenderFixture& f) {
+            return RenderMessageEvent(kind, Shared<Payload>(kCorner, static_cast<RenderGolden&>(f).Layer()));
+          },
+          std::move(first), std::move(later), {}};
+}
+
+GoldenCase BoxCase(const char* name, Kind kind, int code, int colorAfter, int effectType, Lines later,
+                   std::function<void(RenderFixture&)> check) {
+  return {name,
+          [=](RenderFixture& f) {
+            Element& piece = static_cast<RenderGolden&>(f).Piece(code, 1, 1, "box");
+            piece.color = colorAfter;
+            return RenderMessageEvent(
+                kind, Shared<ProcessBox>(engine::Handle<Element>(&piece), kCorner, effectType));
+          },
+          {"tween box 0.08"}, std::move(later), std::move(check)};
+}
+
+GoldenCase TreasureCase(const char* name, Kind kind, int code, int effectType, Lines first,
+                        Lines later) {
+  return {name,
+          [=](RenderFixture& f) {
+            Element& piece = static_cast<RenderGolden&>(f).Piece(code, 1, 1, "chest");
+            return RenderMessageEvent(
+                kind, Shared<ProcessTreasure>(engine::Handle<Element>(&piece), kCorner, effectType));
+          },
+          std::move(first), std::move(later), {}};
+}
+
+GoldenCase NothingCase(const char* name, int kind) {
+  return {name,
+          [=](RenderFixture& f) {
+            static_cast<RenderGolden&>(f).Piece(1, 1, 1, "plain");
+            return RenderMessageEvent(static_cast<Kind>(kind), std::any());
+          },
+          {}, {}, {}};
+}
+
+const GoldenCase kGolden[] = {
+    HitCase<ProcessBramble>("BrambleKeepsItsNextLayer", Kind::ProcessBramble, 11000, 10000,
+                            {"effect 11000 container (0.78, 0.78, 0.00)", "sound \"rattan_match\""},
+                            {"return 11000"}, [](RenderFixture& f) { ShowsPicture(f, 10000); }),
+    HitCase<ProcessBramble>("BrambleClearedGoes", Kind::ProcessBramble, 10000, 9000,
+                            {"effect 10000 container (0.78, 0.78, 0.00)", "sound \"rattan_match\""},
+                            {"return 10000"}, IsDestroyed),
+    HitCase<ProcessHoney>("HoneyKeepsItsNextLayer", Kind::ProcessHoney, 21000, 20000,
+                          {"effect 20000 container (0.78, 0.78, 0.00)", "sound \"honey_match\""},
+                          {"return 20000"}, [](RenderFixture& f) { ShowsPicture(f, 20000); }),
+    HitCase<ProcessHoney>("HoneyClearedGoes", Kind::ProcessHoney, 20000, 19000,
+                          {"effect 20000 container (0.78, 0.78, 0.00)", "sound \"honey_match\""},
+                          {"return 20000"}, IsDestroyed),
+    {"IceKeepsItsNextLayer",
+     [](RenderFixture& f) {
+       Element& ice = static_cast<RenderGolden&>(f).Piece(200, 1, 1, "ice");
+       ice.color = 100;
+       return RenderMessageEvent(Kind::ProcessIce,
+                                 Shared<ProcessIce>(engine::Handle<Element>(&ice), kCorner, 200));
+     },
+     {"effect 200 container (0.78, 0.78, 0.00)", "sound \"ice_match\""},
+     {"return 200"},
+     [](RenderFixture& f) { ShowsPicture(f, 100); }},
+    {"IceClearedIsHidden",
+     [](RenderFixture& f) {
+       Element& ice = static_cast<RenderGolden&>(f).Piece(100, 1, 1, "ice");
+       ice.color = 0;
+       return RenderMessageEvent(Kind::ProcessIce,
+                                 Shared<ProcessIce>(engine::Handle<Element>(&ice), kCorner, 100));
+     },
+     {"effect 100 container (0.78, 0.78, 0.00)", "sound \"ice_match\""},
+     {"return 100"},
+     IsHidden},
+    {"GrassIsLaidAndItsOwnEffectFollowsNextFrame",
+     [](RenderFixture& f) {
+       return RenderMessageEvent(
+           Kind::ProcessGrass,
+           Shared<ProcessGrass>(engine::Handle<Board>(static_cast<RenderGolden&>(f).b.board), 2, 2));
+     },
+     {"sound \"laying_lawn\""},
+     // The new grass piece posts its own appearance, played by the following step.
+     {"effect 600 container (0.78, 0.78, 0.00)", "return 600"},
+     [](RenderFixture& f) {
+       const Element* grass = static_cast<RenderGolden&>(f).b.cell(2, 2).bottomElement.get();
+       ASSERT_NE(grass, nullptr);
+       EXPECT_EQ(grass->color, 600);
+     }},
+    HitCase<ProcessShell>("ShellIsHidden", Kind::ProcessShell, 21, 21,
+                          {"effect 21 container (0.78, 0.78, 0.00)", "sound \"nut_match\""},
+                          {"return 21"}, IsHidden),
+    HitCase<ProcessShell>("FishGrowsByAHalf", Kind::ProcessFish, 25, 25,
+                          {"effect 21 container (0.78, 0.78, 0.00)", "sound \"nut_match\"",
+                           "tween hit 0.40"},
+                          {"return 21"},
+                          [](RenderFixture& f) {
+                            Element* fish = Hit(f);
+                            ASSERT_NE(fish, nullptr);
+                            EXPECT_TRUE(fish->gameObject().activeSelf());
+                            EXPECT_NEAR(fish->transform().localScale().x, 1.5f, 1e-4f);
+                          }),
+    BoxCase("BoxPopsThenShowsItsNextLayer", Kind::ProcessBox, 33, 32, 33,
+            {"effect 33 container (0.78, 0.78, 0.00)", "sound \"wood_match\"", "return 33"},
+            [](RenderFixture& f) {
+              ShowsPicture(f, 32);
+              EXPECT_NEAR(Hit(f)->transform().localScale().x, 1.0f, 1e-4f) << "back to unit scale";
+            }),
+    BoxCase("BoxWithRopeSoundPopsAndGoes", Kind::ProcessBox, 35, 30, 34,
+            {"effect 34 container (0.78, 0.78, 0.00)", "sound \"wood_match_rope \"", "return 34"},
+            IsHidden),
+    {"ButtonLetsGoOfItsRopes",
+     [](RenderFixture& f) {
+       auto& g = static_cast<RenderGolden&>(f);
+       Element& button = g.Piece(71, 1, 1, "button");
+       button.color = 70;
+       button.LeftXian = &GameObject::Create("ropeLeft");
+       button.UpXian = &GameObject::Create("ropeUp");
+       return RenderMessageEvent(Kind::ProcessButton,
+                                 Shared<ProcessBox>(engine::Handle<Element>(&button), kCorner, 71));
+     },
+     {"tween button 0.08"},
+     {"effect 71 container (0.78, 0.78, 0.00)", "effect 40000010 container (0.00, 0.00, 0.00)",
+      "effect 40000010 container (0.00, 0.00, 0.00)", "sound \"wood_match\"", "return 71",
+      "return 40000010", "return 40000010"},
+     [](RenderFixture& f) {
+       IsHidden(f);
+       EXPECT_EQ(GameObject::Find("ropeLeft"), nullptr);
+       EXPECT_EQ(GameObject::Find("ropeUp"), nullptr);
+     }},
+    TreasureCase("OpenChestBreaks", Kind::ProcessTreasure, 51, 51,
+                 {"effect 51 container (0.78, 0.78, 0.00)", "sound \"JewelryBoxBroken\""},
+                 {"return 51"}),
+    TreasureCase("ClosedChestDoesNotBreak", Kind::ProcessTreasure, 52, 52, {}, {}),
+    TreasureCase("OpenEmptyChestBreaks", Kind::ProcessNullTreasure, 61, 61,
+                 {"effect 61 container (0.78, 0.78, 0.00)", "sound \"JewelryBoxBroken\""},
+                 {"return 61"}),
+    HitCase<ProcessWhiteCloud>("WhiteCloudIsHidden", Kind::ProcessWhiteCloud, 41, 41,
+                               {"effect 41 container (0.78, 0.78, 0.00)", "sound \"cloud_match\""},
+                               {"return 41"}, IsHidden),
+    HitCase<ProcessBlackCloud>("BlackCloudShowsItsFirstStage", Kind::ProcessBlackCloud, 43, 42,
+                               {"effect 42 container (0.78, 0.78, 0.00)", "sound \"cloud_match\""},
+                               {"return 42"}, [](RenderFixture& f) { ShowsPicture(f, 42); }),
+    HitCase<ProcessBlackCloud>("BlackCloudClearedIsHidden", Kind::ProcessBlackCloud, 42, 41,
+                               {"effect 42 container (0.78, 0.78, 0.00)", "sound \"cloud_match\""},
+                               {"return 42"}, IsHidden),
+    BlastCase<BombExplode>("HorizontalRocket", Kind::HBombExplode,
+                           {"effect 50000014 container (0.78, 0.78, 0.00)", "sound \"booster_rocket\""},
+                           {"return 50000014"}),
+    BlastCase<BombExplode>("VerticalRocket", Kind::VBombExplode,
+                           {"effect 50000015 container (0.78, 0.78, 0.00)", "sound \"booster_rocket\""},
+                           {"return 50000015"}),
+    BlastCase<BombExplode>("AreaBomb", Kind::AreaBombExplode,
+                           {"effect 50000012 container (0.78, 0.78, 0.00)", "sound \"booster_bomb\""},
+                           {"return 50000012"}),
+    BlastCase<BombExplode>("TwoAreaBombs", Kind::CombineAreaBombExplode,
+                           {"effect 50000016 container (0.78, 0.78, 0.00)",
+                            "sound \"boosters_bomb_double\""},
+                           {"return 50000016"}),
+    BlastCase<BombExplode>("TwoColourBombs", Kind::CombineColorBombExplode,
+                           {"effect 50000017 container (0.78, 0.78, 0.00)",
+                            "sound \"boosters_crown_double\""},
+                           {"return 50000017"}),
+    BlastCase<BombExplode>("TwoFlyBombs", Kind::CombinBeesExplode,
+                           {"effect 50000018 container (0.78, 0.78, 0.00)",
+                            "sound \"boosters_bee_double\""},
+                           {"return 50000018"}),
+    BlastCase<BombExplode>("AreaBombAndRocket", Kind::CombinAreaAndVHExplode,
+                           {"effect 50000019 container (0.78, 0.78, 0.00)",
+                            "sound \"boosters_bomb_double\""},
+                           {"return 50000019"}),
+    {"RemovedPieceShrinksThenBursts",
+     [](RenderFixture& f) {
+       Element& piece = static_cast<RenderGolden&>(f).Piece(3, 1, 1, "gone");
+       return RenderMessageEvent(Kind::RemoveElement,
+                                 Shared<RemoveElement>(engine::Handle<Element>(&piece), kCorner));
+     },
+     {"sequence", "sequence"},
+     {"effect 3 container (0.78, 0.78, 0.00)", "return 3"},
+     [](RenderFixture& f) { EXPECT_NEAR(Hit(f)->transform().localScale().x, 0.0f, 1e-4f); }},
+    {"RemovedPieceWithoutAPoolShowsNothing",
+     [](RenderFixture& f) {
+       Element& cat = static_cast<RenderGolden&>(f).Piece(24, 1, 1, "cat");
+       return RenderMessageEvent(Kind::RemoveElement,
+                                 Shared<RemoveElement>(engine::Handle<Element>(&cat), kCorner));
+     },
+     {},
+     {},
+     [](RenderFixture& f) { EXPECT_NEAR(Hit(f)->transform().localScale().x, 1.0f, 1e-4f); }},
+    {"MergeAtThePieceOrigin",
+     [](RenderFixture& f) {
+       Element& piece = static_cast<RenderGolden&>(f).Piece(2, 2, 2, "merged");
+       return RenderMessageEvent(Kind::MixElement,
+                                 Shared<MixElement>(engine::Handle<engine::Transform>(&piece.transform())));
+     },
+     {"effect 50000004 merged (0.78, 0.78, 0.00)", "sound \"boosters_build\""},
+     {"return 50000004"},
+     {}},
+    BlastCase<CloudCreate>("WhiteCloudAppears", Kind::WhiteCloudCreate,
+                           {"effect 40000001 container (0.78, 0.78, 0.00)"}, {"return 40000001"}),
+    BlastCase<CloudCreate>("BlackCloudAppears", Kind::BlackCloudCreate,
+                           {"effect 40000002 container (0.78, 0.78, 0.00)"}, {"return 40000002"}),
+    BlastCase<CloudCreate>("BlackCloudGrows", Kind::BlackCloudLevelUp,
+                           {"effect 40000003 container (0.78, 0.78, 0.00)", "sound \"cloud_up\""},
+                           {"return 40000003"}),
+    BlastCase<GrassCreate>("GrassAppears", Kind::GrassCreate,
+                           {"effect 600 container (0.78, 0.78, 0.00)"}, {"return 600"}),
+    {"SpriteSwitchedOff",
+     [](RenderFixture& f) {
+       Element& piece = static_cast<RenderGolden&>(f).Piece(1, 1, 1, "plain");
+       return RenderMessageEvent(
+           Kind::ShowOrHideSprite,
+           Shared<ShowOrHideSprite>(engine::Handle<engine::SpriteRenderer>(piece.ImgRenderer()), false));
+     },
+     {},
+     {},
+     [](RenderFixture& f) { EXPECT_FALSE(Hit(f)->ImgRenderer()->enabled()); }},
+    {"PictureChanged",
+     [](RenderFixture& f) {
+       Element& piece = static_cast<RenderGolden&>(f).Piece(1, 1, 1, "plain");
+       return RenderMessageEvent(Kind::ChangeSprite, Shared<ChangeSprite>(piece.img, 5));
+     },
+     {},
+     {},
+     [](RenderFixture& f) { ShowsPicture(f, 5); }},
+    {"SwapTrailBetweenThePieces",
+     [](RenderFixture& f) {
+       return RenderMessageEvent(Kind::SwitchElement,
+                                 Shared<SwitchElement>(kMid, kCorner, static_cast<RenderGolden&>(f).Layer()));
+     },
+     {"effect 50000001 container (0.39, 0.39, 0.00)", "sound \"elements_moving\""},
+     {"return 50000001"},
+     {}},
+    {"LineBeeHit",
+     [](RenderFixture& f) {
+       return RenderMessageEvent(Kind::BeeHitOne,
+                                 Shared<BeeHitOne>(kCorner, 12, static_cast<RenderGolden&>(f).Layer()));
+     },
+     {"effect 50000036 container (0.78, 0.78, 0.00)", "sound \"booster_bee_hit\""},
+     {"return 50000036"},
+     {}},
+    {"AreaBeeHit",
+     [](RenderFixture& f) {
+       return RenderMessageEvent(Kind::BeeHitOne,
+                                 Shared<BeeHitOne>(kCorner, 13, static_cast<RenderGolden&>(f).Layer()));
+     },
+     {"effect 50000039 container (0.78, 0.78, 0.00)", "sound \"booster_bee_hit\""},
+     {"return 50000039"},
+     {}},
+    {"PlainBeeHit",
+     [](RenderFixture& f) {
+       return RenderMessageEvent(Kind::BeeHitOne,
+                                 Shared<BeeHitOne>(kCorner, 10, static_cast<RenderGolden&>(f).Layer()));
+     },
+     {"effect 50000033 container (0.78, 0.78, 0.00)", "sound \"booster_bee_hit\""},
+     {"return 50000033"},
+     {}},
+    {"SpecialPieceDropsIn",
+     [](RenderFixture&) { return RenderMessageEvent(Kind::CreateOneElementByDrop, kCorner); },
+     {"effect 50000042 - (0.78, 0.78, 0.00)", "sound \"to_boosters\""},
+     {"return 50000042"},
+     {}},
+    {"HammerInFrontOfTheBoard",
+     [](RenderFixture&) { return RenderMessageEvent(Kind::HammerHit, Vector3{0.78f, 0.78f, 3.0f}); },
+     {"effect 50000043 - (0.78, 0.78, -7.00)", "sound \"booster5_hammer\""},
+     {"return 50000043"},
+     {}},
+    {"SpoonInFrontOfTheBoard",
+     [](RenderFixture&) { return RenderMessageEvent(Kind::SpoonHit, Vector3{0.78f, 0.78f, 3.0f}); },
+     {"effect 50000044 - (0.78, 0.78, -7.00)", "sound \"booster4_spoon\""},
+     {"return 50000044"},
+     {}},
+    NothingCase("ButterflyShowsNothing", 0),
+    NothingCase("ReservedCatHit", 6),
+    NothingCase("ReservedTipEffect", 22),
+    NothingCase("ReservedShake", 38),
+    NothingCase("ReservedLineBlast", 46),
+    NothingCase("ReservedPraise", 47),
+    NothingCase("KindAboveTheTable", 56),
+    NothingCase("NegativeKind", -1),
+};
+
+TEST_P(RenderGolden, ShowsAndPlaysWhatTheMessageAsks) {
+  const GoldenCase& c = GetParam();
+  RenderMessageEvent message = c.make(*this);
+  b.TakeRender();  // what setting the pieces up posted
+  recorder.Take();
+  b.render->AddMessageToRenderList(std::move(message));
+
+  Step(1, kDt);
+  EXPECT_EQ(recorder.Take(), c.firstFrame);
+  EXPECT_FALSE(log.Contains("not shown")) << "the playback did not fail";
+  Step(192, kDt);
+  EXPECT_EQ(recorder.Take(), c.later);
+  if (c.check) c.check(*this);
+  EXPECT_TRUE(b.render->renderMessageList.empty());
+  EXPECT_TRUE(b.render->currentRenderMessageList.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, RenderGolden, testing::ValuesIn(kGolden),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- the queue -------------------------------------------------------------------------------
+
+class RenderManagerTest : public RenderFixture {};
+
+TEST_F(RenderManagerTest, MessagesOfOneFramePlayInPostingOrderInTheNextStep) {
+  Post(Kind::HammerHit, kMid);
+  Post(Kind::SpoonHit, kMid);
+  EXPECT_EQ(b.render->renderMessageList.size(), 2u) << "nothing plays at posting";
+  EXPECT_TRUE(recorder.Take().empty());
+  Step(1, kDt);
+  // The sounds tell the order; the pools report their copies by id.
+  const Lines lines = recorder.Take();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[2], "sound \"booster5_hammer\"");
+  EXPECT_EQ(lines[3], "sound \"booster4_spoon\"");
+}
+
+TEST_F(RenderManagerTest, MessagePostedDuringPlaybackPlaysInTheNextFrame) {
+  // Laying grass makes a grass piece, which posts its own appearance while the step plays.
+  Post(Kind::ProcessGrass, Shared<ProcessGrass>(engine::Handle<Board>(b.board), 0, 0));
+  Step(1, kDt);
+  EXPECT_EQ(recorder.Take(), (Lines{"sound \"laying_lawn\""}));
+  EXPECT_FALSE(b.render->renderMessageList.empty()) << "waiting for the next step";
+  EXPECT_TRUE(b.render->currentRenderMessageList.empty());
+  Step(1, kDt);
+  EXPECT_EQ(recorder.Take(), (Lines{"effect 600 container (-0.78, -0.78, 0.00)"}));
+}
+
+TEST_F(RenderManagerTest, NothingPendingShowsNothingAndLeavesBothListsEmpty) {
+  b.render->currentRenderMessageList.emplace_back(Kind::HammerHit, kMid);
+  b.render->RenderUpdate();
+  EXPECT_TRUE(b.render->renderMessageList.empty());
+  EXPECT_TRUE(b.render->currentRenderMessageList.empty());
+  EXPECT_TRUE(recorder.Take().empty());
+}
+
+TEST_F(RenderManagerTest, FailedPlaybackIsLoggedAndTheRestOfTheStepStillPlaysOnce) {
+  Element& ice = Piece(100, 0, 0, "ice");
+  b.TakeRender();
+  Post(Kind::HammerHit, std::string("not a position"));
+  Post(Kind::ProcessIce, Shared<ProcessIce>(engine::Handle<Element>(), kMid, 100));  // piece gone
+  Post(Kind::ProcessIce, Shared<ProcessIce>(engine::Handle<Element>(&ice), kMid, 999));  // no pool
+  Post(Kind::SpoonHit, kMid);
+  Step(1, kDt);
+  EXPECT_EQ(log.CountContaining("render message 50 not shown"), 1u);
+  EXPECT_EQ(log.CountContaining("render message 3 not shown"), 2u);
+  EXPECT_EQ(recorder.Take(),
+            (Lines{"effect 50000044 - (0.00, 0.00, -7.00)", "sound \"ice_match\"",
+                   "sound \"booster4_spoon\""}))
+      << "the failed ice hit got as far as its sound";
+  Step(1, kDt);
+  EXPECT_TRUE(recorder.Take().empty()) << "nothing is played twice";
+  EXPECT_EQ(log.CountContaining("not shown"), 3u);
+}
+
+TEST_F(RenderManagerTest, ClearDataDropsPendingMessages) {
+  Post(Kind::HammerHit, kMid);
+  b.render->ClearData();
+  Post(Kind::SpoonHit, kMid);
+  b.render->ClearRenderList();
+  Step(1, kDt);
+  EXPECT_TRUE(recorder.Take().empty());
+}
+
+TEST_F(RenderManagerTest, ThrottledSoundIsNotRepeatedWithinATenthOfASecond) {
+  for (int i = 0; i < 3; ++i) {
+    Post(Kind::HBombExplode, Shared<BombExplode>(kMid, Layer()));
+  }
+  Step(1, kDt);
+  EXPECT_EQ(recorder.Take(), (Lines{"effect 50000014 container (0.00, 0.00, 0.00)",
+                                    "effect 50000014 container (0.00, 0.00, 0.00)",
+                                    "effect 50000014 container (0.00, 0.00, 0.00)",
+                                    "sound \"booster_rocket\""}));
+  Step(7, kDt);
+  Post(Kind::HBombExplode, Shared<BombExplode>(kMid, Layer()));
+  Step(1, kDt);
+  EXPECT_EQ(engine::AudioLog::CountPlays("booster_rocket"), 2u) << "an eighth of a second later";
+}
+
+
+// --- playback details --------------------------------------------------------------------------
+
+TEST_F(RenderManagerTest, SwapTrailPointsFromTheSecondPieceToTheFirstAtFourTimesTheSpeed) {
+  Post(Kind::SwitchElement, Shared<SwitchElement>(Vector3{0.78f, 0.0f, 0.0f}, kMid, Layer()));
+  Step(1, kDt);
+  const GameObject* trail = testing_support::RenderRecorder::LastOut(50000001);
+  ASSERT_NE(trail, nullptr);
+  const Vector3 up = trail->transform().rotation() * Vector3::up();
+  EXPECT_NEAR(up.x, 1.0f, 1e-4f);
+  EXPECT_NEAR(up.y, 0.0f, 1e-4f);
+  EXPECT_NEAR(trail->transform().localPosition().x, 0.39f, 1e-4f);
+  const auto systems = trail->GetComponentsInChildren<engine::ParticleSystem>(engine::Inactive::Include);
+  ASSERT_FALSE(systems.empty());
+  for (const engine::ParticleSystem* system : systems) EXPECT_FLOAT_EQ(system->main().simulationSpeed, 4.0f);
+}
+
+TEST_F(RenderManagerTest, StopTipKillsTheHintAndReturnsItsMarkers) {
+  Cell& cell = b.cell(1, 1);
+  cell.UpTipShow = game::PoolManager::Ins().SpawnEffect(50000020, &cell.transform(), true);
+  cell.LeftTipShow = game::PoolManager::Ins().SpawnEffect(50000022, &cell.transform(), true);
+  float pulse = 0.0f;
+  cell.seq = tween::MakeSequence();
+  cell.seq->Append(tween::To<float>([&] { return pulse; }, [&](float v) { pulse = v; }, 1.0f, 5.0f));
+  const tween::SequencePtr hint = cell.seq;
+  recorder.Restart();
+
+  Post(Kind::StopTip, std::vector<engine::Handle<Cell>>{&cell, engine::Handle<Cell>(), &b.cell(0, 0)});
+  Step(1, kDt);
+  EXPECT_FALSE(hint->IsActive());
+  EXPECT_EQ(cell.seq, nullptr);
+  Step(1, kDt);
+  EXPECT_EQ(recorder.Take(), (Lines{"return 50000020", "return 50000022"}));
+  EXPECT_NE(cell.UpTipShow.get(), nullptr) << "the marker fields keep their references";
+  EXPECT_FALSE(log.Contains("not shown"));
+}
+
+TEST_F(RenderManagerTest, ShellColliderFollowsTheMessageAndAGoneShellIsSkipped) {
+  Element& shell = Piece(21, 1, 1, "shell");
+  auto& collider = shell.img->AddComponent<engine::BoxCollider2D>();
+  b.TakeRender();
+  Post(Kind::ActiveShell, Shared<ActiveShellInfo>(engine::Handle<Element>(&shell), false));
+  Post(Kind::ActiveShell, Shared<ActiveShellInfo>(engine::Handle<Element>(), true));
+  Step(1, kDt);
+  EXPECT_FALSE(collider.enabled());
+  EXPECT_FALSE(log.Contains("not shown"));
+  Post(Kind::ActiveShell, Shared<ActiveShellInfo>(engine::Handle<Element>(&shell), true));
+  Step(1, kDt);
+  EXPECT_TRUE(collider.enabled());
+}
+
+TEST_F(RenderManagerTest, RemovedPieceIsShownAgainBeforeItShrinks) {
+  Element& piece = Piece(4, 1, 1, "gone");
+  piece.gameObject().SetActive(false);
+  b.TakeRender();
+  Post(Kind::RemoveElement, Shared<RemoveElement>(engine::Handle<Element>(&piece), kMid));
+  Step(1, kDt);
+  EXPECT_TRUE(piece.gameObject().activeSelf());
+  Step(4, kDt);  // 5/64 s: the burst waits 0.06 s
+  EXPECT_EQ(recorder.Take(), (Lines{"sequence", "sequence", "effect 4 container (0.00, 0.00, 0.00)"}));
+}
+
+class ReshuffleTest : public RenderFixture {
+ protected:
+  ReshuffleTest() {
+    plainA = &Piece(1, 0, 0, "a");
+    plainB = &Piece(2, 2, 2, "b");
+    jewel = &Piece(22, 1, 1, "jewel");
+    boxed = &Piece(31, 0, 2, "box");
+    b.TakeRender();
+  }
+  Element* plainA = nullptr;
+  Element* plainB = nullptr;
+  Element* jewel = nullptr;
+  Element* boxed = nullptr;
+};
+
+TEST_F(ReshuffleTest, PiecesGatherAtTheCentreAndSpreadBack) {
+  Post(Kind::RefreshElement, engine::Handle<Board>(b.board));
+  Step(1, kDt);
+  const Lines gathered = recorder.Take();
+  ASSERT_EQ(gathered.size(), 5u);
+  EXPECT_EQ(gathered[0], "effect 50000031 container (0.00, -4.00, 0.00)");
+  EXPECT_EQ(gathered[1], "sound \"reshuffle_in\"");
+  EXPECT_EQ(gathered[2], "tween reshuffle(Clone) 0.40");
+  // Speed-based: the number is a speed until the tween starts.
+  EXPECT_TRUE(gathered[3].starts_with("tween Img ")) << gathered[3];
+  EXPECT_TRUE(gathered[4].starts_with("tween Img ")) << gathered[4];
+
+  GameObject* banner = testing_support::RenderRecorder::LastOut(50000031);
+  ASSERT_NE(banner, nullptr);
+  Step(32, kDt);  // 0.5 s
+  EXPECT_NEAR(banner->transform().position().y, 0.0f, 1e-4f);
+  EXPECT_FALSE(plainA->img->activeSelf());
+  EXPECT_FALSE(plainB->img->activeSelf());
+  EXPECT_NEAR(plainA->img->transform().position().magnitude(), 0.0f, 1e-4f);
+  EXPECT_TRUE(jewel->img->activeSelf()) << "jewels stay";
+  EXPECT_TRUE(boxed->img->activeSelf()) << "blocked cells stay";
+  Step(64, kDt);  // a further second: waits 0.5 s, then leaves upward in 0.4 s
+  EXPECT_NEAR(banner->transform().position().y, 5.0f, 1e-4f);
+  Step(2, kDt);
+  EXPECT_EQ(recorder.Take(), (Lines{"return 50000031"}));
+
+  Post(Kind::FinishRefreshElement, engine::Handle<Board>(b.board));
+  Step(1, kDt);
+  const Lines spread = recorder.Take();
+  ASSERT_EQ(spread.size(), 3u);
+  EXPECT_EQ(spread[0], "sound \"reshuffle_out\"");
+  EXPECT_TRUE(spread[1].starts_with("tween Img ")) << spread[1];
+  EXPECT_TRUE(spread[2].starts_with("tween Img ")) << spread[2];
+  EXPECT_TRUE(plainA->img->activeSelf());
+  Step(4, kDt);
+  EXPECT_GT(plainA->img->transform().localPosition().magnitude(), 0.1f) << "at 11 units a second";
+  Step(8, kDt);
+  EXPECT_NEAR(plainA->img->transform().localPosition().magnitude(), 0.0f, 1e-4f);
+  EXPECT_NEAR(plainB->img->transform().localPosition().magnitude(), 0.0f, 1e-4f);
+}
+
+TEST_F(RenderManagerTest, SkillBookOpensAndClosesAtHalfSpeed) {
+  GameObject& display = GameObject::Create("GameSceneUI");
+  auto& ui = display.AddComponent<GameSceneUIManager>();
+  auto& book = GameObject::Create("Book", &display.transform()).AddComponent<engine::Animator>();
+  book.SetRuntimeAnimatorController(engine::AnimatorController::Parse(R"({"name": "Book",
+      "states": [{"name": "idle", "clip": "idle", "length": 1},
+                 {"name": "shu", "clip": "shu", "length": 1},
+                 {"name": "shu 2", "clip": "shu 2", "length": 1}]})", "Animators/Book"));
+  ui.AnimBook = &book;
+
+  Post(Kind::ControllBook, true);
+  Step(1, kDt);
+  EXPECT_TRUE(book.GetCurrentAnimatorStateInfo(0).IsName("shu"));
+  EXPECT_FLOAT_EQ(book.speed(), 0.5f);
+  Post(Kind::ControllBook, false);
+  Step(1, kDt);
+  EXPECT_TRUE(book.GetCurrentAnimatorStateInfo(0).IsName("shu 2"));
+}
+
+// --- the game's pause --------------------------------------------------------------------------
+
+TEST_F(RenderManagerTest, BoardTweenStaysStillWhilePausedAndFinishesAfterResume) {
+  Element& fish = Piece(25, 1, 1, "fish");
+  b.TakeRender();
+  Post(Kind::ProcessFish, Shared<ProcessShell>(engine::Handle<Element>(&fish), kMid));
+  Step(8, kDt);  // an eighth of a second into its 0.4 s
+  const float before = fish.transform().localScale().x;
+  EXPECT_GT(before, 1.0f);
+  EXPECT_LT(before, 1.5f);
+
+  b.loop->PauseGame();
+  Step(128, kDt);
+  EXPECT_FLOAT_EQ(fish.transform().localScale().x, before);
+  EXPECT_EQ(recorder.Take(),
+            (Lines{"effect 21 container (0.00, 0.00, 0.00)", "sound \"nut_match\"", "tween fish 0.40"}))
+      << "the splinters are not returned while paused";
+
+  b.loop->PlayGame();
+  Step(16, kDt);
+  EXPECT_LT(fish.transform().localScale().x, 1.5f) << "goes on from where it stood";
+  Step(24, kDt);
+  EXPECT_NEAR(fish.transform().localScale().x, 1.5f, 1e-4f);
+  EXPECT_EQ(recorder.Take(), (Lines{"return 21"}));
+}
+
+TEST_F(RenderManagerTest, PausedGameHoldsBackTheRenderStep) {
+  b.loop->PauseGame();
+  Post(Kind::HammerHit, kMid);
+  Step(4, kDt);
+  EXPECT_TRUE(recorder.Take().empty());
+  EXPECT_EQ(b.render->renderMessageList.size(), 1u);
+  b.loop->PlayGame();
+  Step(1, kDt);
+  EXPECT_EQ(recorder.Take(),
+            (Lines{"effect 50000043 - (0.00, 0.00, -7.00)", "sound \"booster5_hammer\""}));
+}
+
+TEST_F(RenderManagerTest, BoxSettlesBackWithAPlainTweenThatIgnoresThePause) {
+  Element& box = Piece(33, 1, 1, "box");
+  box.color = 32;
+  b.TakeRender();
+  Post(Kind::ProcessBox, Shared<ProcessBox>(engine::Handle<Element>(&box), kMid, 33));
+  ASSERT_TRUE(StepUntil([&] { return engine::AudioLog::CountPlays("wood_match") > 0; }, 20, kDt));
+  EXPECT_GT(box.transform().localScale().x, 1.1f) << "popped";
+  b.loop->PauseGame();
+  Step(16, kDt);
+  EXPECT_NEAR(box.transform().localScale().x, 1.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace game
