@@ -1,0 +1,33 @@
+// The notice that this version is no longer allowed: the store is the only way forward, and
+// nothing the player does closes it.
+#pragma once
+
+#include <any>
+
+#include "dialogs/BaseDialog.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+
+namespace game {
+
+class ForceUpdateDlg : public BaseDialog {
+ public:
+  static ForceUpdateDlg* Instance() { return instance.get(); }
+  static engine::GameObject& Build(engine::Transform& parent);
+
+  // The store button: opens the game's store page; the dialog stays open.
+  void QuitBtnClick();
+  // The back key cannot dismiss it.
+  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
+  using BaseDialog::Close;
+  // With animation and return handling, whatever `isAnim` says; no control calls it.
+  void Close(bool isAnim);
+
+ protected:
+  void Awake() override;
+
+ private:
+  static inline engine::Handle<ForceUpdateDlg> instance;
+};
+
+}  // namespace game

@@ -1,0 +1,26 @@
+// The loading cover shown while the game waits for the server; only the dialog manager's online
+// flows open and close it.
+#pragma once
+
+#include "dialogs/BaseDialog.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+
+namespace game {
+
+class LoadingDlg : public BaseDialog {
+ public:
+  static LoadingDlg* Instance() { return instance.get(); }
+  static engine::GameObject& Build(engine::Transform& parent);
+
+  // The back key cannot dismiss it.
+  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
+
+ protected:
+  void Awake() override;
+
+ private:
+  static inline engine::Handle<LoadingDlg> instance;
+};
+
+}  // namespace game

@@ -1,0 +1,29 @@
+// The notice that the connection is missing, opened by every failed online precondition.
+#pragma once
+
+#include "dialogs/BaseDialog.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+
+namespace game {
+
+class LostNetworkDlg : public BaseDialog {
+ public:
+  static LostNetworkDlg* Instance() { return instance.get(); }
+  static engine::GameObject& Build(engine::Transform& parent);
+
+  // The close button.
+  void BtnCloseClicked();
+  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
+  using BaseDialog::Close;
+  // Always with the close animation and return handling, whatever `isAnim` says.
+  void Close(bool isAnim);
+
+ protected:
+  void Awake() override;
+
+ private:
+  static inline engine::Handle<LostNetworkDlg> instance;
+};
+
+}  // namespace game

@@ -1,0 +1,34 @@
+// Asks whether to leave the game; the back key opens it on the start menu and in the castle.
+#pragma once
+
+#include <any>
+
+#include "dialogs/BaseDialog.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+
+namespace game {
+
+class QuitGameDlg : public BaseDialog {
+ public:
+  static QuitGameDlg* Instance() { return instance.get(); }
+  static engine::GameObject& Build(engine::Transform& parent);
+
+  // Closes the dialog, then leaves the game.
+  void QuitBtnClick();
+  void CloseBtnClick();
+  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
+  using BaseDialog::Close;
+  void Close();
+  // Leaves for the device's home screen. A desktop has none, so the app ends instead, through
+  // the engine's quit and so the lifecycle's quit steps.
+  static void GoHome2();
+
+ protected:
+  void Awake() override;
+
+ private:
+  static inline engine::Handle<QuitGameDlg> instance;
+};
+
+}  // namespace game

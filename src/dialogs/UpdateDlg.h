@@ -1,0 +1,33 @@
+// The notice that a newer version is out: the player may go to the store or carry on.
+#pragma once
+
+#include <any>
+
+#include "dialogs/BaseDialog.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+
+namespace game {
+
+class UpdateDlg : public BaseDialog {
+ public:
+  static UpdateDlg* Instance() { return instance.get(); }
+  static engine::GameObject& Build(engine::Transform& parent);
+
+  // The store button: opens the game's store page; the dialog stays open.
+  void QuitBtnClick();
+  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
+  using BaseDialog::Close;
+  // With animation and return handling, whatever `isAnim` says.
+  void Close(bool isAnim);
+  // Asks the boot object to go on loading (StartLoadData).
+  void LoadData();
+
+ protected:
+  void Awake() override;
+
+ private:
+  static inline engine::Handle<UpdateDlg> instance;
+};
+
+}  // namespace game

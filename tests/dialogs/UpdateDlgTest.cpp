@@ -1,0 +1,103 @@
+// The update dialogs: the store button opens the game's store page and leaves the dialog up;
+// the optional one closes by the back key and its later button, the forced one by nothing.
+#include "dialogs/UpdateDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/LanguageConfig.h"
+#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/ForceUpdateDlg.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Runtime.h"
+#include "engine/Screen.h"
+#include "store/MyketStore.h"
+#include "store/Purchaser.h"
+#include "support/BusRecorder.h"
+#include "support/DialogScene.h"
+
+namespace {
+
+using game::DialogType;
+using Msg = game::MessageDispatcherType;
+
+const std::vector<std::string> kStorePage{"myket://download/com.qemragames.gildmere"};
+
+class UpdateDlgTest : public testing_support::DialogScene {
+ protected:
+  UpdateDlgTest() {
+    engine::Application::Reset();
+    engine::Application::SetQuitHandler([] { engine::Runtime::Quit(); });
+    engine::GameObject& store = engine::GameObject::Create("Purchaser");
+    purchaser = &store.AddComponent<game::Purchaser>();
+    purchaser->GetStore = &store.AddComponent<game::MyketStore>();
+  }
+  bool Up(DialogType type) const { return dialog(type).isOpenning && dialog(type).gameObject().activeSelf(); }
+  static std::string Text(const char* key) { return game::LanguageConfig::GetString(key); }
+
+  game::Purchaser* purchaser = nullptr;
+};
+
+TEST_F(UpdateDlgTest, TheStoreButtonOfEitherDialogOpensTheStorePageAndLeavesItUp) {
+  for (DialogType type : {DialogType::UpdateDlg, DialogType::ForceUpdateDlg}) {
+    engine::Application::Reset();
+    ShowSettled(type);
+    ASSERT_TRUE(ClickButton(type, Text("UpdateDlg_Update"))) << game::DialogTypeName(type);
+    SettleAnimations();
+    EXPECT_EQ(engine::Application::OpenedURLs(), kStorePage);
+    EXPECT_TRUE(Up(type)) << "coming back from the store shows it again";
+    manager().CloseAllDialogs();
+  }
+}
+
+TEST_F(UpdateDlgTest, WithoutAStoreBackEndTheButtonWarnsAndOpensNothing) {
+  purchaser->GetStore = nullptr;
+  ShowSettled(DialogType::ForceUpdateDlg);
+  ASSERT_TRUE(ClickButton(DialogType::ForceUpdateDlg, Text("UpdateDlg_Update")));
+  EXPECT_TRUE(engine::Application::OpenedURLs().empty());
+  EXPECT_TRUE(log.Contains("no store back-end yet"));
+  EXPECT_TRUE(Up(DialogType::ForceUpdateDlg));
+}
+
+TEST_F(UpdateDlgTest, TheOptionalUpdateClosesByTheBackKeyAndByItsLaterButton) {
+  ShowSettled(DialogType::UpdateDlg);
+  ASSERT_NE(game::UpdateDlg::Instance(), nullptr);
+  game::UpdateDlg::Instance()->PressEsc(Msg::PressEsc, {});
+  EXPECT_TRUE(dialog(DialogType::UpdateDlg).isAniming) << "with its animation";
+  SettleAnimations();
+  EXPECT_FALSE(Up(DialogType::UpdateDlg));
+
+  ShowSettled(DialogType::UpdateDlg);
+  ASSERT_TRUE(ClickButton(DialogType::UpdateDlg, Text("UpdateDlg_Later")));
+  SettleAnimations();
+  EXPECT_FALSE(Up(DialogType::UpdateDlg));
+  EXPECT_TRUE(engine::Application::OpenedURLs().empty());
+}
+
+TEST_F(UpdateDlgTest, TheForcedUpdateCannotBeClosedByThePlayer) {
+  ShowSettled(DialogType::ForceUpdateDlg);
+  ASSERT_NE(game::ForceUpdateDlg::Instance(), nullptr);
+  game::ForceUpdateDlg::Instance()->PressEsc(Msg::PressEsc, {});
+  for (const auto state : {engine::PointerState::Down, engine::PointerState::Up}) {
+    engine::Input::InjectPointer({engine::Screen::width() * 0.5f, engine::Screen::height() * 0.05f}, state);
+    Step();
+  }
+  ASSERT_TRUE(ClickButton(DialogType::ForceUpdateDlg, Text("UpdateDlg_Update")));
+  SettleAnimations();
+  EXPECT_TRUE(Up(DialogType::ForceUpdateDlg));
+  EXPECT_EQ(DialogScene::FindButton(dialog(DialogType::ForceUpdateDlg), "X"), nullptr) << "no close button";
+}
+
+TEST_F(UpdateDlgTest, LoadDataAsksTheBootObjectToGoOnLoading) {
+  auto& bus = testing_support::BusRecorder::Create({Msg::StartLoadData});
+  ShowSettled(DialogType::UpdateDlg);
+  game::UpdateDlg::Instance()->LoadData();
+  ASSERT_EQ(bus.Count(Msg::StartLoadData), 1);
+  EXPECT_FALSE(bus.messages()[0].arg.has_value());
+}
+
+}  // namespace
