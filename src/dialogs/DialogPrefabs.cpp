@@ -7,9 +7,18 @@
 
 #include "core/TextLabel.h"
 #include "core/UIConfig.h"
+#include "dialogs/BanAccountDlg.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "dialogs/FixedLayoutSize.h"
+#include "dialogs/ForceUpdateDlg.h"
+#include "dialogs/GeneralPopUpDlg.h"
+#include "dialogs/HelpDlg.h"
+#include "dialogs/LoadingDlg.h"
+#include "dialogs/LostNetworkDlg.h"
+#include "dialogs/NoticeDlg.h"
 #include "dialogs/OverlayOption.h"
+#include "dialogs/QuitGameDlg.h"
+#include "dialogs/UpdateDlg.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Prefabs.h"
@@ -38,6 +47,15 @@ const std::map<DialogType, Builder>& OwnBuilders() {
        [](engine::Transform& p) -> engine::GameObject& {
          return DialogPrefabs::BuildEmpty<NakamaGlobalChatDlg>(p, DialogType::GlobalChatDlg);
        }},
+      {DialogType::HelpDlg, &HelpDlg::Build},
+      {DialogType::QuitGameDlg, &QuitGameDlg::Build},
+      {DialogType::UpdateDlg, &UpdateDlg::Build},
+      {DialogType::ForceUpdateDlg, &ForceUpdateDlg::Build},
+      {DialogType::LostNetworkDlg, &LostNetworkDlg::Build},
+      {DialogType::LoadingDlg, &LoadingDlg::Build},
+      {DialogType::NoticeDlg, &NoticeDlg::Build},
+      {DialogType::GeneralPopUpDlg, &GeneralPopUpDlg::Build},
+      {DialogType::BanAccountDlg, &BanAccountDlg::Build},
   };
   return builders;
 }
