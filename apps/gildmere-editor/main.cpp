@@ -45,10 +45,11 @@ engine::CommandLine MakeCommandLine(Flags& f, game::EditorScript& script) {
                          "it runs them in the order given, without a window, and ends.");
   cl.AddSwitch("headless", "never open a window", &f.headless);
   cl.AddInteger("frames", "N", "stop the window after N frames", &f.frames, 0, INT64_MAX);
-  cl.AddText("screenshot", "FILE.png", "write the editor's screen, as the steps left it, to FILE.png",
-             &f.screenshot);
+  cl.AddText("screenshot", "FILE.png",
+             "write the editor's screen, as the steps left it, to FILE.png", &f.screenshot);
   cl.AddListed("data-dir", "DIR", "folder of the saved data");
-  cl.AddListed("resources", "DIR", "folder of the game's content (levels load from and save to it)");
+  cl.AddListed("resources", "DIR",
+               "folder of the game's content (levels load from and save to it)");
   cl.AddListed("settings", "FILE", "settings file (JSON object)");
   cl.AddListed("set", "KEY=VALUE", "one setting, above the file and the environment");
   script.AddFlags(cl);
@@ -62,7 +63,8 @@ int main(int argc, char** argv) {
   Flags flags;
   game::EditorScript script;
   const engine::CommandLine commandLine = MakeCommandLine(flags, script);
-  if (std::any_of(args.begin(), args.end(), [](const auto& a) { return a == "--help" || a == "-h"; })) {
+  if (std::any_of(args.begin(), args.end(),
+                  [](const auto& a) { return a == "--help" || a == "-h"; })) {
     std::cout << commandLine.Help();
     return 0;
   }
@@ -77,14 +79,16 @@ int main(int argc, char** argv) {
   }
   std::error_code ec;
   if (!std::filesystem::is_directory(engine::Resources::Root(), ec)) {
-    std::cerr << "gildmere-editor: the resources folder " << engine::Resources::Root() << " is missing\n";
+    std::cerr << "gildmere-editor: the resources folder " << engine::Resources::Root()
+              << " is missing\n";
     return 2;
   }
 
-  engine::Screen::SetResolution(game::EditorScreen::kScreenWidth, game::EditorScreen::kScreenHeight);
+  engine::Screen::SetResolution(game::EditorScreen::kScreenWidth,
+                                game::EditorScreen::kScreenHeight);
   const bool scripted = !script.empty();
   sdl::FrontEndOptions view;
-  view.presentation = flags.screenshot            ? sdl::Presentation::Offscreen
+  view.presentation = flags.screenshot             ? sdl::Presentation::Offscreen
                       : scripted || flags.headless ? sdl::Presentation::Headless
                                                    : sdl::Presentation::Window;
   view.title = "Gildmere level editor";
@@ -93,7 +97,8 @@ int main(int argc, char** argv) {
   if (!frontEnd->notice().empty()) std::cerr << "gildmere-editor: " << frontEnd->notice() << "\n";
   const bool window = frontEnd->presentation() == sdl::Presentation::Window;
   if (!window && !scripted && !flags.frames && !flags.screenshot) {
-    std::cerr << "gildmere-editor: nothing to do without a window; give operation flags (see --help)\n";
+    std::cerr
+        << "gildmere-editor: nothing to do without a window; give operation flags (see --help)\n";
     return 2;
   }
 

@@ -4,10 +4,9 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 #include "board/BoardData.h"
 #include "board/LevelJsonReader.h"
@@ -54,8 +53,10 @@ void LogFault(const std::string& text) { DebugUtils::LogError(DebugType::Other, 
 
 // A 32-bit decimal integer in a text, spaces around it allowed.
 std::optional<int32_t> ParseInt32(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+    text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    text.remove_suffix(1);
   const std::optional<int64_t> value = engine::CommandLine::ParseInteger(text);
   if (!value || *value < INT32_MIN || *value > INT32_MAX) return std::nullopt;
   return static_cast<int32_t>(*value);
@@ -110,7 +111,8 @@ std::string CheckShowable(const LevelData& level) {
     if (!ValidSide(board.width) || !ValidSide(board.height))
       return at + " is " + std::to_string(board.width) + " x " + std::to_string(board.height) +
              "; each side must be 1 to " + std::to_string(LevelValidator::kMaxBoardSide);
-    if (board.map.size() != static_cast<std::size_t>(board.width) * static_cast<std::size_t>(board.height))
+    if (board.map.size() !=
+        static_cast<std::size_t>(board.width) * static_cast<std::size_t>(board.height))
       return at + " has " + std::to_string(board.map.size()) + " map entries for its " +
              std::to_string(board.width) + " x " + std::to_string(board.height) + " cells";
     std::vector<std::pair<const Pos*, std::string>> positions;
@@ -161,7 +163,7 @@ std::optional<LevelData> ReadLevelText(std::string_view text, std::string& fault
 
 // Width and height from their inputs, each 1 to the largest side a level may have.
 bool ReadBoardSize(const engine::Handle<engine::InputField>& widthInput,
-                          const engine::Handle<engine::InputField>& heightInput) {
+                   const engine::Handle<engine::InputField>& heightInput) {
   const auto width = ReadNumber(widthInput, "width");
   const auto height = ReadNumber(heightInput, "height");
   if (!width || !height) return false;
@@ -480,8 +482,10 @@ void Editor::RefreshBoard(int index) {
   // Areas are numbered again 1 .. n in list order.
   for (std::size_t k = 0; k < areas.size(); ++k) {
     const auto number = static_cast<int32_t>(k) + 1;
-    if (EditorCell* cell = CellAt(areas[k].start.y, areas[k].start.x)) cell->SetAreaStartElement(number, 0);
-    if (EditorCell* cell = CellAt(areas[k].end.y, areas[k].end.x)) cell->SetAreaEndElement(number, 0);
+    if (EditorCell* cell = CellAt(areas[k].start.y, areas[k].start.x))
+      cell->SetAreaStartElement(number, 0);
+    if (EditorCell* cell = CellAt(areas[k].end.y, areas[k].end.x))
+      cell->SetAreaEndElement(number, 0);
   }
   for (const Creater& c : spawners)
     if (EditorCell* cell = CellAt(c.p.y, c.p.x)) cell->SetCreaterElement(c.index, c.probability);
@@ -696,7 +700,8 @@ void Editor::TransDataToSaveData() {
 }
 
 void Editor::TransporterPathDataToSaveData() {
-  if (BoardData* data = ShownBoard()) data->transporterPathList = RecordsOf<Path>(transporterPathList);
+  if (BoardData* data = ShownBoard())
+    data->transporterPathList = RecordsOf<Path>(transporterPathList);
 }
 
 void Editor::CatPathDataToSaveData() {
@@ -719,7 +724,8 @@ void Editor::SetBoardAreaData(int32_t col, int32_t row, int32_t startNumber, int
     // Moving a corner takes its marker off the old cell; setting it again where it is keeps it.
     if (entry.hasStart && !(entry.area.start == here)) {
       EditorCell* old = CellAt(entry.area.start.y, entry.area.start.x);
-      if (old != nullptr && old->areaStartFlag == startNumber) old->SetAreaStartElement(startNumber, 1);
+      if (old != nullptr && old->areaStartFlag == startNumber)
+        old->SetAreaStartElement(startNumber, 1);
     }
     AreaEntry& moved = *areaList.Find(startNumber);
     moved.area.start = here;
@@ -751,7 +757,9 @@ bool Editor::AreaHasStart(int32_t number) const {
   return entry != nullptr && entry->hasStart;
 }
 
-void Editor::EnterArea(int32_t number) { areaList.GetOrAdd(number, AreaEntry{Area{number, {}, {}}}); }
+void Editor::EnterArea(int32_t number) {
+  areaList.GetOrAdd(number, AreaEntry{Area{number, {}, {}}});
+}
 
 void Editor::WriteCreatersToBoard() {
   BoardData* data = ShownBoard();
@@ -761,7 +769,8 @@ void Editor::WriteCreatersToBoard() {
   DebugUtils::Log(DebugType::Other,
                   "SetBoardCreaterData count " + std::to_string(data->createrList.size()));
   for (const auto& [key, creater] : createrList)
-    DebugUtils::Log(DebugType::Other, "SetBoardCreaterData KeyValuePair " + std::to_string(creater.index));
+    DebugUtils::Log(DebugType::Other,
+                    "SetBoardCreaterData KeyValuePair " + std::to_string(creater.index));
 }
 
 void Editor::SetBoardCreaterData(int32_t col, int32_t row, int32_t kind, int32_t probability) {
@@ -772,7 +781,8 @@ void Editor::SetBoardCreaterData(int32_t col, int32_t row, int32_t kind, int32_t
   if (data == nullptr) return;
   const int32_t key = col + row * data->width;
   // Pressing a cell that has a spawner, with any spawner tool, takes it away.
-  if (!createrList.Remove(key)) createrList.GetOrAdd(key, Creater{kind, probability, Pos{col, row}});
+  if (!createrList.Remove(key))
+    createrList.GetOrAdd(key, Creater{kind, probability, Pos{col, row}});
   WriteCreatersToBoard();
 }
 

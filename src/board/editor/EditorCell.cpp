@@ -4,8 +4,8 @@
 #include <string>
 
 #include "board/CellCode.h"
-#include "board/ElementType.h"
 #include "board/Direction.h"
+#include "board/ElementType.h"
 #include "board/editor/Editor.h"
 #include "board/editor/EditorElement.h"
 #include "board/editor/EditorElementGenerator.h"
@@ -108,9 +108,8 @@ void EditorCell::SetCellElement(int32_t code) {
   if (Editor* editor = Editor::Instance()) editor->SetBoardCellData(col, row, flag);
 }
 
-void EditorCell::SetPieceLayer(int32_t& value, engine::Handle<EditorElement>& layer,
-                               int32_t target, std::string_view name, int order,
-                               engine::Vector3 offset) {
+void EditorCell::SetPieceLayer(int32_t& value, engine::Handle<EditorElement>& layer, int32_t target,
+                               std::string_view name, int order, engine::Vector3 offset) {
   if (target == value) {
     // Painting a layer's own value again clears it.
     flag -= target;
@@ -154,8 +153,7 @@ void EditorCell::SetTopElement(int32_t value) {
 }
 
 void EditorCell::SetFirstElement(int32_t value) {
-  SetPieceLayer(firstFlag, firstLayer, value, "FirstElement", kFirstOrder,
-                engine::Vector3::zero());
+  SetPieceLayer(firstFlag, firstLayer, value, "FirstElement", kFirstOrder, engine::Vector3::zero());
 }
 
 void EditorCell::SetBaseElement(int32_t value) {
@@ -166,7 +164,8 @@ void EditorCell::SetBaseElement(int32_t value) {
     baseFlag = value;
     DestroyLayer(baseLayer);
     EditorElementGenerator* generator = EditorElementGenerator::Instance();
-    if (engine::GameObject* go = generator != nullptr ? generator->Create(value, row, col) : nullptr) {
+    if (engine::GameObject* go =
+            generator != nullptr ? generator->Create(value, row, col) : nullptr) {
       // The base piece keeps the template's own scale.
       go->transform().SetParent(&transform(), engine::Reparent::KeepLocal);
       go->transform().SetLocalPosition(engine::Vector3::zero());
@@ -248,7 +247,8 @@ void EditorCell::SetPathElement(int32_t number) {
   if (pathLayer) editor->DelBoardPathData(pathFlag);
   pathFlag = number;
   if (engine::Text* label = pathText.get())
-    label->SetText(std::to_string(number) + "-" + std::to_string(editor->GetBoardPathNumber(number)));
+    label->SetText(std::to_string(number) + "-" +
+                   std::to_string(editor->GetBoardPathNumber(number)));
   if (EditorElement* marker = MakeMarker("PathElement", std::nullopt)) pathLayer = marker;
   editor->AddBoardPathData(col, row, number);
 }
@@ -263,7 +263,8 @@ void EditorCell::SetTransElement(int32_t number) {
   if (number == 0) return;
   if (transLayer) editor->DelBoardTransData(transFlag);
   transFlag = number;
-  if (EditorElement* marker = MakeMarker("TransElement", engine::Resources::LoadSprite(kTransPicture)))
+  if (EditorElement* marker =
+          MakeMarker("TransElement", engine::Resources::LoadSprite(kTransPicture)))
     transLayer = marker;
   editor->AddBoardTransData(col, row, number);
 }
@@ -281,8 +282,10 @@ void EditorCell::SetTransporterElement(int32_t number) {
   const Direction d = editor->GetLastBoardTransportPathDirData(col, row, number);
   EditorElement* marker =
       d == Direction::Mix
-          ? MakeMarker("TransporterPathElement", engine::Resources::LoadSprite(kTransporterStartPicture), 0.5f)
-          : MakeMarker("TransporterPathElement", engine::Resources::LoadSprite(kTransporterPicture));
+          ? MakeMarker("TransporterPathElement",
+                       engine::Resources::LoadSprite(kTransporterStartPicture), 0.5f)
+          : MakeMarker("TransporterPathElement",
+                       engine::Resources::LoadSprite(kTransporterPicture));
   if (marker != nullptr) {
     marker->transform().SetLocalEulerAngles({0.0f, 0.0f, ArrowAngle(d)});
     transporterLayer = marker;
@@ -321,7 +324,8 @@ void EditorCell::SetAreaStartElement(int32_t number, int32_t noDataFlag) {
   } else if (number != 0) {
     DestroyLayer(areaStartLayer);
     areaStartFlag = number;
-    if (EditorElement* marker = MakeMarker("AreaStartElement", engine::Resources::LoadSprite(kAreaPicture)))
+    if (EditorElement* marker =
+            MakeMarker("AreaStartElement", engine::Resources::LoadSprite(kAreaPicture)))
       areaStartLayer = marker;
   }
   if (noDataFlag == 0 && editor != nullptr)
@@ -337,7 +341,8 @@ void EditorCell::SetAreaEndElement(int32_t number, int32_t noDataFlag) {
   } else if (number != 0) {
     DestroyLayer(areaEndLayer);
     areaEndFlag = number;
-    if (EditorElement* marker = MakeMarker("AreaEndElement", engine::Resources::LoadSprite(kAreaPicture)))
+    if (EditorElement* marker =
+            MakeMarker("AreaEndElement", engine::Resources::LoadSprite(kAreaPicture)))
       areaEndLayer = marker;
   }
   if (noDataFlag == 0 && editor != nullptr)
@@ -350,7 +355,8 @@ void EditorCell::SetCreaterElement(int32_t kind, int32_t probability) {
     DestroyLayer(createrLayer);
   } else {
     createrFlag = kind;
-    const auto sprite = engine::Resources::LoadSprite(std::string(kCreaterPicturePrefix) + std::to_string(kind));
+    const auto sprite =
+        engine::Resources::LoadSprite(std::string(kCreaterPicturePrefix) + std::to_string(kind));
     if (!sprite) {
       DebugUtils::LogError(DebugType::Other, "No Picture");
     } else if (EditorElement* marker = MakeMarker("CreaterElement", sprite)) {
@@ -414,12 +420,8 @@ void EditorCell::OnPointerDown(engine::PointerEventData&) {
       editor->drawing = true;
       SetTransElement(value);
       break;
-    case Editor::kToolArea:
-      PressArea(value);
-      break;
-    case Editor::kToolCreater:
-      SetCreaterElement(value, editor->currExtra);
-      break;
+    case Editor::kToolArea: PressArea(value); break;
+    case Editor::kToolCreater: SetCreaterElement(value, editor->currExtra); break;
     case Editor::kToolTransporter:
       editor->drawing = true;
       SetTransporterElement(value);
@@ -428,8 +430,7 @@ void EditorCell::OnPointerDown(engine::PointerEventData&) {
       editor->drawing = true;
       SetCatElement(value);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -27,7 +27,8 @@ void EditorElementGenerator::Awake() {
   _instance = this;
   CreaterPictures.clear();
   for (std::size_t i = 0; i < kCreaterPicturePaths.size(); ++i)
-    CreaterPictures[static_cast<int32_t>(i) + 1] = engine::Resources::LoadSprite(kCreaterPicturePaths[i]);
+    CreaterPictures[static_cast<int32_t>(i) + 1] =
+        engine::Resources::LoadSprite(kCreaterPicturePaths[i]);
 }
 
 engine::GameObject* EditorElementGenerator::Create(int32_t code, int32_t row, int32_t col) {

@@ -61,11 +61,11 @@ constexpr float kColumn2 = 1210.0f;
 constexpr float kColumn3 = 1500.0f;
 
 constexpr std::array<const char*, LevelData::kTargetSlotCount> kTargetNames = {
-    "colour 1", "colour 2", "colour 3", "colour 4", "colour 5", "colour 6", "colour 7",
-    "vase",     "grass",    "butterfly", "jewel",   "cloud",    "pearl",    "cat"};
+    "colour 1", "colour 2", "colour 3",  "colour 4", "colour 5", "colour 6", "colour 7",
+    "vase",     "grass",    "butterfly", "jewel",    "cloud",    "pearl",    "cat"};
 constexpr std::array<const char*, Editor::kCreaterRowCount> kCreaterNames = {
-    "jewel",       "fly bomb",       "rocket",           "area bomb",         "colour bomb",
-    "shell",       "fly / shell",    "fly / rocket",     "fly / area",        "colour / shell",
+    "jewel",        "fly bomb",       "rocket",       "area bomb",  "colour bomb",
+    "shell",        "fly / shell",    "fly / rocket", "fly / area", "colour / shell",
     "fly/rkt/area", "shell/rkt/area", "treasure"};
 // The palette of codes painted as they are; layered obstacles come from the choosers.
 constexpr std::array<int32_t, 24> kPaletteCodes = {-3, -2, -1, 1,  2,  3,  4,  5,  6,  7,  10, 11,
@@ -124,14 +124,15 @@ class Panel {
     return Label(text, x, y, 280.0f, kHeaderText, kHeaderFontSize);
   }
 
-  engine::InputField& Input(const std::string& name, const std::string& initial, float x,
-                            float y, float w) {
+  engine::InputField& Input(const std::string& name, const std::string& initial, float x, float y,
+                            float w) {
     engine::RectTransform& rect = Place(name, x, y, w, kRow);
     rect.gameObject().AddComponent<engine::Image>().SetColor(kInputBack);
     auto& field = rect.gameObject().AddComponent<engine::InputField>();
     engine::RectTransform& textRect = MakeRect("Text", rect);
     Stretch(textRect, 4.0f);
-    engine::Text& text = MakeText(textRect, "", kInputText, kFontSize, engine::TextAnchor::MiddleLeft);
+    engine::Text& text =
+        MakeText(textRect, "", kInputText, kFontSize, engine::TextAnchor::MiddleLeft);
     field.SetTextComponent(&text);
     field.SetCharacterLimit(12);
     field.SetTextWithoutNotify(initial);
@@ -159,7 +160,8 @@ class Panel {
     auto& drop = rect.gameObject().AddComponent<engine::Dropdown>();
     engine::RectTransform& captionRect = MakeRect("Caption", rect);
     Stretch(captionRect, 4.0f);
-    drop.SetCaptionText(&MakeText(captionRect, "", kInputText, kFontSize - 2, engine::TextAnchor::MiddleLeft));
+    drop.SetCaptionText(
+        &MakeText(captionRect, "", kInputText, kFontSize - 2, engine::TextAnchor::MiddleLeft));
     drop.AddOptions(options);
     const engine::Handle<engine::Dropdown> handle(drop);
     engine::Button& step = Button(">", x + w - kRow, y, kRow, [handle] {
@@ -226,7 +228,8 @@ engine::GameObject& BuildCellTemplate(engine::Transform& parent) {
 }  // namespace
 
 void EditorScreen::RegisterTemplates() {
-  engine::Prefabs::Register(std::string(EditorElementGenerator::kElementPrefabPath), BuildElementTemplate);
+  engine::Prefabs::Register(std::string(EditorElementGenerator::kElementPrefabPath),
+                            BuildElementTemplate);
   engine::Prefabs::Register(std::string(Editor::kCellPrefabPath), BuildCellTemplate);
 }
 
@@ -259,12 +262,12 @@ Editor& EditorScreen::Build() {
   back.gameObject().GetComponent<engine::Image>()->SetRaycastTarget(false);
 
   Panel panel(canvasRect);
-  engine::RectTransform& boardArea = panel.Place("BoardArea", 0, 0, kColumn1 - 10.0f,
-                                                 static_cast<float>(kScreenHeight));
+  engine::RectTransform& boardArea =
+      panel.Place("BoardArea", 0, 0, kColumn1 - 10.0f, static_cast<float>(kScreenHeight));
   boardArea.gameObject().AddComponent<engine::Image>().SetColor(kBoardBackground);
   boardArea.gameObject().GetComponent<engine::Image>()->SetRaycastTarget(false);
-  engine::RectTransform& boardRoot = panel.Place("BoardRoot", (kColumn1 - 10.0f) / 2,
-                                                 static_cast<float>(kScreenHeight) / 2, 0, 0);
+  engine::RectTransform& boardRoot =
+      panel.Place("BoardRoot", (kColumn1 - 10.0f) / 2, static_cast<float>(kScreenHeight) / 2, 0, 0);
   boardRoot.SetPivot({0.5f, 0.5f});
   boardRoot.SetAnchoredPosition({(kColumn1 - 10.0f) / 2, -static_cast<float>(kScreenHeight) / 2});
   editor.boardRoot = &boardRoot;
@@ -316,8 +319,10 @@ Editor& EditorScreen::Build() {
       {"Cat path", &Editor::BtnCatClicked},
   }};
   for (const MarkRow& mark : marks) {
-    panel.Button(mark.label, x, y, 190, with([select = mark.select](Editor& e) { (e.*select)(); }), kToolBack);
-    editor.markInput.push_back(&panel.Input(std::string("Mark ") + mark.label, "1", x + 196, y, 82));
+    panel.Button(mark.label, x, y, 190, with([select = mark.select](Editor& e) { (e.*select)(); }),
+                 kToolBack);
+    editor.markInput.push_back(
+        &panel.Input(std::string("Mark ") + mark.label, "1", x + 196, y, 82));
     y += kRowStep;
   }
   y += 12;
@@ -328,7 +333,8 @@ Editor& EditorScreen::Build() {
     const auto kind = static_cast<int32_t>(k) + 1;
     panel.Button(std::to_string(kind) + " " + kCreaterNames[k], x, y, 190,
                  with([kind](Editor& e) { e.BtnCreaterClicked(kind); }), kToolBack);
-    editor.createrInputList.push_back(&panel.Input("Creater " + std::to_string(kind), "0", x + 196, y, 82));
+    editor.createrInputList.push_back(
+        &panel.Input("Creater " + std::to_string(kind), "0", x + 196, y, 82));
     y += kRowStep - 4;
   }
 
@@ -339,8 +345,10 @@ Editor& EditorScreen::Build() {
   y += kRowStep;
   for (const ChooserRow& row : kChooserRows) {
     const LayerChooser chooser = row.chooser;
-    panel.Button(row.label, x, y, 130, with([chooser](Editor& e) { e.ChooserClicked(chooser); }), kToolBack);
-    editor.Chooser(chooser) = &panel.Chooser(std::string(row.label) + " choice", OptionNames(chooser), x + 136, y, 142);
+    panel.Button(row.label, x, y, 130, with([chooser](Editor& e) { e.ChooserClicked(chooser); }),
+                 kToolBack);
+    editor.Chooser(chooser) =
+        &panel.Chooser(std::string(row.label) + " choice", OptionNames(chooser), x + 136, y, 142);
     y += kRowStep;
   }
   y += 12;
@@ -352,7 +360,8 @@ Editor& EditorScreen::Build() {
     const int32_t code = kPaletteCodes[i];
     const float bx = x + static_cast<float>(i % kPerRow) * (kCellButton + 3);
     const float by = y + static_cast<float>(i / kPerRow) * (kCellButton + 3);
-    engine::RectTransform& rect = panel.Place("Palette " + std::to_string(code), bx, by, kCellButton, kCellButton);
+    engine::RectTransform& rect =
+        panel.Place("Palette " + std::to_string(code), bx, by, kCellButton, kCellButton);
     auto& image = rect.gameObject().AddComponent<engine::Image>();
     const auto picture = GeneralConfig::ElementPictures.find(code);
     if (picture != GeneralConfig::ElementPictures.end() && picture->second) {
@@ -376,7 +385,8 @@ Editor& EditorScreen::Build() {
     const float cx = x + static_cast<float>(i / 7) * 145;
     const float cy = y + static_cast<float>(i % 7) * (kRowStep - 4);
     panel.Label(kTargetNames[i], cx, cy, 80);
-    editor.targetInputList.push_back(&panel.Input(std::string("Target ") + kTargetNames[i], "0", cx + 80, cy, 58));
+    editor.targetInputList.push_back(
+        &panel.Input(std::string("Target ") + kTargetNames[i], "0", cx + 80, cy, 58));
   }
   y += 7 * (kRowStep - 4) + 12;
   auto colourRow = [&](const std::string& header, const std::string& name,

@@ -61,8 +61,8 @@ Refusal Outcome(bool done) {
 EditorCell* CellOrNull(Editor& editor, const CellPos& at) { return editor.CellAt(at.row, at.col); }
 
 Refusal NoCell(const CellPos& at) {
-  return "there is no cell at row " + std::to_string(at.row) + ", column " + std::to_string(at.col) +
-         " on the board shown";
+  return "there is no cell at row " + std::to_string(at.row) + ", column " +
+         std::to_string(at.col) + " on the board shown";
 }
 
 struct ChooserFlag {
@@ -130,15 +130,16 @@ void EditorScript::AddFlags(engine::CommandLine& cl) {
   cl.AddValue("save", "FILE", "write the level to FILE, as the save button writes it",
               [this](std::string_view text) -> std::optional<std::string> {
                 if (text.empty()) return std::string("needs a file name");
-                Add("--save " + std::string(text), [file = std::string(text)](Editor& e, const StepFrame&) {
-                  return Outcome(e.SaveToFile(file));
-                });
+                Add("--save " + std::string(text),
+                    [file = std::string(text)](Editor& e, const StepFrame&) {
+                      return Outcome(e.SaveToFile(file));
+                    });
                 return std::nullopt;
               });
-  cl.AddSwitch("batch",
-               "after the other steps, re-save levels 1 to 160 into the resources folder",
+  cl.AddSwitch("batch", "after the other steps, re-save levels 1 to 160 into the resources folder",
                &batch_);
-  cl.AddValue("level", "N", "the level number the save writes", input("level", &Editor::levelInput));
+  cl.AddValue("level", "N", "the level number the save writes",
+              input("level", &Editor::levelInput));
   cl.AddValue("move", "N", "the level's moves", input("move", &Editor::moveInput));
   cl.AddValue("hard", "D", "the difficulty: 0 easy, 1 normal, 2 hard",
               number("hard", [](Editor& e, int32_t d) -> Refusal {
@@ -172,23 +173,28 @@ void EditorScript::AddFlags(engine::CommandLine& cl) {
               number("page", [](Editor& e, int32_t p) -> Refusal {
                 if (p < 1 || static_cast<std::size_t>(p) > e.levelData.boardData.size())
                   return "the level has no board " + std::to_string(p);
-                while (e.shownPage() < p && e.BtnNextClicked()) {}
-                while (e.shownPage() > p && e.BtnPreviousClicked()) {}
+                while (e.shownPage() < p && e.BtnNextClicked()) {
+                }
+                while (e.shownPage() > p && e.BtnPreviousClicked()) {
+                }
                 return std::nullopt;
               }));
 
-  auto rows = [this](std::string name, std::vector<engine::Handle<engine::InputField>> Editor::*field) {
+  auto rows = [this](std::string name,
+                     std::vector<engine::Handle<engine::InputField>> Editor::*field) {
     return [this, name, field](std::string_view text) -> std::optional<std::string> {
       const auto values = ParseList(text, ',');
       if (!values) return "'" + std::string(text) + "' is not a list of whole numbers";
-      Add("--" + name + " " + std::string(text), [field, list = *values](Editor& e, const StepFrame&) -> Refusal {
-        const auto& inputs = e.*field;
-        if (list.size() > inputs.size())
-          return std::to_string(list.size()) + " numbers for " + std::to_string(inputs.size()) + " rows";
-        for (std::size_t i = 0; i < inputs.size(); ++i)
-          SetText(inputs[i], std::to_string(i < list.size() ? list[i] : 0));
-        return std::nullopt;
-      });
+      Add("--" + name + " " + std::string(text),
+          [field, list = *values](Editor& e, const StepFrame&) -> Refusal {
+            const auto& inputs = e.*field;
+            if (list.size() > inputs.size())
+              return std::to_string(list.size()) + " numbers for " + std::to_string(inputs.size()) +
+                     " rows";
+            for (std::size_t i = 0; i < inputs.size(); ++i)
+              SetText(inputs[i], std::to_string(i < list.size() ? list[i] : 0));
+            return std::nullopt;
+          });
       return std::nullopt;
     };
   };
@@ -206,7 +212,8 @@ void EditorScript::AddFlags(engine::CommandLine& cl) {
               }));
   for (const ChooserFlag& f : kChooserFlags) {
     const LayerChooser chooser = f.chooser;
-    cl.AddValue(f.name, "CHOICE", std::string("the ") + f.name + " layer tool with that choice (0 first)",
+    cl.AddValue(f.name, "CHOICE",
+                std::string("the ") + f.name + " layer tool with that choice (0 first)",
                 number(f.name, [chooser](Editor& e, int32_t choice) -> Refusal {
                   engine::Handle<engine::Dropdown>& drop = e.Chooser(chooser);
                   if (!drop || choice < 0 || choice >= static_cast<int>(drop->options().size()))
@@ -217,38 +224,42 @@ void EditorScript::AddFlags(engine::CommandLine& cl) {
                 }));
   }
   for (const MarkFlag& f : kMarkFlags) {
-    cl.AddValue(f.name, "N", f.help,
-                number(f.name, [entry = f.entry, select = f.select](Editor& e, int32_t n) -> Refusal {
-                  if (entry < e.markInput.size()) SetText(e.markInput[entry], std::to_string(n));
-                  (e.*select)();
-                  return std::nullopt;
-                }));
+    cl.AddValue(
+        f.name, "N", f.help,
+        number(f.name, [entry = f.entry, select = f.select](Editor& e, int32_t n) -> Refusal {
+          if (entry < e.markInput.size()) SetText(e.markInput[entry], std::to_string(n));
+          (e.*select)();
+          return std::nullopt;
+        }));
   }
-  cl.AddValue("creater", "KIND:PERCENT", "the spawner tool of a kind (1 to 13) with its percent",
-              [this](std::string_view text) -> std::optional<std::string> {
-                const auto parts = ParseList(text, ':');
-                if (!parts || parts->size() != 2) return "'" + std::string(text) + "' is not KIND:PERCENT";
-                Add("--creater " + std::string(text),
-                    [kind = (*parts)[0], percent = (*parts)[1]](Editor& e, const StepFrame&) -> Refusal {
-                      if (kind >= 1 && static_cast<std::size_t>(kind) <= e.createrInputList.size())
-                        SetText(e.createrInputList[static_cast<std::size_t>(kind - 1)], std::to_string(percent));
-                      e.BtnCreaterClicked(kind);
-                      return Outcome(e.currElement != 0);
-                    });
-                return std::nullopt;
-              });
+  cl.AddValue(
+      "creater", "KIND:PERCENT", "the spawner tool of a kind (1 to 13) with its percent",
+      [this](std::string_view text) -> std::optional<std::string> {
+        const auto parts = ParseList(text, ':');
+        if (!parts || parts->size() != 2) return "'" + std::string(text) + "' is not KIND:PERCENT";
+        Add("--creater " + std::string(text),
+            [kind = (*parts)[0], percent = (*parts)[1]](Editor& e, const StepFrame&) -> Refusal {
+              if (kind >= 1 && static_cast<std::size_t>(kind) <= e.createrInputList.size())
+                SetText(e.createrInputList[static_cast<std::size_t>(kind - 1)],
+                        std::to_string(percent));
+              e.BtnCreaterClicked(kind);
+              return Outcome(e.currElement != 0);
+            });
+        return std::nullopt;
+      });
   cl.AddValue("press", "R,C", "press and release the cell at row R, column C with the tool",
               [this](std::string_view text) -> std::optional<std::string> {
                 const auto at = ParseCell(text);
                 if (!at) return "'" + std::string(text) + "' is not R,C";
-                Add("--press " + std::string(text), [at = *at](Editor& e, const StepFrame&) -> Refusal {
-                  EditorCell* cell = CellOrNull(e, at);
-                  if (cell == nullptr) return NoCell(at);
-                  engine::PointerEventData pointer;
-                  cell->OnPointerDown(pointer);
-                  if (EditorCell* still = CellOrNull(e, at)) still->OnPointerUp(pointer);
-                  return std::nullopt;
-                });
+                Add("--press " + std::string(text),
+                    [at = *at](Editor& e, const StepFrame&) -> Refusal {
+                      EditorCell* cell = CellOrNull(e, at);
+                      if (cell == nullptr) return NoCell(at);
+                      engine::PointerEventData pointer;
+                      cell->OnPointerDown(pointer);
+                      if (EditorCell* still = CellOrNull(e, at)) still->OnPointerUp(pointer);
+                      return std::nullopt;
+                    });
                 return std::nullopt;
               });
   cl.AddValue("drag", "R,C/R,C/...",

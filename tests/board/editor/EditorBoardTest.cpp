@@ -32,7 +32,8 @@ TEST_F(EditorBoard, TheSizeToolOnNineByEightGivesNineColumnPathsFromTheRightmost
     const std::vector<game::Pos>& v = board.pathList[i].v;
     ASSERT_EQ(v.size(), 8u) << "path " << i;
     for (std::size_t k = 0; k < v.size(); ++k)
-      EXPECT_EQ(v[k], (game::Pos{column, 7 - static_cast<int>(k)})) << "path " << i << " step " << k;
+      EXPECT_EQ(v[k], (game::Pos{column, 7 - static_cast<int>(k)}))
+          << "path " << i << " step " << k;
   }
   // Each column's path carries its column number, counted from the top.
   EXPECT_EQ(Cell(7, 8).pathText->text(), "9-0");
@@ -163,7 +164,8 @@ TEST_F(EditorBoard, ALoadedBoardShowsItsPathsAreasAndSpawnersNumberedInFileOrder
   EXPECT_EQ(Cell(second.start.y, second.start.x).areaStartFlag, 2);
   EXPECT_EQ(Cell(second.end.y, second.end.x).areaEndFlag, 2);
   ASSERT_EQ(board.createrList.size(), 2u);
-  for (const game::Creater& c : board.createrList) EXPECT_EQ(Cell(c.p.y, c.p.x).createrFlag, c.index);
+  for (const game::Creater& c : board.createrList)
+    EXPECT_EQ(Cell(c.p.y, c.p.x).createrFlag, c.index);
   EXPECT_EQ(editor->createrList.size(), 2u);
 }
 

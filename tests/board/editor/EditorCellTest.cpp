@@ -31,7 +31,9 @@ class EditorCellTest : public EditorFixture {
     const game::BoardData& board = editor->levelData.boardData.at(0);
     return board.map.at(static_cast<std::size_t>(col + row * board.width));
   }
-  static std::string Label(const EditorCell& cell) { return cell.pathText ? cell.pathText->text() : "?"; }
+  static std::string Label(const EditorCell& cell) {
+    return cell.pathText ? cell.pathText->text() : "?";
+  }
   // Degrees about the view axis, 0 to 360.
   static float TurnOf(const game::EditorElement& marker) {
     const float z = std::round(marker.transform().localEulerAngles().z);
@@ -74,10 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Door, vase, honey, ice and a colour: the first layer keeps its flag.
         Decoding{21121203, 0, 1100000, 200, 3, 21000, 20000000, 21121203},
         Decoding{10605, 0, 0, 600, 5, 10000, 0, 10605},
-        Decoding{1000007, 0, 1000000, 0, 7, 0, 0, 1000007},
-        Decoding{600, 0, 0, 600, 0, 0, 0, 600},
-        Decoding{0, 0, 0, 0, 0, 0, 0, 0},
-        Decoding{-1, -1, 0, 0, 0, 0, 0, -1},
+        Decoding{1000007, 0, 1000000, 0, 7, 0, 0, 1000007}, Decoding{600, 0, 0, 600, 0, 0, 0, 600},
+        Decoding{0, 0, 0, 0, 0, 0, 0, 0}, Decoding{-1, -1, 0, 0, 0, 0, 0, -1},
         Decoding{-3, -3, 0, 0, 0, 0, 0, -3},
         // Only the lower eight digits survive, and the map is rewritten with them.
         Decoding{123456789, 0, 3400000, 700, 89, 56000, 20000000, 23456789}));
@@ -92,8 +92,10 @@ TEST_F(EditorCellTest, EachLayerPieceIsNamedAndSortedByItsLayer) {
     int code;
   };
   const Expected expected[] = {
-      {cell.firstLayer.get(), "FirstElement", 6, 20000000}, {cell.lastLayer.get(), "LastElement", 2, 1100000},
-      {cell.topLayer.get(), "TopElement", 5, 21000},       {cell.bottomLayer.get(), "BottomElement", 3, 200},
+      {cell.firstLayer.get(), "FirstElement", 6, 20000000},
+      {cell.lastLayer.get(), "LastElement", 2, 1100000},
+      {cell.topLayer.get(), "TopElement", 5, 21000},
+      {cell.bottomLayer.get(), "BottomElement", 3, 200},
       {cell.middleLayer.get(), "MiddleElement", 4, 3},
   };
   for (const Expected& e : expected) {
@@ -133,15 +135,15 @@ TEST_P(EditorCellPaint, PressesWithTheLayerToolGiveTheCode) {
                             &cell.topLayer, &cell.firstLayer})
     pieces += static_cast<bool>(*layer);
   int layers = 0;
-  for (int v : {cell.baseFlag, cell.lastFlag, cell.bottomFlag, cell.middleFlag, cell.topFlag, cell.firstFlag})
+  for (int v : {cell.baseFlag, cell.lastFlag, cell.bottomFlag, cell.middleFlag, cell.topFlag,
+                cell.firstFlag})
     layers += v != 0;
   EXPECT_EQ(pieces, layers);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Presses, EditorCellPaint,
-    ::testing::Values(Painting{"Colour", {4}, 4},
-                      Painting{"SameColourAgainClears", {4, 4}, 0},
+    ::testing::Values(Painting{"Colour", {4}, 4}, Painting{"SameColourAgainClears", {4, 4}, 0},
                       Painting{"ColourOverColour", {4, 5}, 5},
                       Painting{"LayersAddUp", {5, 200, 10000, 1000000, 30000000}, 31010205},
                       Painting{"HoleOverIceAndColour", {200, 3, -1}, -1},
@@ -155,9 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EditorCellTest, ANumberToolWithZeroLeavesPressesWithoutEffect) {
   Editor& e = *editor;
-  const std::function<void()> tools[] = {[&] { e.BtnPathClicked(); }, [&] { e.BtnTransClicked(); },
-                                         [&] { e.BtnAreaClicked(); }, [&] { e.BtnTransporterClicked(); },
-                                         [&] { e.BtnCatClicked(); }};
+  const std::function<void()> tools[] = {
+      [&] { e.BtnPathClicked(); }, [&] { e.BtnTransClicked(); }, [&] { e.BtnAreaClicked(); },
+      [&] { e.BtnTransporterClicked(); }, [&] { e.BtnCatClicked(); }};
   for (const auto& select : tools) {
     for (auto& input : editor->markInput) SetInput(input, "0");
     select();
@@ -172,7 +174,9 @@ TEST_F(EditorCellTest, ANumberToolWithZeroLeavesPressesWithoutEffect) {
   Press({1, 1});
   EditorCell& cell = Cell(1, 1);
   EXPECT_EQ(cell.pathFlag, 2) << "still on the size tool's path of its column";
-  EXPECT_EQ(cell.transFlag + cell.areaStartFlag + cell.areaEndFlag + cell.transporterFlag + cell.catFlag, 0);
+  EXPECT_EQ(
+      cell.transFlag + cell.areaStartFlag + cell.areaEndFlag + cell.transporterFlag + cell.catFlag,
+      0);
   EXPECT_TRUE(editor->areaList.empty());
 }
 
@@ -223,6 +227,9 @@ TEST_F(EditorCellTest, TransporterArrowsFollowTheStepFromTheLastCell) {
   EXPECT_EQ(TurnOf(*Cell(2, 2).transporterLayer), 0.0f);
   EXPECT_EQ(TurnOf(*Cell(1, 3).transporterLayer), 0.0f);
   EXPECT_EQ(Cell(1, 1).transporterLayer->img->transform().localScale().x, 1.0f);
+  ASSERT_NE(start.transporterLayer->picture(), nullptr);
+  EXPECT_EQ(start.transporterLayer->picture()->sprite()->name, "transporterStart");
+  EXPECT_EQ(Cell(1, 1).transporterLayer->picture()->sprite()->name, "transporter");
   const auto& belts = editor->levelData.boardData[0].transporterPathList;
   ASSERT_TRUE(belts.has_value());
   ASSERT_EQ(belts->size(), 1u);
@@ -237,7 +244,8 @@ TEST_F(EditorCellTest, CatPathStepsDownTurnTheArrowAQuarterBack) {
   Press({1, 0});
   EXPECT_EQ(TurnOf(*Cell(1, 0).catLayer), 270.0f);
   EXPECT_EQ(Cell(2, 0).catLayer->img->transform().localScale().x, 0.5f);
-  EXPECT_EQ(editor->levelData.boardData[0].catPathList->front().v, (std::vector<game::Pos>{{0, 2}, {0, 1}}));
+  EXPECT_EQ(editor->levelData.boardData[0].catPathList->front().v,
+            (std::vector<game::Pos>{{0, 2}, {0, 1}}));
   // Pressing a cell of the path again takes the whole path away.
   Press({2, 0});
   Step();
@@ -268,7 +276,8 @@ TEST_F(EditorCellTest, AnAreaCornerPressedTwiceComesAndGoesAndASecondCellBecomes
 
   // Moving the end: clear it, then press elsewhere.
   Press({0, 3});
-  EXPECT_TRUE(editor->levelData.boardData[0].areaList.empty()) << "an area without an end is not written";
+  EXPECT_TRUE(editor->levelData.boardData[0].areaList.empty())
+      << "an area without an end is not written";
   Press({1, 3});
   ASSERT_EQ(areas.size(), 1u);
   EXPECT_EQ(areas[0].end, (game::Pos{3, 1}));

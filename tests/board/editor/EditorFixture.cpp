@@ -1,10 +1,10 @@
 // The editor's screen for tests.
 #include "EditorFixture.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <iterator>
-
-#include <gtest/gtest.h>
 
 #include "board/editor/EditorScreen.h"
 #include "engine/Resources.h"
@@ -16,7 +16,8 @@
 namespace testing_support {
 
 EditorFixture::EditorFixture() {
-  engine::Screen::SetResolution(game::EditorScreen::kScreenWidth, game::EditorScreen::kScreenHeight);
+  engine::Screen::SetResolution(game::EditorScreen::kScreenWidth,
+                                game::EditorScreen::kScreenHeight);
   // The picture tables load from the shipped resources; levels then come from the copy.
   engine::Resources::SetRoot(std::filesystem::path(GM_SOURCE_DIR) / "resources");
   editor = &game::EditorScreen::Build();
@@ -40,7 +41,8 @@ std::string EditorFixture::ReadFile(const std::filesystem::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void EditorFixture::SetInput(const engine::Handle<engine::InputField>& input, const std::string& text) {
+void EditorFixture::SetInput(const engine::Handle<engine::InputField>& input,
+                             const std::string& text) {
   ASSERT_TRUE(input);
   input->SetText(text);
 }
@@ -81,7 +83,8 @@ void EditorFixture::Drag(const std::vector<GridCell>& cells) const {
   engine::EventSystem* events = engine::EventSystem::current();
   ASSERT_NE(events, nullptr);
   ASSERT_FALSE(cells.empty());
-  events->ProcessPointer(ScreenCenterOf(Cell(cells.front().row, cells.front().col)), engine::PointerPhase::Down);
+  events->ProcessPointer(ScreenCenterOf(Cell(cells.front().row, cells.front().col)),
+                         engine::PointerPhase::Down);
   engine::Vector2 last = ScreenCenterOf(Cell(cells.front().row, cells.front().col));
   for (std::size_t i = 1; i < cells.size(); ++i) {
     last = ScreenCenterOf(Cell(cells[i].row, cells[i].col));

@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "EditorFixture.h"
 #include "board/LevelData.h"
@@ -20,9 +19,11 @@ namespace {
 
 std::vector<int> ShippedNumbers() {
   std::vector<int> numbers;
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(GM_SOURCE_DIR) / "resources/Levels")) {
+  for (const auto& entry : std::filesystem::directory_iterator(
+           std::filesystem::path(GM_SOURCE_DIR) / "resources/Levels")) {
     const std::string name = entry.path().filename().string();
-    if (name.rfind("Level_", 0) == 0 && entry.path().extension() == ".txt") numbers.push_back(std::stoi(name.substr(6)));
+    if (name.rfind("Level_", 0) == 0 && entry.path().extension() == ".txt")
+      numbers.push_back(std::stoi(name.substr(6)));
   }
   std::sort(numbers.begin(), numbers.end());
   return numbers;
@@ -40,7 +41,8 @@ std::string CanonicalForm(const std::string& shippedText, int level) {
   for (game::BoardData& board : data.boardData) {
     if (!board.transporterPathList) board.transporterPathList.emplace();
     if (!board.catPathList) board.catPathList.emplace();
-    for (std::size_t k = 0; k < board.areaList.size(); ++k) board.areaList[k].index = static_cast<int>(k) + 1;
+    for (std::size_t k = 0; k < board.areaList.size(); ++k)
+      board.areaList[k].index = static_cast<int>(k) + 1;
   }
   return data.ToText();
 }
@@ -112,10 +114,12 @@ TEST_F(EditorLevelFile, SaveRenumbersAreasTakesTheLevelFromItsInputAndFillsAbsen
 TEST_F(EditorLevelFile, RowsALevelDoesNotReachAreZeroNotThePreviousLevels) {
   // Level 16 charges a skill; the odd level has no skill list at all.
   ASSERT_TRUE(Load(16));
-  ASSERT_NE(nlohmann::json::parse(SaveText())["skillProbabilityList"], nlohmann::json::array({0, 0, 0, 0, 0, 0, 0}));
+  ASSERT_NE(nlohmann::json::parse(SaveText())["skillProbabilityList"],
+            nlohmann::json::array({0, 0, 0, 0, 0, 0, 0}));
   WriteLevel(3, kOddLevel);
   ASSERT_TRUE(Load(3));
-  EXPECT_EQ(nlohmann::json::parse(SaveText())["skillProbabilityList"], nlohmann::json::array({0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(nlohmann::json::parse(SaveText())["skillProbabilityList"],
+            nlohmann::json::array({0, 0, 0, 0, 0, 0, 0}));
 }
 
 struct BrokenLevel {
@@ -124,7 +128,8 @@ struct BrokenLevel {
   const char* logged;
 };
 
-class EditorBrokenLevel : public EditorFixture, public ::testing::WithParamInterface<BrokenLevel> {};
+class EditorBrokenLevel : public EditorFixture,
+                          public ::testing::WithParamInterface<BrokenLevel> {};
 
 TEST_P(EditorBrokenLevel, IsRefusedWithALogLineAndTheShownLevelStays) {
   ASSERT_TRUE(Load(1));
@@ -144,18 +149,26 @@ INSTANTIATE_TEST_SUITE_P(
     Files, EditorBrokenLevel,
     ::testing::Values(
         BrokenLevel{"NotJson", "{\"move\":", "not valid JSON"},
-        BrokenLevel{"MissingMove", R"({"hard":0,"boardData":[{"width":1,"height":1,"map":[1]}]})", "move"},
+        BrokenLevel{"MissingMove", R"({"hard":0,"boardData":[{"width":1,"height":1,"map":[1]}]})",
+                    "move"},
         BrokenLevel{"NoBoard", R"({"move":5,"hard":0,"boardData":[]})", "it has no board"},
-        BrokenLevel{"MapTooShort", R"({"move":5,"hard":0,"boardData":[{"width":2,"height":2,"map":[1,2,3]}]})",
+        BrokenLevel{"MapTooShort",
+                    R"({"move":5,"hard":0,"boardData":[{"width":2,"height":2,"map":[1,2,3]}]})",
                     "3 map entries"},
-        BrokenLevel{"HugeBoard", R"({"move":5,"hard":0,"boardData":[{"width":100000,"height":100000,"map":[]}]})",
-                    "each side must be 1 to"},
-        BrokenLevel{"PathOffTheGrid",
-                    R"({"move":5,"hard":0,"boardData":[{"width":1,"height":1,"map":[1],"pathList":[{"v":[{"x":0,"y":3}]}]}]})",
-                    "a flow path reaches (x 0, y 3)"},
-        BrokenLevel{"SpawnerOffTheGrid",
-                    R"({"move":5,"hard":0,"boardData":[{"width":1,"height":1,"map":[1],"createrList":[{"index":1,"probability":5,"p":{"x":-1,"y":0}}]}]})",
-                    "a spawner reaches"}),
+        BrokenLevel{
+            "HugeBoard",
+            R"({"move":5,"hard":0,"boardData":[{"width":100000,"height":100000,"map":[]}]})",
+            "each side must be 1 to"},
+        BrokenLevel{
+            "PathOffTheGrid",
+            R"({"move":5,"hard":0,"boardData":[{"width":1,"height":1,"map":[1],)"
+            R"("pathList":[{"v":[{"x":0,"y":3}]}]}]})",
+            "a flow path reaches (x 0, y 3)"},
+        BrokenLevel{
+            "SpawnerOffTheGrid",
+            R"({"move":5,"hard":0,"boardData":[{"width":1,"height":1,"map":[1],)"
+            R"("createrList":[{"index":1,"probability":5,"p":{"x":-1,"y":0}}]}]})",
+            "a spawner reaches"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorLevelFile, AMissingLevelIsRefused) {
@@ -194,7 +207,8 @@ TEST_F(EditorLevelFile, AFailedWriteLeavesTheOldFile) {
 }
 
 TEST_F(EditorLevelFile, TheBatchReSavesTheLevelsThereAreAndWritesNoOthers) {
-  for (const auto& entry : std::filesystem::directory_iterator(levels())) std::filesystem::remove(entry.path());
+  for (const auto& entry : std::filesystem::directory_iterator(levels()))
+    std::filesystem::remove(entry.path());
   WriteLevel(1, ReadFile(std::filesystem::path(GM_SOURCE_DIR) / "resources/Levels/Level_1.txt"));
   WriteLevel(3, kOddLevel);
   WriteLevel(161, kOddLevel);
@@ -203,11 +217,15 @@ TEST_F(EditorLevelFile, TheBatchReSavesTheLevelsThereAreAndWritesNoOthers) {
   ASSERT_TRUE(StepUntil([&] { return !editor->IsBatchRunning(); }, 60 * 60));
 
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(levels())) names.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(levels()))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"Level_0.txt", "Level_1.txt", "Level_161.txt", "Level_3.txt"}));
-  EXPECT_EQ(ReadFile(levels() / "Level_1.txt"),
-            CanonicalForm(ReadFile(std::filesystem::path(GM_SOURCE_DIR) / "resources/Levels/Level_1.txt"), 1));
+  EXPECT_EQ(names, (std::vector<std::string>{"Level_0.txt", "Level_1.txt", "Level_161.txt",
+                                             "Level_3.txt"}));
+  EXPECT_EQ(
+      ReadFile(levels() / "Level_1.txt"),
+      CanonicalForm(ReadFile(std::filesystem::path(GM_SOURCE_DIR) / "resources/Levels/Level_1.txt"),
+                    1));
   EXPECT_EQ(nlohmann::json::parse(ReadFile(levels() / "Level_3.txt"))["level"], 3);
   EXPECT_EQ(ReadFile(levels() / "Level_161.txt"), kOddLevel);
   EXPECT_EQ(ReadFile(levels() / "Level_0.txt"), kOddLevel);

@@ -1,16 +1,14 @@
 // The editor without a window: its operations as flags, in process and through the binary, and
 // a level made that way played by the board simulator.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <sys/wait.h>
-
-#include <nlohmann/json.hpp>
 
 #include "EditorFixture.h"
 #include "board/LevelData.h"
@@ -50,7 +48,9 @@ Ran RunProgram(const std::filesystem::path& program, const std::vector<std::stri
   return ran;
 }
 
-std::filesystem::path Binary(const char* name) { return std::filesystem::path(GM_BINARY_DIR) / "bin" / name; }
+std::filesystem::path Binary(const char* name) {
+  return std::filesystem::path(GM_BINARY_DIR) / "bin" / name;
+}
 
 class EditorScriptTest : public EditorFixture {
  protected:
@@ -70,12 +70,15 @@ class EditorScriptTest : public EditorFixture {
 // A 9 x 8 board with one area, colour weights and a target, and a row of 1 1 2 1 at the bottom
 // (dragging the 2 to the right makes a match).
 std::vector<std::string> MadeLevelFlags(const std::string& file) {
-  return {"--level", "31", "--width", "9", "--height", "8", "--pages", "1", "--size", "9x8",
-          "--area", "1", "--press", "7,0", "--press", "0,8",
-          "--move", "20", "--probabilities", "20,20,20,20,20", "--targets", "10",
-          "--element", "1", "--press", "0,0", "--press", "0,1", "--press", "0,3",
-          "--element", "2", "--press", "0,2",
-          "--save", file};
+  return {"--level",   "31",  "--width",         "9",
+          "--height",  "8",   "--pages",         "1",
+          "--size",    "9x8", "--area",          "1",
+          "--press",   "7,0", "--press",         "0,8",
+          "--move",    "20",  "--probabilities", "20,20,20,20,20",
+          "--targets", "10",  "--element",       "1",
+          "--press",   "0,0", "--press",         "0,1",
+          "--press",   "0,3", "--element",       "2",
+          "--press",   "0,2", "--save",          file};
 }
 
 TEST_F(EditorScriptTest, ALevelMadeInTheEditorLoadsAndPlaysInBoardsim) {
@@ -87,10 +90,12 @@ TEST_F(EditorScriptTest, ALevelMadeInTheEditorLoadsAndPlaysInBoardsim) {
   const game::BoardData& board = parsed.level->boardData.at(0);
   EXPECT_EQ(board.areaList.at(0).start, (game::Pos{0, 7}));
   EXPECT_EQ(board.areaList.at(0).end, (game::Pos{8, 0}));
-  EXPECT_EQ((std::vector<int>(board.map.begin(), board.map.begin() + 4)), (std::vector<int>{1, 1, 2, 1}));
+  EXPECT_EQ((std::vector<int>(board.map.begin(), board.map.begin() + 4)),
+            (std::vector<int>{1, 1, 2, 1}));
 
   const std::filesystem::path boardsim = Binary("boardsim");
-  if (!std::filesystem::exists(boardsim)) GTEST_SKIP() << "boardsim is not built in " << GM_BINARY_DIR;
+  if (!std::filesystem::exists(boardsim))
+    GTEST_SKIP() << "boardsim is not built in " << GM_BINARY_DIR;
   const Ran built = RunProgram(boardsim, {file.string(), "--seed", "5"});
   ASSERT_EQ(built.exitCode, 0) << built.output;
   const nlohmann::json board0 = nlohmann::json::parse(built.output)["boards"].at(0);
@@ -98,7 +103,8 @@ TEST_F(EditorScriptTest, ALevelMadeInTheEditorLoadsAndPlaysInBoardsim) {
   EXPECT_EQ(board0["height"], 8);
   ASSERT_EQ(board0["map"].size(), 72u);
   // The painted pieces stand where they were painted; every other cell got a weighted colour.
-  EXPECT_EQ((std::vector<int>(board0["map"].begin(), board0["map"].begin() + 4)), (std::vector<int>{1, 1, 2, 1}));
+  EXPECT_EQ((std::vector<int>(board0["map"].begin(), board0["map"].begin() + 4)),
+            (std::vector<int>{1, 1, 2, 1}));
   for (std::size_t i = 4; i < 72; ++i) {
     const int code = board0["map"][i];
     EXPECT_TRUE(code >= 1 && code <= 5) << "cell " << i << " holds " << code;
@@ -129,7 +135,8 @@ TEST_F(EditorScriptTest, StepsAreRefusedWithTheFlagThatFailed) {
 }
 
 TEST_F(EditorScriptTest, ADragPaintsAPathAndThePageFlagSwitchesBoards) {
-  ASSERT_EQ(RunScript({"--load", "14", "--page", "2", "--path", "12", "--drag", "7,0/7,1/7,2"}), std::nullopt);
+  ASSERT_EQ(RunScript({"--load", "14", "--page", "2", "--path", "12", "--drag", "7,0/7,1/7,2"}),
+            std::nullopt);
   EXPECT_EQ(editor->shownPage(), 2);
   EXPECT_EQ(Cell(7, 1).pathText->text(), "12-1");
   EXPECT_EQ(editor->levelData.boardData[1].pathList.back().v,
@@ -138,21 +145,24 @@ TEST_F(EditorScriptTest, ADragPaintsAPathAndThePageFlagSwitchesBoards) {
 
 TEST_F(EditorScriptTest, TheEditorBinaryRoundTripsALevelWithoutAWindow) {
   const std::filesystem::path program = Binary("gildmere-editor");
-  if (!std::filesystem::exists(program)) GTEST_SKIP() << "gildmere-editor is not built in " << GM_BINARY_DIR;
+  if (!std::filesystem::exists(program))
+    GTEST_SKIP() << "gildmere-editor is not built in " << GM_BINARY_DIR;
   ASSERT_TRUE(Load(11));
   const std::string expected = SaveText();
   ScopedTempDir data;
   const std::filesystem::path file = out.path() / "Level_11.txt";
-  const Ran ran = RunProgram(program, {"--resources", levels().parent_path().string(), "--data-dir",
-                                       data.path().string(), "--load", "11", "--save", file.string()});
+  const Ran ran =
+      RunProgram(program, {"--resources", levels().parent_path().string(), "--data-dir",
+                           data.path().string(), "--load", "11", "--save", file.string()});
   ASSERT_EQ(ran.exitCode, 0) << ran.output;
   EXPECT_EQ(ReadFile(file), expected);
 
-  const Ran refused = RunProgram(program, {"--resources", levels().parent_path().string(), "--data-dir",
-                                           data.path().string(), "--load", "400"});
+  const Ran refused = RunProgram(program, {"--resources", levels().parent_path().string(),
+                                           "--data-dir", data.path().string(), "--load", "400"});
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_NE(refused.output.find("--load 400: refused"), std::string::npos) << refused.output;
-  EXPECT_NE(refused.output.find("no level resource \"Levels/Level_400\""), std::string::npos) << refused.output;
+  EXPECT_NE(refused.output.find("no level resource \"Levels/Level_400\""), std::string::npos)
+      << refused.output;
 }
 
 TEST_F(EditorScriptTest, TheScreensButtonsReachTheEditor) {
