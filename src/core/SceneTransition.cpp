@@ -16,9 +16,10 @@ void SceneTransition::Awake() {
   instance = this;
   if (!maskTransform) maskTransform = transform().Find("Mask");
   if (!bg) {
-    if (engine::Transform* background = transform().Find("MaskBackground")) {
-      bg = background->gameObject().GetComponent<engine::Image>();
-    }
+    // Beside the mask or inside it, as the scene has it.
+    engine::Transform* background = transform().Find("MaskBackground");
+    if (background == nullptr) background = transform().Find("Mask/MaskBackground");
+    if (background != nullptr) bg = background->gameObject().GetComponent<engine::Image>();
   }
 }
 

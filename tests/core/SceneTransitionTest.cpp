@@ -38,6 +38,16 @@ TEST_F(SceneTransitionTest, WakingFindsItsChildrenAndTakesTheReference) {
   EXPECT_EQ(mask->maskTransform->gameObject().name(), "Mask");
 }
 
+TEST_F(SceneTransitionTest, ABackgroundInsideTheMaskIsFoundToo) {
+  GameObject& root = GameObject::Create<engine::RectTransform>("OtherTransition");
+  GameObject& inner = GameObject::Create<engine::RectTransform>("Mask", &root.transform());
+  auto& nested = GameObject::Create<engine::RectTransform>("MaskBackground", &inner.transform())
+                     .AddComponent<engine::Image>();
+  auto& other = root.AddComponent<SceneTransition>();
+  EXPECT_EQ(other.bg.get(), &nested);
+  EXPECT_EQ(SceneTransition::Instance(), &other) << "the newest takes the reference";
+}
+
 // The pace is one step per 0.02 s of frame time, whatever the frame rate.
 class FadePace : public SceneTransitionTest, public ::testing::WithParamInterface<float> {};
 
