@@ -7,6 +7,7 @@
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/Element.h"
+#include "core/AudioManager.h"
 #include "core/DebugType.h"
 #include "core/DebugUtils.h"
 #include "core/MessageDispatcher.h"
@@ -26,6 +27,12 @@ const Area* AreaOf(const Board& board, int areaIndex) {
     return nullptr;
   }
   return &board.data.areaList[static_cast<std::size_t>(areaIndex)];
+}
+
+constexpr const char* kMoveSound = "board_moving";
+
+void PlayMoveSound() {
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudioEffect(kMoveSound, false, 1.0f);
 }
 
 engine::Vector2 AnchorOf(const Board& board, int areaIndex) {
@@ -102,6 +109,7 @@ void AreaMoveTool::SetAnchorPoint(Board& board, int areaIndex, bool isAnim) {
     FinishAreaMove(board);
     return;
   }
+  PlayMoveSound();
   const engine::Handle<Board> target(board);
   ExtendMethod::DOGameTweenLocalMove(container->transform(), anchor.x, anchor.y, 0.0f, kMoveTime)
       ->SetDelay(kMoveDelay)
@@ -112,6 +120,7 @@ void AreaMoveTool::SetAnchorPoint(Board& board, int areaIndex, bool isAnim) {
 
 void AreaMoveTool::DoMapChange(engine::Transform& mapGrid, engine::Vector3 targetPos, float time,
                                std::function<void()> action) {
+  PlayMoveSound();
   ExtendMethod::DOGameTweenLocalMove(mapGrid, targetPos.x, targetPos.y, targetPos.z, time)
       ->OnComplete([action = std::move(action)] {
         if (action) action();
