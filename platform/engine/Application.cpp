@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -35,6 +36,8 @@ struct State {
   std::string version;
   std::string platform = "Android";
   std::optional<std::string> deviceModel;
+  std::optional<std::string> operatingSystem;
+  std::optional<std::string> timeZoneName;
   int targetFrameRate = -1;
   std::vector<std::string> openedUrls;
   bool quitRequested = false;
@@ -115,6 +118,19 @@ std::string HostModel() {
   utsname names{};
   if (::uname(&names) != 0) return "Unknown";
   return std::string(names.sysname) + " " + names.machine;
+}
+
+std::string HostOperatingSystem() {
+  utsname names{};
+  if (::uname(&names) != 0) return "Unknown";
+  return std::string(names.sysname) + " " + names.release;
+}
+
+// Caller holds the state's lock, which also guards the C library's zone names.
+std::string HostTimeZoneName() {
+  ::tzset();
+  const char* name = ::tzname[0];
+  return name != nullptr && name[0] != '\0' ? std::string(name) : std::string("UTC");
 }
 
 }  // namespace
@@ -250,6 +266,32 @@ void Application::SetDeviceModel(std::string model) {
   State& s = GetState();
   std::lock_guard<std::mutex> lock(s.mutex);
   s.deviceModel = std::move(model);
+}
+
+std::string Application::operatingSystem() {
+  State& s = GetState();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (!s.operatingSystem) s.operatingSystem = HostOperatingSystem();
+  return *s.operatingSystem;
+}
+
+void Application::SetOperatingSystem(std::string description) {
+  State& s = GetState();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.operatingSystem = std::move(description);
+}
+
+std::string Application::timeZoneName() {
+  State& s = GetState();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (!s.timeZoneName) s.timeZoneName = HostTimeZoneName();
+  return *s.timeZoneName;
+}
+
+void Application::SetTimeZoneName(std::string name) {
+  State& s = GetState();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.timeZoneName = std::move(name);
 }
 
 int Application::targetFrameRate() {
@@ -402,6 +444,8 @@ void Application::Reset() {
   s.version.clear();
   s.platform = "Android";
   s.deviceModel.reset();
+  s.operatingSystem.reset();
+  s.timeZoneName.reset();
   s.targetFrameRate = -1;
   s.openedUrls.clear();
   s.quitRequested = false;

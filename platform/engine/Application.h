@@ -38,6 +38,12 @@ class Application {
   static void SetPlatform(std::string platform);
   static std::string deviceModel();
   static void SetDeviceModel(std::string model);
+  // The operating system's description ("Linux 6.1.0" from the host unless set).
+  static std::string operatingSystem();
+  static void SetOperatingSystem(std::string description);
+  // The standard-time name of the local time zone (the C library's, e.g. "IRST", unless set).
+  static std::string timeZoneName();
+  static void SetTimeZoneName(std::string name);
 
   static int targetFrameRate();  // -1 (as fast as the loop goes) until set
   static void SetTargetFrameRate(int framesPerSecond);

@@ -143,6 +143,22 @@ TEST_F(ApplicationTest, ClipboardReachabilityAndFocusAreSettable) {
   EXPECT_FALSE(Application::isFocused());
 }
 
+TEST_F(ApplicationTest, SystemAndTimeZoneNamesComeFromTheHostUnlessSet) {
+  {
+    ScopedEnv tz("TZ", "IRST-3:30");
+    Application::Reset();
+    EXPECT_EQ(Application::timeZoneName(), "IRST");
+  }
+  EXPECT_FALSE(Application::operatingSystem().empty());
+  Application::SetOperatingSystem("Android OS 13 / API-33");
+  Application::SetTimeZoneName("Iran Standard Time");
+  EXPECT_EQ(Application::operatingSystem(), "Android OS 13 / API-33");
+  EXPECT_EQ(Application::timeZoneName(), "Iran Standard Time");
+  Application::Reset();
+  EXPECT_NE(Application::operatingSystem(), "Android OS 13 / API-33");
+  EXPECT_NE(Application::timeZoneName(), "Iran Standard Time");
+}
+
 struct LocaleCase {
   const char* locale;
   SystemLanguage language;
