@@ -11,7 +11,8 @@ namespace game {
 void DialogMotion::Apply() {
   float alpha = 1.0f;
   float scale = 1.0f;
-  if (animator) {
+  // A dialog that switches its animator off runs its own opening, fully shown.
+  if (animator && animator->enabled()) {
     const engine::AnimatorStateInfo state = animator->GetCurrentAnimatorStateInfo(0);
     const float t = std::clamp(state.normalizedTime, 0.0f, 1.0f);
     if (state.IsName(kHidden)) {

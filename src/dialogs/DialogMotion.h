@@ -1,6 +1,6 @@
 // Draws a dialog's show and hide animations: it follows the state its animator is in and fades
 // the whole dialog and pops its panel accordingly, so the animator's clip lengths time what the
-// player sees.
+// player sees. With the animator switched off the dialog stays fully shown.
 #pragma once
 
 #include "engine/Animator.h"
