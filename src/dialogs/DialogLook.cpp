@@ -25,6 +25,8 @@ constexpr int kTitleFontSize = 58;
 constexpr int kBodyFontSize = 44;
 constexpr int kNoteFontSize = 36;
 constexpr int kButtonFontSize = 48;
+constexpr float kToggleRowHeight = 120.0f;
+constexpr float kToggleRowTint = 0.18f;
 
 engine::RectTransform& MakeRect(const std::string& name, engine::Transform& parent) {
   auto& go = engine::GameObject::Create<engine::RectTransform>(name, &parent);
@@ -138,6 +140,29 @@ engine::Image& DialogLook::AddIcon(engine::Vector2 size) {
   image.SetPreserveAspect(true);
   image.SetRaycastTarget(false);
   return image;
+}
+
+DialogLook::ToggleRow DialogLook::AddToggleRow(const std::string& label) {
+  engine::RectTransform& rect = MakeRect("ToggleRow", *content_);
+  rect.gameObject().AddComponent<FixedLayoutSize>().height = kToggleRowHeight;
+  auto& background = rect.gameObject().AddComponent<engine::Image>();
+  background.SetColor(kTitleBar * kToggleRowTint);
+  background.SetRaycastTarget(false);
+
+  engine::RectTransform& labelRect = MakeRect("Label", rect);
+  Stretch(labelRect, kToggleRowHeight + 24, 24, 0, 0);
+  TextLabel& text = MakeLabel(labelRect.gameObject(), kBodyFontSize, kBodyText);
+  text.SetAlignment(engine::TextAnchor::MiddleRight);
+  text.SetText(label);
+
+  engine::RectTransform& buttonRect = MakeRect("Switch", rect);
+  buttonRect.SetAnchors({0, 0.5f}, {0, 0.5f});
+  buttonRect.SetSizeDelta({kToggleRowHeight - 16, kToggleRowHeight - 16});
+  buttonRect.SetAnchoredPosition({kToggleRowHeight * 0.5f + 8, 0});
+  auto& picture = buttonRect.gameObject().AddComponent<engine::Image>();
+  picture.SetPreserveAspect(true);
+  auto& button = buttonRect.gameObject().AddComponent<engine::Button>();
+  return {background, text, button, picture};
 }
 
 engine::Button& DialogLook::AddButton(const std::string& label, ButtonStyle style) {

@@ -66,6 +66,15 @@ class DialogLook {
   TextLabel& AddText(const std::string& text, TextRole role = TextRole::Body);
   // A picture of a fixed size, centred.
   engine::Image& AddIcon(engine::Vector2 size);
+  // A row under the previous texts: a background, its label reading from the right, and at its
+  // left end a square button whose picture shows a setting's state (the caller sets it).
+  struct ToggleRow {
+    engine::Image& background;
+    TextLabel& label;
+    engine::Button& button;
+    engine::Image& picture;
+  };
+  ToggleRow AddToggleRow(const std::string& label);
   // A button after the others in the row, which reads right to left, with its label; the
   // dialog base adds its click sound on its first frame.
   engine::Button& AddButton(const std::string& label, ButtonStyle style);
