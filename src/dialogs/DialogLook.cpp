@@ -27,6 +27,8 @@ constexpr int kNoteFontSize = 36;
 constexpr int kButtonFontSize = 48;
 constexpr float kToggleRowHeight = 120.0f;
 constexpr float kToggleRowTint = 0.18f;
+constexpr float kInputHeight = 120.0f;
+constexpr engine::Color kInputBackground{1.0f, 1.0f, 1.0f, 1.0f};
 
 engine::RectTransform& MakeRect(const std::string& name, engine::Transform& parent) {
   auto& go = engine::GameObject::Create<engine::RectTransform>(name, &parent);
@@ -140,6 +142,29 @@ engine::Image& DialogLook::AddIcon(engine::Vector2 size) {
   image.SetPreserveAspect(true);
   image.SetRaycastTarget(false);
   return image;
+}
+
+engine::InputField& DialogLook::AddInputField(const std::string& placeholder) {
+  engine::RectTransform& rect = MakeRect("InputField", *content_);
+  rect.gameObject().AddComponent<FixedLayoutSize>().height = kInputHeight;
+  auto& background = rect.gameObject().AddComponent<engine::Image>();
+  background.SetColor(kInputBackground);
+  auto& field = rect.gameObject().AddComponent<engine::InputField>();
+  field.SetTargetGraphic(&background);
+
+  engine::RectTransform& hintRect = MakeRect("Placeholder", rect);
+  Stretch(hintRect, 24, 24, 8, 8);
+  TextLabel& hint = MakeLabel(hintRect.gameObject(), kBodyFontSize, kBodyText * 0.55f);
+  hint.SetHorizontalOverflow(engine::HorizontalWrapMode::Overflow);
+  hint.SetText(placeholder);
+  field.SetPlaceholder(&hint);
+
+  engine::RectTransform& textRect = MakeRect("Text", rect);
+  Stretch(textRect, 24, 24, 8, 8);
+  TextLabel& text = MakeLabel(textRect.gameObject(), kBodyFontSize, kBodyText);
+  text.SetHorizontalOverflow(engine::HorizontalWrapMode::Overflow);
+  field.SetTextComponent(&text);
+  return field;
 }
 
 DialogLook::ToggleRow DialogLook::AddToggleRow(const std::string& label) {

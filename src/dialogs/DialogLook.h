@@ -24,6 +24,7 @@
 #include "engine/Vector2.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 
 namespace game {
@@ -66,6 +67,8 @@ class DialogLook {
   TextLabel& AddText(const std::string& text, TextRole role = TextRole::Body);
   // A picture of a fixed size, centred.
   engine::Image& AddIcon(engine::Vector2 size);
+  // A one-line text field under the previous texts, showing `placeholder` while it is empty.
+  engine::InputField& AddInputField(const std::string& placeholder);
   // A row under the previous texts: a background, its label reading from the right, and at its
   // left end a square button whose picture shows a setting's state (the caller sets it).
   struct ToggleRow {
