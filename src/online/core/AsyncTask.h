@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "engine/Routine.h"
-#include "engine/Waits.h"
 
 namespace game {
 
@@ -61,9 +60,9 @@ class AsyncTask {
       outcome.error = "no task was started";
       co_return;
     }
-    co_await engine::WaitUntil{[task] { return IsDone(task); }};
     try {
-      outcome.value = task.get();
+      // Awaiting the future itself (a named one): the routine checks it once per frame.
+      outcome.value = co_await task;
       outcome.state = Outcome<T>::State::Completed;
     } catch (const std::future_error& e) {
       outcome.state = Outcome<T>::State::Unreadable;

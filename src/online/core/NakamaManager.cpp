@@ -1,10 +1,12 @@
-// The online manager's single instance and its ban test.
+// The online manager's single instance, its ban test and the account link check.
 #include "online/core/NakamaManager.h"
 
 #include <array>
 #include <cctype>
 
+#include "core/DebugUtils.h"
 #include "engine/GameObject.h"
+#include "online/core/AsyncTask.h"
 
 namespace game {
 
@@ -27,6 +29,13 @@ bool NakamaManager::IsBanError(std::string_view errorMessage) {
     if (lower.find(word) != std::string::npos) return true;
   }
   return false;
+}
+
+std::shared_future<bool> NakamaManager::IsCustomIdLinkedAsync() {
+  // The account read comes with the game server layer; until then there is no account to read.
+  const char* reason = client && session ? "no server call layer in this build" : "no client or session";
+  DebugUtils::LogError(DebugType::NetWork, std::string("Failed to check custom ID: ") + reason);
+  return AsyncTask::FromResult(false);
 }
 
 }  // namespace game

@@ -1,7 +1,9 @@
 // The online manager; here its single instance, the connection state that the dialog openers
-// check, the authentication events the boot object follows and the ban test.
+// check, the authentication events the boot object follows, the ban test and the check of the
+// publisher account link.
 #pragma once
 
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +40,10 @@ class NakamaManager : public engine::Component {
 
   // False for an empty text; otherwise whether the lower-cased text names a ban.
   static bool IsBanError(std::string_view errorMessage);
+
+  // True when the player's server account carries a custom id (the publisher's account is
+  // linked); a failure is logged and answered false.
+  virtual std::shared_future<bool> IsCustomIdLinkedAsync();
 
  protected:
   // Keeps itself across scene loads; a second copy destroys itself.

@@ -1,0 +1,57 @@
+// The AI chat companion's client.
+#include "online/services/NakamaChatbotHandler.h"
+
+#include "core/DebugUtils.h"
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "online/core/AsyncTask.h"
+#include "online/core/NakamaManager.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kTag = "[NakamaChatbotHandler] ";
+
+}  // namespace
+
+NakamaChatbotHandler* NakamaChatbotHandler::Instance() {
+  if (!instance_) {
+    engine::GameObject& carrier = engine::GameObject::Create("[NakamaChatbotHandler]");
+    engine::Object::DontDestroyOnLoad(&carrier);
+    carrier.AddComponent<NakamaChatbotHandler>();
+  }
+  return instance_.get();
+}
+
+void NakamaChatbotHandler::Awake() {
+  if (instance_ && instance_.get() != this) {
+    engine::Object::Destroy(&gameObject());
+    return;
+  }
+  instance_ = this;
+  engine::Object::DontDestroyOnLoad(&gameObject());
+}
+
+void NakamaChatbotHandler::OnDestroy() {
+  if (instance_.get() == this) instance_.reset();
+}
+
+std::shared_future<bool> NakamaChatbotHandler::Fail(const std::string& error) {
+  engine::Debug::LogError(kTag + error);
+  OnChatStatusRefreshFailed.Invoke(error);
+  return AsyncTask::FromResult(false);
+}
+
+std::shared_future<bool> NakamaChatbotHandler::RefreshChatStatusAsync() {
+  const NakamaManager* manager = NakamaManager::instance();
+  if (manager == nullptr || !manager->isOnline) {
+    engine::Debug::LogWarning(std::string(kTag) + "Cannot refresh chat status - offline");
+    OnChatStatusRefreshFailed.Invoke("Offline");
+    return AsyncTask::FromResult(false);
+  }
+  // The server call comes with the game server layer; until then there is no answer.
+  return Fail("Failed to refresh chat status: null response");
+}
+
+}  // namespace game
