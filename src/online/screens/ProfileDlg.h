@@ -1,0 +1,25 @@
+// The profile dialog (ProfileDlg); here only its display-name field and the event that tells
+// others a new display name was saved.
+#pragma once
+
+#include <string>
+
+#include "core/GameEvent.h"
+#include "dialogs/BaseDialog.h"
+#include "engine/Handle.h"
+#include "engine/ui/InputField.h"
+
+namespace game {
+
+class ProfileDlg : public BaseDialog {
+ public:
+  // Raised with the new name after the rename dialog saved it to the server.
+  static inline GameEvent<const std::string&> OnDisplayNameChangedEvent;
+
+  engine::Handle<engine::InputField> _displayNameInput;
+
+  // Shows the new display name.
+  void UpdateProfileDisplayName(const std::string& name);
+};
+
+}  // namespace game

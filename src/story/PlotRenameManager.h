@@ -1,0 +1,33 @@
+// The story step that names the castle or the cat: opens the rename dialog and takes its
+// report that the player confirmed.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+
+namespace game {
+
+class PlotRenameManager : public engine::Component {
+ public:
+  // The castle scene's manager; null elsewhere.
+  static PlotRenameManager* Instance() { return instance.get(); }
+
+  // Remembers the step and opens the rename dialog with `renameType` (0 castle, 1 cat).
+  void StartRename(int32_t renameType, int32_t currStep);
+  // The first call after StartRename marks the step finished; later calls do nothing.
+  void FinishStep();
+
+  int32_t plotStep = -2;
+  bool isStepFinished = false;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  static inline engine::Handle<PlotRenameManager> instance;
+};
+
+}  // namespace game
