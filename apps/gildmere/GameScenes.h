@@ -7,6 +7,9 @@ class GameScenes {
  public:
   // The scene the game starts in.
   static constexpr const char* kStartScene = "StartScene";
+  // Filled by the castle and level screens; the start menu lets one of them in.
+  static constexpr const char* kCastleScene = "CastleScene";
+  static constexpr const char* kGameScene = "GameScene";
 
   // Registers every scene builder of the game.
   static void Register();

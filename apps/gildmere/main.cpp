@@ -19,6 +19,7 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
+#include "online/core/NakamaConfig.h"
 #include "sdl/FrontEnd.h"
 
 namespace {
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
   }
 
   engine::Runtime::Reset(engine::ClockSource::Steady);
+  // The version this build ships as; the server's app versions are compared with the same.
+  engine::Application::SetVersion(game::NakamaConfig::GetDefault().ClientVersion);
   // The engine takes its own flags (data folder, resources, settings) and logs what is wrong.
   const auto rest = engine::Application::ApplyArguments(args);
   if (!rest) return 2;

@@ -1,8 +1,37 @@
-// The purchase facade's single instance.
+// The purchase facade's single instance and the store initialisation.
 #include "store/Purchaser.h"
+
+#include <exception>
+#include <string>
+
+#include "analytics/AnalyticsEvents.h"
+#include "core/DebugUtils.h"
+#include "engine/Application.h"
+#include "engine/Debug.h"
 
 namespace game {
 
 void Purchaser::Awake() { instance = this; }
+
+void Purchaser::InitializePurchasing() {
+  if (IsInitialized()) {
+    DebugUtils::Log(DebugType::SDK, "Purchaser: already initialized");
+    return;
+  }
+  if (engine::Application::internetReachability() == engine::NetworkReachability::NotReachable) {
+    engine::Debug::Log("Purchaser: No internet connection for IAP initialization");
+    AnalyticsEvents::SendEvent("iap_init_failed", {{"reason", "no_internet"}});
+    return;
+  }
+  try {
+    AnalyticsEvents::SendEvent("iap_init_started");
+    // No back-end can be made until the store subsystem brings its own.
+    engine::Debug::LogError("Purchaser: Failed to create store instance");
+    AnalyticsEvents::SendEvent("iap_init_failed", {{"reason", "store_creation_failed"}});
+  } catch (const std::exception& e) {
+    engine::Debug::LogError(std::string("Purchaser: Failed to initialize purchasing: ") + e.what());
+    AnalyticsEvents::SendEvent("iap_init_failed", {{"reason", "exception"}, {"error", e.what()}});
+  }
+}
 
 }  // namespace game

@@ -19,6 +19,10 @@ class Purchaser : public engine::Component {
   // True when a store back-end exists and reports itself initialised.
   bool IsInitialized() const { return GetStore && GetStore->IsInitialized(); }
 
+  // Brings up the store back-end when the device has internet; every outcome is logged and
+  // sent as an analytics event. Never throws.
+  void InitializePurchasing();
+
  protected:
   void Awake() override;
 

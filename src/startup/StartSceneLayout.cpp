@@ -1,0 +1,280 @@
+// Building the start scene.
+#include "startup/StartSceneLayout.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/AudioManager.h"
+#include "core/FPS.h"
+#include "core/LocalizationText.h"
+#include "core/SceneTransManager.h"
+#include "core/SceneTransition.h"
+#include "core/TextLabel.h"
+#include "core/UIConfig.h"
+#include "dialogs/DialogLook.h"
+#include "dialogs/DialogPrefabs.h"
+#include "engine/Animation.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/Prefabs.h"
+#include "engine/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "levelui/TutorialManager.h"
+#include "online/core/NakamaManager.h"
+#include "startup/InitGame.h"
+#include "startup/MainSceneUIManager.h"
+#include "store/Purchaser.h"
+
+namespace game {
+
+namespace {
+
+constexpr engine::Color kSky{0.13f, 0.20f, 0.42f, 1.0f};
+constexpr engine::Color kHills{0.20f, 0.45f, 0.24f, 1.0f};
+constexpr engine::Color kStone{0.78f, 0.72f, 0.62f, 1.0f};
+constexpr engine::Color kStoneDark{0.62f, 0.56f, 0.47f, 1.0f};
+constexpr engine::Color kRoof{0.66f, 0.18f, 0.16f, 1.0f};
+constexpr engine::Color kDoor{0.32f, 0.19f, 0.10f, 1.0f};
+constexpr engine::Color kWindow{0.98f, 0.84f, 0.42f, 1.0f};
+constexpr engine::Color kTitle{1.0f, 0.90f, 0.55f, 1.0f};
+constexpr engine::Color kBarBack{0.10f, 0.07f, 0.05f, 0.85f};
+constexpr engine::Color kBarFill{0.95f, 0.70f, 0.20f, 1.0f};
+constexpr engine::Color kTipText{1.0f, 0.96f, 0.88f, 1.0f};
+constexpr engine::Color kClearBlack{0.0f, 0.0f, 0.0f, 0.0f};
+// Between the start screen and the dialogs; the curtain overlay draws above both.
+constexpr int kFadeMaskOrder = 150;
+constexpr int kUiOrder = 10;
+
+engine::RectTransform& MakeRect(const std::string& name, engine::Transform& parent) {
+  auto& go = engine::GameObject::Create<engine::RectTransform>(name, &parent);
+  return static_cast<engine::RectTransform&>(go.transform());
+}
+
+void Stretch(engine::RectTransform& rect) {
+  rect.SetAnchors({0, 0}, {1, 1});
+  rect.SetOffsetMin({0, 0});
+  rect.SetOffsetMax({0, 0});
+}
+
+// A rectangle of a given size centred at a point of its parent.
+engine::RectTransform& Place(const std::string& name, engine::Transform& parent, engine::Vector2 size,
+                             engine::Vector2 position) {
+  engine::RectTransform& rect = MakeRect(name, parent);
+  rect.SetSizeDelta(size);
+  rect.SetAnchoredPosition(position);
+  return rect;
+}
+
+engine::Image& Fill(engine::RectTransform& rect, engine::Color color) {
+  auto& image = rect.gameObject().AddComponent<engine::Image>();
+  image.SetColor(color);
+  image.SetRaycastTarget(false);
+  return image;
+}
+
+TextLabel& Label(engine::RectTransform& rect, int fontSize, engine::Color color) {
+  auto& label = rect.gameObject().AddComponent<TextLabel>();
+  label.SetFontSize(fontSize);
+  label.SetColor(color);
+  label.SetAlignment(engine::TextAnchor::MiddleCenter);
+  label.SetHorizontalOverflow(engine::HorizontalWrapMode::Wrap);
+  label.SetVerticalOverflow(engine::VerticalWrapMode::Overflow);
+  label.SetRaycastTarget(false);
+  return label;
+}
+
+// The layout was made for 1080 x 1920; other screens scale it to fit.
+float CanvasScale() {
+  const float scale = std::min(static_cast<float>(engine::Screen::width()) / 1080.0f,
+                               static_cast<float>(engine::Screen::height()) / 1920.0f);
+  return scale > 0.0f ? scale : 1.0f;
+}
+
+// A screen-space canvas as a root object, kept across scene loads when asked.
+enum class Lifetime { Scene, Run };
+
+engine::RectTransform& RootCanvas(const std::string& name, int sortingOrder, Lifetime lifetime) {
+  auto& go = engine::GameObject::Create<engine::RectTransform>(name);
+  auto& canvas = go.AddComponent<engine::Canvas>();
+  canvas.SetSortingLayerName(std::string(UIConfig::SORTING_LAYER_UI));
+  canvas.SetSortingOrder(sortingOrder);
+  canvas.SetScaleFactor(CanvasScale());
+  go.AddComponent<engine::GraphicRaycaster>();
+  if (lifetime == Lifetime::Run) engine::Object::DontDestroyOnLoad(&go);
+  return static_cast<engine::RectTransform&>(go.transform());
+}
+
+void BuildCastle(engine::RectTransform& castle) {
+  Fill(Place("TowerLeft", castle, {170, 560}, {-300, 20}), kStoneDark);
+  Fill(Place("TowerRight", castle, {170, 560}, {300, 20}), kStoneDark);
+  Fill(Place("RoofLeft", castle, {210, 90}, {-300, 345}), kRoof);
+  Fill(Place("RoofRight", castle, {210, 90}, {300, 345}), kRoof);
+  Fill(Place("Keep", castle, {460, 440}, {0, -40}), kStone);
+  for (int i = 0; i < 4; ++i) {
+    Fill(Place("Merlon" + std::to_string(i), castle, {70, 60}, {-165.0f + 110.0f * static_cast<float>(i), 210}),
+         kStone);
+  }
+  Fill(Place("KeepRoof", castle, {240, 120}, {0, 300}), kRoof);
+  Fill(Place("Door", castle, {150, 210}, {0, -155}), kDoor);
+  Fill(Place("WindowLeft", castle, {56, 84}, {-300, 120}), kWindow);
+  Fill(Place("WindowRight", castle, {56, 84}, {300, 120}), kWindow);
+  Fill(Place("WindowKeep", castle, {70, 90}, {0, 90}), kWindow);
+}
+
+struct LoadingWidgets {
+  engine::GameObject* group = nullptr;
+  engine::Slider* bar = nullptr;
+  LocalizationText* slideText = nullptr;
+  LocalizationText* tip = nullptr;
+  engine::Text* progress = nullptr;
+};
+
+LoadingWidgets BuildLoading(engine::RectTransform& screen) {
+  LoadingWidgets w;
+  engine::RectTransform& group = MakeRect("Loading", screen);
+  Stretch(group);
+  w.group = &group.gameObject();
+
+  engine::RectTransform& tipRect = Place("LoadingText", group, {900, 150}, {0, -560});
+  tipRect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  w.tip = &DialogLook::Localize(Label(tipRect, 42, kTipText), "MainLoadingText1");
+
+  engine::RectTransform& barRect = Place("LoadingBar", group, {820, 64}, {0, -700});
+  Fill(barRect, kBarBack);
+  engine::RectTransform& fillArea = MakeRect("Fill Area", barRect);
+  Stretch(fillArea);
+  engine::RectTransform& fill = MakeRect("Fill", fillArea);
+  Stretch(fill);
+  Fill(fill, kBarFill);
+  auto& slider = barRect.gameObject().AddComponent<engine::Slider>();
+  slider.SetInteractable(false);
+  slider.SetTransition(engine::Selectable::Transition::None);
+  slider.SetFillRect(&fill);
+  w.bar = &slider;
+  engine::RectTransform& slideRect = MakeRect("SlideText", barRect);
+  Stretch(slideRect);
+  w.slideText = &DialogLook::Localize(Label(slideRect, 36, kTipText), "LoadingDlg_Loading");
+
+  engine::RectTransform& progressRect = Place("ProgressText", group, {300, 60}, {0, -770});
+  w.progress = &Label(progressRect, 30, kTipText);
+  return w;
+}
+
+MainSceneUIManager& BuildMenu(engine::RectTransform& screen) {
+  engine::RectTransform& menuRect = MakeRect("MainSceneUI", screen);
+  Stretch(menuRect);
+  auto& menu = menuRect.gameObject().AddComponent<MainSceneUIManager>();
+  engine::RectTransform& play = Place("PlayBtn", menuRect, {560, 190}, {0, -640});
+  play.gameObject().AddComponent<engine::Image>().SetColor(DialogLook::kPrimary);
+  auto& button = play.gameObject().AddComponent<engine::Button>();
+  engine::RectTransform& labelRect = MakeRect("Label", play);
+  Stretch(labelRect);
+  TextLabel& label = Label(labelRect, 80, DialogLook::kButtonText);
+  label.SetFontStyle(engine::FontStyle::Bold);
+  DialogLook::Localize(label, std::string(StartSceneLayout::kPlayKey));
+  button.onClick.AddListener([handle = engine::Handle<MainSceneUIManager>(menu)] {
+    if (MainSceneUIManager* m = handle.get()) m->PlayBtnClick();
+  });
+  return menu;
+}
+
+void BuildFadeMask() {
+  engine::RectTransform& root = RootCanvas("SceneTransitionMask", kFadeMaskOrder, Lifetime::Run);
+  engine::RectTransform& mask = MakeRect("Mask", root);
+  Stretch(mask);
+  engine::RectTransform& background = MakeRect("MaskBackground", root);
+  Stretch(background);
+  Fill(background, kClearBlack);
+  // Its children are in place before it wakes and looks for them.
+  root.gameObject().AddComponent<SceneTransition>();
+}
+
+}  // namespace
+
+void StartSceneLayout::RegisterTemplates() {
+  AudioManager::RegisterPrefab();
+  SceneTransManager::RegisterPrefab();
+  TutorialManager::RegisterPrefab();
+  DialogPrefabs::Register();
+}
+
+void StartSceneLayout::Build(engine::Scene&) {
+  RegisterTemplates();
+
+  engine::GameObject& cameraGo = engine::GameObject::Create("Main Camera");
+  cameraGo.SetTag("MainCamera");
+  cameraGo.transform().SetPosition({0, 0, -10});
+  cameraGo.AddComponent<engine::Camera>().SetOrthographic(true);
+
+  engine::GameObject& events = engine::GameObject::Create("EventSystem");
+  events.AddComponent<engine::EventSystem>();
+  engine::Object::DontDestroyOnLoad(&events);
+
+  engine::GameObject::Create("NakamaManager").AddComponent<NakamaManager>();
+  engine::GameObject& purchaser = engine::GameObject::Create("Purchaser");
+  purchaser.AddComponent<Purchaser>();
+  engine::Object::DontDestroyOnLoad(&purchaser);
+
+  // The scene displays and the tutorials live under "UI" in every scene.
+  RootCanvas("UI", kUiOrder, Lifetime::Run);
+  if (engine::GameObject* dialogs = engine::Prefabs::Instantiate(DialogPrefabs::kManagerPath)) {
+    engine::Object::DontDestroyOnLoad(dialogs);
+  }
+  BuildFadeMask();
+
+  engine::RectTransform& screen = RootCanvas("StartCanvas", UIConfig::BaseUISortingOrder, Lifetime::Scene);
+  engine::RectTransform& sky = MakeRect("Background", screen);
+  Stretch(sky);
+  Fill(sky, kSky);
+  engine::RectTransform& hills = MakeRect("Hills", screen);
+  hills.SetAnchors({0, 0}, {1, 0.4f});
+  hills.SetOffsetMin({0, 0});
+  hills.SetOffsetMax({0, 0});
+  Fill(hills, kHills);
+
+  engine::RectTransform& castle = Place("CastleUI", screen, {900, 900}, {0, 40});
+  BuildCastle(castle);
+  engine::RectTransform& castleAnim = MakeRect("CastleAnim", castle);
+  auto& idle = castleAnim.gameObject().AddComponent<engine::Animation>();
+  idle.SetPlayAutomatically(false);
+  idle.AddClip({"CastleIdle", 2.0f, engine::AnimationWrap::Loop});
+  idle.SetClip(idle.GetClip("CastleIdle"));
+
+  engine::RectTransform& logo = Place("LogoImage", screen, {900, 230}, {0, 660});
+  Fill(logo, DialogLook::kTitleBar);
+  engine::RectTransform& titleRect = MakeRect("Title", logo);
+  Stretch(titleRect);
+  TextLabel& title = Label(titleRect, 110, kTitle);
+  title.SetFontStyle(engine::FontStyle::Bold);
+  DialogLook::Localize(title, std::string(kTitleKey));
+
+  const LoadingWidgets loading = BuildLoading(screen);
+  engine::GameObject& jiaZai = MakeRect("JiaZai", screen).gameObject();
+  MainSceneUIManager& menu = BuildMenu(screen);
+
+  // The boot object wakes once everything it refers to exists.
+  engine::GameObject& boot = engine::GameObject::Create("GameManager");
+  boot.SetActive(false);
+  boot.AddComponent<FPS>();
+  InitGame& init = boot.AddComponent<InitGame>();
+  init.mainSceneUI = &menu.gameObject();
+  init.CastleUI = &castle;
+  init.LogoImage = &logo;
+  init.loadingText = loading.tip;
+  init.slideText = loading.slideText;
+  init.loadingBar = loading.bar;
+  init.progressText = loading.progress;
+  init.JiaZai = &jiaZai;
+  init.Loading = loading.group;
+  init.CastleAnim = &castleAnim;
+  boot.SetActive(true);
+}
+
+}  // namespace game

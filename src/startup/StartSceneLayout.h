@@ -1,0 +1,27 @@
+// The start scene's objects, built in code: the camera, the boot object "GameManager", the
+// online manager, the purchase facade, the persistent "UI", dialog and fade-mask canvases, and
+// the start screen with its castle, title, loading bar and start menu. Laid out for a
+// 1080 x 1920 portrait screen; other screens scale it to fit.
+#pragma once
+
+#include <string_view>
+
+namespace engine {
+class Scene;
+}
+
+namespace game {
+
+class StartSceneLayout {
+ public:
+  // Text keys of the start menu.
+  static constexpr std::string_view kTitleKey = "MainScene_Title";
+  static constexpr std::string_view kPlayKey = "MainScene_Play";
+
+  // Registers the templates start-up instantiates (audio service, curtain, tutorials, dialogs).
+  static void RegisterTemplates();
+  // The scene builder: the templates, then the scene's objects; the boot object wakes last.
+  static void Build(engine::Scene& scene);
+};
+
+}  // namespace game

@@ -1,0 +1,89 @@
+// The start scene set up for the boot tests.
+#include "BootSceneFixture.h"
+
+#include <gtest/gtest.h>
+
+#include "analytics/Recorder.h"
+#include "core/DebugUtils.h"
+#include "core/GeneralConfig.h"
+#include "core/GlobalVariables.h"
+#include "core/UserDataManager.h"
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "online/core/NakamaInitializer.h"
+#include "startup/InitGame.h"
+#include "startup/MainSceneUIManager.h"
+#include "startup/StartSceneLayout.h"
+
+namespace testing_support {
+
+namespace {
+
+void ResetGameState() {
+  game::GlobalVariables::Reset();
+  game::UserDataManager::Reset();
+  game::DebugUtils::Reset();
+  game::GeneralConfig::HasNotificationPermission = false;
+  analytics::Recorder::Main().Clear();
+}
+
+void RegisterScenes() {
+  engine::SceneManager::RegisterScene("StartScene", &game::StartSceneLayout::Build);
+  engine::SceneManager::RegisterScene("CastleScene", [](engine::Scene&) { engine::GameObject::Create("CastleRoot"); });
+  engine::SceneManager::RegisterScene("GameScene", [](engine::Scene&) { engine::GameObject::Create("GameRoot"); });
+}
+
+}  // namespace
+
+BootSceneFixture::BootSceneFixture() {
+  ResetGameState();
+  RegisterScenes();
+}
+
+BootSceneFixture::~BootSceneFixture() {
+  engine::Runtime::Reset(engine::ClockSource::Virtual);
+  game::NakamaInitializer::SetStartup({});
+  ResetGameState();
+}
+
+void BootSceneFixture::Boot() { engine::SceneManager::LoadScene("StartScene"); }
+
+void BootSceneFixture::Restart() {
+  engine::Runtime::Reset(engine::ClockSource::Virtual);
+  game::GlobalVariables::Reset();
+  game::UserDataManager::Reset();
+  game::DebugUtils::Reset();
+  RegisterScenes();
+  Boot();
+}
+
+bool BootSceneFixture::StepUntilMenu(int maxFrames) { return StepUntil([] { return MenuShown(); }, maxFrames); }
+
+game::InitGame& BootSceneFixture::boot() {
+  game::InitGame* init = game::InitGame::Instance();
+  EXPECT_NE(init, nullptr);
+  return *init;
+}
+
+game::MainSceneUIManager& BootSceneFixture::menu() {
+  EXPECT_TRUE(boot().mainSceneUI);
+  auto* found = boot().mainSceneUI->GetComponent<game::MainSceneUIManager>();
+  EXPECT_NE(found, nullptr);
+  return *found;
+}
+
+bool BootSceneFixture::MenuShown() {
+  game::InitGame* init = game::InitGame::Instance();
+  return init != nullptr && init->mainSceneUI && init->mainSceneUI->activeInHierarchy();
+}
+
+int BootSceneFixture::EventCount(std::string_view name) {
+  int count = 0;
+  for (const analytics::Event& e : analytics::Recorder::Main().Events()) count += e.name == name ? 1 : 0;
+  return count;
+}
+
+std::string BootSceneFixture::ActiveScene() { return engine::SceneManager::GetActiveScene().name(); }
+
+}  // namespace testing_support
