@@ -2,15 +2,19 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "engine/Random.h"
 #include "engine/Vector3.h"
+#include "rules/BombInfo.h"
 
 namespace game {
 
 class Board;
+class Cell;
+class Element;
 
 class ProcessTool {
  public:
@@ -26,6 +30,29 @@ class ProcessTool {
   static bool ElementInTargetState(int code);
   // Coins a bomb kind is worth at the end of a level; 0 for other kinds.
   static int GetCoinNumByBombType(int type);
+
+  // One collected thing of the code: its slot's count still to collect goes down by 1. The
+  // flight to the counter and the arrival come with the target rules.
+  static void UpdateTargetState(Board& board, int code, int layer, Element* piece);
+
+  // What a hit does to an obstacle, the damage beside a removed piece and the skill gauge. Until
+  // the obstacle and skill rules fill them in, a hit leaves the obstacle as it is.
+  static void ProcessBramble(Board& board, Element* element);
+  static void ProcessHoney(Board& board, Element* element);
+  static void ProcessIce(Board& board, Element* element);
+  static void ProcessGrass(Board& board, Cell& cell);
+  static void ProcessShell(Board& board, Element* element);
+  static void ProcessJewel(Board& board, Cell& cell);
+  static void ProcessFish(Board& board, Cell& cell);
+  static void ProcessCat(Board& board, Cell& cell);
+  static void ProcessBox(Board& board, Element* element);
+  static void ProcessButton(Board& board, Element* element);
+  static void ProcessTreasure(Board& board, Element* element);
+  static void ProcessNullTreasure(Board& board, Element* element);
+  static void ProcessWhiteCloud(Board& board, Element* element);
+  static void ProcessBlackCloud(Board& board, Element* element);
+  static void ProcessRound(Board& board, Cell& cell, const std::optional<BombInfo>& bombInfo);
+  static void UpdateSkillPower(Board& board, int type, Cell& cell);
 
   // The game's own shuffle, in place, on a fresh generator per call. Not a uniform shuffle for
   // three or more items; every board choice depends on this exact order of draws.
