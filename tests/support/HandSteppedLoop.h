@@ -1,0 +1,38 @@
+// Test helper: the frame loop with its object switched off and its game-scene items stepped by
+// hand, so the logic messages the board posts stay in the queue for the test to read.
+#pragma once
+
+#include <any>
+#include <vector>
+
+#include "core/UpdateManager.h"
+#include "level/LogicMessageType.h"
+
+namespace testing_support {
+
+class HandSteppedLoop {
+ public:
+  // Clocks compare without rounding at this frame time.
+  static constexpr float kFrameTime = 0.125f;
+
+  explicit HandSteppedLoop(game::UpdateManager& loop);
+
+  // Whole engine frames, each followed by one pass of the game-scene items.
+  void Frames(int n, float dt = kFrameTime);
+
+  // The posted messages of the kind, in posting order, taken off the queue with all others.
+  template <class T>
+  std::vector<T> Take(game::LogicMessageType type) {
+    std::vector<T> taken;
+    for (const game::LogicMessageEvent& m : loop_.logicMessageList) {
+      if (m.type == type) taken.push_back(std::any_cast<T>(m.message));
+    }
+    loop_.logicMessageList.clear();
+    return taken;
+  }
+
+ private:
+  game::UpdateManager& loop_;
+};
+
+}  // namespace testing_support
