@@ -2,12 +2,29 @@
 #include "rules/RemoveMatchTool.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/Element.h"
+#include "board/ElementRemoveInfo.h"
 #include "board/ElementType.h"
+#include "core/ActionUpdate.h"
+#include "core/PlayGameData.h"
+#include "core/UpdateManager.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Transform.h"
+#include "level/CreateOneMoveToBomb.h"
+#include "level/ExtendMethod.h"
+#include "level/GameLogic.h"
+#include "level/MixElement.h"
+#include "level/RemoveElementListMessage.h"
+#include "level/RemoveElementListToBombMessage.h"
+#include "level/RenderManager.h"
+#include "rules/BoardStep.h"
+#include "rules/GetHaveElementAndCellTool.h"
 #include "rules/ProcessTool.h"
 #include "rules/RemoveCheckInfo.h"
 
@@ -84,18 +101,228 @@ std::vector<Element*> Joined(std::vector<Element*> first, const std::vector<Elem
   return ProcessTool::DelReapet(first);
 }
 
+constexpr int kNone = static_cast<int>(ElementType::None);
+constexpr int kPlainMatch = static_cast<int>(ElementType::Standard_0);
+constexpr int kFlyBomb = static_cast<int>(ElementType::FlyBomb);
+constexpr int kHorizontalBomb = static_cast<int>(ElementType::HorizontalBomb);
+constexpr int kVerticalBomb = static_cast<int>(ElementType::VerticalBomb);
+constexpr int kAreaBomb = static_cast<int>(ElementType::AreaBomb);
+constexpr int kColorBomb = static_cast<int>(ElementType::ColorBomb);
+constexpr int kJewel = static_cast<int>(ElementType::Jewel);
+
+constexpr float kMatchDelay = 0.2f;  // removal delay of a matched piece
+constexpr float kBombDelay = 0.1f;   // delay of the entry that becomes a rocket, area or colour bomb
+constexpr float kMixLead = 0.2f;     // the merge effect shows this long before the pieces land
+constexpr int kFlyingOrder = 14;     // sorting order of a piece flying into its bomb
+
+bool OnGrass(const std::vector<Element*>& pieces) {
+  return std::any_of(pieces.begin(), pieces.end(), [](const Element* e) {
+    const Cell* cell = e->OwnCell();
+    return cell != nullptr && cell->isHavaGrass;
+  });
+}
+
+std::vector<Element*> Group(std::initializer_list<const std::vector<Element*>*> parts) {
+  std::vector<Element*> group;
+  for (const std::vector<Element*>* part : parts) {
+    group.insert(group.end(), part->begin(), part->end());
+  }
+  return ProcessTool::DelReapet(group);
+}
+
+void PostLogic(LogicMessageType type, std::any payload) {
+  if (UpdateManager* loop = UpdateManager::Instance()) {
+    loop->AddMessageToLogicUpdate(LogicMessageEvent(type, std::move(payload)));
+  }
+}
+
+void PostRender(RenderMessageType type, std::any payload) {
+  if (RenderManager* render = RenderManager::Instance()) {
+    render->AddMessageToRenderList(RenderMessageEvent(type, std::move(payload)));
+  }
+}
+
+// A matched piece that is not the bomb's: removed after flying into the bomb cell.
+ElementRemoveInfo FlyingEntry(Element& piece, bool grassFlag, bool raise) {
+  piece.SetMoving(true);
+  if (raise) {
+    if (engine::SpriteRenderer* picture = piece.ImgRenderer()) {
+      picture->SetSortingOrder(kFlyingOrder);
+    }
+  }
+  return ElementRemoveInfo(piece.OwnCell(), false, false, grassFlag, kMatchDelay);
+}
+
+// Waits while a piece of the group is still moving, then runs the rule for the piece again.
+void WaitForGroup(Board& board, Element& piece, const std::vector<Element*>& group) {
+  UpdateManager* loop = UpdateManager::Instance();
+  if (loop == nullptr) return;
+  std::vector<engine::Handle<Element>> members(group.begin(), group.end());
+  std::vector<engine::Handle<Cell>> cells;
+  for (Element* e : group) {
+    e->isWaitForMatch = true;
+    cells.emplace_back(e->OwnCell());
+  }
+  const int color = piece.color;
+  loop->AddUpdateToManager(std::make_shared<ActionUpdate>(
+      [boardHandle = engine::Handle<Board>(&board), self = engine::Handle<Element>(&piece),
+       members = std::move(members), cells = std::move(cells), color](float) {
+        bool stillMoving = false;
+        bool changed = false;
+        for (const engine::Handle<Cell>& handle : cells) {
+          const Cell* cell = handle.get();
+          const Element* occupant = cell != nullptr ? cell->element() : nullptr;
+          if (occupant == nullptr || occupant->color != color) {
+            changed = true;
+            break;
+          }
+          if (occupant->moving()) stillMoving = true;
+        }
+        if (!changed && stillMoving) return false;
+        for (const engine::Handle<Element>& member : members) {
+          if (Element* e = member.get()) e->isWaitForMatch = false;
+        }
+        Element* p = self.get();
+        Board* b = boardHandle.get();
+        if (p != nullptr) p->isWaitForMatch = false;
+        if (p != nullptr && b != nullptr) RemoveMatchTool::Match(*b, p, false);
+        return true;
+      }));
+}
+
+// The removal of a jewel that has reached the end of its path.
+int CollectJewel(Board& board, Element& piece) {
+  Cell* cell = piece.OwnCell();
+  if (cell == nullptr || !cell->isTail || !cell->HaveJewel()) return kNone;
+  if (GameLogic* logic = GameLogic::Instance()) logic->canDropJewel = false;
+  std::vector<ElementRemoveInfo> list;
+  list.emplace_back(cell, false, false, false, kMatchDelay);
+  PostLogic(LogicMessageType::RemoveElementList,
+            RemoveElementListMessage(std::move(list), 0.0f, &board, 0.0f, nullptr, -1));
+  return kJewel;
+}
+
 }  // namespace
 
 int RemoveMatchTool::RemoveMatch(Board& board, Element* piece, bool fakeMove) {
   return Match(board, piece, fakeMove);
 }
 
-// Acting on a match is not built yet: nothing is matched, so nothing is removed.
 int RemoveMatchTool::Match(Board& board, Element* piece, bool fakeMove) {
-  (void)board;
-  (void)piece;
-  (void)fakeMove;
-  return static_cast<int>(ElementType::None);
+  if (piece == nullptr) return kNone;
+  if (!IsPlainColour(piece->type()) && piece->type() != kJewel) return kNone;
+  if (piece->isWaitForMatch || piece->moving() || piece->removed) return kNone;
+  if (!GetHaveElementAndCellTool::CheckCellInCrrentArea(board, *piece)) return kNone;
+  if (piece->type() == kJewel) return CollectJewel(board, *piece);
+
+  const std::vector<Element*> vertical = CalVertical(board, *piece, false);
+  const std::vector<Element*> horizontal = CalHorizontal(board, *piece, false);
+  const std::vector<Element*> square = FindFlyBomb(board, *piece, false);
+  const std::size_t v = vertical.size();
+  const std::size_t h = horizontal.size();
+  const bool gV = OnGrass(vertical);
+  const bool gH = OnGrass(horizontal);
+  const bool gAll = gV || gH || OnGrass(square);
+
+  int outcome = kNone;
+  bool bothRuns = false;  // the L, T and cross shapes of an area bomb
+  if (v >= 5 || h >= 5) {
+    outcome = kColorBomb;
+  } else if (v == 3 && (h == 3 || h == 4)) {
+    outcome = kAreaBomb;
+    bothRuns = true;
+  } else if (v == 4) {
+    bothRuns = h == 3 || h == 4;
+    outcome = bothRuns ? kAreaBomb : kHorizontalBomb;
+  } else if (h == 4) {
+    outcome = kVerticalBomb;
+  } else if (v >= 2 && h >= 2 && !square.empty()) {
+    outcome = kFlyBomb;
+  } else if (v == 3 || h == 3) {
+    outcome = kPlainMatch;
+  }
+  static const std::vector<Element*> kNoRun;
+  const std::vector<Element*>& longVertical = v >= 3 ? vertical : kNoRun;
+  const std::vector<Element*>& longHorizontal = h >= 3 ? horizontal : kNoRun;
+  const std::vector<Element*> group = outcome == kFlyBomb
+                                          ? Group({&vertical, &horizontal, &square})
+                                          : Group({&longVertical, &longHorizontal});
+  if (outcome == kNone || group.size() < 3) return kNone;
+
+  // The bomb goes where the group rates highest; a colour bomb stays at the tested piece.
+  if (outcome != kColorBomb) {
+    Element* better = nullptr;
+    for (Element* member : group) {
+      if (RemoveMatchCheck(board, *member, false)->type > outcome) better = member;
+    }
+    if (better != nullptr && better != piece) return Match(board, better, fakeMove);
+  }
+
+  if (std::any_of(group.begin(), group.end(), [](const Element* e) { return e->moving(); })) {
+    WaitForGroup(board, *piece, group);
+    return kNone;
+  }
+
+  GameLogic* logic = GameLogic::Instance();
+  if (logic != nullptr) ++logic->matchNum;
+  std::vector<ElementRemoveInfo> list;
+
+  if (outcome == kPlainMatch) {
+    const bool alongColumn = v == 3;
+    for (Element* member : alongColumn ? vertical : horizontal) {
+      member->SetMoving(true);
+      list.emplace_back(member->OwnCell(), false, true, alongColumn ? gV : gH, kMatchDelay);
+    }
+    PostLogic(LogicMessageType::RemoveElementList,
+              RemoveElementListMessage(std::move(list), 0.0f, &board, 0.0f, nullptr, -1));
+    return outcome;
+  }
+
+  Cell* bombCell = piece->OwnCell();
+  if (outcome == kFlyBomb) {
+    list.emplace_back(bombCell, false, false, gAll, kMatchDelay, std::nullopt, kFlyBomb);
+    for (Element* member : Group({&square, &longVertical, &longHorizontal})) {
+      if (member == piece) continue;
+      const Cell* cell = member->OwnCell();
+      list.push_back(FlyingEntry(*member, gAll, cell == nullptr || !cell->HaveBramble()));
+    }
+  } else {
+    list.emplace_back(bombCell, false, false, gV || gH, kBombDelay, std::nullopt, outcome);
+    for (Element* member : longVertical) {
+      if (member != piece) list.push_back(FlyingEntry(*member, bothRuns ? gH : gV, true));
+    }
+    for (Element* member : longHorizontal) {
+      if (member != piece) list.push_back(FlyingEntry(*member, bothRuns ? gV : gH, true));
+    }
+  }
+
+  const float flyTime = PlayGameData::Instance().gameConfig.CreateBombSpeed;
+  const engine::Vector3 bombPosition = piece->transform().position();
+  int count = 1;
+  for (const ElementRemoveInfo& entry : list) {
+    Cell* cell = entry.cell.get();
+    if (entry.ChangeToBomb != -1) {
+      if (outcome != kFlyBomb && cell != nullptr && cell->element() != nullptr) {
+        cell->element()->isReadyToBomb = true;
+      }
+      continue;
+    }
+    if (cell == nullptr || cell->Blocked()) continue;
+    ++count;
+    PostRender(RenderMessageType::CreateOneMoveToBomb,
+               std::make_shared<CreateOneMoveToBomb>(&board, piece->type(), entry, bombPosition,
+                                                     flyTime));
+  }
+  PostLogic(LogicMessageType::RemoveElementListToCreateBomb,
+            RemoveElementListToBombMessage(std::move(list), 0.0f, &board, piece->type(), count));
+  BoardStep::After(flyTime - kMixLead, [self = engine::Handle<Element>(piece)] {
+    if (Element* p = self.get()) {
+      PostRender(RenderMessageType::MixElement, std::make_shared<MixElement>(&p->transform()));
+    }
+  });
+  // Ends any hint pulse on the piece.
+  ExtendMethod::DOGameTweenScale(piece->transform(), 1.0f, 1.0f, 1.0f, 0.0f);
+  return outcome;
 }
 
 std::vector<Element*> RemoveMatchTool::CalVertical(Board& board, Element& piece, bool isAllArea) {
