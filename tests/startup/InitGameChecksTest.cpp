@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,10 @@ struct VersionCase {
   DialogType opens;  // None: nothing opens
   bool parseError;
 };
+
+void PrintTo(const VersionCase& c, std::ostream* os) {
+  *os << "current \"" << c.current << "\", minimum \"" << c.minimum << "\"";
+}
 
 class AppVersionTest : public InitGameChecksTest, public testing::WithParamInterface<VersionCase> {};
 
