@@ -10,11 +10,12 @@ namespace game {
 
 namespace {
 
+// Drives any toolkit label by its stored text; a TextLabel's own shaping for display is left out.
 class TextLabelAdapter final : public ITextLabel {
  public:
-  explicit TextLabelAdapter(TextLabel& label) : label_(&label) {}
+  explicit TextLabelAdapter(engine::Text& label) : label_(&label) {}
 
-  std::string text() const override { return label_ ? label_->rawText() : std::string(); }
+  std::string text() const override { return label_ ? label_->engine::Text::text() : std::string(); }
   void SetText(const std::string& value) override {
     if (label_) label_->SetText(value);
   }
@@ -43,12 +44,16 @@ class TextLabelAdapter final : public ITextLabel {
   }
 
  private:
-  engine::Handle<TextLabel> label_;
+  engine::Handle<engine::Text> label_;
 };
 
 }  // namespace
 
 std::unique_ptr<ITextLabel> TextLabel::Adapter(TextLabel& label) {
+  return std::make_unique<TextLabelAdapter>(label);
+}
+
+std::unique_ptr<ITextLabel> TextLabel::Adapter(engine::Text& label) {
   return std::make_unique<TextLabelAdapter>(label);
 }
 

@@ -20,6 +20,8 @@ class TextLabel : public engine::Text {
 
   // The label as LocalizationText and TextUtility drive it; it refers to the label weakly.
   static std::unique_ptr<ITextLabel> Adapter(TextLabel& label);
+  // A plain toolkit label the same way; it draws what it is given, shaped or not.
+  static std::unique_ptr<ITextLabel> Adapter(engine::Text& label);
 };
 
 }  // namespace game
