@@ -13,10 +13,12 @@
 #include "board/Element.h"
 #include "core/ActionUpdate.h"
 #include "core/DebugUtils.h"
+#include "core/MessageDispatcher.h"
 #include "core/PoolManager.h"
 #include "engine/Debug.h"
 #include "engine/Time.h"
 #include "engine/Waits.h"
+#include "level/BoardRoutines.h"
 #include "level/ButterFlyToTargetMessage.h"
 #include "level/CreateBombWhenFinish.h"
 #include "level/ExtendMethod.h"
@@ -26,6 +28,7 @@
 #include "level/RemoveElementListToBombMessage.h"
 #include "level/RenderManager.h"
 #include "level/SwitchMessage.h"
+#include "rules/DealElementTool.h"
 #include "tween/TweenManager.h"
 #include "tween/Tweens.h"
 
@@ -317,8 +320,16 @@ bool UpdateManager::HandleLogicMessage(const LogicMessageEvent& message) {
 }
 
 void UpdateManager::HandleSwitchElement(const SwitchMessage& message) {
-  // The swap and the glove booster are played by the level flow's swap handling.
-  (void)message;
+  // The glove booster's swap comes with the level flow's booster handling.
+  Board* board = message.board.get();
+  MessageDispatcher::Instance().SendMessage(MessageDispatcherType::SwitchElement,
+                                            engine::Handle<Board>(board));
+  Element* dragged = message.element1.get();
+  if (board == nullptr || dragged == nullptr) return;
+  if (!DealElementTool::SwitchElement(*board, dragged, message.element2.get(), message.checkMatch,
+                                      false)) {
+    dragged->MoveFail(message.dir);
+  }
 }
 
 void UpdateManager::HandleButterFlyToTarget(const ButterFlyToTargetMessage& message) {
@@ -365,18 +376,16 @@ engine::Routine UpdateManager::WaitGameTime(float seconds) {
   while (!(*counter > seconds)) co_await engine::NextFrame{};
 }
 
-// The removal, bomb, bonus and coin routines are the level flow's; each starts here as an empty
-// run until it is written.
 engine::Routine UpdateManager::DealElment(RemoveElementListMessage message) {
-  (void)message;
-  co_return;
+  return BoardRoutines::DealElment(*this, std::move(message));
 }
 
 engine::Routine UpdateManager::DealElmentToCreateBomb(RemoveElementListToBombMessage message) {
-  (void)message;
-  co_return;
+  return BoardRoutines::DealElmentToCreateBomb(*this, std::move(message));
 }
 
+// The bonus and coin routines are the level flow's; each starts here as an empty run until it
+// is written.
 engine::Routine UpdateManager::CreateBombWhenFinish(std::shared_ptr<game::CreateBombWhenFinish> message) {
   (void)message;
   co_return;
