@@ -19,6 +19,7 @@
 #include "level/ColorBombExplode.h"
 #include "level/RemoveElementListMessage.h"
 #include "level/SingleBeeExplod.h"
+#include "support/BoardFixture.h"
 #include "support/EngineFixture.h"
 #include "support/HandSteppedLoop.h"
 #include "support/PieceBoard.h"
@@ -605,6 +606,62 @@ TEST_F(DealElementToolTest, ARemovalWhoseCellGotAnotherPieceLeavesItAndDestroysT
   EXPECT_FALSE(handle);  // not left hidden on the board
   EXPECT_EQ(b.logic->RemoveNum, 0);
   EXPECT_EQ(b.board->movingCount(), 0);
+}
+
+// ---- The swap, played through the logic queue as boardsim plays it --------------------------
+
+class SwapTest : public testing_support::BoardFixture {
+ protected:
+  // Rows top first; no match stands on the board as built.
+  SwapTest() {
+    testing_support::TestBoard b;
+    b.rowsTopFirst = {{1, 2, 3, 4},
+                      {2, 1, 4, 3},
+                      {1, 3, 2, 5}};
+    Build(b);
+  }
+  std::vector<int> Map() const { return sim.Report()["boards"][0]["map"].get<std::vector<int>>(); }
+  static constexpr int N = 99;  // no piece
+};
+
+TEST_F(SwapTest, ASwapThatMakesAMatchRemovesItAndCountsTheMove) {
+  ASSERT_TRUE(sim.Settle());
+  sim.PlaySwap({1, 0, 1, 1});  // the 2 of row 1 onto its right neighbour: column 0 reads 1, 1, 1
+  ASSERT_TRUE(sim.Settle());
+  // File order, row 0 first; nothing falls in yet, so column 0 stays empty.
+  EXPECT_EQ(Map(), (std::vector<int>{N, 3, 2, 5,
+                                     N, 2, 4, 3,
+                                     N, 2, 3, 4}));
+  EXPECT_EQ(sim.Report()["movesUsed"], 1);
+  EXPECT_EQ(board->moveStep, 1);
+  EXPECT_EQ(sim.logic()->removeTrue, 1);  // the partner, matched second, made the plain match
+  EXPECT_EQ(sim.logic()->matchNum, 1);
+}
+
+TEST_F(SwapTest, ASwapThatMakesNothingGoesBackUncounted) {
+  ASSERT_TRUE(sim.Settle());
+  const std::vector<int> before = Map();
+  Element* dragged = CellAt(0, 2).element();
+  sim.PlaySwap({0, 2, 0, 3});
+  ASSERT_TRUE(sim.Settle());
+  EXPECT_EQ(Map(), before);
+  EXPECT_EQ(CellAt(0, 2).element(), dragged);
+  EXPECT_EQ(dragged->row(), 0);
+  EXPECT_EQ(dragged->col(), 2);
+  EXPECT_EQ(sim.Report()["movesUsed"], 0);
+  EXPECT_EQ(board->movingCount(), 0);
+}
+
+TEST_F(SwapTest, ASwapIsRefusedWhileAPieceMovesOrIsCovered) {
+  Element* moving = CellAt(1, 0).element();
+  moving->SetMoving(true);
+  EXPECT_FALSE(DealElementTool::SwitchElement(*board, moving, CellAt(1, 1).element(), true, false));
+  moving->SetMoving(false);
+  Put(2, 1, 3).removed = true;
+  EXPECT_FALSE(DealElementTool::SwitchElement(*board, CellAt(2, 0).element(),
+                                              CellAt(2, 1).element(), true, false));
+  EXPECT_EQ(CellAt(1, 0).element(), moving);
+  EXPECT_EQ(board->movingCount(), 0);
 }
 
 }  // namespace
