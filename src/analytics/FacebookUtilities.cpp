@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/DebugUtils.h"
+#include "core/GlobalVariables.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Settings.h"
@@ -47,6 +48,12 @@ std::string VersionField() {
 }  // namespace
 
 FacebookUtilities::FacebookUtilities() = default;
+
+void FacebookUtilities::LoginWithFacebook() {
+  // The player leaves for the login page; coming back is not a return from the desktop.
+  GlobalVariables::ResumeFromDesktop = false;
+  DebugUtils::Log(DebugType::SDK, "LoginWithFacebook");
+}
 
 FacebookUtilities::~FacebookUtilities() = default;
 

@@ -26,6 +26,8 @@ class FacebookUtilities : public engine::Component {
   static FacebookUtilities* instance() { return instance_.get(); }
 
   static bool CheckFacebookLogin() { return false; }
+  // The legacy login only marks that an outside activity begins.
+  void LoginWithFacebook();
 
   // Posts the report as the form fields "data", "platform" and "version" to the crash-report
   // endpoint, replacing an upload still waiting for its answer. The answer is only logged; a

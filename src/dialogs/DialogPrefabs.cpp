@@ -9,15 +9,20 @@
 #include "core/UIConfig.h"
 #include "dialogs/BanAccountDlg.h"
 #include "dialogs/DialogManagerTemp.h"
+#include "dialogs/FeedbackDlg.h"
 #include "dialogs/FixedLayoutSize.h"
 #include "dialogs/ForceUpdateDlg.h"
 #include "dialogs/GeneralPopUpDlg.h"
+#include "dialogs/HavingFunDlg.h"
 #include "dialogs/HelpDlg.h"
 #include "dialogs/LoadingDlg.h"
 #include "dialogs/LostNetworkDlg.h"
+#include "dialogs/MultiLanguageDlg.h"
 #include "dialogs/NoticeDlg.h"
 #include "dialogs/OverlayOption.h"
 #include "dialogs/QuitGameDlg.h"
+#include "dialogs/RateDlg.h"
+#include "dialogs/SettingDlg.h"
 #include "dialogs/UpdateDlg.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
@@ -56,6 +61,11 @@ const std::map<DialogType, Builder>& OwnBuilders() {
       {DialogType::NoticeDlg, &NoticeDlg::Build},
       {DialogType::GeneralPopUpDlg, &GeneralPopUpDlg::Build},
       {DialogType::BanAccountDlg, &BanAccountDlg::Build},
+      {DialogType::SettingDlg, &SettingDlg::Build},
+      {DialogType::MultiLanguageDlg, &MultiLanguageDlg::Build},
+      {DialogType::HavingFunDlg, &HavingFunDlg::Build},
+      {DialogType::RateDlg, &RateDlg::Build},
+      {DialogType::FeedbackDlg, &FeedbackDlg::Build},
   };
   return builders;
 }

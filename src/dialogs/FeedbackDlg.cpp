@@ -1,0 +1,72 @@
+// The feedback prompt.
+#include "dialogs/FeedbackDlg.h"
+
+#include "core/DebugUtils.h"
+#include "dialogs/DialogLook.h"
+#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/Function.h"
+#include "engine/Resources.h"
+
+namespace game {
+
+engine::GameObject& FeedbackDlg::Build(engine::Transform& parent) {
+  DialogLook look(parent, DialogType::FeedbackDlg);
+  FeedbackDlg& dialog = look.AddDialog<FeedbackDlg>();
+  DialogLook::Localize(look.AddText(""), "FeedbackDlg_Content");
+  engine::Image& mail = look.AddIcon({160, 120});
+  mail.SetSprite(engine::Resources::LoadSprite("Textures/Elements2/mail"));
+  dialog.mailImage = &mail.gameObject();
+  const engine::Handle<FeedbackDlg> handle(dialog);
+  engine::Button& send = look.AddButton("", ButtonStyle::Primary);
+  DialogLook::Localize(*DialogLook::LabelOf(send), "FeedbackDlg_Send");
+  send.onClick.AddListener([handle] {
+    if (handle) handle->BtnSendClick();
+  });
+  look.AddCloseButton().onClick.AddListener([handle] {
+    if (handle) handle->BtnCloseClick();
+  });
+  BuildPresenter(look, dialog, "FeedbackDlg_Title", "RolePromptDlg_SpeakerName");
+  return look.root();
+}
+
+void FeedbackDlg::Awake() {
+  BaseDialog::Awake();
+  instance = this;
+}
+
+void FeedbackDlg::Show() { Show(std::any{}); }
+
+void FeedbackDlg::Show(const std::any& obj) {
+  BaseDialog::Show(obj);
+  if (anim) anim->SetEnabled(false);
+  StopOpening();
+  ResetPresenter(mailImage.get());
+  StartOpening(SlideIn(mailImage));
+}
+
+void FeedbackDlg::BtnSendClick() { Leave(Mail::Send); }
+
+void FeedbackDlg::BtnCloseClick() { Leave(Mail::Skip); }
+
+void FeedbackDlg::PressEsc(MessageDispatcherType, const std::any&) { BtnCloseClick(); }
+
+void FeedbackDlg::Close(bool /*isAnim*/) {
+  if (DialogManagerTemp* manager = DialogManagerTemp::Instance()) {
+    manager->CloseDialog(DialogType::FeedbackDlg, true, true);
+  }
+}
+
+void FeedbackDlg::Leave(Mail mail) {
+  if (DialogManagerTemp* manager = DialogManagerTemp::Instance()) {
+    manager->CloseDialog(DialogType::FeedbackDlg, false, true);
+  }
+  RestoreCastle();
+  if (mail == Mail::Skip) return;
+  if (Function* function = Function::Instance()) {
+    function->SendMail();
+  } else {
+    DebugUtils::LogError(DebugType::UI, "FeedbackDlg: no Function in the scene, the mail cannot be opened");
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,83 @@
+// The rating prompt.
+#include "dialogs/RateDlg.h"
+
+#include "castle/CastleSceneUIManager.h"
+#include "core/DebugUtils.h"
+#include "core/UIConfig.h"
+#include "core/UserDataManager.h"
+#include "dialogs/DialogLook.h"
+#include "dialogs/DialogManagerTemp.h"
+#include "engine/Application.h"
+#include "engine/Resources.h"
+#include "roles/RoleManager.h"
+#include "store/Purchaser.h"
+
+namespace game {
+
+engine::GameObject& RateDlg::Build(engine::Transform& parent) {
+  DialogLook look(parent, DialogType::RateDlg);
+  RateDlg& dialog = look.AddDialog<RateDlg>();
+  engine::Image& stars = look.AddIcon({420, 120});
+  stars.SetSprite(engine::Resources::LoadSprite("Textures/Elements2/rate_stars"));
+  dialog.starImage = &stars.gameObject();
+  DialogLook::Localize(look.AddText(""), "RateDlg_Content");
+  const engine::Handle<RateDlg> handle(dialog);
+  engine::Button& rate = look.AddButton("", ButtonStyle::Primary);
+  DialogLook::Localize(*DialogLook::LabelOf(rate), "RateDlg_Rate");
+  rate.onClick.AddListener([handle] {
+    if (handle) handle->BtnRateClick();
+  });
+  look.AddCloseButton().onClick.AddListener([handle] {
+    if (handle) handle->BtnCloseClick();
+  });
+  BuildPresenter(look, dialog, "RateDlg_Title", "RolePromptDlg_SpeakerName");
+  return look.root();
+}
+
+void RateDlg::Awake() {
+  BaseDialog::Awake();
+  instance = this;
+}
+
+void RateDlg::Show() { Show(std::any{}); }
+
+void RateDlg::Show(const std::any& obj) {
+  BaseDialog::Show(obj);
+  if (anim) anim->SetEnabled(false);
+  StopOpening();
+  ResetPresenter(starImage.get());
+  StartOpening(SlideIn(starImage));
+}
+
+void RateDlg::BtnRateClick() {
+  SetHoldingCanvasOrder(UIConfig::DialogSortingOrder);
+  UserDataManager& records = UserDataManager::Instance();
+  records.userData().rateVersion = engine::Application::version();
+  records.Save(true);
+  if (CastleSceneUIManager* castle = CastleSceneUIManager::Instance()) castle->HideMask();
+  Purchaser* purchaser = Purchaser::Instance();
+  if (AbstractStore* store = purchaser != nullptr ? purchaser->GetStore.get() : nullptr) {
+    store->OpenStoreRate();
+  } else {
+    DebugUtils::LogError(DebugType::UI, "RateDlg: no store back-end, the rating page cannot be opened");
+  }
+  Close(true);
+  if (RoleManager* roles = RoleManager::Instance()) roles->ShowAllRoles();
+  HideIfClosed();
+}
+
+void RateDlg::BtnCloseClick() {
+  Close(true);
+  RestoreCastle();
+  HideIfClosed();
+}
+
+void RateDlg::PressEsc(MessageDispatcherType, const std::any&) { BtnCloseClick(); }
+
+void RateDlg::Close(bool /*isAnim*/) {
+  if (DialogManagerTemp* manager = DialogManagerTemp::Instance()) {
+    manager->CloseDialog(DialogType::RateDlg, true, true);
+  }
+}
+
+}  // namespace game
