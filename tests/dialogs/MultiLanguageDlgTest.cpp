@@ -91,6 +91,7 @@ TEST_F(MultiLanguageDlgTest, ChoosingEnglishSwitchesEveryLiveLabelAndStoresTheCh
   EXPECT_EQ(LanguageConfig::languageStr, SystemLanguage::English);
   for (game::LocalizationText* label : labels) {
     SCOPED_TRACE(label->KeyString);
+    EXPECT_TRUE(LanguageConfig::IsContainKey(label->KeyString)) << "an English text in the tables";
     EXPECT_EQ(label->label()->text(), LanguageConfig::GetString(label->KeyString));
   }
   EXPECT_EQ(LabelOf(ToggleOf(SystemLanguage::Unknown)), game::UIPersianUtils::ToPersian("فارسی"))
