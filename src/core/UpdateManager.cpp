@@ -26,6 +26,7 @@
 #include "level/ProcessDoubleClick.h"
 #include "level/RemoveElementListMessage.h"
 #include "level/RemoveElementListToBombMessage.h"
+#include "engine/Input.h"
 #include "level/RenderManager.h"
 #include "level/SwitchMessage.h"
 #include "rules/DealElementTool.h"
@@ -35,11 +36,6 @@
 namespace game {
 
 namespace {
-
-UpdateManager::KeyDownQuery& DebugPauseKeyQuery() {
-  static UpdateManager::KeyDownQuery query;
-  return query;
-}
 
 template <class List, class Ptr>
 void AddOnce(List& list, const Ptr& tween, bool pause) {
@@ -80,18 +76,13 @@ void Prune(List& list) {
 
 }  // namespace
 
-void UpdateManager::SetDebugPauseKeyQuery(KeyDownQuery query) {
-  DebugPauseKeyQuery() = std::move(query);
-}
-
 void UpdateManager::Awake() {
   // The newest copy takes the reference.
   instance = this;
 }
 
 void UpdateManager::Update() {
-  const KeyDownQuery& keyDown = DebugPauseKeyQuery();
-  if (keyDown && keyDown()) {
+  if (engine::Input::GetKeyDown(engine::KeyCode::O)) {
     // isP starts false, so the first press resumes and the second pauses.
     if (isP) {
       PauseGame();

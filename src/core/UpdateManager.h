@@ -98,9 +98,6 @@ class UpdateManager : public engine::Component {
   void CheckTweenList();
   void NormalLoopUpdate();
 
-  // Until the engine reads keys: whether the debug pause key O went down in this frame.
-  using KeyDownQuery = std::function<bool()>;
-  static void SetDebugPauseKeyQuery(KeyDownQuery query);
 
   std::vector<LogicMessageEvent> logicMessageList;         // pending
   std::vector<LogicMessageEvent> currentlogicMessageList;  // being handled

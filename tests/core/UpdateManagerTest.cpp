@@ -18,6 +18,7 @@
 #include "engine/Transform.h"
 #include "level/LogicMessageEvent.h"
 #include "level/ProcessDoubleClick.h"
+#include "engine/Input.h"
 #include "support/EngineFixture.h"
 #include "tween/TweenManager.h"
 #include "tween/Tweens.h"
@@ -32,11 +33,9 @@ class UpdateManagerTest : public testing_support::EngineFixture {
   void SetUp() override {
     EngineFixture::SetUp();
     tween::TweenManager::Reset();
-    UpdateManager::SetDebugPauseKeyQuery([this] { return keyO; });
     manager = &engine::GameObject::Create("InitGame").AddComponent<UpdateManager>();
   }
   void TearDown() override {
-    UpdateManager::SetDebugPauseKeyQuery(nullptr);
     tween::TweenManager::Reset();
     EngineFixture::TearDown();
   }
@@ -68,7 +67,6 @@ class UpdateManagerTest : public testing_support::EngineFixture {
 
   UpdateManager* manager = nullptr;
   std::vector<std::string> journal;
-  bool keyO = false;
   float value = 0.0f;
 };
 
@@ -270,18 +268,19 @@ TEST_F(UpdateManagerTest, PauseFromAGameSceneItemKeepsItsTweensRegistered) {
 }
 
 TEST_F(UpdateManagerTest, DebugKeyOResumesFirstThenPauses) {
+  const auto pressO = [this] {
+    engine::Input::InjectKeyDown(engine::KeyCode::O);
+    Step();
+  };
   manager->PauseGame();
-  keyO = true;
-  Step();
+  pressO();
   EXPECT_FALSE(manager->isPause) << "first press resumes";
   EXPECT_TRUE(manager->isP);
-  keyO = false;
   Step();
-  EXPECT_FALSE(manager->isPause);
-  keyO = true;
-  Step();
+  EXPECT_FALSE(manager->isPause) << "no press, no change";
+  pressO();
   EXPECT_TRUE(manager->isPause) << "second press pauses";
-  Step();
+  pressO();
   EXPECT_FALSE(manager->isPause) << "third press resumes again";
 }
 
