@@ -22,6 +22,7 @@
 #include "dialogs/OverlayOption.h"
 #include "dialogs/QuitGameDlg.h"
 #include "dialogs/RateDlg.h"
+#include "dialogs/RenameDlg.h"
 #include "dialogs/SettingDlg.h"
 #include "dialogs/UpdateDlg.h"
 #include "engine/GameObject.h"
@@ -66,6 +67,7 @@ const std::map<DialogType, Builder>& OwnBuilders() {
       {DialogType::HavingFunDlg, &HavingFunDlg::Build},
       {DialogType::RateDlg, &RateDlg::Build},
       {DialogType::FeedbackDlg, &FeedbackDlg::Build},
+      {DialogType::RenameDlg, &RenameDlg::Build},
   };
   return builders;
 }
