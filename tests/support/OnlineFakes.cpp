@@ -1,0 +1,78 @@
+// The server stand-ins of the online services.
+#include "support/OnlineFakes.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "core/GeneralConfig.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "store/Purchaser.h"
+
+namespace testing_support {
+
+namespace {
+
+template <class T>
+std::shared_future<T> Ending(TaskEnd end, T answer) {
+  std::promise<T> promise;
+  std::shared_future<T> task = promise.get_future().share();
+  switch (end) {
+    case TaskEnd::Answer: promise.set_value(std::move(answer)); break;
+    case TaskEnd::Fails: promise.set_exception(std::make_exception_ptr(std::runtime_error("server said no"))); break;
+    case TaskEnd::Abandoned: break;  // the promise dies unfulfilled
+  }
+  return task;
+}
+
+}  // namespace
+
+std::shared_future<bool> FakeNakamaManager::IsCustomIdLinkedAsync() {
+  ++linkChecks;
+  return Ending(linkEnd, linked);
+}
+
+std::shared_future<std::optional<std::string>> FakeAccountHandler::GetDisplayNameAsync() {
+  ++nameReads;
+  if (getEnd == TaskEnd::Answer && serverName.has_value()) cachedDisplayName = *serverName;
+  return Ending(getEnd, serverName);
+}
+
+std::shared_future<bool> FakeAccountHandler::SetDisplayNameAsync(const std::string& name) {
+  savedNames.push_back(name);
+  if (setEnd == TaskEnd::Answer && saveAccepted) {
+    cachedDisplayName = name;
+    serverName = name;
+  }
+  return Ending(setEnd, saveAccepted);
+}
+
+std::shared_future<bool> FakeChatbotHandler::RefreshChatStatusAsync() {
+  ++refreshes;
+  return Ending(refreshEnd, refreshed);
+}
+
+OnlineWorld::OnlineWorld() {
+  SetInternet(true);
+  game::GeneralConfig::GameConfig = std::make_shared<game::Config>();
+  engine::GameObject& go = engine::GameObject::Create("OnlineWorld");
+  engine::Object::DontDestroyOnLoad(&go);
+  nakama = &go.AddComponent<FakeNakamaManager>();
+  nakama->isOnline = true;
+  account = &go.AddComponent<FakeAccountHandler>();
+  chatbot = &go.AddComponent<FakeChatbotHandler>();
+  store = &go.AddComponent<FakeStore>();
+  go.AddComponent<game::Purchaser>().GetStore = store;
+}
+
+OnlineWorld::~OnlineWorld() {
+  game::GeneralConfig::GameConfig = std::make_shared<game::Config>();
+  SetInternet(true);
+}
+
+void OnlineWorld::SetInternet(bool reachable) {
+  engine::Application::SetInternetReachability(reachable ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                                                         : engine::NetworkReachability::NotReachable);
+}
+
+}  // namespace testing_support

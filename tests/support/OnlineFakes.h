@@ -1,0 +1,87 @@
+// Test helpers: stand-ins for the game server's side of the online services (the publisher
+// link, the account's display name, the companion's chat status, the store's readiness), each
+// answering as the test sets it, and one place to set the device's connection.
+#pragma once
+
+#include <future>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "online/core/NakamaManager.h"
+#include "online/services/NakamaAccountHandler.h"
+#include "online/services/NakamaChatbotHandler.h"
+#include "store/AbstractStore.h"
+
+namespace testing_support {
+
+// How a server task ends.
+enum class TaskEnd {
+  // Ready with the answer.
+  Answer,
+  // Ended with an error.
+  Fails,
+  // Abandoned without a result.
+  Abandoned,
+};
+
+class FakeNakamaManager : public game::NakamaManager {
+ public:
+  bool linked = true;
+  TaskEnd linkEnd = TaskEnd::Answer;
+  int linkChecks = 0;
+
+  std::shared_future<bool> IsCustomIdLinkedAsync() override;
+};
+
+class FakeAccountHandler : public game::NakamaAccountHandler {
+ public:
+  // The server's display name; nothing answers "no name" as the service does offline.
+  std::optional<std::string> serverName;
+  TaskEnd getEnd = TaskEnd::Answer;
+  // What a save answers.
+  bool saveAccepted = true;
+  TaskEnd setEnd = TaskEnd::Answer;
+  std::vector<std::string> savedNames;
+  int nameReads = 0;
+
+  std::shared_future<std::optional<std::string>> GetDisplayNameAsync() override;
+  std::shared_future<bool> SetDisplayNameAsync(const std::string& name) override;
+};
+
+class FakeChatbotHandler : public game::NakamaChatbotHandler {
+ public:
+  bool refreshed = true;
+  TaskEnd refreshEnd = TaskEnd::Answer;
+  int refreshes = 0;
+
+  std::shared_future<bool> RefreshChatStatusAsync() override;
+};
+
+class FakeStore : public game::AbstractStore {
+ public:
+  FakeStore() { _isIntialized = true; }
+  void SetInitialized(bool initialized) { _isIntialized = initialized; }
+  void OpenStoreRate() override {}
+  void OpenStorePage() override {}
+};
+
+// An online world on one persistent object: the online manager, the account service, the
+// companion's client and the purchase facade with its store, all answering well, and the
+// device on its local network. Tests change what they need.
+class OnlineWorld {
+ public:
+  OnlineWorld();
+  ~OnlineWorld();
+  OnlineWorld(const OnlineWorld&) = delete;
+  OnlineWorld& operator=(const OnlineWorld&) = delete;
+
+  static void SetInternet(bool reachable);
+
+  FakeNakamaManager* nakama = nullptr;
+  FakeAccountHandler* account = nullptr;
+  FakeChatbotHandler* chatbot = nullptr;
+  FakeStore* store = nullptr;
+};
+
+}  // namespace testing_support
