@@ -14,6 +14,7 @@
 #include "dialogs/OverlayOption.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Routine.h"
 #include "engine/Vector2.h"
 
 namespace engine {
@@ -86,11 +87,50 @@ class DialogManagerTemp : public engine::Component {
   void OnClickOptionBackScreen();
 
   // Openers. A delay below 0.05 s opens at once; a longer one opens later on this manager.
-  // After the delay: BankDlg with `closeType` as its argument, then both masks lowered; without
-  // a connected server or an initialised store the lost-network notice instead.
+  // A failed connection check opens the lost-network notice (with `closeType` where the
+  // opener takes one) and is reported to analytics; `from` names the entry point.
+  //
+  // Needs internet, the server and the store: ShopDlg with `from` and `closeType`.
+  void OpenShopDlg(const std::string& from, DialogType closeType);
+  // Needs the server and the store. After the delay: BankDlg with `closeType` as its argument,
+  // then both masks lowered.
   void OpenBankDlg(float DelayTime, bool isShowTip, DialogType closeType);
-  // After the delay: both masks lowered, then GetRewardDlg with `obj`.
+  // Needs the server and the store, else only lowers both masks and reports. After the delay:
+  // both masks lowered, then SaleDlg with `obj` and `closeType`.
+  void OpenSaleDlg(float DelayTime, std::any obj, DialogType closeType);
+  // Needs the companion's settings switched on, internet and the server. After the delay the
+  // chat status is refreshed behind the loading dialog, then ChatBotDlg opens with `from`.
+  void OpenChatBotDlg(const std::string& from, float delayTime);
+  // Needs internet and the server. After the delay the publisher link is checked, then
+  // TournamentDlg opens with `from`, or the phone-linking dialog.
+  void OpenTournamentDlg(const std::string& from, float delayTime);
+  // Needs internet and the server. After the delay the publisher link is checked and the
+  // current draw fetched, then LuckyDrawDlg opens, or the no-draw pop-up.
+  void OpenLuckyDrawDlg(float delayTime);
+  // Needs internet and the server. After the delay: the level (10 and above), the publisher
+  // link and a display name are checked, then GlobalChatDlg opens with `from`. Without a link
+  // or a name it opens the dialog that fixes it and tries again once that dialog is done.
+  void OpenGlobalChatDlg(const std::string& from, float delayTime);
+  // Nothing without the server. After the delay: marks today's castle pop-up as shown, then
+  // LuckyDrawDlg.
+  void OpenCastleLuckyDrawDlg(float delayTime);
+  // Nothing without the server. After the delay: both masks lowered, then TournamentBannerDlg
+  // with `obj` and `closeType`.
+  void OpenTournamentBannerDlg(float delayTime, std::any obj, DialogType closeType);
+  // After the delay: both masks lowered, then the dialog with `obj` and `closeType`.
+  void OpenDailyBonusDlg(float DelayTime, std::any obj, DialogType closeType);
   void OpenGetRewardDlg(float DelayTime, std::any obj, DialogType closeType);
+  void OpenComboDlg(float DelayTime, std::any obj, DialogType closeType);
+  // QemraPhoneVerifyDlg with no argument.
+  void OpenQemraPhoneVerifyDlg(DialogType closeType);
+
+  // A global-chat opening waiting for a display name goes on once one is saved.
+  void OnDisplayNameChangedForRetry(const std::string& newDisplayName);
+
+  // The entry point of a global-chat opening that waits for a display name; empty when none.
+  std::string _globalChatRetryFrom;
+  // Set once that waiting opening has been retried.
+  bool _globalChatRetryHandled = false;
 
  protected:
   void Awake() override;
@@ -108,10 +148,38 @@ class DialogManagerTemp : public engine::Component {
   void CancelBothMasks();
   // Runs now for a delay below 0.05 s, otherwise as a delayed task of this manager.
   void AfterDelay(float delay, std::function<void()> open);
+  // After the delay: both masks lowered, then the dialog of `type`.
+  void OpenOfferAfterDelay(DialogType type, float delay, std::any obj, DialogType closeType);
   void OnSceneLoaded(engine::Scene& scene);
 
+  // The online flows, each a routine of this manager.
+  engine::Routine RefreshAndOpenChatBot(std::string from);
+  engine::Routine CheckTournamentPreconditions(std::string from);
+  void OpenTournamentDlgInternal(const std::string& from);
+  engine::Routine CheckLuckyDrawPreconditions();
+  void OpenLuckyDrawDlgInternal();
+  void ShowNoActiveLuckyDrawPopup();
+  engine::Routine CheckGlobalChatPreconditions(std::string from);
+  void ShowLevelRequirementDialog();
+  engine::Routine RetryGlobalChatAfterDialogClose(std::string from, DialogType dialogType);
+  engine::Routine RetryGlobalChatAfterRenameDlgClose();
+  // Sends the player to link the publisher account.
+  void ShowQemraPhoneVerify();
+  // Closes the loading cover without animation; `returns` asks for the return handling.
+  void CloseLoading(bool returns = true);
+  bool IsOpen(DialogType type) const;
+  // Open, or covered while still on the return stack.
+  bool IsStillUp(DialogType type) const;
+  void WatchDisplayName();
+  void StopWatchingDisplayName();
+
+  static bool HasInternet();
   static bool IsServerConnected();
   static bool IsStoreInitialized();
+  // The server's game data switches the publisher link check off.
+  static bool IsPublisherLinkCheckSkipped();
+
+  int displayNameToken_ = 0;
 
   int sceneLoadedToken_ = 0;
   int backScreenClickToken_ = 0;
