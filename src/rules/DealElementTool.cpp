@@ -21,13 +21,13 @@
 #include "engine/Transform.h"
 #include "level/BeeHitOne.h"
 #include "level/BoardEffects.h"
+#include "level/BoardMessages.h"
 #include "level/BombExplode.h"
 #include "level/ColorBombExplode.h"
 #include "level/ExtendMethod.h"
 #include "level/GameLogic.h"
 #include "level/RemoveElement.h"
 #include "level/RemoveElementListMessage.h"
-#include "level/RenderManager.h"
 #include "level/SingleBeeExplod.h"
 #include "level/SwitchElement.h"
 #include "level/SwitchMessage.h"
@@ -56,12 +56,6 @@ constexpr float kBeeAcceleration = 99.0f;
 constexpr float kSwapTime = 0.2f;
 constexpr int kFromColorBomb = 14;  // RemoveFrom of a colour bomb's sweep
 
-void PostRender(RenderMessageType type, std::any payload) {
-  if (RenderManager* render = RenderManager::Instance()) {
-    render->AddMessageToRenderList(RenderMessageEvent(type, std::move(payload)));
-  }
-}
-
 engine::Handle<engine::Transform> ContainerOf(const Board& board) {
   engine::GameObject* container = board.container.get();
   return container != nullptr ? &container->transform() : nullptr;
@@ -70,17 +64,15 @@ engine::Handle<engine::Transform> ContainerOf(const Board& board) {
 engine::Vector3 WorldPosition(const Cell& cell) { return cell.transform().position(); }
 
 void PostBlast(RenderMessageType type, const Board& board, const Cell& cell) {
-  PostRender(type, std::make_shared<BombExplode>(WorldPosition(cell), ContainerOf(board)));
+  BoardMessages::Render(type,
+                        std::make_shared<BombExplode>(WorldPosition(cell), ContainerOf(board)));
 }
 
 void PostRemoveList(Board& board, std::vector<ElementRemoveInfo> list, float gap, float startDelay,
                     std::function<void()> action, int removeFromType) {
-  UpdateManager* loop = UpdateManager::Instance();
-  if (loop == nullptr) return;
-  loop->AddMessageToLogicUpdate(
-      LogicMessageEvent(LogicMessageType::RemoveElementList,
-                        RemoveElementListMessage(std::move(list), gap, &board, startDelay,
-                                                 std::move(action), removeFromType)));
+  BoardMessages::Logic(LogicMessageType::RemoveElementList,
+                       RemoveElementListMessage(std::move(list), gap, &board, startDelay,
+                                                std::move(action), removeFromType));
 }
 
 // One hit, with no bomb info, nothing to turn into and no source.
@@ -253,7 +245,7 @@ void RemovePiece(Board& board, Cell& cell, Element& piece, bool grassFlag,
     if (collect) {
       ProcessTool::UpdateTargetState(board, piece.color, 0, &piece);
     } else if (showAnim) {
-      PostRender(RenderMessageType::RemoveElement,
+      BoardMessages::Render(RenderMessageType::RemoveElement,
                  std::make_shared<game::RemoveElement>(&piece, piece.transform().position()));
     }
     BoardStep::After(delay, [cellHandle = engine::Handle<Cell>(&cell),
@@ -449,7 +441,7 @@ void DealElementTool::FlyRemoveOneTarger(Board& board, int row, int col, int num
     // A table without a bee speed lets the bees arrive at once rather than never.
     const float flyTime = speed > 0.0f ? engine::Vector3::Distance(to, from) / speed : 0.0f;
     board.SetmovingCount(board.movingCount() + 1);
-    PostRender(RenderMessageType::SingleBeeExplod,
+    BoardMessages::Render(RenderMessageType::SingleBeeExplod,
                std::make_shared<SingleBeeExplod>(
                    WorldPosition(*self), ContainerOf(board), from,
                    engine::Vector2(static_cast<float>(row), static_cast<float>(col)), to, 0.0f,
@@ -459,7 +451,7 @@ void DealElementTool::FlyRemoveOneTarger(Board& board, int row, int col, int num
       Board* owner = boardHandle.get();
       if (owner == nullptr) return;
       if (Cell* cell = targetHandle.get()) {
-        PostRender(RenderMessageType::BeeHitOne,
+        BoardMessages::Render(RenderMessageType::BeeHitOne,
                    std::make_shared<BeeHitOne>(WorldPosition(*cell), type, ContainerOf(*owner)));
         BeeStrike(*owner, *cell, type, grassFlag);
       }
@@ -502,7 +494,7 @@ void DealElementTool::RemoveColor(Board& board, int color, Cell& colorSelf, bool
       if (type != -1) struck.emplace_back(piece);
     }
   }
-  PostRender(RenderMessageType::ColorBombExplode,
+  BoardMessages::Render(RenderMessageType::ColorBombExplode,
              std::make_shared<ColorBombExplode>(WorldPosition(colorSelf), &board,
                                                 std::move(positions), std::move(struck), type));
 
@@ -614,7 +606,7 @@ bool DealElementTool::SwitchElement(Board& board, Element* elem1, Element* elem2
     piece->gameObject().SetName("element" + std::to_string(cell->row) + "_" +
                                 std::to_string(cell->col));
   }
-  PostRender(RenderMessageType::SwitchElement,
+  BoardMessages::Render(RenderMessageType::SwitchElement,
              std::make_shared<game::SwitchElement>(from2, from1, ContainerOf(board)));
 
   const engine::Handle<Board> boardHandle(&board);
@@ -652,12 +644,9 @@ void DealElementTool::DealSwitchElementEvent(Board& board, Element* elem1, Eleme
       return;
     }
     BoardEffects::Sound("moving_fail");
-    if (UpdateManager* loop = UpdateManager::Instance()) {
-      loop->AddMessageToLogicUpdate(LogicMessageEvent(
-          LogicMessageType::SwitchElement,
-          SwitchMessage(&board, elem1, elem2, false,
-                        GetHaveElementAndCellTool::GetDirToElements(*elem1, *elem2))));
-    }
+    const Direction back = GetHaveElementAndCellTool::GetDirToElements(*elem1, *elem2);
+    BoardMessages::Logic(LogicMessageType::SwitchElement,
+                         SwitchMessage(&board, elem1, elem2, false, back));
     return;
   }
   // A jewel moved next to a match is collected when it stands at the end of its path.

@@ -16,13 +16,13 @@
 #include "core/UpdateManager.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
+#include "level/BoardMessages.h"
 #include "level/CreateOneMoveToBomb.h"
 #include "level/ExtendMethod.h"
 #include "level/GameLogic.h"
 #include "level/MixElement.h"
 #include "level/RemoveElementListMessage.h"
 #include "level/RemoveElementListToBombMessage.h"
-#include "level/RenderManager.h"
 #include "rules/BoardStep.h"
 #include "rules/GetHaveElementAndCellTool.h"
 #include "rules/ProcessTool.h"
@@ -111,7 +111,7 @@ constexpr int kColorBomb = static_cast<int>(ElementType::ColorBomb);
 constexpr int kJewel = static_cast<int>(ElementType::Jewel);
 
 constexpr float kMatchDelay = 0.2f;  // removal delay of a matched piece
-constexpr float kBombDelay = 0.1f;   // delay of the entry that becomes a rocket, area or colour bomb
+constexpr float kBombDelay = 0.1f;   // delay of the entry that becomes a rocket, area, colour bomb
 constexpr float kMixLead = 0.2f;     // the merge effect shows this long before the pieces land
 constexpr int kFlyingOrder = 14;     // sorting order of a piece flying into its bomb
 
@@ -128,18 +128,6 @@ std::vector<Element*> Group(std::initializer_list<const std::vector<Element*>*> 
     group.insert(group.end(), part->begin(), part->end());
   }
   return ProcessTool::DelReapet(group);
-}
-
-void PostLogic(LogicMessageType type, std::any payload) {
-  if (UpdateManager* loop = UpdateManager::Instance()) {
-    loop->AddMessageToLogicUpdate(LogicMessageEvent(type, std::move(payload)));
-  }
-}
-
-void PostRender(RenderMessageType type, std::any payload) {
-  if (RenderManager* render = RenderManager::Instance()) {
-    render->AddMessageToRenderList(RenderMessageEvent(type, std::move(payload)));
-  }
 }
 
 // A matched piece that is not the bomb's: removed after flying into the bomb cell.
@@ -197,7 +185,7 @@ int CollectJewel(Board& board, Element& piece) {
   if (GameLogic* logic = GameLogic::Instance()) logic->canDropJewel = false;
   std::vector<ElementRemoveInfo> list;
   list.emplace_back(cell, false, false, false, kMatchDelay);
-  PostLogic(LogicMessageType::RemoveElementList,
+  BoardMessages::Logic(LogicMessageType::RemoveElementList,
             RemoveElementListMessage(std::move(list), 0.0f, &board, 0.0f, nullptr, -1));
   return kJewel;
 }
@@ -273,7 +261,7 @@ int RemoveMatchTool::Match(Board& board, Element* piece, bool fakeMove) {
       member->SetMoving(true);
       list.emplace_back(member->OwnCell(), false, true, alongColumn ? gV : gH, kMatchDelay);
     }
-    PostLogic(LogicMessageType::RemoveElementList,
+    BoardMessages::Logic(LogicMessageType::RemoveElementList,
               RemoveElementListMessage(std::move(list), 0.0f, &board, 0.0f, nullptr, -1));
     return outcome;
   }
@@ -309,15 +297,16 @@ int RemoveMatchTool::Match(Board& board, Element* piece, bool fakeMove) {
     }
     if (cell == nullptr || cell->Blocked()) continue;
     ++count;
-    PostRender(RenderMessageType::CreateOneMoveToBomb,
+    BoardMessages::Render(RenderMessageType::CreateOneMoveToBomb,
                std::make_shared<CreateOneMoveToBomb>(&board, piece->type(), entry, bombPosition,
                                                      flyTime));
   }
-  PostLogic(LogicMessageType::RemoveElementListToCreateBomb,
+  BoardMessages::Logic(LogicMessageType::RemoveElementListToCreateBomb,
             RemoveElementListToBombMessage(std::move(list), 0.0f, &board, piece->type(), count));
   BoardStep::After(flyTime - kMixLead, [self = engine::Handle<Element>(piece)] {
     if (Element* p = self.get()) {
-      PostRender(RenderMessageType::MixElement, std::make_shared<MixElement>(&p->transform()));
+      BoardMessages::Render(RenderMessageType::MixElement,
+                            std::make_shared<MixElement>(&p->transform()));
     }
   });
   // Ends any hint pulse on the piece.
