@@ -245,8 +245,9 @@ void RemovePiece(Board& board, Cell& cell, Element& piece, bool grassFlag,
     if (collect) {
       ProcessTool::UpdateTargetState(board, piece.color, 0, &piece);
     } else if (showAnim) {
-      BoardMessages::Render(RenderMessageType::RemoveElement,
-                 std::make_shared<game::RemoveElement>(&piece, piece.transform().position()));
+      BoardMessages::Render(
+          RenderMessageType::RemoveElement,
+          std::make_shared<game::RemoveElement>(&piece, piece.transform().position()));
     }
     BoardStep::After(delay, [cellHandle = engine::Handle<Cell>(&cell),
                              pieceHandle = engine::Handle<Element>(&piece)] {
@@ -442,17 +443,18 @@ void DealElementTool::FlyRemoveOneTarger(Board& board, int row, int col, int num
     const float flyTime = speed > 0.0f ? engine::Vector3::Distance(to, from) / speed : 0.0f;
     board.SetmovingCount(board.movingCount() + 1);
     BoardMessages::Render(RenderMessageType::SingleBeeExplod,
-               std::make_shared<SingleBeeExplod>(
-                   WorldPosition(*self), ContainerOf(board), from,
-                   engine::Vector2(static_cast<float>(row), static_cast<float>(col)), to, 0.0f,
-                   flyTime, &board, type, kBeeAcceleration, speed));
+                          std::make_shared<SingleBeeExplod>(
+                              WorldPosition(*self), ContainerOf(board), from,
+                              engine::Vector2(static_cast<float>(row), static_cast<float>(col)), to,
+                              0.0f, flyTime, &board, type, kBeeAcceleration, speed));
     BoardStep::After(flyTime, [boardHandle = engine::Handle<Board>(&board),
                                targetHandle = engine::Handle<Cell>(target), type, grassFlag] {
       Board* owner = boardHandle.get();
       if (owner == nullptr) return;
       if (Cell* cell = targetHandle.get()) {
-        BoardMessages::Render(RenderMessageType::BeeHitOne,
-                   std::make_shared<BeeHitOne>(WorldPosition(*cell), type, ContainerOf(*owner)));
+        BoardMessages::Render(
+            RenderMessageType::BeeHitOne,
+            std::make_shared<BeeHitOne>(WorldPosition(*cell), type, ContainerOf(*owner)));
         BeeStrike(*owner, *cell, type, grassFlag);
       }
       owner->SetmovingCount(owner->movingCount() - 1);
@@ -494,9 +496,10 @@ void DealElementTool::RemoveColor(Board& board, int color, Cell& colorSelf, bool
       if (type != -1) struck.emplace_back(piece);
     }
   }
-  BoardMessages::Render(RenderMessageType::ColorBombExplode,
-             std::make_shared<ColorBombExplode>(WorldPosition(colorSelf), &board,
-                                                std::move(positions), std::move(struck), type));
+  BoardMessages::Render(
+      RenderMessageType::ColorBombExplode,
+      std::make_shared<ColorBombExplode>(WorldPosition(colorSelf), &board, std::move(positions),
+                                         std::move(struck), type));
 
   const std::size_t n = list.size();
   float gap = 0.0f;
@@ -607,7 +610,7 @@ bool DealElementTool::SwitchElement(Board& board, Element* elem1, Element* elem2
                                 std::to_string(cell->col));
   }
   BoardMessages::Render(RenderMessageType::SwitchElement,
-             std::make_shared<game::SwitchElement>(from2, from1, ContainerOf(board)));
+                        std::make_shared<game::SwitchElement>(from2, from1, ContainerOf(board)));
 
   const engine::Handle<Board> boardHandle(&board);
   const engine::Handle<Element> first(elem1);

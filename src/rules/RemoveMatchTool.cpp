@@ -122,14 +122,6 @@ bool OnGrass(const std::vector<Element*>& pieces) {
   });
 }
 
-std::vector<Element*> Group(std::initializer_list<const std::vector<Element*>*> parts) {
-  std::vector<Element*> group;
-  for (const std::vector<Element*>* part : parts) {
-    group.insert(group.end(), part->begin(), part->end());
-  }
-  return ProcessTool::DelReapet(group);
-}
-
 // A matched piece that is not the bomb's: removed after flying into the bomb cell.
 ElementRemoveInfo FlyingEntry(Element& piece, bool grassFlag, bool raise) {
   piece.SetMoving(true);
@@ -186,7 +178,7 @@ int CollectJewel(Board& board, Element& piece) {
   std::vector<ElementRemoveInfo> list;
   list.emplace_back(cell, false, false, false, kMatchDelay);
   BoardMessages::Logic(LogicMessageType::RemoveElementList,
-            RemoveElementListMessage(std::move(list), 0.0f, &board, 0.0f, nullptr, -1));
+                       RemoveElementListMessage(std::move(list), 0.0f, &board, 0.0f, nullptr, -1));
   return kJewel;
 }
 
@@ -233,8 +225,8 @@ int RemoveMatchTool::Match(Board& board, Element* piece, bool fakeMove) {
   const std::vector<Element*>& longVertical = v >= 3 ? vertical : kNoRun;
   const std::vector<Element*>& longHorizontal = h >= 3 ? horizontal : kNoRun;
   const std::vector<Element*> group = outcome == kFlyBomb
-                                          ? Group({&vertical, &horizontal, &square})
-                                          : Group({&longVertical, &longHorizontal});
+                                          ? Joined(Joined(vertical, horizontal), square)
+                                          : Joined(longVertical, longHorizontal);
   if (outcome == kNone || group.size() < 3) return kNone;
 
   // The bomb goes where the group rates highest; a colour bomb stays at the tested piece.
@@ -261,15 +253,16 @@ int RemoveMatchTool::Match(Board& board, Element* piece, bool fakeMove) {
       member->SetMoving(true);
       list.emplace_back(member->OwnCell(), false, true, alongColumn ? gV : gH, kMatchDelay);
     }
-    BoardMessages::Logic(LogicMessageType::RemoveElementList,
-              RemoveElementListMessage(std::move(list), 0.0f, &board, 0.0f, nullptr, -1));
+    BoardMessages::Logic(
+        LogicMessageType::RemoveElementList,
+        RemoveElementListMessage(std::move(list), 0.0f, &board, 0.0f, nullptr, -1));
     return outcome;
   }
 
   Cell* bombCell = piece->OwnCell();
   if (outcome == kFlyBomb) {
     list.emplace_back(bombCell, false, false, gAll, kMatchDelay, std::nullopt, kFlyBomb);
-    for (Element* member : Group({&square, &longVertical, &longHorizontal})) {
+    for (Element* member : Joined(Joined(square, longVertical), longHorizontal)) {
       if (member == piece) continue;
       const Cell* cell = member->OwnCell();
       list.push_back(FlyingEntry(*member, gAll, cell == nullptr || !cell->HaveBramble()));
@@ -298,11 +291,12 @@ int RemoveMatchTool::Match(Board& board, Element* piece, bool fakeMove) {
     if (cell == nullptr || cell->Blocked()) continue;
     ++count;
     BoardMessages::Render(RenderMessageType::CreateOneMoveToBomb,
-               std::make_shared<CreateOneMoveToBomb>(&board, piece->type(), entry, bombPosition,
-                                                     flyTime));
+                          std::make_shared<CreateOneMoveToBomb>(&board, piece->type(), entry,
+                                                                bombPosition, flyTime));
   }
-  BoardMessages::Logic(LogicMessageType::RemoveElementListToCreateBomb,
-            RemoveElementListToBombMessage(std::move(list), 0.0f, &board, piece->type(), count));
+  BoardMessages::Logic(
+      LogicMessageType::RemoveElementListToCreateBomb,
+      RemoveElementListToBombMessage(std::move(list), 0.0f, &board, piece->type(), count));
   BoardStep::After(flyTime - kMixLead, [self = engine::Handle<Element>(piece)] {
     if (Element* p = self.get()) {
       BoardMessages::Render(RenderMessageType::MixElement,
