@@ -80,6 +80,13 @@ class UserDataManagerTest : public testing_support::EngineFixture {
     game::GlobalVariables::Reset();
     analytics::Recorder::Main().Clear();
     boot = &engine::GameObject::Create("InitGame").AddComponent<game::InitGame>();
+    // The boot object's wake loads the record: start every test from an empty data folder.
+    std::error_code ec;
+    fs::remove(SavePath(), ec);
+    fs::remove(VersionPath(), ec);
+    game::UserDataManager::Reset();
+    boot->EnterGameFirstGame = false;
+    analytics::Recorder::Main().Clear();
   }
 
   ~UserDataManagerTest() override {
