@@ -19,6 +19,7 @@
 #include "engine/Time.h"
 #include "engine/Waits.h"
 #include "level/BoardRoutines.h"
+#include "level/BonusRoutines.h"
 #include "level/ButterFlyToTargetMessage.h"
 #include "level/CreateBombWhenFinish.h"
 #include "level/ExtendMethod.h"
@@ -324,8 +325,7 @@ void UpdateManager::HandleSwitchElement(const SwitchMessage& message) {
 }
 
 void UpdateManager::HandleButterFlyToTarget(const ButterFlyToTargetMessage& message) {
-  // The butterfly's flight belongs to the level flow's target handling.
-  (void)message;
+  BonusRoutines::ButterFlyToTarget(*this, message);
 }
 
 void UpdateManager::HandleShowAllArea(Board& board) {
@@ -375,16 +375,12 @@ engine::Routine UpdateManager::DealElmentToCreateBomb(RemoveElementListToBombMes
   return BoardRoutines::DealElmentToCreateBomb(*this, std::move(message));
 }
 
-// The bonus and coin routines are the level flow's; each starts here as an empty run until it
-// is written.
 engine::Routine UpdateManager::CreateBombWhenFinish(std::shared_ptr<game::CreateBombWhenFinish> message) {
-  (void)message;
-  co_return;
+  return BonusRoutines::CreateBombWhenFinish(*this, std::move(message));
 }
 
 engine::Routine UpdateManager::CreateGold(GoldFlyToTargetMessage message) {
-  (void)message;
-  co_return;
+  return BonusRoutines::CreateGold(*this, std::move(message));
 }
 
 void UpdateManager::AddTweenToList(const tween::TweenPtr& tween) { AddOnce(logicTween, tween, isPause); }
