@@ -225,11 +225,14 @@ TEST_F(LevelEndTest, WinsOnTheLastArrivalThenTurnsEveryMoveLeftIntoABombOnTheFre
   const float bombsGone = engine::Time::time();
   ASSERT_TRUE(FrameUntil([&] { return !bus->Times(MessageDispatcherType::GameEnd).empty(); }));
   const float ended = bus->Times(MessageDispatcherType::GameEnd).front();
-  // The bomb list's action comes 1 s after its last cell; then the board must be still, with no
-  // coin in the air, for 0.5 s, and the end waits its own 0.5 s of stillness.
-  const float rest = std::max(lastBusy, bombsGone + 1.0f);
-  EXPECT_GE(ended - rest, 1.0f - kSlack);
-  EXPECT_LE(ended - rest, 1.0f + kSlack);
+  // Once the board has been still, with no coin in the air, for 0.5 s, the end is asked for
+  // (input off) and follows after its own 0.5 s of stillness.
+  const auto inputOffs = bus->Times(MessageDispatcherType::PlayerCanPlay);
+  const float asked = inputOffs.back();
+  EXPECT_GE(ended - asked, 0.5f);
+  EXPECT_LE(ended - asked, 0.5f + kSlack);
+  EXPECT_GE(asked - lastBusy, 0.5f);
+  EXPECT_GE(asked - bombsGone, 0.5f);
   EXPECT_FALSE(b.logic->BombAutoBomb());
   EXPECT_FALSE(b.logic->BombToGold);
   EXPECT_GT(ui->GetCollectGoldNum(), 20) << "the level's coins and the bombs' coins were counted";
