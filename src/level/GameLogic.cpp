@@ -8,6 +8,8 @@
 #include "board/Element.h"
 #include "core/DebugType.h"
 #include "core/DebugUtils.h"
+#include "core/MessageDispatcher.h"
+#include "levelui/GameSceneUIManager.h"
 #include "rules/GetHaveElementAndCellTool.h"
 #include "rules/RemoveCheckInfo.h"
 #include "rules/RemoveMatchTool.h"
@@ -45,6 +47,19 @@ void GameLogic::SettipTarget(std::shared_ptr<RemoveCheckInfo> value) {
 void GameLogic::SetBomb(Element* value) {
   bomb = value;
   if (value != nullptr) EffectTipBomb = value;
+}
+
+void GameLogic::SetdropType(DropType value) {
+  _dropType = value;
+  if (value != DropType::None) {
+    MessageDispatcher::Instance().SendMessage(MessageDispatcherType::SelectedDrop, value);
+  }
+}
+
+void GameLogic::DropUsed(DropType type, bool isSuccessful) {
+  if (GameSceneUIManager* display = GameSceneUIManager::Instance()) {
+    display->DropUsed(type, isSuccessful);
+  }
 }
 
 void GameLogic::SetLevelInfo() {

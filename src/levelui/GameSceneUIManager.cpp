@@ -2,6 +2,7 @@
 #include "levelui/GameSceneUIManager.h"
 
 #include "engine/Transform.h"
+#include "level/GameLogic.h"
 
 namespace game {
 
@@ -12,5 +13,10 @@ void GameSceneUIManager::UpdateTargetNum() {}
 
 // Until the coin counter exists the display's own position stands for it.
 engine::Vector3 GameSceneUIManager::GetGoldEndPos() const { return transform().position(); }
+
+// The booster slots are not drawn yet: a use, good or not, only disarms the booster.
+void GameSceneUIManager::DropUsed(DropType /*type*/, bool /*isSuccessful*/) {
+  if (GameLogic* logic = GameLogic::Instance()) logic->SetdropType(DropType::None);
+}
 
 }  // namespace game
