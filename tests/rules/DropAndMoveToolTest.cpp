@@ -264,6 +264,22 @@ TEST_F(DropTest, ACascadeRunsUntilNothingMovesAndTheBoardTakesTheNextSwap) {
                                              CellAt(0, 1).element(), true, false));
 }
 
+class BonusLandingTest : public DropTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BonusLandingTest, ABombThatLandsDuringTheEndBonusGoesOffInsteadOfLanding) {
+  const bool bonus = GetParam();
+  TestBoard b;
+  b.rowsTopFirst = {{11}, {N}, {kColourBomb}};
+  Build(b);
+  Element* rocket = CellAt(2, 0).element();
+  sim.logic()->SetBombAutoBomb(bonus);
+  ASSERT_TRUE(StepUntil([&] { return CellAt(1, 0).element() == rocket && !rocket->moving(); }));
+  EXPECT_EQ(rocket->exploded, bonus);
+  EXPECT_EQ(CellAt(0, 0).element()->exploded, false);  // the bomb below is not touched
+}
+
+INSTANTIATE_TEST_SUITE_P(Bonus, BonusLandingTest, ::testing::Bool());
+
 TEST_F(DropTest, AnArrivalWhoseCellLostItsPieceLogsTheErrorAndStops) {
   TestBoard b;
   b.rowsTopFirst = {{1, 2}, {N, kColourBomb}};
