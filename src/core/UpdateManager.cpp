@@ -13,6 +13,7 @@
 #include "board/Element.h"
 #include "core/ActionUpdate.h"
 #include "core/DebugUtils.h"
+#include "core/DropType.h"
 #include "core/MessageDispatcher.h"
 #include "core/PoolManager.h"
 #include "engine/Debug.h"
@@ -20,9 +21,13 @@
 #include "engine/Waits.h"
 #include "level/BoardRoutines.h"
 #include "level/BonusRoutines.h"
+#include "level/BoardEffects.h"
+#include "level/BoardMessages.h"
 #include "level/ButterFlyToTargetMessage.h"
 #include "level/CreateBombWhenFinish.h"
 #include "level/ExtendMethod.h"
+#include "level/GameLogic.h"
+#include "level/GloveMove.h"
 #include "level/GoldFlyToTargetMessage.h"
 #include "level/ProcessDoubleClick.h"
 #include "level/RemoveElementListMessage.h"
@@ -37,6 +42,9 @@
 namespace game {
 
 namespace {
+
+constexpr float kGloveSwapTime = 0.5f;
+constexpr float kGloveEndTime = 1.2f;
 
 template <class List, class Ptr>
 void AddOnce(List& list, const Ptr& tween, bool pause) {
@@ -312,16 +320,51 @@ bool UpdateManager::HandleLogicMessage(const LogicMessageEvent& message) {
 }
 
 void UpdateManager::HandleSwitchElement(const SwitchMessage& message) {
-  // The glove booster's swap comes with the level flow's booster handling.
   Board* board = message.board.get();
   MessageDispatcher::Instance().SendMessage(MessageDispatcherType::SwitchElement,
                                             engine::Handle<Board>(board));
+  if (const GameLogic* logic = GameLogic::Instance();
+      logic != nullptr && logic->dropType() == DropType::Glove) {
+    HandleGloveSwap(message);
+    return;
+  }
   Element* dragged = message.element1.get();
   if (board == nullptr || dragged == nullptr) return;
   if (!DealElementTool::SwitchElement(*board, dragged, message.element2.get(), message.checkMatch,
                                       false)) {
     dragged->MoveFail(message.dir);
   }
+}
+
+void UpdateManager::HandleGloveSwap(const SwitchMessage& message) {
+  Board* board = message.board.get();
+  if (board == nullptr) return;
+  BoardMessages::Render(RenderMessageType::GloveMove,
+                        std::make_shared<GloveMove>(message.element1, message.element2));
+  if (GameLogic* logic = GameLogic::Instance()) logic->DropUsed(logic->dropType(), true);
+  board->SetmovingCount(board->movingCount() + 1);
+  // The swap itself comes at kGloveSwapTime; the board stays busy until kGloveEndTime.
+  float time_ = 0.0f;
+  bool isFirst = true;
+  AddUpdateToManager(std::make_shared<ActionUpdate>(
+      [message, time_, isFirst](float deltaTime) mutable {
+        Board* b = message.board.get();
+        if (isFirst && time_ >= kGloveSwapTime) {
+          isFirst = false;
+          BoardEffects::Sound("booster6_gloves");
+          Element* dragged = message.element1.get();
+          if (b != nullptr && dragged != nullptr &&
+              !DealElementTool::SwitchElement(*b, dragged, message.element2.get(),
+                                              message.checkMatch, true)) {
+            dragged->MoveFail(message.dir);
+          }
+        } else if (time_ >= kGloveEndTime) {
+          if (b != nullptr) b->SetmovingCount(b->movingCount() - 1);
+          return true;
+        }
+        time_ += deltaTime;
+        return false;
+      }));
 }
 
 void UpdateManager::HandleButterFlyToTarget(const ButterFlyToTargetMessage& message) {

@@ -123,6 +123,8 @@ class UpdateManager : public engine::Component {
   // False when the message must wait for a later frame: its board's area change is under way.
   bool HandleLogicMessage(const LogicMessageEvent& message);
   void HandleSwitchElement(const SwitchMessage& message);
+  // The glove booster carries the piece over before the swap.
+  void HandleGloveSwap(const SwitchMessage& message);
   void HandleButterFlyToTarget(const ButterFlyToTargetMessage& message);
   void HandleShowAllArea(Board& board);
   void HandleShowAllMap();

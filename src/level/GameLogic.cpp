@@ -10,6 +10,7 @@
 #include "core/DebugType.h"
 #include "core/DebugUtils.h"
 #include "core/GlobalVariables.h"
+#include "core/MessageDispatcher.h"
 #include "core/PlayGameData.h"
 #include "core/UserDataManager.h"
 #include "dialogs/DialogManagerTemp.h"
@@ -109,6 +110,19 @@ void GameLogic::SettipTarget(std::shared_ptr<RemoveCheckInfo> value) {
 void GameLogic::SetBomb(Element* value) {
   bomb = value;
   if (value != nullptr) EffectTipBomb = value;
+}
+
+void GameLogic::SetdropType(DropType value) {
+  _dropType = value;
+  if (value != DropType::None) {
+    MessageDispatcher::Instance().SendMessage(MessageDispatcherType::SelectedDrop, value);
+  }
+}
+
+void GameLogic::DropUsed(DropType type, bool isSuccessful) {
+  if (GameSceneUIManager* display = GameSceneUIManager::Instance()) {
+    display->DropUsed(type, isSuccessful);
+  }
 }
 
 void GameLogic::SetLevelInfo() {

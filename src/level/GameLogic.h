@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/LevelData.h"
+#include "core/DropType.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 
@@ -82,6 +83,13 @@ class GameLogic : public engine::Component {
   int32_t TotleMoveCount() const { return totleMoveCount; }
   void SetTotleMoveCount(int32_t value);
 
+  // The in-level booster the player has armed; arming one other than None broadcasts
+  // SelectedDrop.
+  DropType dropType() const { return _dropType; }
+  void SetdropType(DropType value);
+  // A booster touch reported to the display, which disarms the booster.
+  void DropUsed(DropType type, bool isSuccessful);
+
   // The best swap of the last search, and the bomb it found.
   const std::shared_ptr<RemoveCheckInfo>& tipTarget() const { return _tipTarget; }
   void SettipTarget(std::shared_ptr<RemoveCheckInfo> value);
@@ -119,6 +127,7 @@ class GameLogic : public engine::Component {
   int32_t totleMoveCount = 0;
   std::shared_ptr<RemoveCheckInfo> _tipTarget;
   engine::Handle<Element> bomb;
+  DropType _dropType = DropType::None;
 };
 
 }  // namespace game

@@ -103,4 +103,9 @@ void GameSceneUIManager::AddSkillPower(MessageDispatcherType, const std::any& ar
   }
 }
 
+// The booster slots are not drawn yet: a use, good or not, only disarms the booster.
+void GameSceneUIManager::DropUsed(DropType /*type*/, bool /*isSuccessful*/) {
+  if (GameLogic* logic = GameLogic::Instance()) logic->SetdropType(DropType::None);
+}
+
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <any>
 #include <cstdint>
 
+#include "core/DropType.h"
 #include "core/MessageDispatcherType.h"
 #include "core/MessageHandler.h"
 #include "engine/Animator.h"
@@ -43,6 +44,9 @@ class GameSceneUIManager : public engine::Component {
 
   // Gauge gain, on the bus: a full gauge keeps its overshoot and asks for the skill.
   void AddSkillPower(MessageDispatcherType iMessageType, const std::any& arg);
+
+  // A booster touch of the level controller: the booster is disarmed.
+  void DropUsed(DropType type, bool isSuccessful);
 
   // The skill-book figure beside the gauge; the board's render side opens and closes it.
   engine::Handle<engine::Animator> AnimBook;

@@ -55,6 +55,11 @@ constexpr float kCombinedColorGap = 0.05f;
 constexpr float kBeeAcceleration = 99.0f;
 constexpr float kSwapTime = 0.2f;
 constexpr int kFromColorBomb = 14;  // RemoveFrom of a colour bomb's sweep
+constexpr int kFromWideCross = 15;  // the area bomb and rocket pair: the bomb drop delay
+constexpr int kRandomRocket = 603;  // each struck piece becomes a horizontal or vertical rocket
+constexpr float kWideCrossWait = 1.0f;
+constexpr float kWideCrossColumns = 0.6f;
+constexpr float kWideCrossBusy = 1.5f;
 
 engine::Handle<engine::Transform> ContainerOf(const Board& board) {
   engine::GameObject* container = board.container.get();
@@ -269,19 +274,87 @@ void ArriveFromSwap(const engine::Handle<Board>& boardHandle, const engine::Hand
   Element* elem1 = first.get();
   Element* elem2 = second.get();
   if (board == nullptr || elem1 == nullptr || elem2 == nullptr) return;
-  const Element* other = mover.get() == elem1 ? elem2 : elem1;
-  if (other->moving()) return;
+  const Element* still = mover.get() == elem1 ? elem2 : elem1;
+  if (still->moving()) return;
   if (!isUseGlove) {
     DealElementTool::DealSwitchElementEvent(*board, elem1, elem2, checkMatch);
     return;
   }
-  // The glove swaps without counting or swapping back; it only matches.
-  RemoveMatchTool::RemoveMatch(*board, elem1, false);
-  RemoveMatchTool::RemoveMatch(*board, elem2, false);
+  // The glove swaps without counting or swapping back; it only matches, a jewel first.
+  if (!elem1->IsJewel() && !elem2->IsJewel()) {
+    RemoveMatchTool::RemoveMatch(*board, elem1, false);
+    RemoveMatchTool::RemoveMatch(*board, elem2, false);
+    return;
+  }
+  Element* jewel = elem1->IsJewel() ? elem1 : elem2;
+  Element* partner = jewel == elem1 ? elem2 : elem1;
+  const engine::Handle<Element> jewelHandle(jewel);
+  const int outcome = RemoveMatchTool::RemoveMatch(*board, jewel, false);
+  if (GameLogic* logic = GameLogic::Instance()) logic->removeTrue = outcome;
+  RemoveMatchTool::RemoveMatch(*board, partner, false);
+  if (outcome == -1 && jewelHandle &&
+      GetHaveElementAndCellTool::CheckCellInNextArea(*board, *jewel)) {
+    MessageDispatcher::Instance().SendMessage(MessageDispatcherType::JewelArrivalNextArea,
+                                              engine::Handle<Board>(board));
+  }
 }
 
 void CheckDropUnder(Board& board, const Element& piece) {
   if (Cell* cell = piece.OwnCell()) DropAndMoveTool::CheckDrop(board, *cell);
+}
+
+// The colour a bomb swapped with this piece clears: none for a piece without a plain colour.
+int ColourToClear(const Element& other) {
+  return other.IsBomb() || other.IsJewel() || other.IsShell() || other.IsTreasure() ? -1
+                                                                                     : other.color;
+}
+
+enum class BombKind { None, Fly, Rocket, Area, Colour };
+
+BombKind KindOf(const Element& piece) {
+  switch (piece.type()) {
+    case 10: return BombKind::Fly;
+    case 11:
+    case 12: return BombKind::Rocket;
+    case 13: return BombKind::Area;
+    case 14: return BombKind::Colour;
+    default: return BombKind::None;
+  }
+}
+
+int BeeLevel() {
+  const GameLogic* logic = GameLogic::Instance();
+  return logic != nullptr ? logic->BeeLevel : 1;
+}
+
+// The wide cross of an area bomb and a rocket: three rows, then three columns, through
+// (row, col). The outer lines are judged against the whole grid.
+void WideCross(Board& board, int row, int col, bool grassFlag,
+               const engine::Handle<Element>& centre) {
+  BoardStep::After(kWideCrossWait, [boardHandle = engine::Handle<Board>(&board), row, col,
+                                    grassFlag, centre] {
+    Board* owner = boardHandle.get();
+    if (owner == nullptr) return;
+    if (Element* piece = centre.get()) piece->SetMoving(false);
+    BoardEffects::Sound("boosters_rocket_bomb");
+    for (const int r : {row + 1, row, row - 1}) {
+      if (r >= 0 && r <= owner->MaxRow - 1) {
+        DealElementTool::RemoveRow(*owner, r, col, grassFlag, kFromWideCross);
+      }
+    }
+    // Keeps the board busy while the columns follow the rows.
+    owner->SetmovingCount(owner->movingCount() + 1);
+    BoardStep::After(kWideCrossBusy, [boardHandle] {
+      if (Board* b = boardHandle.get()) b->SetmovingCount(b->movingCount() - 1);
+    });
+    BoardStep::After(kWideCrossColumns, [boardHandle, row, col, grassFlag] {
+      Board* b = boardHandle.get();
+      if (b == nullptr) return;
+      for (const int c : {col + 1, col, col - 1}) {
+        if (c >= 0 && c <= b->MaxCol - 1) DealElementTool::RemoveCol(*b, row, c, grassFlag, kFromWideCross);
+      }
+    });
+  });
 }
 
 }  // namespace
@@ -635,41 +708,128 @@ void DealElementTool::DealSwitchElementEvent(Board& board, Element* elem1, Eleme
     if (logic != nullptr) logic->removeTrue = outcome;
     return outcome;
   };
-  // Bombs swapped with anything go off or combine; that belongs to the bomb rules of the swap,
-  // which come in on top of this plain path.
-  bool matched = false;
-  if (!elem1->IsJewel() && match(*elem1) != -1) matched = true;
-  if (!elem2->IsJewel() && match(*elem2) != -1) matched = true;
-  if (!matched) {
-    if (!checkMatch) {
-      CheckDropUnder(board, *elem1);
-      CheckDropUnder(board, *elem2);
+  const Cell* cell1 = elem1->OwnCell();
+  const Cell* cell2 = elem2->OwnCell();
+  const bool grassFlag =
+      (cell1 != nullptr && cell1->isHavaGrass) || (cell2 != nullptr && cell2->isHavaGrass);
+  // Held across the rules, which may remove either piece.
+  const engine::Handle<Element> first(elem1);
+  const engine::Handle<Element> second(elem2);
+
+  if (elem1->IsBomb() && elem2->IsBomb()) {
+    CombineExplode(board, elem1, elem2, grassFlag);
+  } else if (elem1->IsBomb() || elem2->IsBomb()) {
+    Element& bomb = elem1->IsBomb() ? *elem1 : *elem2;
+    Element& other = elem1->IsBomb() ? *elem2 : *elem1;
+    const int colour = ColourToClear(other);
+    if (!other.IsJewel()) match(other);
+    bomb.Explode(grassFlag, colour);
+  } else {
+    bool matched = false;
+    if (!elem1->IsJewel() && match(*elem1) != -1) matched = true;
+    if (second && !elem2->IsJewel() && match(*elem2) != -1) matched = true;
+    if (!matched) {
+      if (!checkMatch) {
+        if (first) CheckDropUnder(board, *elem1);
+        if (second) CheckDropUnder(board, *elem2);
+        return;
+      }
+      BoardEffects::Sound("moving_fail");
+      const Direction back = GetHaveElementAndCellTool::GetDirToElements(*elem1, *elem2);
+      BoardMessages::Logic(LogicMessageType::SwitchElement,
+                           SwitchMessage(&board, elem1, elem2, false, back));
       return;
     }
-    BoardEffects::Sound("moving_fail");
-    const Direction back = GetHaveElementAndCellTool::GetDirToElements(*elem1, *elem2);
-    BoardMessages::Logic(LogicMessageType::SwitchElement,
-                         SwitchMessage(&board, elem1, elem2, false, back));
-    return;
   }
-  // A jewel moved next to a match is collected when it stands at the end of its path.
-  for (Element* jewel : {elem1, elem2}) {
-    if (!jewel->IsJewel()) continue;
-    if (match(*jewel) == -1 && GetHaveElementAndCellTool::CheckCellInNextArea(board, *jewel)) {
+  // A jewel swapped into place is collected when it stands at the end of its path.
+  for (const engine::Handle<Element>& handle : {first, second}) {
+    Element* jewel = handle.get();
+    if (jewel == nullptr || !jewel->IsJewel()) continue;
+    const int outcome = match(*jewel);
+    if (outcome == -1 && handle && jewel->type() == 22 &&
+        GetHaveElementAndCellTool::CheckCellInNextArea(board, *jewel)) {
       MessageDispatcher::Instance().SendMessage(MessageDispatcherType::JewelArrivalNextArea,
                                                 engine::Handle<Board>(&board));
     }
     break;
   }
   if (!checkMatch) {
-    CheckDropUnder(board, *elem1);
-    CheckDropUnder(board, *elem2);
+    if (Element* piece = first.get()) CheckDropUnder(board, *piece);
+    if (Element* piece = second.get()) CheckDropUnder(board, *piece);
     return;
   }
   ++board.moveStep;
   if (logic != nullptr) {
     logic->SetTotleMoveCount(logic->TotleMoveCount() + 1);
     logic->isMoveCountReduce = true;
+  }
+}
+
+void DealElementTool::CombineExplode(Board& board, Element* elem1, Element* elem2,
+                                     bool grassFlag) {
+  if (elem1 == nullptr || elem2 == nullptr) return;
+  elem1->exploded = true;
+  elem2->exploded = true;
+  Cell* cellA = elem1->OwnCell();
+  Cell* cellB = elem2->OwnCell();
+  if (cellA == nullptr || cellB == nullptr) return;
+  const int row = elem1->row();
+  const int col = elem1->col();
+  const BombKind kind1 = KindOf(*elem1);
+  const BombKind kind2 = KindOf(*elem2);
+  auto pair = [kind1, kind2](BombKind x, BombKind y) {
+    return (kind1 == x && kind2 == y) || (kind1 == y && kind2 == x);
+  };
+  // The piece of the pair that is not of kind x (the first when both are).
+  auto otherThan = [&](BombKind x) -> Element& { return kind1 == x ? *elem2 : *elem1; };
+
+  if (pair(BombKind::Rocket, BombKind::Rocket)) {
+    BoardEffects::Sound("boosters_rocket_double");
+    RemoveRow(board, row, col, grassFlag, -1);
+    RemoveCol(board, row, col, grassFlag, -1);
+  } else if (pair(BombKind::Area, BombKind::Rocket)) {
+    std::vector<ElementRemoveInfo> list;
+    list.emplace_back(cellB, false, true, cellB->isHavaGrass, kPlainHitDelay);
+    PostRemoveList(board, std::move(list), 0.0f, 0.0f, nullptr, -1);
+    PostBlast(RenderMessageType::CombinAreaAndVHExplode, board, *cellA);
+    Element* centre = cellA->element();
+    if (centre != nullptr) {
+      centre->SetMoving(true);
+      centre->transform().SetLocalScale(engine::Vector3::zero());
+    }
+    WideCross(board, row, col, grassFlag, engine::Handle<Element>(centre));
+  } else if (pair(BombKind::Area, BombKind::Area)) {
+    RemoveArea(board, row, col, PlayGameData::Instance().gameConfig.CombineAreaBombNum, grassFlag);
+  } else if (pair(BombKind::Fly, BombKind::Fly)) {
+    FlyRemove(board, row, col, grassFlag);
+    FlyRemoveOneTarger(board, row, col,
+                       BeeLevel() * PlayGameData::Instance().gameConfig.CombineBeeBombNum, -1,
+                       grassFlag);
+  } else if (pair(BombKind::Fly, BombKind::Rocket) || pair(BombKind::Fly, BombKind::Area)) {
+    const int carried = otherThan(BombKind::Fly).type();
+    std::vector<ElementRemoveInfo> list;
+    list.emplace_back(cellA, true, true, grassFlag, kBlastDelay);
+    list.emplace_back(cellB, true, true, grassFlag, kBlastDelay);
+    PostRemoveList(board, std::move(list), 0.0f, 0.0f, nullptr, -1);
+    const int bees = PlayGameData::Instance().gameConfig.BeeBombNum;
+    FlyRemoveOneTarger(board, row, col, bees, carried, grassFlag);
+    for (int i = 1; i < BeeLevel(); ++i) FlyRemoveOneTarger(board, row, col, bees, -1, grassFlag);
+  } else if (pair(BombKind::Colour, BombKind::Colour)) {
+    std::vector<ElementRemoveInfo> list;
+    list.emplace_back(cellB, false, true, cellB->isHavaGrass, kPlainHitDelay);
+    PostRemoveList(board, std::move(list), 0.0f, 0.0f, nullptr, -1);
+    RemoveAll(board, row, col, grassFlag);
+  } else if (kind1 == BombKind::Colour || kind2 == BombKind::Colour) {
+    // The other bomb becomes a plain piece of the chosen colour, which the sweep then takes
+    // with the rest, each turned into a bomb of the combination's kind.
+    Element& colourBomb = kind1 == BombKind::Colour ? *elem1 : *elem2;
+    Element& other = otherThan(BombKind::Colour);
+    const BombKind with = KindOf(other);
+    const int combination = with == BombKind::Fly ? 10 : with == BombKind::Rocket ? kRandomRocket : 13;
+    const int colour = GetHaveElementAndCellTool::GetRandomColorInBoard(board);
+    other.color = colour;
+    other.SetType(colour);
+    if (Cell* self = colourBomb.OwnCell()) RemoveColor(board, colour, *self, grassFlag, combination);
   }
 }
 

@@ -45,9 +45,13 @@ class DealElementTool {
   // the swap is refused and nothing changed.
   static bool SwitchElement(Board& board, Element* elem1, Element* elem2, bool checkMatch,
                             bool isUseGlove);
-  // The evaluation of a finished exchange: the match rule on both pieces, a swap back when
-  // a player's swap made nothing, or the move counted.
+  // The evaluation of a finished exchange: two bombs combine, a bomb swapped with a piece goes
+  // off, two pieces are matched; a player's swap that made nothing goes back, else the move is
+  // counted.
   static void DealSwitchElementEvent(Board& board, Element* elem1, Element* elem2, bool checkMatch);
+  // Two swapped bombs go off together, by their two kinds; elem1's cell is the centre, but a
+  // colour bomb acts from its own cell.
+  static void CombineExplode(Board& board, Element* elem1, Element* elem2, bool grassFlag);
 };
 
 }  // namespace game

@@ -202,6 +202,17 @@ engine::Vector3 ProcessTool::GetPosition(const Board& board, int row, int col) {
           static_cast<float>(row) * Board::CellSize + board.offsety, 0.0f};
 }
 
+engine::Vector3 ProcessTool::GetPositionByDirection(const Board& board, int row, int col,
+                                                    Direction direction) {
+  switch (direction) {
+    case Direction::Left: return GetPosition(board, row, col + 1);
+    case Direction::Right: return GetPosition(board, row, col - 1);
+    case Direction::Up: return GetPosition(board, row - 1, col);
+    case Direction::Down: return GetPosition(board, row + 1, col);
+    default: return engine::Vector3::zero();
+  }
+}
+
 int ProcessTool::TargetSlotOf(int code, bool withCat) {
   if (code >= 1 && code <= 7) return code - 1;
   if (code >= 1000000 && code <= 1500000) return 7;

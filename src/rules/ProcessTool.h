@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/Direction.h"
 #include "engine/Random.h"
 #include "engine/Vector3.h"
 #include "rules/ActiveSkill.h"
@@ -22,6 +23,10 @@ class ProcessTool {
  public:
   // The centre of cell (row, col) in the board container's own coordinates.
   static engine::Vector3 GetPosition(const Board& board, int row, int col);
+  // The point of the neighbour a piece moving in that direction comes from; (0, 0, 0) for the
+  // diagonals and Mix.
+  static engine::Vector3 GetPositionByDirection(const Board& board, int row, int col,
+                                                Direction direction);
 
   // The level's target slot a code counts toward, -1 for none. The cat counts only when
   // withCat is set: the target queries below leave it out.

@@ -21,7 +21,6 @@ namespace {
 using testing_support::AreaOf;
 using testing_support::TestBoard;
 
-constexpr int N = 99;
 
 class CanPlayRecorder : public engine::Component {
  public:
@@ -65,10 +64,11 @@ INSTANTIATE_TEST_SUITE_P(Areas, AreaAnchors, ::testing::ValuesIn(kAnchorCases),
 
 class AreaMoveToolTest : public testing_support::BoardFixture {
  protected:
-  // Two areas of two columns each on a board of four columns and two rows.
+  // Two areas of two columns each on a board of four columns and two rows, full, so nothing
+  // falls while the areas change.
   void BuildTwoAreas() {
     TestBoard b;
-    b.rowsTopFirst = {{N, N, N, N}, {N, N, N, 10}};
+    b.rowsTopFirst = {{1, 2, 3, 4}, {3, 4, 1, 10}};
     b.areas = std::vector<Area>{AreaOf(0, 1, 1, 0), AreaOf(2, 1, 3, 0)};
     Build(b);
     recorder = &engine::GameObject::Create("rec").AddComponent<CanPlayRecorder>();

@@ -69,7 +69,7 @@ TEST_F(TuningAsset, AFaultyTableIsRefusedWithAnError) {
   std::string missingMember = Shipped();
   missingMember.replace(missingMember.find("\"DropSpeed\": 8.0,"), 17, "");
   std::string wrongKind = Shipped();
-  wrongKind.replace(wrongKind.find("\"AreaBombNum\": 1"), 16, "\"AreaBombNum\": \"one\"");
+  wrongKind.replace(wrongKind.find("\"AreaBombNum\": 5"), 16, "\"AreaBombNum\": \"one\"");
   const std::string cases[] = {missingMember, wrongKind, "{\"data\": []}", "{\"rows\": []}", "not json"};
   for (const std::string& text : cases) {
     Write(text);

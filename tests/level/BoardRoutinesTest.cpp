@@ -149,6 +149,7 @@ TEST_F(BoardRoutinesTest, AGroupFliesIntoItsBombCellWhichBecomesTheBombAndCounts
   Element* p = b.Place(2, 2, 2);
   p->isReadyToBomb = true;
   std::vector<Element*> others{b.Place(2, 2, 1), b.Place(2, 2, 3), b.Place(2, 2, 4)};
+  const std::vector<engine::Handle<Element>> flown(others.begin(), others.end());
   std::vector<ElementRemoveInfo> list{Entry(2, 2, 11, 0.1f), Entry(2, 1), Entry(2, 3),
                                       Entry(2, 4)};
   const float start = engine::Time::time();
@@ -172,8 +173,9 @@ TEST_F(BoardRoutinesTest, AGroupFliesIntoItsBombCellWhichBecomesTheBombAndCounts
   EXPECT_GT(b.logic->levelData.targetListByCollect[1], 6);
   Step(10, kDt);
   EXPECT_EQ(b.logic->levelData.targetListByCollect[1], 6);
-  for (int col : {1, 3, 4}) EXPECT_EQ(b.cell(2, col).element(), nullptr);
-  EXPECT_EQ(b.board->movingCount(), 0);
+  // The group's pieces are gone (their cells may have taken new pieces since).
+  for (const engine::Handle<Element>& gone : flown) EXPECT_FALSE(gone);
+  EXPECT_TRUE(StepUntil([&] { return b.board->movingCount() == 0; }, 120, kDt));
 }
 
 TEST_F(BoardRoutinesTest, AGroupWithoutItsBombCellIsLoggedAndMakesNoBomb) {

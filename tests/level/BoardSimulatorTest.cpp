@@ -30,6 +30,7 @@
 #include "engine/GameObject.h"
 #include "level/GameLogic.h"
 #include "level/LogicMessageEvent.h"
+#include "rules/RemoveCheckInfo.h"
 #include "support/BoardFixture.h"
 #include "support/ScopedTempDir.h"
 
@@ -319,6 +320,67 @@ TEST(BoardsimBinary, PrintsOneJsonObjectWithTheFixedCodesOfAShippedLevel) {
 
   const ToolRun again = RunBoardsim(Quoted(path) + " --seed 7 --swap 1,1,1,2 --frames-max 5000");
   EXPECT_EQ(again.out, run.out) << "a seed replays the same boards";
+}
+
+// Swaps that match, found by the hint search on the level as it stands after each one. The
+// search draws from the shared generator, so the swaps are found on a run of their own.
+std::vector<BoardSimulator::Swap> MatchingSwaps(const std::string& level, uint32_t seed, int count) {
+  BoardSimulator sim;
+  std::vector<BoardSimulator::Swap> swaps;
+  if (sim.Build(level, "level", seed, 0) || !sim.Settle()) return swaps;
+  for (int i = 0; i < count; ++i) {
+    if (sim.logic()->isDie(*sim.currentBoard())) break;
+    const auto& hint = sim.logic()->tipTarget();
+    const Element* moved = hint->owner.get();
+    const Element* partner = hint->otherList.front().get();
+    const BoardSimulator::Swap swap{moved->row(), moved->col(), partner->row(), partner->col()};
+    swaps.push_back(swap);
+    sim.PlaySwap(swap);
+    if (!sim.Settle()) break;
+  }
+  return swaps;
+}
+
+std::string SwapFlags(const std::vector<BoardSimulator::Swap>& swaps) {
+  std::string flags;
+  for (const BoardSimulator::Swap& s : swaps) {
+    flags += " --swap " + std::to_string(s.row1) + "," + std::to_string(s.col1) + "," +
+             std::to_string(s.row2) + "," + std::to_string(s.col2);
+  }
+  return flags;
+}
+
+TEST(BoardsimBinary, TheSameSwapsWithTheSameSeedReplayToTheSameBoards) {
+  ASSERT_TRUE(std::filesystem::exists(std::string(GM_BINARY_DIR) + "/bin/boardsim")) << "build boardsim first";
+  const std::string level = ShippedText(3);
+  const std::vector<BoardSimulator::Swap> swaps = MatchingSwaps(level, 21, 3);
+  ASSERT_EQ(swaps.size(), 3u);
+
+  // In this process, twice.
+  std::vector<nlohmann::ordered_json> reports;
+  for (int run = 0; run < 2; ++run) {
+    BoardSimulator sim;
+    ASSERT_FALSE(sim.Build(level, "Level_3", 21, 0).has_value());
+    ASSERT_TRUE(sim.Settle());
+    for (const BoardSimulator::Swap& swap : swaps) {
+      sim.PlaySwap(swap);
+      ASSERT_TRUE(sim.Settle());
+    }
+    reports.push_back(sim.Report());
+  }
+  EXPECT_EQ(reports[0], reports[1]);
+  EXPECT_EQ(reports[0]["movesUsed"], 3);
+  EXPECT_NE(reports[0]["targetListByCollect"], reports[0]["targetList"]);
+
+  // And the binary, twice, to the same boards.
+  const auto path = std::filesystem::path(GM_SOURCE_DIR) / "resources/Levels/Level_3.txt";
+  const ToolRun first = RunBoardsim(Quoted(path) + " --seed 21" + SwapFlags(swaps));
+  const ToolRun second = RunBoardsim(Quoted(path) + " --seed 21" + SwapFlags(swaps));
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(second.out, first.out);
+  const auto printed = nlohmann::json::parse(first.out);
+  EXPECT_EQ(printed["boards"], nlohmann::json(reports[0]["boards"]));
+  EXPECT_EQ(printed["movesUsed"], 3);
 }
 
 struct BadRun {

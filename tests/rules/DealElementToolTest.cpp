@@ -16,10 +16,18 @@
 #include "core/MessageDispatcher.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "core/DropType.h"
+#include "core/UpdateManager.h"
+#include "level/BoardSimulator.h"
 #include "level/ColorBombExplode.h"
+#include "level/GameLogic.h"
+#include "level/LogicMessageEvent.h"
+#include "level/ProcessDoubleClick.h"
 #include "level/RemoveElementListMessage.h"
 #include "level/SingleBeeExplod.h"
+#include "levelui/GameSceneUIManager.h"
 #include "support/BoardFixture.h"
+#include "support/BusRecorder.h"
 #include "support/EngineFixture.h"
 #include "support/HandSteppedLoop.h"
 #include "support/PieceBoard.h"
@@ -608,47 +616,271 @@ TEST_F(DealElementToolTest, ARemovalWhoseCellGotAnotherPieceLeavesItAndDestroysT
   EXPECT_EQ(b.board->movingCount(), 0);
 }
 
+// ---- Two bombs swapped together --------------------------------------------------------------
+
+// What a pair of bombs posts at once, with elem1 (the dragged piece) in cell A = (2, 4) and elem2
+// in cell B = (2, 5).
+struct CombineCase {
+  const char* name;
+  int codeA;
+  int codeB;
+  std::vector<RenderMessageType> blasts;   // render kinds other than the pieces' looks
+  std::vector<std::vector<RC>> lists;      // removal lists, in posting order
+  std::vector<std::vector<bool>> forced;   // per list and entry: whether it is forced
+  int beeKind;                             // strike kind of the bees; kNoBees without bees
+  int colourKind;                          // the colour sweep's combination kind; 0 without
+  RC turnedPlain;                          // the piece that became the sweep's colour
+};
+
+constexpr int kNoBees = -99;
+constexpr RC kNone{-1, -1};
+const RC A{2, 4};
+const RC B{2, 5};
+const std::vector<RC> kRowOfA{A, {2, 3}, B, {2, 2}, {2, 6}, {2, 1}, {2, 7}, {2, 0}, {2, 8}};
+const std::vector<RC> kColumnOfAWithoutA{{1, 4}, {3, 4}, {0, 4}, {4, 4}};
+const std::vector<RC> kCrossOfA{{3, 4}, {1, 4}, B, {2, 3}, A};
+
+const CombineCase kCombineCases[] = {
+    {"RocketAndRocketMakeACross", 11, 12,
+     {RenderMessageType::HBombExplode, RenderMessageType::VBombExplode},
+     {kRowOfA, kColumnOfAWithoutA}, {std::vector<bool>(9, false), std::vector<bool>(4, false)},
+     kNoBees, 0, kNone},
+    {"AreaAndRocketFirstTakeTheOtherCell", 13, 11, {RenderMessageType::CombinAreaAndVHExplode},
+     {{B}}, {{false}}, kNoBees, 0, kNone},
+    {"AreaAndAreaWaitForTheWideSquare", 13, 13, {RenderMessageType::CombineAreaBombExplode},
+     {}, {}, kNoBees, 0, kNone},
+    {"FlyAndFlyHitTheCrossAndSendBees", 10, 10,
+     {RenderMessageType::CombinBeesExplode, RenderMessageType::SingleBeeExplod,
+      RenderMessageType::SingleBeeExplod, RenderMessageType::SingleBeeExplod},
+     {kCrossOfA, {A}}, {{false, false, false, false, true}, {true}}, -1, 0, kNone},
+    {"FlyAndRocketSendABeeCarryingTheRocket", 12, 10, {RenderMessageType::SingleBeeExplod},
+     {{A, B}, {A}}, {{true, true}, {true}}, 12, 0, kNone},
+    {"FlyAndAreaSendABeeCarryingTheAreaBomb", 10, 13, {RenderMessageType::SingleBeeExplod},
+     {{A, B}, {A}}, {{true, true}, {true}}, 13, 0, kNone},
+    {"FlyAndColourTurnTheColourIntoFlyBombs", 14, 10, {RenderMessageType::ColorBombExplode},
+     {}, {}, kNoBees, 10, B},
+    {"RocketAndColourTurnTheColourIntoRockets", 11, 14, {RenderMessageType::ColorBombExplode},
+     {}, {}, kNoBees, 603, A},
+    {"AreaAndColourTurnTheColourIntoAreaBombs", 14, 13, {RenderMessageType::ColorBombExplode},
+     {}, {}, kNoBees, 13, B},
+    {"ColourAndColourTakeTheOtherCellThenEverything", 14, 14,
+     {RenderMessageType::CombineColorBombExplode}, {{B}}, {{false}}, kNoBees, 0, kNone},
+};
+
+class CombineExplodeTest : public DealElementToolTest,
+                           public ::testing::WithParamInterface<CombineCase> {
+ protected:
+  CombineExplodeTest() {
+    tuning->BeeBombNum = 1;
+    tuning->CombineBeeBombNum = 3;
+    tuning->CombineAreaBombNum = 7;
+  }
+  static bool IsLook(RenderMessageType type) {
+    return type == RenderMessageType::ChangeSprite || type == RenderMessageType::ShowStandbyEffect ||
+           type == RenderMessageType::ShowOrHideSprite;
+  }
+};
+
+TEST_P(CombineExplodeTest, TwoSwappedBombsGoOffTogetherByTheirKinds) {
+  const CombineCase& c = GetParam();
+  // Colour 3 is the most frequent, so the sweeps choose it.
+  Fill(3);
+  b.Place(1, 0, 0);
+  Element* elem1 = b.Place(c.codeA, A.first, A.second);
+  Element* elem2 = b.Place(c.codeB, B.first, B.second);
+  b.TakeRender();
+
+  DealElementTool::DealSwitchElementEvent(*b.board, elem1, elem2, true);
+
+  // Neither goes off again on its own; a bomb turned plain is the sweep's again.
+  EXPECT_EQ(elem1->exploded, c.turnedPlain != A);
+  EXPECT_EQ(elem2->exploded, c.turnedPlain != B);
+  EXPECT_EQ(b.logic->TotleMoveCount(), 1);
+  EXPECT_EQ(b.board->moveStep, 1);
+  std::vector<RenderMessageType> blasts;
+  int beeKind = kNoBees;
+  int colourKind = 0;
+  engine::Vector3 sweepFrom;
+  for (const RenderMessageEvent& m : b.TakeRender()) {
+    if (IsLook(m.type)) continue;
+    blasts.push_back(m.type);
+    if (m.type == RenderMessageType::SingleBeeExplod) {
+      const auto bee = std::any_cast<std::shared_ptr<SingleBeeExplod>>(m.message);
+      EXPECT_TRUE(beeKind == kNoBees || beeKind == bee->type);
+      beeKind = bee->type;
+    }
+    if (m.type == RenderMessageType::ColorBombExplode) {
+      const auto sweep = std::any_cast<std::shared_ptr<ColorBombExplode>>(m.message);
+      colourKind = sweep->type;
+      sweepFrom = sweep->selfPos;
+    }
+  }
+  EXPECT_EQ(blasts, c.blasts);
+  EXPECT_EQ(beeKind, c.beeKind);
+  EXPECT_EQ(colourKind, c.colourKind);
+
+  const auto lists = TakeLists();
+  ASSERT_EQ(lists.size(), c.lists.size());
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    EXPECT_EQ(CellsOf(lists[i]), c.lists[i]) << "list " << i;
+    std::vector<bool> forced;
+    for (const ElementRemoveInfo& e : lists[i].list) forced.push_back(e.force);
+    EXPECT_EQ(forced, c.forced[i]) << "list " << i;
+  }
+
+  if (c.turnedPlain != kNone) {
+    // The other bomb became a plain piece of the sweep's colour; the colour bomb sweeps from its
+    // own cell, whichever was dragged.
+    const Element* plain = b.cell(c.turnedPlain.first, c.turnedPlain.second).element();
+    EXPECT_EQ(plain->type(), 3);
+    EXPECT_EQ(plain->color, 3);
+    const RC colourCell = c.turnedPlain == A ? B : A;
+    EXPECT_EQ(sweepFrom, b.cell(colourCell.first, colourCell.second).transform().position());
+    EXPECT_TRUE(plain->removed);  // taken by the sweep with the rest of colour 3
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, CombineExplodeTest, ::testing::ValuesIn(kCombineCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CombineExplodeTest, AreaAndRocketSweepThreeRowsAfterASecondAndThreeColumnsAfterThat) {
+  Fill(3);
+  Element* area = b.Place(13, 0, 4);  // bottom row: the row below is off the grid
+  Element* rocket = b.Place(12, 0, 5);
+  DealElementTool::CombineExplode(*b.board, area, rocket, false);
+  TakeLists();
+  EXPECT_TRUE(area->moving());
+  EXPECT_EQ(area->transform().localScale(), engine::Vector3::zero());
+  Frames(8);  // clock compared at 0 .. 0.875
+  EXPECT_TRUE(TakeLists().empty());
+  Frames(1);  // 1.0: not past it yet
+  EXPECT_TRUE(TakeLists().empty());
+  Frames(1);
+  auto rows = TakeLists();
+  ASSERT_EQ(rows.size(), 2u);  // the row above and the bomb's row
+  EXPECT_EQ(rows[0].list.front().cell->row, 1);
+  EXPECT_EQ(rows[1].list.front().cell->row, 0);
+  for (const auto& m : rows) EXPECT_EQ(m.removeFromType, 15);
+  Frames(5);  // the columns come 0.6 s after the rows
+  EXPECT_TRUE(TakeLists().empty());
+  Frames(1);
+  auto cols = TakeLists();
+  ASSERT_EQ(cols.size(), 3u);  // right, own and left column
+  EXPECT_EQ(cols[0].list.front().cell->col, 5);
+  EXPECT_EQ(cols[1].list.front().cell->col, 4);
+  EXPECT_EQ(cols[2].list.front().cell->col, 3);
+  for (const auto& m : cols) EXPECT_EQ(m.removeFromType, 15);
+  // The board stays busy for 1.5 s after the rows.
+  const int busy = b.board->movingCount();
+  Frames(7);
+  EXPECT_EQ(b.board->movingCount(), busy);
+  Frames(1);
+  EXPECT_EQ(b.board->movingCount(), busy - 1);
+}
+
+TEST_F(CombineExplodeTest, TwoAreaBombsTakeTheWideSquareOfTheirTuning) {
+  Fill(3);
+  Element* one = b.Place(13, 2, 4);
+  Element* two = b.Place(13, 2, 5);
+  DealElementTool::CombineExplode(*b.board, one, two, false);
+  Frames(2);
+  const auto lists = TakeLists();
+  ASSERT_EQ(lists.size(), 1u);
+  // Side 7 around (2, 4): columns 1 to 7, the rows clipped to the board's 0 to 4.
+  EXPECT_EQ(lists[0].list.size(), 7u * 5u);
+  EXPECT_EQ(CellsOf(lists[0]).front(), (RC{4, 1}));
+  EXPECT_EQ(CellsOf(lists[0]).back(), (RC{0, 7}));
+}
+
+// ---- A bomb swapped with a piece ------------------------------------------------------------
+
+struct BombWithPieceCase {
+  const char* name;
+  int other;          // the code of the piece swapped with the colour bomb
+  bool bombDragged;   // the bomb is elem1
+  int clearedColour;  // the colour whose pieces the sweep takes
+};
+
+const BombWithPieceCase kBombWithPieceCases[] = {
+    {"APlainPieceGivesItsColour", 2, true, 2},
+    {"APlainPieceGivesItsColourWhenDragged", 2, false, 2},
+    {"AJewelLeavesTheBoardsMostFrequentColour", 22, true, 3},
+    {"AShellLeavesTheBoardsMostFrequentColour", 21, false, 3},
+    {"ATreasureLeavesTheBoardsMostFrequentColour", 51, true, 3},
+};
+
+class BombWithPieceTest : public DealElementToolTest,
+                          public ::testing::WithParamInterface<BombWithPieceCase> {};
+
+TEST_P(BombWithPieceTest, AColourBombClearsThePiecesColourOrTheBoardsAndCountsTheMove) {
+  const BombWithPieceCase& c = GetParam();
+  Fill(3);
+  Element* twoA = b.Place(2, 0, 0);
+  Element* twoB = b.Place(2, 4, 8);
+  Element* bomb = b.Place(14, 2, 4);
+  Element* other = b.Place(c.other, 2, 5);
+  Element* aThree = b.cell(0, 8).element();
+  DealElementTool::DealSwitchElementEvent(*b.board, c.bombDragged ? bomb : other,
+                                          c.bombDragged ? other : bomb, true);
+  EXPECT_TRUE(bomb->exploded);
+  EXPECT_EQ(twoA->removed, c.clearedColour == 2);
+  EXPECT_EQ(twoB->removed, c.clearedColour == 2);
+  EXPECT_EQ(aThree->removed, c.clearedColour == 3);
+  // A move with a bomb counts even though the piece matched nothing.
+  EXPECT_EQ(b.logic->TotleMoveCount(), 1);
+  EXPECT_TRUE(b.logic->isMoveCountReduce);
+  if (c.other != 22) EXPECT_EQ(b.logic->removeTrue, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, BombWithPieceTest, ::testing::ValuesIn(kBombWithPieceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DealElementToolTest, ARocketSwappedWithAPieceGoesOffAlongItsLine) {
+  Fill(3);
+  Element* rocket = b.Place(12, 2, 4);
+  Element* other = b.Place(1, 2, 5);
+  b.TakeRender();
+  DealElementTool::DealSwitchElementEvent(*b.board, other, rocket, true);
+  EXPECT_TRUE(rocket->exploded);
+  EXPECT_EQ(b.TakeRenderKinds(), std::vector<RenderMessageType>{RenderMessageType::VBombExplode});
+  const auto lists = TakeLists();
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_EQ(lists[0].list.size(), 5u);
+  EXPECT_EQ(b.logic->TotleMoveCount(), 1);
+}
+
 // ---- The swap, played through the logic queue as boardsim plays it --------------------------
 
 class SwapTest : public testing_support::BoardFixture {
  protected:
-  // Rows top first; no match stands on the board as built.
+  // Rows top first; no match stands on the board as built. Refills bring colours 6 and 7 only,
+  // which nothing on the board matches.
   SwapTest() {
     testing_support::TestBoard b;
     b.rowsTopFirst = {{1, 2, 3, 4},
                       {2, 1, 4, 3},
                       {1, 3, 2, 5}};
-    Build(b);
+    Build(testing_support::TestLevel({b}, {0, 0, 0, 0, 0, 20, 20}));
   }
   std::vector<int> Map() const { return sim.Report()["boards"][0]["map"].get<std::vector<int>>(); }
   static constexpr int N = 99;  // no piece
 };
 
-TEST_F(SwapTest, ASwapThatMakesAMatchRemovesItAndCountsTheMove) {
+TEST_F(SwapTest, ASwapThatMakesAMatchRemovesItCountsTheMoveAndRefills) {
   ASSERT_TRUE(sim.Settle());
   sim.PlaySwap({1, 0, 1, 1});  // the 2 of row 1 onto its right neighbour: column 0 reads 1, 1, 1
   ASSERT_TRUE(sim.Settle());
-  // File order, row 0 first; nothing falls in yet, so column 0 stays empty.
-  EXPECT_EQ(Map(), (std::vector<int>{N, 3, 2, 5,
-                                     N, 2, 4, 3,
-                                     N, 2, 3, 4}));
+  // File order, row 0 first; column 0 filled again from its head.
+  const std::vector<int> map = Map();
+  EXPECT_EQ((std::vector<int>{map[1], map[2], map[3], map[5], map[6], map[7], map[9], map[10], map[11]}),
+            (std::vector<int>{3, 2, 5, 2, 4, 3, 2, 3, 4}));
+  for (int i : {0, 4, 8}) EXPECT_TRUE(map[i] == 6 || map[i] == 7) << i;
+  // Three of a kind would have been matched away in turn.
+  EXPECT_FALSE(map[0] == map[4] && map[4] == map[8]);
   EXPECT_EQ(sim.Report()["movesUsed"], 1);
+  EXPECT_EQ(sim.Report()["targetListByCollect"][0], 7);
   EXPECT_EQ(board->moveStep, 1);
-  EXPECT_EQ(sim.logic()->removeTrue, 1);  // the partner, matched second, made the plain match
-  EXPECT_EQ(sim.logic()->matchNum, 1);
-}
-
-TEST_F(SwapTest, ASwapThatMakesNothingGoesBackUncounted) {
-  ASSERT_TRUE(sim.Settle());
-  const std::vector<int> before = Map();
-  Element* dragged = CellAt(0, 2).element();
-  sim.PlaySwap({0, 2, 0, 3});
-  ASSERT_TRUE(sim.Settle());
-  EXPECT_EQ(Map(), before);
-  EXPECT_EQ(CellAt(0, 2).element(), dragged);
-  EXPECT_EQ(dragged->row(), 0);
-  EXPECT_EQ(dragged->col(), 2);
-  EXPECT_EQ(sim.Report()["movesUsed"], 0);
+  EXPECT_GE(sim.logic()->matchNum, 1);
   EXPECT_EQ(board->movingCount(), 0);
 }
 
@@ -663,6 +895,124 @@ TEST_F(SwapTest, ASwapIsRefusedWhileAPieceMovesOrIsCovered) {
   EXPECT_EQ(CellAt(1, 0).element(), moving);
   EXPECT_EQ(board->movingCount(), 0);
 }
+
+TEST_F(SwapTest, TwoSpecialPiecesNeverSwapExceptTwoTreasures) {
+  struct Case {
+    int one;
+    int two;
+    bool swaps;
+  };
+  const Case cases[] = {{51, 1, true}, {52, 61, true}, {81, 1, true}, {51, 81, false}, {81, 81, false}, {31, 1, false}};
+  for (const Case& c : cases) {
+    Element& one = Put(0, 0, c.one);
+    Element& two = Put(0, 1, c.two);
+    EXPECT_EQ(DealElementTool::SwitchElement(*board, &one, &two, true, false), c.swaps)
+        << c.one << " with " << c.two;
+    ASSERT_TRUE(sim.Settle());
+  }
+}
+
+TEST_F(SwapTest, ASwapThatMakesNothingGoesBackOnceUncounted) {
+  ASSERT_TRUE(sim.Settle());
+  const std::vector<int> before = Map();
+  Element* dragged = CellAt(0, 2).element();
+  Element* partner = CellAt(0, 3).element();
+  sim.PlaySwap({0, 2, 0, 3});
+  int exchanges = 0;
+  Cell& left = CellAt(0, 2);
+  const Element* standing = left.element();
+  ASSERT_TRUE(StepUntil([&] {
+    if (left.element() != standing) {
+      ++exchanges;
+      standing = left.element();
+    }
+    return !sim.Busy();
+  }));
+  EXPECT_EQ(exchanges, 2);  // there and back, once
+  EXPECT_EQ(CellAt(0, 2).element(), dragged);
+  EXPECT_EQ(CellAt(0, 3).element(), partner);
+  EXPECT_EQ(dragged->row(), 0);
+  EXPECT_EQ(dragged->col(), 2);
+  EXPECT_EQ(Map(), before);
+  EXPECT_EQ(sim.Report()["movesUsed"], 0);
+  EXPECT_EQ(board->moveStep, 0);
+}
+
+// ---- The glove booster and the double tap ----------------------------------------------------
+
+struct GloveCase {
+  const char* name;
+  BoardSimulator::Swap swap;
+  bool matches;
+};
+
+const GloveCase kGloveCases[] = {
+    {"ASwapThatMakesNothingStays", {0, 2, 0, 3}, false},
+    {"ASwapThatMatchesIsNotCounted", {1, 0, 1, 1}, true},
+};
+
+class GloveTest : public SwapTest, public ::testing::WithParamInterface<GloveCase> {};
+
+TEST_P(GloveTest, TheGloveSwapsHalfASecondLaterWithoutCountingOrSwappingBack) {
+  const GloveCase& c = GetParam();
+  engine::GameObject::Create("GameSceneUIManager").AddComponent<GameSceneUIManager>();
+  ASSERT_TRUE(sim.Settle());
+  const int collect = sim.Report()["targetListByCollect"][0];
+  Element* dragged = CellAt(c.swap.row1, c.swap.col1).element();
+  sim.logic()->SetdropType(DropType::Glove);
+  sim.PlaySwap(c.swap);
+  testing_support::EngineFixture::Step(1);
+  EXPECT_EQ(sim.logic()->dropType(), DropType::None);  // the display took the booster back
+  EXPECT_EQ(board->movingCount(), 1);
+  testing_support::EngineFixture::Step(28);
+  EXPECT_EQ(CellAt(c.swap.row1, c.swap.col1).element(), dragged);  // not yet
+  testing_support::EngineFixture::Step(4);
+  EXPECT_EQ(CellAt(c.swap.row2, c.swap.col2).element(), dragged);
+  testing_support::EngineFixture::Step(30);  // about 1.05 s in: still held by the glove
+  EXPECT_GE(board->movingCount(), 1);
+  ASSERT_TRUE(sim.Settle());
+  if (!c.matches) EXPECT_EQ(CellAt(c.swap.row2, c.swap.col2).element(), dragged);
+  EXPECT_EQ(sim.Report()["targetListByCollect"][0] < collect, c.matches);
+  EXPECT_EQ(sim.Report()["movesUsed"], 0);
+  EXPECT_EQ(board->moveStep, 0);
+  EXPECT_EQ(board->movingCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Swaps, GloveTest, ::testing::ValuesIn(kGloveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct DoubleTapCase {
+  const char* name;
+  int code;
+  bool goesOff;
+};
+
+const DoubleTapCase kDoubleTapCases[] = {
+    {"ARocketGoesOffAndUsesAMove", 11, true},
+    {"AnAreaBombGoesOffAndUsesAMove", 13, true},
+    {"APlainPieceIsLeftAlone", 2, false},
+};
+
+class DoubleTapTest : public SwapTest, public ::testing::WithParamInterface<DoubleTapCase> {};
+
+TEST_P(DoubleTapTest, ADoubleTapSetsOffAFreeBomb) {
+  const DoubleTapCase& c = GetParam();
+  ASSERT_TRUE(sim.Settle());
+  Element& tapped = Put(0, 0, c.code);
+  const engine::Handle<Element> handle(&tapped);
+  auto& bus = testing_support::BusRecorder::Create({MessageDispatcherType::DoubleClickSuccess});
+  UpdateManager::Instance()->AddMessageToLogicUpdate(LogicMessageEvent(
+      LogicMessageType::ProcessDoubleClick, std::make_shared<ProcessDoubleClick>(board, &tapped)));
+  ASSERT_TRUE(sim.Settle());
+  EXPECT_EQ(bus.Count(MessageDispatcherType::DoubleClickSuccess), c.goesOff ? 1 : 0);
+  EXPECT_EQ(sim.Report()["movesUsed"], c.goesOff ? 1 : 0);
+  EXPECT_EQ(static_cast<bool>(handle), !c.goesOff);
+  EXPECT_NE(CellAt(0, 0).element(), nullptr);  // refilled after the blast
+  EXPECT_EQ(board->movingCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, DoubleTapTest, ::testing::ValuesIn(kDoubleTapCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game

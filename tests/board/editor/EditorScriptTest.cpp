@@ -115,6 +115,9 @@ TEST_F(EditorScriptTest, ALevelMadeInTheEditorLoadsAndPlaysInBoardsim) {
   const nlohmann::json report = nlohmann::json::parse(played.output);
   EXPECT_EQ(report["settled"], true);
   EXPECT_EQ(report["move"], 20);
+  // The swap lines up three pieces of colour 1 in row 0.
+  EXPECT_EQ(report["movesUsed"], 1);
+  EXPECT_LE(report["targetListByCollect"][0], 7);
 }
 
 TEST_F(EditorScriptTest, StepsAreRefusedWithTheFlagThatFailed) {

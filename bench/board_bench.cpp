@@ -1,0 +1,87 @@
+// Board benchmark: seeded random swaps on the shipped levels, each resolved to a settled board on
+// 1/60 s virtual frames with the render queue played; reports moves and frames per second.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "board/Board.h"
+#include "board/Cell.h"
+#include "board/Element.h"
+#include "core/UpdateManager.h"
+#include "level/BoardSimulator.h"
+
+namespace {
+
+std::vector<std::string> ShippedLevels() {
+  std::vector<std::string> levels;
+  const std::filesystem::path dir = std::filesystem::path(GM_SOURCE_DIR) / "resources/Levels";
+  for (int n = 1;; ++n) {
+    std::ifstream in(dir / ("Level_" + std::to_string(n) + ".txt"), std::ios::binary);
+    if (!in) break;
+    levels.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return levels;
+}
+
+// A swap of two neighbouring pieces, picked with the benchmark's own generator so the game's
+// draws stay the game's.
+bool PickSwap(const game::Board& board, std::mt19937& pick, game::BoardSimulator::Swap& swap) {
+  std::uniform_int_distribution<int> row(board.levelRowStart, board.levelRowEnd);
+  std::uniform_int_distribution<int> col(board.levelColStart, board.levelColEnd);
+  std::uniform_int_distribution<int> side(0, 3);
+  constexpr int kSteps[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    const int r = row(pick);
+    const int c = col(pick);
+    const int* step = kSteps[side(pick)];
+    const game::Cell* one = board.CellAt(r, c);
+    const game::Cell* two = board.CellAt(r + step[0], c + step[1]);
+    if (one == nullptr || two == nullptr || one->Blocked() || two->Blocked()) continue;
+    if (one->element() == nullptr || two->element() == nullptr) continue;
+    swap = {r, c, r + step[0], c + step[1]};
+    return true;
+  }
+  return false;
+}
+
+void BM_ResolveRandomSwaps(benchmark::State& state) {
+  const std::vector<std::string> levels = ShippedLevels();
+  if (levels.empty()) {
+    state.SkipWithError("no shipped levels");
+    return;
+  }
+  constexpr int kSwapsPerLevel = 8;
+  std::mt19937 pick(1234);
+  int64_t moves = 0;
+  int64_t frames = 0;
+  uint32_t seed = 1;
+  for (auto _ : state) {
+    for (const std::string& level : levels) {
+      game::BoardSimulator sim;
+      if (sim.Build(level, "level", seed++, 0) || !sim.Settle()) continue;
+      for (int i = 0; i < kSwapsPerLevel; ++i) {
+        game::BoardSimulator::Swap swap;
+        if (!PickSwap(*sim.currentBoard(), pick, swap)) break;
+        sim.PlaySwap(swap);
+        if (!sim.Settle()) break;
+        ++moves;
+      }
+      frames += sim.frames;
+    }
+  }
+  state.counters["moves/s"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
+  state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  state.SetItemsProcessed(moves);
+}
+
+BENCHMARK(BM_ResolveRandomSwaps)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
