@@ -1,6 +1,8 @@
 // Every request is one job of the pool; its callback is posted through the delivery gate.
 #include "net/HttpClient.h"
 
+#include <memory>
+
 #include <exception>
 #include <utility>
 
@@ -57,6 +59,16 @@ void HttpClient::PostForm(std::string url, const FormFields& fields, RequestOpti
   r.body = EncodeForm(fields);
   r.contentType = "application/x-www-form-urlencoded";
   Send(std::move(r), std::move(done));
+}
+
+std::shared_future<HttpResponse> HttpClient::PostFormAsync(std::string url,
+                                                           const FormFields& fields,
+                                                           RequestOptions options) {
+  auto answer = std::make_shared<std::promise<HttpResponse>>();
+  std::shared_future<HttpResponse> response = answer->get_future().share();
+  PostForm(std::move(url), fields, std::move(options),
+           [answer](const HttpResponse& result) { answer->set_value(result); });
+  return response;
 }
 
 void HttpClient::PostJson(std::string url, std::string json, RequestOptions options,

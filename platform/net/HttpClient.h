@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <stop_token>
 #include <string>
 
@@ -35,6 +36,9 @@ class HttpClient {
   void Get(std::string url, RequestOptions options, Callback done);
   // application/x-www-form-urlencoded.
   void PostForm(std::string url, const FormFields& fields, RequestOptions options, Callback done);
+  // The same, its answer as a future made ready on the poster's thread (a routine awaits it).
+  std::shared_future<HttpResponse> PostFormAsync(std::string url, const FormFields& fields,
+                                                 RequestOptions options);
   // application/json; the caller has already written the JSON text.
   void PostJson(std::string url, std::string json, RequestOptions options, Callback done);
   // Any method; the body goes with Post, Put and a Delete that has one.

@@ -614,12 +614,9 @@ engine::Routine InitGame::PostLegacyFile(std::string path, std::string address, 
     DebugUtils::LogError(DebugType::NetWork, "Legacy analytics kept in " + path + ": no http or https address is set");
     co_return;
   }
-  auto answer = std::make_shared<std::promise<net::HttpResponse>>();
-  std::shared_future<net::HttpResponse> response = answer->get_future().share();
   net::RequestOptions options;
   options.timeout = kLegacyPostTimeout;
-  Http().PostForm(address, {{"data", text}}, options,
-                  [answer](const net::HttpResponse& result) { answer->set_value(result); });
+  std::shared_future<net::HttpResponse> response = Http().PostFormAsync(address, {{"data", text}}, options);
   const net::HttpResponse result = co_await response;
   if (!result.Ok()) {
     DebugUtils::LogError(DebugType::NetWork, "   |      " + result.error + "    Analytics|    ");
