@@ -1,6 +1,7 @@
 // The game scene's render side of the board.
 #include "level/RenderManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -84,6 +85,7 @@ constexpr float kGatherSpeed = 9.0f;
 constexpr float kSpreadSpeed = 11.0f;
 
 constexpr int32_t kRopeEffect = 40000010;
+constexpr int32_t kThornsKept = 11000;  // a bramble hit that leaves a layer
 
 template <class T>
 const T& Payload(const RenderMessageEvent& message) {
@@ -145,10 +147,11 @@ void ShowLayerOrClear(Element& element, int32_t lowestKept, Cleared cleared) {
 void PlayBramble(const ProcessBramble& hit) {
   Element& bramble = FX::Alive(hit.element, "the bramble is gone");
   engine::Transform& layer = FX::BoardLayer(bramble);
-  const int32_t code = bramble.color;
+  // The thorns come in two effects: the last layer breaking, and any layer above it.
+  const int32_t effect = std::min(bramble.color + 1000, kThornsKept);
   ShowLayerOrClear(bramble, 10000, Cleared::Destroy);
   FX::Sound("rattan_match", kThrottle);
-  FX::Show(code + 1000, &layer, hit.position, kHitTime);
+  FX::Show(effect, &layer, hit.position, kHitTime);
 }
 
 void PlayHoney(const ProcessHoney& hit) {
@@ -233,14 +236,27 @@ void PlayPop(const ProcessBox& hit, Lid lid, Kind kind) {
       }));
 }
 
-// The hit that breaks a chest; a hit on a closed chest opens it instead (stand-by looks).
+// The hit that breaks a chest; a hit on a closed chest opens it instead, and it stays open for
+// the rest of the move.
 void PlayChestHit(const ProcessTreasure& hit, int32_t breaksAtOrBelow) {
   Element& chest = FX::Alive(hit.element, "the chest is gone");
-  if (hit.effectType > breaksAtOrBelow) return;
+  if (hit.effectType > breaksAtOrBelow) {
+    chest.isCanClose = false;
+    FX::Sound("JewelryBoxOpen ", kThrottle);
+    return;
+  }
   engine::Transform& layer = FX::BoardLayer(chest);
   FX::Sound("JewelryBoxBroken", kThrottle);
   FX::Hide(chest);
   FX::Show(hit.effectType, &layer, hit.position, kHitTime);
+}
+
+// A chest closing at the end of a move; one that is not closed by now plays nothing.
+void PlayChestClose(const engine::Handle<Element>& handle, int32_t closedCode, const char* line) {
+  const Element* chest = handle.get();
+  if (chest == nullptr || chest->color != closedCode) return;
+  FX::Sound("JewelryBoxClose", kThrottle);
+  DebugUtils::Log(DebugType::Other, line);
 }
 
 void PlayWhiteCloud(const ProcessWhiteCloud& hit) {
@@ -541,9 +557,15 @@ void RenderManager::Play(const RenderMessageEvent& m) {
     case Kind::HammerHit: PlayBooster(Value<Vector3>(m), "booster5_hammer", 50000043, true); break;
     case Kind::SpoonHit: PlayBooster(Value<Vector3>(m), "booster4_spoon", 50000044, true); break;
     case Kind::ControllBook: PlayBook(Value<bool>(m)); break;
+    case Kind::UpgradeTreasure:
+      PlayChestClose(Value<engine::Handle<Element>>(m), 52, "Upgrade Treasure!");
+      break;
+    case Kind::UpgradeNullTreasure:
+      PlayChestClose(Value<engine::Handle<Element>>(m), 62, "Upgrade Null Treasure!");
+      break;
 
-    // Flights, beams and collections, and the stand-by looks with the chests opening and
-    // closing, are not shown yet.
+    // Flights, beams and collections, the stand-by looks and the chests' skeleton animations are
+    // not shown yet.
     case Kind::ColorBombExplode:
     case Kind::ShowStandbyEffect:
     case Kind::CollectStandardElement:
@@ -555,8 +577,6 @@ void RenderManager::Play(const RenderMessageEvent& m) {
     case Kind::CollectSkillPower:
     case Kind::ActiveSkill:
     case Kind::GloveMove:
-    case Kind::UpgradeTreasure:
-    case Kind::UpgradeNullTreasure:
       break;
 
     // Shows nothing, or reserved.

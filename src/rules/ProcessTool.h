@@ -59,6 +59,22 @@ class ProcessTool {
   static void ProcessWhiteCloud(Board& board, Element* element);
   static void ProcessBlackCloud(Board& board, Element* element);
   static void ProcessRound(Board& board, Cell& cell, const std::optional<BombInfo>& bombInfo);
+  // Collects the butterfly freed from its honey and empties its cell.
+  static void ProcessButterFly(Board& board, Element* element);
+  // Frees every vase with no ice left under it, each once; run after an ice layer disappears.
+  static void GetIceCollectNum(Board& board);
+  // The vase rule: a cell under a vase holds it back while its bottom layer is ice (100 to 300).
+  // Grass is laid by matches and never removed, so it never holds a vase back.
+  static bool VaseCellHasIce(const Cell& cell);
+  // The piece a white cloud grows into at the end of a move, or null.
+  static Element* GetWhiteCloudTarget(Board& board);
+  // Black-cloud growth at the end of a move: the first entry grows, and the second when there is
+  // one (a level-1 cloud to level 2, a plain piece to a level-1 cloud).
+  static std::vector<Element*> GetBlackCloudTarget(Board& board);
+  // Cells of the window holding a chest, column by column, each column bottom up.
+  static std::vector<Cell*> GetTreasures(Board& board);
+  // The buttons touching the cell and, recursively, those touching them, each marked to go.
+  static std::vector<Cell*> GetSameTypeCellNeighbor(Board& board, Cell& cell);
   static void UpdateSkillPower(Board& board, int type, Cell& cell);
 
   // True when every slot's count still to collect is below 1; both arguments are unused.

@@ -211,14 +211,32 @@ GoldenCase BoxCase(const char* name, Kind kind, int code, int colorAfter, int ef
 }
 
 GoldenCase TreasureCase(const char* name, Kind kind, int code, int effectType, Lines first,
-                        Lines later) {
+                        Lines later, std::function<void(RenderFixture&)> check = {}) {
   return {name,
           [=](RenderFixture& f) {
             Element& piece = static_cast<RenderGolden&>(f).Piece(code, 1, 1, "chest");
+            piece.isCanClose = true;
             return RenderMessageEvent(
                 kind, Shared<ProcessTreasure>(engine::Handle<Element>(&piece), kCorner, effectType));
           },
-          std::move(first), std::move(later), {}};
+          std::move(first), std::move(later), std::move(check)};
+}
+
+// The chest closing at the end of a move: the piece's code by then decides.
+GoldenCase ChestCloseCase(const char* name, Kind kind, int code, Lines first) {
+  return {name,
+          [=](RenderFixture& f) {
+            Element& piece = static_cast<RenderGolden&>(f).Piece(code, 1, 1, "chest");
+            return RenderMessageEvent(kind, engine::Handle<Element>(&piece));
+          },
+          std::move(first), {}, {}};
+}
+
+void StaysOpen(RenderFixture& f) {
+  const Element* chest = Hit(f);
+  ASSERT_NE(chest, nullptr);
+  EXPECT_FALSE(chest->isCanClose) << "an opened chest stays open for the rest of the move";
+  EXPECT_TRUE(chest->gameObject().activeSelf());
 }
 
 GoldenCase NothingCase(const char* name, int kind) {
@@ -234,6 +252,14 @@ const GoldenCase kGolden[] = {
     HitCase<ProcessBramble>("BrambleKeepsItsNextLayer", Kind::ProcessBramble, 11000, 10000,
                             {"effect 11000 container (0.78, 0.78, 0.00)", "sound \"rattan_match\""},
                             {"return 11000"}, [](RenderFixture& f) { ShowsPicture(f, 10000); }),
+    HitCase<ProcessBramble>("ThickBrambleShowsTheKeptLayersThorns", Kind::ProcessBramble, 13000,
+                            12000,
+                            {"effect 11000 container (0.78, 0.78, 0.00)", "sound \"rattan_match\""},
+                            {"return 11000"}, [](RenderFixture& f) {
+                              Element* bramble = Hit(f);
+                              ASSERT_NE(bramble, nullptr) << "kept";
+                              EXPECT_TRUE(bramble->gameObject().activeSelf());
+                            }),
     HitCase<ProcessBramble>("BrambleClearedGoes", Kind::ProcessBramble, 10000, 9000,
                             {"effect 10000 container (0.78, 0.78, 0.00)", "sound \"rattan_match\""},
                             {"return 10000"}, IsDestroyed),
@@ -321,7 +347,14 @@ const GoldenCase kGolden[] = {
     TreasureCase("OpenChestBreaks", Kind::ProcessTreasure, 51, 51,
                  {"effect 51 container (0.78, 0.78, 0.00)", "sound \"JewelryBoxBroken\""},
                  {"return 51"}),
-    TreasureCase("ClosedChestDoesNotBreak", Kind::ProcessTreasure, 52, 52, {}, {}),
+    TreasureCase("ClosedChestOpensInsteadOfBreaking", Kind::ProcessTreasure, 51, 52,
+                 {"sound \"JewelryBoxOpen \""}, {}, StaysOpen),
+    TreasureCase("ClosedEmptyChestOpensInsteadOfBreaking", Kind::ProcessNullTreasure, 61, 62,
+                 {"sound \"JewelryBoxOpen \""}, {}, StaysOpen),
+    ChestCloseCase("ChestCloses", Kind::UpgradeTreasure, 52, {"sound \"JewelryBoxClose\""}),
+    ChestCloseCase("EmptyChestCloses", Kind::UpgradeNullTreasure, 62, {"sound \"JewelryBoxClose\""}),
+    ChestCloseCase("ChestNotClosedPlaysNothing", Kind::UpgradeTreasure, 51, {}),
+    ChestCloseCase("EmptyChestCodeOnTheChestKindPlaysNothing", Kind::UpgradeTreasure, 62, {}),
     TreasureCase("OpenEmptyChestBreaks", Kind::ProcessNullTreasure, 61, 61,
                  {"effect 61 container (0.78, 0.78, 0.00)", "sound \"JewelryBoxBroken\""},
                  {"return 61"}),
