@@ -487,17 +487,7 @@ void ProcessTool::GetIceCollectNum(Board& board) {
   for (Cell* anchor : anchors) {
     Element* vase = anchor->lastElement.get();
     if (vase == nullptr) continue;
-    const std::optional<VaseSize> shape = CellCode::VaseShape(vase->color);
-    if (!shape) continue;
-    bool held = false;
-    // Cells past the grid's edge hold nothing.
-    for (int r = anchor->row; r > anchor->row - shape->height && !held; --r) {
-      for (int c = anchor->col; c < anchor->col + shape->width && !held; ++c) {
-        const Cell* covered = board.CellAt(r, c);
-        held = covered != nullptr && VaseCellHasIce(*covered);
-      }
-    }
-    if (held) continue;
+    if (!CellCode::VaseShape(vase->color) || !VaseHasNoIce(board, vase)) continue;
     UpdateTargetState(board, vase->color, 0, vase);
     anchor->lastElement = nullptr;
   }

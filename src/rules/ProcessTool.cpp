@@ -399,7 +399,7 @@ bool ProcessTool::VaseHasNoIce(Board& board, Element* vase) {
   for (int r = vase->row(); r > vase->row() - shape->height; --r) {
     for (int c = vase->col(); c < vase->col() + shape->width; ++c) {
       const Cell* cell = board.CellAt(r, c);
-      if (cell != nullptr && cell->HaveIce()) return false;
+      if (cell != nullptr && VaseCellHasIce(*cell)) return false;
     }
   }
   return true;
