@@ -1,6 +1,8 @@
 // Every request is one job of the pool; its callback is posted through the delivery gate.
 #include "net/HttpClient.h"
 
+#include <memory>
+
 #include <exception>
 #include <utility>
 
@@ -57,6 +59,34 @@ void HttpClient::PostForm(std::string url, const FormFields& fields, RequestOpti
   r.body = EncodeForm(fields);
   r.contentType = "application/x-www-form-urlencoded";
   Send(std::move(r), std::move(done));
+}
+
+std::pair<HttpClient::Callback, std::shared_future<HttpResponse>> HttpClient::Awaitable() {
+  auto answer = std::make_shared<std::promise<HttpResponse>>();
+  std::shared_future<HttpResponse> response = answer->get_future().share();
+  return {[answer](const HttpResponse& result) { answer->set_value(result); }, std::move(response)};
+}
+
+std::shared_future<HttpResponse> HttpClient::GetAsync(std::string url, RequestOptions options) {
+  auto [done, response] = Awaitable();
+  Get(std::move(url), std::move(options), std::move(done));
+  return response;
+}
+
+std::shared_future<HttpResponse> HttpClient::PostFormAsync(std::string url,
+                                                           const FormFields& fields,
+                                                           RequestOptions options) {
+  auto [done, response] = Awaitable();
+  PostForm(std::move(url), fields, std::move(options), std::move(done));
+  return response;
+}
+
+std::shared_future<HttpResponse> HttpClient::DownloadToFileAsync(std::string url,
+                                                                 std::filesystem::path target,
+                                                                 RequestOptions options) {
+  auto [done, response] = Awaitable();
+  DownloadToFile(std::move(url), std::move(target), std::move(options), std::move(done));
+  return response;
 }
 
 void HttpClient::PostJson(std::string url, std::string json, RequestOptions options,

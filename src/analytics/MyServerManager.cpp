@@ -55,12 +55,9 @@ void MyServerManager::SendName(const std::string& name, const char* defaultNameK
 
 engine::Routine MyServerManager::Upload(std::string url, net::FormFields fields) {
   if (!http_) http_ = std::make_unique<net::HttpClient>(net::MainThreadPoster(), kUploadWorkers);
-  auto answer = std::make_shared<std::promise<net::HttpResponse>>();
-  std::shared_future<net::HttpResponse> response = answer->get_future().share();
   net::RequestOptions options;
   options.timeout = kUploadTimeout;
-  http_->PostForm(std::move(url), fields, options,
-                  [answer](const net::HttpResponse& result) { answer->set_value(result); });
+  std::shared_future<net::HttpResponse> response = http_->PostFormAsync(std::move(url), fields, options);
   const net::HttpResponse result = co_await response;
   if (result.Ok()) {
     DebugUtils::Log(DebugType::NetWork, result.body);

@@ -472,21 +472,31 @@ void DialogManagerTemp::ShowQemraPhoneVerify() {
   ShowDialog(DialogType::QemraPhoneVerifyDlg, {}, DialogType::None);
 }
 
-void DialogManagerTemp::OpenShopDlg(const std::string& from, DialogType closeType) {
+bool DialogManagerTemp::RefuseWhenOffline(std::string_view feature, std::string_view eventId,
+                                          const std::string& from, DialogType closeType) {
   if (!HasInternet()) {
-    engine::Debug::LogWarning("No internet connection - cannot open Shop");
+    engine::Debug::LogWarning("No internet connection - cannot open " + std::string(feature));
     ShowDialog(DialogType::LostNetworkDlg, {}, closeType);
-    Report("shop_open_failed", {{"from", from},
-                                {"reason", "network_error"},
-                                {"internet", ReachabilityName(engine::Application::internetReachability())}});
-    return;
+    if (!eventId.empty()) {
+      Report(eventId, {{"from", from},
+                       {"reason", "network_error"},
+                       {"internet", ReachabilityName(engine::Application::internetReachability())}});
+    }
+    return true;
   }
   if (!IsServerConnected()) {
-    engine::Debug::LogWarning("Nakama not connected - cannot open Shop");
+    engine::Debug::LogWarning("Nakama not connected - cannot open " + std::string(feature));
     ShowDialog(DialogType::LostNetworkDlg, {}, closeType);
-    Report("shop_open_failed", {{"from", from}, {"reason", "nakama_not_connected"}, {"online", BoolText(false)}});
-    return;
+    if (!eventId.empty()) {
+      Report(eventId, {{"from", from}, {"reason", "nakama_not_connected"}, {"online", BoolText(false)}});
+    }
+    return true;
   }
+  return false;
+}
+
+void DialogManagerTemp::OpenShopDlg(const std::string& from, DialogType closeType) {
+  if (RefuseWhenOffline("Shop", "shop_open_failed", from, closeType)) return;
   if (!IsStoreInitialized()) {
     ShowDialog(DialogType::LostNetworkDlg, {}, closeType);
     Report("shop_open_failed", {{"from", from}, {"reason", "purchaser_not_initialized"}});
@@ -569,20 +579,7 @@ void DialogManagerTemp::OpenChatBotDlg(const std::string& from, float delayTime)
     ShowDialog(DialogType::LostNetworkDlg, {}, DialogType::None);
     return;
   }
-  if (!HasInternet()) {
-    engine::Debug::LogWarning("No internet connection - cannot open ChatBot");
-    ShowDialog(DialogType::LostNetworkDlg, {}, DialogType::None);
-    Report("chatbot_open_failed", {{"from", from},
-                                   {"reason", "network_error"},
-                                   {"internet", ReachabilityName(engine::Application::internetReachability())}});
-    return;
-  }
-  if (!IsServerConnected()) {
-    engine::Debug::LogWarning("Nakama not connected - cannot open ChatBot");
-    ShowDialog(DialogType::LostNetworkDlg, {}, DialogType::None);
-    Report("chatbot_open_failed", {{"from", from}, {"reason", "nakama_not_connected"}, {"online", BoolText(false)}});
-    return;
-  }
+  if (RefuseWhenOffline("ChatBot", "chatbot_open_failed", from, DialogType::None)) return;
   engine::Handle<DialogManagerTemp> self(this);
   AfterDelay(delayTime, [self, from] {
     if (DialogManagerTemp* manager = self.get()) manager->StartCoroutine(manager->RefreshAndOpenChatBot(from));
@@ -615,16 +612,7 @@ engine::Routine DialogManagerTemp::RefreshAndOpenChatBot(std::string from) {
 // --- Tournament ---
 
 void DialogManagerTemp::OpenTournamentDlg(const std::string& from, float delayTime) {
-  if (!HasInternet()) {
-    engine::Debug::LogWarning("No internet connection - cannot open Tournament dialog");
-    ShowDialog(DialogType::LostNetworkDlg, {}, DialogType::None);
-    return;
-  }
-  if (!IsServerConnected()) {
-    engine::Debug::LogWarning("Nakama not connected - cannot open Tournament dialog");
-    ShowDialog(DialogType::LostNetworkDlg, {}, DialogType::None);
-    return;
-  }
+  if (RefuseWhenOffline("Tournament dialog", "", from, DialogType::None)) return;
   engine::Handle<DialogManagerTemp> self(this);
   AfterDelay(delayTime, [self, from] {
     if (DialogManagerTemp* manager = self.get()) manager->StartCoroutine(manager->CheckTournamentPreconditions(from));
@@ -748,21 +736,7 @@ void DialogManagerTemp::OpenCastleLuckyDrawDlg(float delayTime) {
 // --- Global chat ---
 
 void DialogManagerTemp::OpenGlobalChatDlg(const std::string& from, float delayTime) {
-  if (!HasInternet()) {
-    engine::Debug::LogWarning("No internet connection - cannot open Global Chat");
-    ShowDialog(DialogType::LostNetworkDlg, {}, DialogType::None);
-    Report("globalchat_open_failed", {{"from", from},
-                                      {"reason", "network_error"},
-                                      {"internet", ReachabilityName(engine::Application::internetReachability())}});
-    return;
-  }
-  if (!IsServerConnected()) {
-    engine::Debug::LogWarning("Nakama not connected - cannot open Global Chat");
-    ShowDialog(DialogType::LostNetworkDlg, {}, DialogType::None);
-    Report("globalchat_open_failed",
-           {{"from", from}, {"reason", "nakama_not_connected"}, {"online", BoolText(false)}});
-    return;
-  }
+  if (RefuseWhenOffline("Global Chat", "globalchat_open_failed", from, DialogType::None)) return;
   engine::Handle<DialogManagerTemp> self(this);
   AfterDelay(delayTime, [self, from] {
     if (DialogManagerTemp* manager = self.get()) manager->StartCoroutine(manager->CheckGlobalChatPreconditions(from));

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialogs/DialogType.h"
@@ -175,6 +176,10 @@ class DialogManagerTemp : public engine::Component {
 
   static bool HasInternet();
   static bool IsServerConnected();
+  // Without internet or a server session: logs why, shows LostNetworkDlg and reports eventId
+  // (none when empty); true when the opening is refused.
+  bool RefuseWhenOffline(std::string_view feature, std::string_view eventId, const std::string& from,
+                         DialogType closeType);
   static bool IsStoreInitialized();
   // The server's game data switches the publisher link check off.
   static bool IsPublisherLinkCheckSkipped();

@@ -34,27 +34,9 @@ void FeedbackDlg::Awake() {
   instance = this;
 }
 
-void FeedbackDlg::Show() { Show(std::any{}); }
-
-void FeedbackDlg::Show(const std::any& obj) {
-  BaseDialog::Show(obj);
-  if (anim) anim->SetEnabled(false);
-  StopOpening();
-  ResetPresenter(mailImage.get());
-  StartOpening(SlideIn(mailImage));
-}
-
 void FeedbackDlg::BtnSendClick() { Leave(Mail::Send); }
 
 void FeedbackDlg::BtnCloseClick() { Leave(Mail::Skip); }
-
-void FeedbackDlg::PressEsc(MessageDispatcherType, const std::any&) { BtnCloseClick(); }
-
-void FeedbackDlg::Close(bool /*isAnim*/) {
-  if (DialogManagerTemp* manager = DialogManagerTemp::Instance()) {
-    manager->CloseDialog(DialogType::FeedbackDlg, true, true);
-  }
-}
 
 void FeedbackDlg::Leave(Mail mail) {
   if (DialogManagerTemp* manager = DialogManagerTemp::Instance()) {

@@ -1,8 +1,6 @@
 // The prompt that asks for feedback and opens a pre-filled mail.
 #pragma once
 
-#include <any>
-
 #include "dialogs/RolePromptDlg.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
@@ -17,20 +15,14 @@ class FeedbackDlg : public RolePromptDlg {
   // Shown when the slide ends.
   engine::Handle<engine::GameObject> mailImage;
 
-  void Show() override;
-  // The base show with the animator switched off: the prompt's own slide replaces it.
-  void Show(const std::any& obj) override;
   // Closes at once, gives the castle back and opens the feedback mail.
   void BtnSendClick();
   // The same without the mail.
-  void BtnCloseClick();
-  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
-  using BaseDialog::Close;
-  // With animation and return handling, whatever `isAnim` says.
-  void Close(bool isAnim);
+  void BtnCloseClick() override;
 
  protected:
   void Awake() override;
+  engine::Handle<engine::GameObject> SlideIcon() const override { return mailImage; }
 
  private:
   enum class Mail { Send, Skip };

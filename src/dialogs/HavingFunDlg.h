@@ -32,7 +32,7 @@ class HavingFunDlg : public RolePromptDlg {
   void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
   // Closes with animation and return handling and gives the castle back as the rating and
   // feedback prompts do.
-  void BtnCloseClick();
+  void BtnCloseClick() override;
 
   using BaseDialog::Close;
   // The same as BtnCloseClick, whatever `isAnim` says.

@@ -39,16 +39,6 @@ void RateDlg::Awake() {
   instance = this;
 }
 
-void RateDlg::Show() { Show(std::any{}); }
-
-void RateDlg::Show(const std::any& obj) {
-  BaseDialog::Show(obj);
-  if (anim) anim->SetEnabled(false);
-  StopOpening();
-  ResetPresenter(starImage.get());
-  StartOpening(SlideIn(starImage));
-}
-
 void RateDlg::BtnRateClick() {
   SetHoldingCanvasOrder(UIConfig::DialogSortingOrder);
   UserDataManager& records = UserDataManager::Instance();
@@ -64,20 +54,6 @@ void RateDlg::BtnRateClick() {
   Close(true);
   if (RoleManager* roles = RoleManager::Instance()) roles->ShowAllRoles();
   HideIfClosed();
-}
-
-void RateDlg::BtnCloseClick() {
-  Close(true);
-  RestoreCastle();
-  HideIfClosed();
-}
-
-void RateDlg::PressEsc(MessageDispatcherType, const std::any&) { BtnCloseClick(); }
-
-void RateDlg::Close(bool /*isAnim*/) {
-  if (DialogManagerTemp* manager = DialogManagerTemp::Instance()) {
-    manager->CloseDialog(DialogType::RateDlg, true, true);
-  }
 }
 
 }  // namespace game

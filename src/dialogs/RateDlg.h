@@ -1,8 +1,6 @@
 // The prompt that asks for a store rating and opens the store's rating page.
 #pragma once
 
-#include <any>
-
 #include "dialogs/RolePromptDlg.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
@@ -17,21 +15,13 @@ class RateDlg : public RolePromptDlg {
   // Shown when the slide ends.
   engine::Handle<engine::GameObject> starImage;
 
-  void Show() override;
-  // The base show with the animator switched off: the prompt's own slide replaces it.
-  void Show(const std::any& obj) override;
   // Stores this version as rated and saves, then opens the store's rating page and closes,
   // giving the castle back.
   void BtnRateClick();
-  // Closes and gives the castle back; nothing is stored.
-  void BtnCloseClick();
-  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
-  using BaseDialog::Close;
-  // With animation and return handling, whatever `isAnim` says.
-  void Close(bool isAnim);
 
  protected:
   void Awake() override;
+  engine::Handle<engine::GameObject> SlideIcon() const override { return starImage; }
 
  private:
   static inline engine::Handle<RateDlg> instance;

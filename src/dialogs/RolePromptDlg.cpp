@@ -1,6 +1,8 @@
 // The rating and feedback prompts' shared presenter.
 #include "dialogs/RolePromptDlg.h"
 
+#include "dialogs/DialogManagerTemp.h"
+
 #include "castle/CastleSceneUIManager.h"
 #include "core/TextLabel.h"
 #include "core/UIConfig.h"
@@ -88,6 +90,29 @@ void RolePromptDlg::BuildPresenter(DialogLook& look, RolePromptDlg& dialog, cons
   name.SetRaycastTarget(false);
   DialogLook::Localize(name, speakerName);
   dialog.leftRoleName = &name;
+}
+
+void RolePromptDlg::Show() { Show(std::any{}); }
+
+void RolePromptDlg::Show(const std::any& obj) {
+  BaseDialog::Show(obj);
+  if (anim) anim->SetEnabled(false);
+  StopOpening();
+  const engine::Handle<engine::GameObject> icon = SlideIcon();
+  ResetPresenter(icon.get());
+  StartOpening(SlideIn(icon));
+}
+
+void RolePromptDlg::BtnCloseClick() {
+  Close(true);
+  RestoreCastle();
+  HideIfClosed();
+}
+
+void RolePromptDlg::PressEsc(MessageDispatcherType, const std::any&) { BtnCloseClick(); }
+
+void RolePromptDlg::Close(bool /*isAnim*/) {
+  if (DialogManagerTemp* manager = DialogManagerTemp::Instance()) manager->CloseDialog(type, true, true);
 }
 
 void RolePromptDlg::SetHoldingCanvasOrder(int order) {

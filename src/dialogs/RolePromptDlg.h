@@ -4,6 +4,7 @@
 // the characters) and give back when they close.
 #pragma once
 
+#include <any>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,16 @@ class RolePromptDlg : public BaseDialog {
   // The speaker's name; its parent, the name plate, is shown when the slide ends.
   engine::Handle<TextLabel> leftRoleName;
 
+  void Show() override;
+  // The base show with the animator switched off: the prompt's own slide replaces it.
+  void Show(const std::any& obj) override;
+  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
+  using BaseDialog::Close;
+  // With animation and return handling, whatever `isAnim` says.
+  void Close(bool isAnim);
+  // Closes and gives the castle back.
+  virtual void BtnCloseClick();
+
   // Sets the sorting order of the canvas that holds the dialog (its grandparent).
   void SetHoldingCanvasOrder(int order);
   // Canvas order 200, the cinema bars out and every castle character shown again.
@@ -47,6 +58,9 @@ class RolePromptDlg : public BaseDialog {
   // text keys. The panel's content (texts, and the button row moved into it) becomes `detail`.
   static void BuildPresenter(DialogLook& look, RolePromptDlg& dialog, const std::string& title,
                              const std::string& speakerName);
+
+  // The picture that appears with the panel's texts.
+  virtual engine::Handle<engine::GameObject> SlideIcon() const { return {}; }
 
   // Name plate, detail and `icon` hidden, the character at its start and the panel folded.
   void ResetPresenter(engine::GameObject* icon);

@@ -136,13 +136,6 @@ std::string TwoDigits(int64_t value) {
   return text;
 }
 
-// A callback that fulfils the future a routine awaits.
-std::pair<net::HttpClient::Callback, std::shared_future<net::HttpResponse>> AwaitableAnswer() {
-  auto answer = std::make_shared<std::promise<net::HttpResponse>>();
-  std::shared_future<net::HttpResponse> response = answer->get_future().share();
-  return {[answer](const net::HttpResponse& result) { answer->set_value(result); }, std::move(response)};
-}
-
 std::optional<std::string> ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -629,10 +622,9 @@ engine::Routine InitGame::PostLegacyFile(std::string path, std::string address, 
     DebugUtils::LogError(DebugType::NetWork, "Legacy analytics kept in " + path + ": no http or https address is set");
     co_return;
   }
-  auto [done, response] = AwaitableAnswer();
   net::RequestOptions options;
   options.timeout = kLegacyPostTimeout;
-  Http().PostForm(address, {{"data", text}}, options, std::move(done));
+  std::shared_future<net::HttpResponse> response = Http().PostFormAsync(address, {{"data", text}}, options);
   const net::HttpResponse result = co_await response;
   if (!result.Ok()) {
     DebugUtils::LogError(DebugType::NetWork, "   |      " + result.error + "    Analytics|    ");
@@ -701,11 +693,9 @@ std::string InitGame::ManifestName(std::string_view bundleName) {
 }
 
 std::shared_future<net::HttpResponse> InitGame::Request(const std::string& url, net::Timeout timeout) {
-  auto [done, response] = AwaitableAnswer();
   net::RequestOptions options;
   options.timeout = timeout;
-  Http().Get(url, options, std::move(done));
-  return response;
+  return Http().GetAsync(url, options);
 }
 
 void InitGame::SaveRecordQuietly() {
@@ -835,11 +825,9 @@ engine::Routine InitGame::DownloadResourceCortine(std::string AssetsHost, std::s
     finishDownload = true;
     co_return;
   }
-  auto [done, response] = AwaitableAnswer();
   net::RequestOptions options;
   options.timeout = kHotFixFileTimeout;
-  Http().DownloadToFile(AssetsHost + "/AB/" + AssetName, *target, options, std::move(done));
-  const net::HttpResponse answer = co_await response;
+  const net::HttpResponse answer = co_await Http().DownloadToFileAsync(AssetsHost + "/AB/" + AssetName, *target, options);
   finishDownload = true;
   if (!answer.Ok()) {
     FailHotFix(AssetName + ": " + answer.error);

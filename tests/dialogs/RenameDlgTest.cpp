@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "core/LanguageConfig.h"
+#include "core/TextLabel.h"
+#include "dialogs/DialogLook.h"
 #include "core/LocalizationText.h"
 #include "core/UserDataManager.h"
 #include "dialogs/DialogManagerTemp.h"
@@ -108,7 +110,16 @@ TEST_F(RenameDlgTest, IsRegisteredWithItsParts) {
   EXPECT_TRUE(rename().titleText);
   EXPECT_TRUE(rename().closeBtn);
   EXPECT_TRUE(rename().nameInput);
-  EXPECT_NE(FindButton(rename(), game::LanguageConfig::GetString("RenameDlg_Confirm")), nullptr);
+  // The confirm button's label follows the language by its key.
+  bool confirmLocalized = false;
+  for (engine::Button* button : rename().GetComponentsInChildren<engine::Button>()) {
+    const game::TextLabel* label = game::DialogLook::LabelOf(*button);
+    const auto* localized = label ? label->GetComponent<game::LocalizationText>() : nullptr;
+    confirmLocalized |= localized != nullptr && localized->KeyString == "RenameDlg_Confirm";
+  }
+  EXPECT_TRUE(confirmLocalized);
+  EXPECT_NE(game::LanguageConfig::GetString("RenameDlg_Confirm"), "RenameDlg_Confirm")
+      << "the shipped tables have the confirm text";
 }
 
 TEST_F(RenameDlgTest, ARefusedNameShowsWhyAndKeepsTheDialogOpen) {

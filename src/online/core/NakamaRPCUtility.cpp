@@ -2,17 +2,11 @@
 #include "online/core/NakamaRPCUtility.h"
 
 #include "core/DebugUtils.h"
+#include "online/core/AsyncTask.h"
 
 namespace game {
 
 namespace {
-
-template <class T>
-std::shared_future<T> Ready(T value) {
-  std::promise<T> promise;
-  promise.set_value(std::move(value));
-  return promise.get_future().share();
-}
 
 // A null answer: at once without a client or a session, and also with them, as the call layer
 // comes with the game server client.
@@ -23,11 +17,11 @@ std::shared_future<Answer> NoAnswer(const char* rpc, const std::shared_ptr<nakam
     if (debugLogging) {
       DebugUtils::Log(DebugType::NetWork, std::string("[NakamaRPCUtility] ") + rpc + ": no client or session");
     }
-    return Ready<Answer>(nullptr);
+    return AsyncTask::FromResult<Answer>(nullptr);
   }
   DebugUtils::LogError(DebugType::NetWork,
                        std::string("[NakamaRPCUtility] ") + rpc + ": no server call layer in this build");
-  return Ready<Answer>(nullptr);
+  return AsyncTask::FromResult<Answer>(nullptr);
 }
 
 }  // namespace
