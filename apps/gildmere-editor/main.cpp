@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "KeyboardTyping.h"
 #include "board/editor/Editor.h"
 #include "board/editor/EditorScreen.h"
 #include "board/editor/EditorScript.h"
@@ -120,12 +119,10 @@ int main(int argc, char** argv) {
   } else {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
-    if (window) gildmere_editor::KeyboardTyping::Start();
     engine::MainLoop::Options loop;
     loop.frames = flags.frames;
     loop.stopRequested = &stopRequested;
     engine::MainLoop::Run(loop);
-    if (window) gildmere_editor::KeyboardTyping::Stop();
   }
   if (!frontEnd->Finish() && exitCode == 0) exitCode = 1;
   engine::Runtime::Shutdown();

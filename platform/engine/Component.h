@@ -13,8 +13,9 @@
 // Hooks, as the engine called them: Awake when the component is created on an object active in
 // the hierarchy (otherwise at its first activation), then OnEnable; Start before the first
 // Update it takes part in; Update and LateUpdate each frame while enabled and active; OnDisable
-// when disabled or deactivated; OnDestroy when destroyed (only if it was ever awake). An
-// exception from a hook is logged and the frame goes on.
+// when disabled or deactivated; OnDestroy when destroyed (only if it was ever awake); OnGUI
+// once a frame after LateUpdate, while enabled and active, to draw with the immediate-mode
+// interface. An exception from a hook is logged and the frame goes on.
 #pragma once
 
 #include <string>
@@ -28,6 +29,7 @@
 namespace engine {
 
 class GameObject;
+class ImmediateGui;
 class Transform;
 
 // Whether searches of the hierarchy look into inactive objects too.
@@ -68,6 +70,7 @@ class Component : public Object {
   virtual void Start() {}
   virtual void Update() {}
   virtual void LateUpdate() {}
+  virtual void OnGUI(ImmediateGui& gui) { (void)gui; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool paused) { (void)paused; }

@@ -1,6 +1,6 @@
 // The immediate-mode interface that development overlays draw with: they are redrawn on every
 // interface event, and each call both draws and answers (a pressed button, a dragged window).
-// A drawing back-end implements it; tests record the calls.
+// A drawing back-end implements it; headless, the recorded one keeps the calls (GuiLayer).
 #pragma once
 
 #include <functional>
@@ -18,6 +18,12 @@ class ImmediateGui {
   using WindowContent = std::function<void(int windowId)>;
 
   virtual ~ImmediateGui() = default;
+
+  // Around each event's OnGUI calls (the frame loop makes one event a frame): the back-end
+  // takes the frame's input at the start and finishes its drawing at the end. The tint goes
+  // back to white at the start.
+  virtual void BeginEvent() {}
+  virtual void EndEvent() {}
 
   // Draws a window and runs its content inside it; returns the rectangle after this event
   // (moved when the window was dragged).

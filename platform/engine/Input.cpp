@@ -8,6 +8,7 @@
 
 #include "engine/Debug.h"
 #include "engine/EngineHooks.h"
+#include "engine/ui/Utf8.h"
 
 namespace engine {
 namespace {
@@ -34,6 +35,7 @@ struct State {
   Vector2 pointer;
   Vector2 scroll;
   std::vector<KeyCode> keys;
+  std::string typed;
   std::vector<ActiveTouch> touches;
   bool multiTouch = true;
   bool touchSupported = true;
@@ -45,6 +47,7 @@ struct State {
   Vector2 pendingPointer;
   Vector2 pendingScroll;
   std::vector<KeyCode> pendingKeys;
+  std::string pendingTyped;
   std::vector<TouchEvent> pendingTouches;
   std::vector<int> ignoredFingers;  // went down while multi-touch was off and another was down
 };
@@ -164,6 +167,8 @@ bool Input::GetKeyDown(KeyCode key) {
   return key != KeyCode::None && std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
+const std::string& Input::inputString() { return S().typed; }
+
 void Input::InjectPointer(Vector2 position, PointerState state, int button) {
   State& s = S();
   s.pendingPointer = position;
@@ -203,6 +208,14 @@ void Input::InjectKeyDown(KeyCode key) {
   if (key != KeyCode::None) S().pendingKeys.push_back(key);
 }
 
+void Input::InjectText(std::string_view typed) {
+  // What is not UTF-8 decodes as the replacement character; dropped, so a field never holds
+  // a broken character.
+  std::u32string chars = Utf8::Decode(typed);
+  std::erase(chars, U'\uFFFD');
+  S().pendingTyped += Utf8::Encode(chars);
+}
+
 void Input::BeginFrame() {
   State& s = S();
   s.down = s.pendingDown;
@@ -211,6 +224,8 @@ void Input::BeginFrame() {
   s.pointer = s.pendingPointer;
   s.scroll = s.pendingScroll;
   s.keys = std::move(s.pendingKeys);
+  s.typed = std::move(s.pendingTyped);
+  s.pendingTyped.clear();
   s.pendingDown = {};
   s.pendingUp = {};
   s.pendingScroll = Vector2::zero();

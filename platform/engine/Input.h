@@ -6,6 +6,9 @@
 //   Runtime::Step(dt);   // Input::GetMouseButtonDown(0) is true during this frame only
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "engine/KeyCode.h"
 #include "engine/Touch.h"
 #include "engine/Vector2.h"
@@ -39,6 +42,9 @@ class Input {
   static void SetTouchSupported(bool supported);
 
   static bool GetKeyDown(KeyCode key);
+  // What was typed since the last frame, UTF-8: a backspace reads as '\b', the return key as
+  // '\n'. The focused input field takes it in the frame's pointer-event stage.
+  static const std::string& inputString();
 
   // Injection, for the frame that comes next. Positions are screen pixels.
   static void InjectPointer(Vector2 position, PointerState state, int button = 0);
@@ -49,6 +55,8 @@ class Input {
   static void InjectTouch(int fingerId, Vector2 position, TouchPhase phase);
   static void InjectScroll(Vector2 delta);
   static void InjectKeyDown(KeyCode key);
+  // Typed text, appended in order; bytes that are not UTF-8 are dropped.
+  static void InjectText(std::string_view typed);
 
   // Engine side: turns what was injected into the new frame's state (run at each frame start)
   // and forgets everything (engine reset).

@@ -7,6 +7,7 @@
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/EngineHooks.h"
+#include "engine/GuiLayer.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Prefabs.h"
 #include "engine/RoutineScheduler.h"
@@ -46,6 +47,7 @@ void Runtime::Step(float dt) {
   routines.Tick(RoutineScheduler::Phase::Frame);
   EngineHooks::Run(FrameStage::Simulation);
   world.Broadcast(World::Hook::LateUpdate);
+  GuiLayer::RunPass();
   routines.Tick(RoutineScheduler::Phase::EndOfFrame);
   world.RunDeferredDestroys();
   SceneManager::Tick();

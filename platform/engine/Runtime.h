@@ -1,8 +1,8 @@
 // The frame loop driver. Step runs one whole frame, in this order: advance the clock; input
 // (EngineHooks, FrameStage::Input); run the work posted to the main-thread queue; Start for
 // components that have not had it; pointer events; Update; routines; animators, agents and
-// audio (FrameStage::Simulation); LateUpdate; end-of-frame routines; deferred destroys; scene
-// loading and activation; a requested quit.
+// audio (FrameStage::Simulation); LateUpdate; OnGUI (GuiLayer); end-of-frame routines;
+// deferred destroys; scene loading and activation; a requested quit.
 #pragma once
 
 #include "engine/Time.h"

@@ -277,6 +277,15 @@ void World::Broadcast(Hook hook) {
   }
 }
 
+void World::BroadcastGui(ImmediateGui& gui) {
+  const std::size_t count = registry_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!registry_[i].life->alive) continue;
+    Component* c = registry_[i].component;
+    if (c->started_ && c->enabledDelivered_) Guard([&] { c->OnGUI(gui); });
+  }
+}
+
 void World::RunDeferredDestroys() {
   // Destroys asked for by OnDestroy hooks are done in the same step.
   while (!destroyQueue_.empty()) {

@@ -15,6 +15,7 @@ namespace engine {
 
 class Component;
 class GameObject;
+class ImmediateGui;
 class Scene;
 class Transform;
 
@@ -48,6 +49,8 @@ class World {
   void RunStarts();
   enum class Hook { Update, LateUpdate, Pause, Resume, FocusGained, FocusLost, Quit };
   void Broadcast(Hook hook);
+  // OnGUI to every started, enabled component on an active object.
+  void BroadcastGui(ImmediateGui& gui);
   void RunDeferredDestroys();
   void Compact();
 

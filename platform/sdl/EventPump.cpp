@@ -56,13 +56,26 @@ void EventPump::Handle(const SDL_Event& event, int screenHeight) {
               engine::TouchPhase::Moved);
       }
       break;
-    case SDL_KEYDOWN:
+    case SDL_MOUSEWHEEL: {
+      const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      engine::Input::InjectScroll({flip * static_cast<float>(event.wheel.x), flip * static_cast<float>(event.wheel.y)});
+      break;
+    }
+    case SDL_TEXTINPUT:
+      engine::Input::InjectText(event.text.text);
+      break;
+    case SDL_KEYDOWN: {
+      const SDL_Keycode sym = event.key.keysym.sym;
+      // Editing keys repeat while held, as typing does.
+      if (sym == SDLK_BACKSPACE) engine::Input::InjectText("\b");
+      if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) engine::Input::InjectText("\n");
       // A held key repeats in SDL; the engine sees one press.
       if (event.key.repeat == 0) {
-        const engine::KeyCode key = KeyFor(event.key.keysym.sym);
+        const engine::KeyCode key = KeyFor(sym);
         if (key != engine::KeyCode::None) engine::Input::InjectKeyDown(key);
       }
       break;
+    }
     default:
       break;
   }

@@ -1,6 +1,7 @@
 // SDL's events into the engine's input: the left mouse button is the touch (down, held, up,
-// position), Escape (and Android's back key) the back key, letters pass through, and closing
-// the window asks the application to quit.
+// position), the wheel the scroll, Escape (and Android's back key) the back key, letters pass
+// through, typed text (with backspace and return) goes to the typed string, and closing the
+// window asks the application to quit.
 #pragma once
 
 #include <SDL2/SDL.h>

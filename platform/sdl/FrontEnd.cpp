@@ -3,10 +3,13 @@
 
 #include "engine/Debug.h"
 #include "engine/EngineHooks.h"
+#include "engine/GuiLayer.h"
 #include "engine/Screen.h"
 #include "engine/ui/TextMeasurer.h"
 #include "sdl/EventPump.h"
+#include "sdl/GuiDrawer.h"
 #include "sdl/SceneScan.h"
+#include "sdl/ScreenGui.h"
 #include "sdl/TtfTextMeasurer.h"
 
 namespace sdl {
@@ -40,6 +43,8 @@ std::unique_ptr<FrontEnd> FrontEnd::Start(const FrontEndOptions& options) {
     fe->target_ = RenderTarget::OpenWindow(options.title, width, height, whyNot);
     if (fe->target_) {
       fe->presentation_ = Presentation::Window;
+      // Typed text arrives as text events only while this is on.
+      SDL_StartTextInput();
       fe->mixer_ = MixerAudio::Open();
       fe->audio_ = std::make_unique<AudioMirror>(*fe->mixer_);
     } else {
@@ -59,6 +64,12 @@ std::unique_ptr<FrontEnd> FrontEnd::Start(const FrontEndOptions& options) {
     if (fe->fonts_) fe->text_ = std::make_unique<TextPainter>(*fe->fonts_);
     fe->scene_ = std::make_unique<SceneDrawer>(fe->target_->renderer(), *fe->sprites_);
     fe->ui_ = std::make_unique<UiDrawer>(fe->target_->renderer(), *fe->sprites_, fe->fonts_.get(), fe->text_.get());
+    if (fe->text_) {
+      fe->guiFrame_ = std::make_shared<GuiFrame>();
+      auto gui = std::make_unique<ScreenGui>(*fe->fonts_, *fe->text_, fe->guiFrame_, width, height);
+      fe->gui_ = gui.get();
+      engine::GuiLayer::Install(std::move(gui));
+    }
     // Hooks stay for the whole run; this one reaches whichever front end is current.
     engine::EngineHooks::Add(engine::FrameStage::Input, &FrontEnd::OnFrameStart);
     Current() = fe.get();
@@ -70,6 +81,7 @@ FrontEnd::~FrontEnd() {
   if (Current() == this) Current() = nullptr;
   // A newer front end's measurer stays.
   if (measurer_ != nullptr && &engine::TextMeasurer::Get() == measurer_) engine::TextMeasurer::Install(nullptr);
+  if (gui_ != nullptr && engine::GuiLayer::Installed() == gui_) engine::GuiLayer::Install(nullptr);
 }
 
 void FrontEnd::OnFrameStart() {
@@ -88,6 +100,7 @@ void FrontEnd::DrawFrame() {
   const SceneScan scan = SceneScan::Collect();
   scene_->Draw(scan, target_->width(), target_->height());
   ui_->Draw(scan, target_->width(), target_->height());
+  if (guiFrame_ && text_) GuiDrawer::Draw(target_->renderer(), *text_, *guiFrame_);
   target_->Present();
   if (text_) text_->EndFrame();
   if (audio_) audio_->Sync(scan.audioSources);

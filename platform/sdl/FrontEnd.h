@@ -1,8 +1,9 @@
 // The screen, speaker and touch screen of the game: a window when there is a display, an
 // offscreen surface for screenshots, or nothing at all (headless). Once started it draws the
-// scene and the interface at the start of every frame (the state the last frame left), takes
-// the mouse and keys into engine input and plays the audio sources; the interface's text
-// measurer is the fonts' own while it lives (the built-in one again after it).
+// scene, the interface and the immediate-mode overlays at the start of every frame (the state
+// the last frame left), takes the mouse, keys and typed text into engine input and plays the
+// audio sources; the interface's text measurer and the immediate-mode interface are its own
+// while it lives (the built-in measurer and the recorded interface again after it).
 //
 //   auto frontEnd = sdl::FrontEnd::Start({sdl::Presentation::Window, "Gildmere"});
 //   if (!frontEnd->notice().empty()) std::cerr << frontEnd->notice() << "\n";
@@ -15,9 +16,11 @@
 #include <optional>
 #include <string>
 
+#include "engine/ImmediateGui.h"
 #include "engine/ui/ITextMeasurer.h"
 #include "sdl/AudioMirror.h"
 #include "sdl/FontSet.h"
+#include "sdl/GuiFrame.h"
 #include "sdl/MixerAudio.h"
 #include "sdl/RenderTarget.h"
 #include "sdl/SceneDrawer.h"
@@ -76,6 +79,8 @@ class FrontEnd {
   // Declared so that everything holding textures goes before the target's renderer.
   std::shared_ptr<FontSet> fonts_;
   const engine::ITextMeasurer* measurer_ = nullptr;  // installed by this front end
+  const engine::ImmediateGui* gui_ = nullptr;         // installed by this front end
+  std::shared_ptr<GuiFrame> guiFrame_;
   std::unique_ptr<MixerAudio> mixer_;
   std::unique_ptr<AudioMirror> audio_;
   std::unique_ptr<RenderTarget> target_;

@@ -9,6 +9,10 @@ namespace game {
 void ButtonUtilities::Awake() {
   btn = GetComponent<engine::Button>();
   btnImage = GetComponent<engine::Image>();
+  if (engine::Image* image = btnImage.get(); image != nullptr && image->material() != nullptr && hidingMat) {
+    mat = image->sharedMaterial();
+    ShowEffect(false);
+  }
   if (engine::Button* button = btn.get()) {
     engine::Handle<ButtonUtilities> self(this);
     button->onClick.AddListener([self] {
@@ -39,6 +43,16 @@ void ButtonUtilities::PreventMultiTap() {
 
 void ButtonUtilities::ResumeClickable() {
   if (engine::Button* button = btn.get()) button->SetInteractable(true);
+}
+
+void ButtonUtilities::ShowEffect(bool isShow) {
+  engine::Image* image = btnImage.get();
+  if (image == nullptr) return;
+  if (isShow) {
+    if (mat) image->SetMaterial(mat);
+  } else if (image->material() != nullptr) {
+    image->SetMaterial(nullptr);
+  }
 }
 
 void ButtonUtilities::OnPointerDown(engine::PointerEventData&) { clicking = true; }

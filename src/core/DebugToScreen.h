@@ -35,7 +35,7 @@ class DebugToScreen : public engine::Component {
   static void Reset();
 
   // Drawn on every interface event; nothing while the list is empty.
-  void OnGUI(engine::ImmediateGui& gui);
+  void OnGUI(engine::ImmediateGui& gui) override;
 
   engine::Rect windowRect;
   engine::Vector2 scrollPosition;

@@ -19,7 +19,7 @@ namespace game {
 class FPS : public engine::Component {
  public:
   // Drawn on every interface event while OnMemoryGUI is set.
-  void OnGUI(engine::ImmediateGui& gui);
+  void OnGUI(engine::ImmediateGui& gui) override;
 
   float w = 0.0f;
   float h = 0.0f;

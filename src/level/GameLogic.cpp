@@ -1,6 +1,7 @@
 // The level controller of the game scene: its level state and the move search.
 #include "level/GameLogic.h"
 
+#include <string>
 #include <utility>
 
 #include "board/Board.h"
@@ -8,6 +9,13 @@
 #include "board/Element.h"
 #include "core/DebugType.h"
 #include "core/DebugUtils.h"
+#include "core/GlobalVariables.h"
+#include "core/PlayGameData.h"
+#include "core/UserDataManager.h"
+#include "dialogs/DialogManagerTemp.h"
+#include "levelui/GameSceneUIManager.h"
+#include "progression/LifeManager.h"
+#include "rules/ProcessTool.h"
 #include "rules/GetHaveElementAndCellTool.h"
 #include "rules/RemoveCheckInfo.h"
 #include "rules/RemoveMatchTool.h"
@@ -34,7 +42,63 @@ void GameLogic::Awake() { _instance = this; }
 
 void GameLogic::SetTotleMoveCount(int32_t value) {
   totleMoveCount = value;
-  if (totleMoveCount < levelData.move) isDestroyAnyThing = true;
+  if (GameSceneUIManager* ui = GameSceneUIManager::Instance()) ui->SetMoveText(levelData.move - value);
+  if (totleMoveCount < levelData.move) {
+    isDestroyAnyThing = true;
+  } else if (!isFinish) {
+    if (Board* board = currentBoard.get()) {
+      ProcessTool::GameEndUIDeal(*board, [self = engine::Handle<GameLogic>(this)] {
+        if (GameLogic* logic = self.get()) logic->LoseAction();
+      }, kLoseWait);
+    }
+  }
+}
+
+void GameLogic::SettleAccounts(const std::vector<Cell*>& CellList, const std::vector<int>& TypeList) {
+  if (continueNum == 0) stepCount = levelData.move - totleMoveCount;
+  UserDataManager& record = UserDataManager::Instance();
+  initCoinsNum = record.GetCoin();
+  initScrollNum = record.GetScrollNum();
+  initBankNum = record.GetBankNum();
+  if (GlobalVariables::CurrentGameMode == GameMode::Tournament) {
+    SubmitTournamentWinBeforeDialog();
+    return;
+  }
+  DebugUtils::Log(DebugType::Other, "Game Win Level " + std::to_string(record.GetProgress()));
+
+  const DemoConfig& tuning = PlayGameData::Instance().gameConfig;
+  const int levelCoins = levelData.hard != 0 ? tuning.hardCoinNum : tuning.normalCoinNum;
+  const int total = levelCoins + ProcessTool::GetAllCoin(TypeList) + ProcessTool::GetAllCoin(CellList);
+  record.userData().scrollNum =
+      initScrollNum + (levelData.hard == 2 ? tuning.hardBookNum : tuning.normalBookNum);
+  record.TrackChange("scrollNum");
+  record.SetCoin(initCoinsNum + total);
+  record.SetBankNum(initBankNum + total * tuning.BankSaleMultiple);
+  if (record.GetIsComboing()) GlobalVariables::SetComboNum(GlobalVariables::ComboNum() + 1);
+  record.IncreaseLevel();
+  if (!record.userData().unlimitedLife) LifeManager::AddUserLife(1, false);
+  if (record.userData().tutorialProgress == 2) record.SetTutorialProgress(3);
+  record.Save(true);
+  GlobalVariables::LevelFirstPass = true;
+}
+
+// The submission goes to the tournament service, which comes with the online layer.
+void GameLogic::SubmitTournamentWinBeforeDialog() {}
+
+void GameLogic::LoseAction() {
+  if (isFinish) return;
+  DebugUtils::Log(DebugType::Other,
+                  "Game Lose Level " + std::to_string(UserDataManager::Instance().GetProgress()));
+  if (continueNum == 0) {
+    for (std::size_t k = 1; k < tarIDArray.size() && k - 1 < target.size(); ++k) {
+      const auto slot = static_cast<std::size_t>(tarIDArray[k]);
+      target[k - 1] = slot < levelData.targetList.size() ? levelData.targetList[slot] : 0;
+    }
+  }
+  ++continueNum;
+  if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) {
+    dialogs->ShowDialog(DialogType::GameLoseDlg, {}, DialogType::None);
+  }
 }
 
 void GameLogic::SettipTarget(std::shared_ptr<RemoveCheckInfo> value) {

@@ -14,6 +14,7 @@
 namespace game {
 
 class Board;
+class Cell;
 class Element;
 class RemoveCheckInfo;
 
@@ -21,6 +22,8 @@ class GameLogic : public engine::Component {
  public:
   // Reshuffles tried after the first one before a dead board is given up.
   static constexpr int kExtraReshuffles = 11;
+  // Stillness after the last move before the loss is counted.
+  static constexpr float kLoseWait = 1.5f;
 
   // The game scene's level controller; null in the other scenes.
   static GameLogic* Instance() { return _instance.get(); }
@@ -60,6 +63,16 @@ class GameLogic : public engine::Component {
   // The last hint candidates the search found; kept after the next search clears tipTarget.
   std::shared_ptr<RemoveCheckInfo> EffectTipTarget;
   engine::Handle<Element> EffectTipBomb;
+  // Times the moves ran out in this level.
+  int32_t continueNum = 0;
+  // Moves left at the win; stays 0 once the moves have run out.
+  int32_t stepCount = 0;
+  // The counts still missing of each target, in display order, when the moves first ran out.
+  std::vector<int32_t> target = std::vector<int32_t>(4, 0);
+  // Balances before the win's credit; the win screen counts up from them.
+  int32_t initCoinsNum = 0;
+  int32_t initScrollNum = 0;
+  int32_t initBankNum = 0;
 
   // The end-of-level bonus runs: a bomb that lands explodes at once.
   bool BombAutoBomb() const { return _BombAutoBomb; }
@@ -85,6 +98,16 @@ class GameLogic : public engine::Component {
   // While the board is dead, reshuffles it (at most 1 + kExtraReshuffles times); true when it
   // was dead.
   bool IsRefeshElementByInit(Board& board);
+
+  // The win's credit, once, when the last target has arrived: the level's coins plus the coin
+  // value of the bombs on the board (CellList) and of the moves left (TypeList), the bank's
+  // share, the scrolls, the next level and the life back; then the record is saved. In a
+  // tournament only the win is submitted.
+  void SettleAccounts(const std::vector<Cell*>& CellList, const std::vector<int>& TypeList);
+  void SubmitTournamentWinBeforeDialog();
+  // Out of moves with targets open: counts the loss and opens the lose screen. Nothing once the
+  // level is won.
+  void LoseAction();
 
  protected:
   void Awake() override;

@@ -1,10 +1,18 @@
-// The level's heads-up display: so far what the board's pieces ask of it.
+// The level's heads-up display: so far what the board, the rules and the level end ask of it.
 #pragma once
 
+#include <any>
+#include <cstdint>
+
+#include "core/MessageDispatcherType.h"
+#include "core/MessageHandler.h"
 #include "engine/Animator.h"
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/Transform.h"
 #include "engine/Vector3.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 
@@ -17,15 +25,50 @@ class GameSceneUIManager : public engine::Component {
   void UpdateTargetNum();
   // World position of the coin counter's target.
   engine::Vector3 GetGoldEndPos() const;
+  // Shows the moves left, never below 0.
+  void SetMoveText(int32_t move);
+  // World position of the target icon at `index` (positions as in GameLogic::tarIDArray).
+  engine::Vector3 GetCollectEndPos(int32_t index) const;
+  // World position of BookCollectPos, where skill power flies to.
+  engine::Vector3 GetSkillCollectEndPos() const;
+  // From targets to coins at the start of the bonus phase; nothing in a tournament.
+  void ActiveCoinAndBookGrid(bool active);
+  // Coins counted during the bonus phase.
+  void UpdateCoinNumInGameScene(int32_t num);
+  int32_t GetCollectGoldNum() const { return collectGoldNum; }
+
+  // The tap-to-skip prompt of the bonus phase is shown exactly while this is true.
+  bool isCanSkipFinish() const { return _isCanSkipFinish; }
+  void SetisCanSkipFinish(bool value);
+
+  // Gauge gain, on the bus: a full gauge keeps its overshoot and asks for the skill.
+  void AddSkillPower(MessageDispatcherType iMessageType, const std::any& arg);
 
   // The skill-book figure beside the gauge; the board's render side opens and closes it.
   engine::Handle<engine::Animator> AnimBook;
+  engine::Handle<engine::Text> moveText;
+  engine::Handle<engine::GameObject> SkillRoot;
+  engine::Handle<engine::GameObject> GoldGrid;
+  engine::Handle<engine::GameObject> TapToSkip;
+  engine::Handle<engine::GameObject> ShuShowEff;
+  engine::Handle<engine::Transform> BookCollectPos;
+  engine::Handle<engine::Transform> flyBombStartFlyPos;
+  engine::Handle<engine::Transform> VHBombStartFlyPos;
+  engine::Handle<engine::Transform> AreaBombStartFlyPos;
+  engine::Handle<engine::Transform> ColorBombStartFlyPos;
+  // Gauge target value; persists for the level.
+  float powerValue = 0.0f;
+  int32_t collectGoldNum = 0;
 
  protected:
   void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
 
  private:
   static inline engine::Handle<GameSceneUIManager> instance;
+
+  bool _isCanSkipFinish = false;
 };
 
 }  // namespace game

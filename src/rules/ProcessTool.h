@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "engine/Random.h"
 #include "engine/Vector3.h"
+#include "rules/ActiveSkill.h"
 #include "rules/BombInfo.h"
 
 namespace game {
@@ -53,6 +55,30 @@ class ProcessTool {
   static void ProcessBlackCloud(Board& board, Element* element);
   static void ProcessRound(Board& board, Cell& cell, const std::optional<BombInfo>& bombInfo);
   static void UpdateSkillPower(Board& board, int type, Cell& cell);
+
+  // True when every slot's count still to collect is below 1; both arguments are unused.
+  static bool isFinishCheck(Board& board, int slot);
+  // One target thing arrived at its counter. The arrival that completes every target starts
+  // the end of the level: input off, the moves left made into bomb kinds, the settlement, then
+  // the bonus phase (or, in a tournament, the end once the board is still).
+  static void Statements(Board& board, int slot);
+  // Whether the current area's goals are met. With butterflies as a target and none left, the
+  // area's remaining obstacles are cleared in one removal list.
+  static bool targetIsZero(Board& board);
+  static bool CheckAllGrassFinished(Board& board);
+  static bool CheckButterIsNone(Board& board);
+  // Input off, then the action once the board has been still for `seconds` in a row.
+  static void GameEndUIDeal(Board& board, std::function<void()> action, float seconds);
+  // The end of a won level: the bonus flags off and GameEnd on the bus.
+  static void GameEndAction();
+  // Summed coin value of the pieces on the cells (cells without one add nothing), or of the
+  // bomb kinds.
+  static int GetAllCoin(const std::vector<Cell*>& cells);
+  static int GetAllCoin(const std::vector<int>& kinds);
+  // The skill entries of the running level; empty without a skill.
+  static std::vector<ActiveSkill> GetSkillInfo();
+  // Whether none of the cells under the vase still has ice.
+  static bool VaseHasNoIce(Board& board, Element* vase);
 
   // The game's own shuffle, in place, on a fresh generator per call. Not a uniform shuffle for
   // three or more items; every board choice depends on this exact order of draws.

@@ -1,10 +1,14 @@
 // The button companion: repeated taps blocked for a while, custom buttons left alone, the
-// disabled look, and the pointer flag.
+// disabled look, the material kept off until an effect shows, and the pointer flag.
 #include "core/ButtonUtilities.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "engine/GameObject.h"
+#include "engine/Material.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
 #include "engine/ui/Button.h"
@@ -96,6 +100,62 @@ TEST_F(ButtonUtilitiesTest, AButtonWithoutTintKeepsItsColours) {
   other.AddComponent<ButtonUtilities>();
   Step();
   EXPECT_EQ(plain.colors(), engine::ColorBlock());
+}
+
+engine::GameObject& MakeInactive(const std::string& name) {
+  engine::GameObject& go = engine::GameObject::Create(name);
+  go.SetActive(false);
+  return go;
+}
+
+// A button object with an image wearing a material, made inactive and woken once hidingMat
+// is set, as a loaded template is.
+struct MaterialButton {
+  explicit MaterialButton(bool hiding) {
+    image.SetMaterial(material);
+    utilities.hidingMat = hiding;
+    object.SetActive(true);
+  }
+  engine::GameObject& object = MakeInactive("ShineButton");
+  engine::Image& image = object.AddComponent<engine::Image>();
+  engine::Button& button = object.AddComponent<engine::Button>();
+  ButtonUtilities& utilities = object.AddComponent<ButtonUtilities>();
+  std::shared_ptr<engine::Material> material = std::make_shared<engine::Material>("UIShine");
+};
+
+TEST_F(ButtonUtilitiesTest, HidingTakesTheImagesMaterialOffWhenItWakesAndShowingPutsItBack) {
+  MaterialButton shine(true);
+  EXPECT_EQ(shine.image.material(), nullptr);
+  EXPECT_EQ(shine.utilities.mat, shine.material);
+  shine.utilities.ShowEffect(true);
+  EXPECT_EQ(shine.image.material(), shine.material.get());
+  shine.utilities.ShowEffect(false);
+  EXPECT_EQ(shine.image.material(), nullptr);
+  EXPECT_EQ(shine.utilities.mat, shine.material);
+}
+
+TEST_F(ButtonUtilitiesTest, WithoutHidingTheMaterialStaysAndNothingIsKept) {
+  MaterialButton plain(false);
+  EXPECT_EQ(plain.image.material(), plain.material.get());
+  EXPECT_EQ(plain.utilities.mat, nullptr);
+  // Nothing kept: showing changes nothing; hiding takes the material off.
+  plain.utilities.ShowEffect(true);
+  EXPECT_EQ(plain.image.material(), plain.material.get());
+  plain.utilities.ShowEffect(false);
+  EXPECT_EQ(plain.image.material(), nullptr);
+  plain.utilities.ShowEffect(true);
+  EXPECT_EQ(plain.image.material(), nullptr);
+}
+
+TEST_F(ButtonUtilitiesTest, HidingAnImageWithoutAMaterialKeepsNothing) {
+  engine::GameObject& other = MakeInactive("Bare");
+  auto& image = other.AddComponent<engine::Image>();
+  auto& bare = other.AddComponent<ButtonUtilities>();
+  bare.hidingMat = true;
+  other.SetActive(true);
+  EXPECT_EQ(bare.mat, nullptr);
+  bare.ShowEffect(true);
+  EXPECT_EQ(image.material(), nullptr);
 }
 
 TEST_F(ButtonUtilitiesTest, PointerDownAndUpMarkTheClick) {

@@ -14,6 +14,7 @@
 #include "core/DebugUtils.h"
 #include "core/TestConfig.h"
 #include "core/UpdateManager.h"
+#include "online/core/MainThreadDispatcher.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
@@ -36,6 +37,12 @@ inline constexpr const char* kNowText = "2024-03-05 14:07:09,042";
 class CrashReportFixture : public testing_support::EngineFixture {
  protected:
   CrashReportFixture() {
+    // An earlier test in the process may have started the hook and left it on a log stream
+    // the engine reset has since emptied, or left worker lines waiting for the main thread.
+    game::DebugUtils::Reset();
+    game::DebugToScreen::Reset();
+    game::MainThreadDispatcher::Instance();
+    Step();
     game::TestConfig::isCommitBugToServer = true;
     game::TestConfig::isShowBugWindow = false;
     game::TestConfig::isEnableDebug = false;

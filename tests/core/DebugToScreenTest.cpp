@@ -11,6 +11,7 @@
 
 #include "core/TestConfig.h"
 #include "engine/GameObject.h"
+#include "engine/GuiLayer.h"
 #include "engine/Object.h"
 #include "engine/Screen.h"
 #include "support/EngineFixture.h"
@@ -150,6 +151,26 @@ TEST_F(DebugToScreenTest, LinesAfterTheWindowIsDestroyedAreIgnoredUntilANewOneWa
   DebugToScreen::Init(*boot);
   DebugToScreen::PostException("new");
   EXPECT_EQ(DebugToScreen::Lines(), std::vector<std::string>{" i = 0 new"});
+}
+
+TEST_F(DebugToScreenTest, InTheSceneTheWindowIsDrawnEachFrameThroughTheEnginesInterface) {
+  Window();
+  const engine::RecordedGui& drawn = engine::GuiLayer::Recorded();
+  Step();
+  EXPECT_TRUE(drawn.windows.empty());
+  DebugToScreen::PostException("boom");
+  Step();
+  ASSERT_EQ(drawn.windows.size(), 1u);
+  EXPECT_EQ(drawn.windows[0].title, "Debug");
+  EXPECT_EQ(drawn.LabelTexts(), std::vector<std::string>{" i = 0 boom"});
+  ASSERT_EQ(drawn.buttons.size(), 3u);
+
+  // The player presses Clear: the list empties and the next frame draws nothing.
+  engine::GuiLayer::Recorded().pressButton = "Clear";
+  Step();
+  EXPECT_TRUE(DebugToScreen::Lines().empty());
+  Step();
+  EXPECT_TRUE(drawn.windows.empty());
 }
 
 TEST_F(DebugToScreenTest, ConcurrentLinesAreAllKeptWithDistinctNumbersInPostingOrder) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/GuiLayer.h"
 #include "engine/MemoryCounters.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
@@ -90,6 +91,23 @@ TEST_F(FPSTest, DrawsARedLabelOnlyWhenMemoryDisplayIsSet) {
   EXPECT_EQ(gui.labels[0].style.fontSize, 45);
   ASSERT_TRUE(gui.color.has_value());
   EXPECT_EQ(*gui.color, engine::Color(1, 0, 0, 1));
+}
+
+TEST_F(FPSTest, InTheSceneItDrawsItsLabelEveryFrameThroughTheEnginesInterface) {
+  overlay->OnMemoryGUI = true;
+  Step();
+  const engine::RecordedGui& drawn = engine::GuiLayer::Recorded();
+  ASSERT_EQ(drawn.labels.size(), 1u);
+  EXPECT_EQ(drawn.labels[0].text,
+            "Heap:12M\nGfxDriver:64M\nAllMemory:250M\nReservedMemory:300M\nUnUsedReserved:49M\nFPS:\n");
+  EXPECT_EQ(drawn.labels[0].rect, engine::Rect(10, 70, 300, 90));
+  EXPECT_EQ(drawn.color, engine::Color(1, 0, 0, 1));
+  StepUntil([] { return engine::Time::time() >= 0.6f; });
+  ASSERT_EQ(drawn.labels.size(), 1u);
+  EXPECT_NE(drawn.labels[0].text.find("FPS:60.00\n"), std::string::npos) << drawn.labels[0].text;
+  overlay->SetEnabled(false);
+  Step();
+  EXPECT_TRUE(drawn.labels.empty());
 }
 
 }  // namespace

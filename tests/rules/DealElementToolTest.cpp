@@ -520,7 +520,7 @@ TEST_F(DealElementToolTest, AHitSendsATargetPieceToItsTargetInsteadOfBursting) {
   DealElementTool::RemoveElement(*b.board, b.cell(1, 1), false, true, false, std::nullopt, -1, -1,
                                  0.1f, true);
   EXPECT_EQ(b.logic->levelData.targetListByCollect[1], 3);
-  EXPECT_TRUE(b.TakeRenderKinds().empty());
+  EXPECT_EQ(b.TakeRenderKinds(), std::vector<RenderMessageType>{RenderMessageType::CollectStandardElement});
   EXPECT_TRUE(piece->removed);
   // Not collected: the list handler has counted it already.
   b.Place(2, 1, 2);

@@ -1,6 +1,8 @@
 // Base of drawn interface elements (images, texts): the colour, the tint that transitions of
-// buttons and toggles put over it, and whether it catches pointer hits.
+// buttons and toggles put over it, its material, and whether it catches pointer hits.
 #pragma once
+
+#include <memory>
 
 #include "engine/Color.h"
 #include "engine/Component.h"
@@ -9,6 +11,7 @@
 namespace engine {
 
 class Canvas;
+class Material;
 class RectTransform;
 
 // Which clock a timed colour change follows.
@@ -28,6 +31,13 @@ class Graphic : public Component {
   // The colour a player sees: colour x tint, alpha also times the canvas groups above.
   Color visibleColor() const;
 
+  // A material of its own; null while it is drawn with the interface's default one. A
+  // material is an asset: other graphics, and whoever took it off, may hold the same one.
+  Material* material() const { return material_.get(); }
+  const std::shared_ptr<Material>& sharedMaterial() const { return material_; }
+  // Null takes it off.
+  void SetMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
+
   // Null when the object was not made with a RectTransform.
   RectTransform* rectTransform() const;
   // The nearest enabled canvas at or above the object.
@@ -41,6 +51,7 @@ class Graphic : public Component {
  private:
   Color color_ = Color::white();
   bool raycastTarget_ = true;
+  std::shared_ptr<Material> material_;
   Color tint_ = Color::white();
   Color fadeFrom_ = Color::white();
   Color fadeTo_ = Color::white();

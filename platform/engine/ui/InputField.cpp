@@ -1,6 +1,8 @@
 // Text limits, typing and the edit's start and end.
 #include "engine/ui/InputField.h"
 
+#include "engine/EngineHooks.h"
+#include "engine/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -13,6 +15,28 @@ Handle<InputField>& Focused() {
   static Handle<InputField> focused;
   return focused;
 }
+
+// The frame's typing into the focused field: text as typed, '\b' removes a character.
+void DeliverTyping() {
+  const std::string& typed = Input::inputString();
+  std::size_t from = 0;
+  while (from < typed.size()) {
+    InputField* field = Focused().get();
+    if (field == nullptr) return;
+    const std::size_t backspace = typed.find('\b', from);
+    const std::size_t end = backspace == std::string::npos ? typed.size() : backspace;
+    if (end > from) field->TypeText(std::string_view(typed).substr(from, end - from));
+    if (backspace == std::string::npos) return;
+    // Typing may have submitted and ended the edit.
+    if (InputField* still = Focused().get()) still->Backspace();
+    from = backspace + 1;
+  }
+}
+
+[[maybe_unused]] const bool registered = [] {
+  EngineHooks::Add(FrameStage::InputEvents, &DeliverTyping);
+  return true;
+}();
 
 }  // namespace
 

@@ -47,7 +47,7 @@ class InputField : public Selectable, public IPointerClickHandler {
   void ActivateInputField();
   // Ends the edit: the end-edit listeners hear the text.
   void DeactivateInputField();
-  // The field being typed into, if any (the front end sends keys there).
+  // The field being typed into, if any: each frame's Input::inputString goes there.
   static InputField* focused();
 
   // Typing while focused: characters past the limit are dropped; a line break submits unless

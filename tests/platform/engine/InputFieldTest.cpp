@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Input.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "platform/engine/UiTestScene.h"
@@ -121,6 +122,29 @@ TEST_F(InputFieldTest, RemovingAllListenersSilencesTheField) {
   field.SetText("quiet");
   EXPECT_TRUE(heard.empty());
   EXPECT_EQ(field.onValueChanged.listenerCount(), 0);
+}
+
+TEST_F(InputFieldTest, TheFramesTypingGoesToTheFocusedFieldWithBackspaces) {
+  engine::Input::InjectText("abc");
+  Step();
+  EXPECT_EQ(field.text(), "");
+  field.ActivateInputField();
+  engine::Input::InjectText("ab\bc\xD8\xB3\b\bd");
+  Step();
+  EXPECT_EQ(field.text(), "ad");
+  EXPECT_EQ(label.text(), "ad");
+  EXPECT_TRUE(field.isFocused());
+  Step();
+  EXPECT_EQ(field.text(), "ad");
+}
+
+TEST_F(InputFieldTest, ReturnInTheFramesTypingSubmitsAndTheRestIsDropped) {
+  field.ActivateInputField();
+  engine::Input::InjectText("hi\nmore\b");
+  Step();
+  EXPECT_EQ(field.text(), "hi");
+  EXPECT_FALSE(field.isFocused());
+  EXPECT_EQ(heard, (std::vector<std::string>{"changed:hi", "end:hi", "submit:hi"}));
 }
 
 TEST_F(InputFieldTest, FieldDestroyedWhenTheEditEndsIsSafe) {

@@ -153,6 +153,18 @@ TEST_F(InputTest, KeysAndScrollLastOneFrame) {
   EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, 0));
 }
 
+TEST_F(InputTest, TypedTextLastsOneFrameInOrderWithoutBrokenBytes) {
+  Input::InjectText("ab");
+  Input::InjectText("\b");
+  Input::InjectText("\xD8\xB3\xFF\xD8");  // a Persian letter, a stray byte, half a letter
+  Input::InjectText("\n");
+  EXPECT_EQ(Input::inputString(), "");
+  Step();
+  EXPECT_EQ(Input::inputString(), "ab\b\xD8\xB3\n");
+  Step();
+  EXPECT_EQ(Input::inputString(), "");
+}
+
 TEST_F(InputTest, TouchOutOfRangeIsLoggedAndDefault) {
   const engine::Touch t = Input::GetTouch(0);
   EXPECT_EQ(t.fingerId, 0);
@@ -165,11 +177,13 @@ TEST_F(InputTest, EngineResetForgetsEverything) {
   Input::SetMultiTouchEnabled(false);
   Step();
   Input::InjectKeyDown(KeyCode::Escape);
+  Input::InjectText("x");
   engine::Runtime::Reset();
   Step();
   EXPECT_FALSE(Input::GetMouseButton(0));
   EXPECT_EQ(Input::touchCount(), 0);
   EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+  EXPECT_EQ(Input::inputString(), "");
   EXPECT_TRUE(Input::multiTouchEnabled());
 }
 

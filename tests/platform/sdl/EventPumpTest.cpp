@@ -1,4 +1,5 @@
-// SDL events reach the engine as the touch, the back key, letters and the quit path.
+// SDL events reach the engine as the touch, the wheel, the back key, letters, typed text and
+// the quit path.
 #include "sdl/EventPump.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,32 @@ TEST_F(EventPumpTest, KeysMapToTheBackKeyAndLettersOnce) {
   EXPECT_FALSE(Input::GetKeyDown(KeyCode::Q));
   Step();
   EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+}
+
+TEST_F(EventPumpTest, TypedTextWithHeldBackspaceAndReturnIsTheFramesTypedString) {
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  SDL_strlcpy(text.text.text, "h\xD8\xB3", sizeof text.text.text);
+  EventPump::Handle(text, kScreenHeight);
+  EventPump::Handle(Key(SDLK_BACKSPACE), kScreenHeight);
+  EventPump::Handle(Key(SDLK_BACKSPACE, 1), kScreenHeight);  // held: repeats
+  EventPump::Handle(Key(SDLK_KP_ENTER), kScreenHeight);
+  EventPump::Handle(Key(SDLK_RETURN), kScreenHeight);
+  Step();
+  EXPECT_EQ(Input::inputString(), "h\xD8\xB3\b\b\n\n");
+}
+
+TEST_F(EventPumpTest, TheWheelIsTheScrollEvenWhenFlipped) {
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = 2;
+  wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  EventPump::Handle(wheel, kScreenHeight);
+  wheel.wheel.y = 1;
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  EventPump::Handle(wheel, kScreenHeight);
+  Step();
+  EXPECT_EQ(Input::mouseScrollDelta(), engine::Vector2(0, 1));
 }
 
 TEST_F(EventPumpTest, ClosingTheWindowQuitsThroughTheApplication) {

@@ -1,0 +1,16 @@
+// Paints what the immediate-mode interface recorded, over everything else on the screen.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include "sdl/GuiFrame.h"
+#include "sdl/TextPainter.h"
+
+namespace sdl {
+
+class GuiDrawer {
+ public:
+  static void Draw(SDL_Renderer* renderer, TextPainter& text, const GuiFrame& frame);
+};
+
+}  // namespace sdl

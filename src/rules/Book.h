@@ -1,0 +1,14 @@
+// The skill-book figure: its opening and closing clips.
+#pragma once
+
+#include "engine/Component.h"
+
+namespace game {
+
+class Book : public engine::Component {
+ public:
+  void PlayOpen();
+  void PlayClose();
+};
+
+}  // namespace game
