@@ -61,13 +61,31 @@ void HttpClient::PostForm(std::string url, const FormFields& fields, RequestOpti
   Send(std::move(r), std::move(done));
 }
 
+std::pair<HttpClient::Callback, std::shared_future<HttpResponse>> HttpClient::Awaitable() {
+  auto answer = std::make_shared<std::promise<HttpResponse>>();
+  std::shared_future<HttpResponse> response = answer->get_future().share();
+  return {[answer](const HttpResponse& result) { answer->set_value(result); }, std::move(response)};
+}
+
+std::shared_future<HttpResponse> HttpClient::GetAsync(std::string url, RequestOptions options) {
+  auto [done, response] = Awaitable();
+  Get(std::move(url), std::move(options), std::move(done));
+  return response;
+}
+
 std::shared_future<HttpResponse> HttpClient::PostFormAsync(std::string url,
                                                            const FormFields& fields,
                                                            RequestOptions options) {
-  auto answer = std::make_shared<std::promise<HttpResponse>>();
-  std::shared_future<HttpResponse> response = answer->get_future().share();
-  PostForm(std::move(url), fields, std::move(options),
-           [answer](const HttpResponse& result) { answer->set_value(result); });
+  auto [done, response] = Awaitable();
+  PostForm(std::move(url), fields, std::move(options), std::move(done));
+  return response;
+}
+
+std::shared_future<HttpResponse> HttpClient::DownloadToFileAsync(std::string url,
+                                                                 std::filesystem::path target,
+                                                                 RequestOptions options) {
+  auto [done, response] = Awaitable();
+  DownloadToFile(std::move(url), std::move(target), std::move(options), std::move(done));
   return response;
 }
 

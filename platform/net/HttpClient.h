@@ -8,6 +8,7 @@
 #include <future>
 #include <stop_token>
 #include <string>
+#include <utility>
 
 #include "net/DeliveryGate.h"
 #include "net/HttpRequest.h"
@@ -34,6 +35,8 @@ class HttpClient {
 
   // The body is raw bytes, so the same call serves text and binary answers.
   void Get(std::string url, RequestOptions options, Callback done);
+  // The same, its answer as a future made ready on the poster's thread (a routine awaits it).
+  std::shared_future<HttpResponse> GetAsync(std::string url, RequestOptions options);
   // application/x-www-form-urlencoded.
   void PostForm(std::string url, const FormFields& fields, RequestOptions options, Callback done);
   // The same, its answer as a future made ready on the poster's thread (a routine awaits it).
@@ -47,12 +50,17 @@ class HttpClient {
   // GET into target, which is replaced only on success (see FileDownload).
   void DownloadToFile(std::string url, std::filesystem::path target, RequestOptions options,
                       Callback done);
+  std::shared_future<HttpResponse> DownloadToFileAsync(std::string url, std::filesystem::path target,
+                                                       RequestOptions options);
 
   // For layers built on this client (the image cache) that need other blocking work done on the
   // same workers.
   void RunInBackground(BackgroundWork work);
 
  private:
+  // A callback that makes the returned future ready with the answer.
+  static std::pair<Callback, std::shared_future<HttpResponse>> Awaitable();
+
   Poster poster_;
   DeliveryGate gate_;
   WorkerPool pool_;

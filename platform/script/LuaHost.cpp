@@ -18,6 +18,14 @@
 namespace script {
 namespace {
 
+std::optional<std::string> ReadWhole(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) return std::nullopt;
+  return text;
+}
+
 // A C++ failure inside a protected body, turned into a Lua error once the C++ scope is left.
 constexpr const char* kInternalError = "internal error in the script host";
 
@@ -153,6 +161,13 @@ std::optional<std::filesystem::path> LuaHost::ModulePath(std::string_view name) 
   return candidate;
 }
 
+std::optional<std::string> LuaHost::ReadModule(std::string_view name) const {
+  const std::optional<std::filesystem::path> path = ModulePath(name);
+  std::error_code ec;
+  if (!path || !std::filesystem::is_regular_file(*path, ec)) return std::nullopt;
+  return ReadWhole(*path);
+}
+
 void LuaHost::OpenSafeLibraries() {
   lua_State* L = state_.get();
   const luaL_Reg libraries[] = {
@@ -254,14 +269,13 @@ int LuaHost::SearchModule(lua_State* L) {
       } else if (auto path = host->ModulePath(moduleName)) {
         std::error_code ec;
         if (std::filesystem::is_regular_file(*path, ec)) {
-          std::ifstream in(*path, std::ios::binary);
-          std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-          if (!in.good() && !in.eof()) {
+          const std::optional<std::string> text = ReadWhole(*path);
+          if (!text) {
             outcome = Outcome::Unreadable;
           } else {
             const std::string chunkName = "@" + std::string(moduleName) + host->moduleSuffix_;
             // luaL_loadbufferx reports errors by status, never by jumping.
-            outcome = luaL_loadbufferx(L, text.data(), text.size(), chunkName.c_str(), "t") == LUA_OK
+            outcome = luaL_loadbufferx(L, text->data(), text->size(), chunkName.c_str(), "t") == LUA_OK
                           ? Outcome::Loaded
                           : Outcome::Broken;
           }

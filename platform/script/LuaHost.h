@@ -44,6 +44,10 @@ class LuaHost {
   // The file of a module, when the name is allowed and the file lies inside the module folder.
   std::optional<std::filesystem::path> ModulePath(std::string_view name) const;
 
+  // The whole text of a module's file, read the way require reads it; nothing when the name is
+  // refused or the file is missing or unreadable.
+  std::optional<std::string> ReadModule(std::string_view name) const;
+
  private:
   static int Print(lua_State* L);
   static int SearchModule(lua_State* L);

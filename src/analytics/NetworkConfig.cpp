@@ -21,4 +21,6 @@ std::string NetworkConfig::AnalyticsCatNameDataAddress() {
   return engine::Settings::Get(AnalyticsCatNameSetting).value_or("");
 }
 
+std::string NetworkConfig::GetVersionURL() { return engine::Settings::Get(VersionSetting).value_or(""); }
+
 }  // namespace game

@@ -13,6 +13,7 @@ class NetworkConfig {
   static constexpr std::string_view AnalyticsMoneySpendSetting = "legacy.analyticsMoneySpendUrl";
   static constexpr std::string_view AnalyticsCastleNameSetting = "legacy.castleNameUrl";
   static constexpr std::string_view AnalyticsCatNameSetting = "legacy.catNameUrl";
+  static constexpr std::string_view VersionSetting = "legacy.versionUrl";
   // Unsent legacy analytics, under the persistent data folder.
   static constexpr std::string_view LevelDataFile = "/levelData.txt";
   static constexpr std::string_view MoneySpendFile = "/MoneySpend.txt";
@@ -22,6 +23,8 @@ class NetworkConfig {
   static std::string AnalyticsMoneySpendAddress();
   static std::string AnalyticsCastltNameDataAddress();
   static std::string AnalyticsCatNameDataAddress();
+  // The legacy version service.
+  static std::string GetVersionURL();
 };
 
 }  // namespace game

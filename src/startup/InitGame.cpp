@@ -19,6 +19,7 @@
 #include "analytics/NetworkConfig.h"
 #include "analytics/NotificationManager.h"
 #include "castle/CastleSceneUIManager.h"
+#include "core/UIPersianUtils.h"
 #include "core/ActionUpdate.h"
 #include "core/ApplicationLifecycleManager.h"
 #include "core/AudioManager.h"
@@ -40,6 +41,8 @@
 #include "dialogs/DialogType.h"
 #include "engine/Animation.h"
 #include "engine/Application.h"
+#include "engine/AssetBundle.h"
+#include "engine/AtomicFile.h"
 #include "engine/Camera.h"
 #include "engine/Debug.h"
 #include "engine/Input.h"
@@ -48,6 +51,7 @@
 #include "engine/Prefabs.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
+#include "engine/Time.h"
 #include "engine/Screen.h"
 #include "engine/Settings.h"
 #include "engine/WallClock.h"
@@ -57,6 +61,7 @@
 #include "engine/ui/Text.h"
 #include "levelui/TutorialManager.h"
 #include "net/HttpClient.h"
+#include "net/BundleName.h"
 #include "net/HttpResponse.h"
 #include "net/ImageLoader.h"
 #include "net/Poster.h"
@@ -66,6 +71,7 @@
 #include "online/core/NakamaRPCUtility.h"
 #include "online/core/ConnectionStateHandler.h"
 #include "online/services/NakamaDynamicAssetHandler.h"
+#include "startup/LegacyVersionRule.h"
 #include "store/NrbfWriter.h"
 #include "store/Purchaser.h"
 
@@ -406,6 +412,8 @@ void InitGame::SendDayPassLevelAnalytic() {
 // --- Every frame ------------------------------------------------------------------------------
 
 void InitGame::Update() {
+  StartAsyncLoad();
+  UpdateSlider();
   if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && !GlobalVariables::ShowingTutorial) {
     MessageDispatcher::Instance().SendMessage(MessageDispatcherType::PressEsc);
   }
@@ -625,6 +633,426 @@ engine::Routine InitGame::PostLegacyFile(std::string path, std::string address, 
   if (result.body != "success") co_return;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) DebugUtils::LogError(DebugType::IO, "Legacy analytics sent but " + path + " could not be emptied");
+}
+
+// --- Hot-fix download ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::string_view kBundleList = "AssetBundles";
+constexpr std::string_view kBundleListManifest = "AssetBundles.manifest";
+constexpr std::string_view kLuaBundle = "/AB/lua/lua.ab";
+constexpr std::string_view kLevelInfoBundle = "/AB/levelinfo/levelinfo.ab";
+constexpr std::string_view kLuaUnpackTrigger = "luainfo";
+constexpr std::string_view kMetaSuffix = ".meta";
+constexpr const char* kLuaModuleAssets[] = {"level.lua", "levelDispose.lua", "util.lua"};
+
+void LogHotFixError(const std::string& error, std::string_view where) {
+  DebugUtils::LogError(DebugType::NetWork, "   |      " + error + "    " + std::string(where) + "|    ");
+}
+
+std::string DataFolder() { return engine::Application::persistentDataPath(); }
+
+void EnsureFolder(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  if (ec) DebugUtils::LogError(DebugType::IO, "Cannot create " + path + ": " + ec.message());
+}
+
+// The manifest inside a bundle list's bytes; nothing (with the reason) when there is none.
+std::optional<engine::AssetBundleManifest> ManifestOf(const std::optional<engine::AssetBundle>& bundle) {
+  if (!bundle) return std::nullopt;
+  return bundle->LoadManifest();
+}
+
+bool AllSafeNames(const std::vector<std::string>& names, std::string& refused) {
+  for (const std::string& name : names) {
+    if (!net::IsSafeBundleName(name) || !net::IsSafeBundleName(InitGame::ManifestName(name))) {
+      refused = name;
+      return false;
+    }
+  }
+  return true;
+}
+
+// Hash -> name, as the two lists are compared.
+std::map<std::string, std::string> ByHash(const engine::AssetBundleManifest& manifest) {
+  std::map<std::string, std::string> byHash;
+  for (const std::string& name : manifest.GetAllAssetBundles()) {
+    byHash[manifest.GetAssetBundleHash(name).value_or("")] = name;
+  }
+  return byHash;
+}
+
+}  // namespace
+
+std::string InitGame::BundleFolder() { return DataFolder() + "/AB"; }
+
+std::string InitGame::ManifestName(std::string_view bundleName) {
+  return std::string(bundleName.substr(0, bundleName.find('.'))) + ".ab.manifest";
+}
+
+std::shared_future<net::HttpResponse> InitGame::Request(const std::string& url, net::Timeout timeout) {
+  net::RequestOptions options;
+  options.timeout = timeout;
+  return Http().GetAsync(url, options);
+}
+
+void InitGame::SaveRecordQuietly() {
+  try {
+    UserDataManager::Instance().Save(false);
+  } catch (const std::exception& e) {
+    DebugUtils::LogError(DebugType::IO, std::string("The player record could not be saved: ") + e.what());
+  }
+}
+
+void InitGame::FailHotFix(const std::string& why) {
+  DebugUtils::LogError(DebugType::NetWork, "Hot-fix download stopped: " + why);
+  hotFixFailed_ = true;
+}
+
+engine::Routine InitGame::HotFixLoad() {
+  const std::string folder = DataFolder();
+  std::error_code ec;
+  if (UserDataManager::Instance().userData().isDownloadAB) {
+    if (std::filesystem::exists(BundleFolder() + "/" + std::string(kBundleList), ec)) {
+      hotFixDownLoadCoroutine = StartCoroutine(LoadServerManifest());
+    } else {
+      hotFixDownLoadCoroutine = StartCoroutine(DownLoadAssetBundle());
+    }
+  } else {
+    EnsureFolder(folder + "/Lua");
+    EnsureFolder(folder + "/Level");
+    if (!std::filesystem::exists(BundleFolder(), ec)) {
+      EnsureFolder(BundleFolder());
+      hotFixDownLoadCoroutine = StartCoroutine(DownLoadAssetBundle());
+    }
+  }
+  co_await engine::NextFrame{};
+}
+
+engine::Routine InitGame::FetchServiceList(int framesBeforeList, std::optional<engine::AssetBundleManifest>& list) {
+  list.reset();
+  net::HttpResponse answer = co_await Request(serverPath + "/AB/version.ab", kHotFixRequestTimeout);
+  if (!answer.Ok()) {
+    LogHotFixError(answer.error, "HotFixGetData");
+    co_return;
+  }
+  isHotFixConnected = true;
+  co_await engine::WaitUntil{[this] { return CanContinue; }};
+  isHotFix = true;
+  std::string error;
+  const std::optional<engine::AssetBundle> versionBundle = engine::AssetBundle::LoadFromMemory(answer.body, error);
+  const std::optional<std::string> served =
+      versionBundle ? versionBundle->LoadTextAsset("version") : std::optional<std::string>();
+  if (!versionBundle || served == engine::Application::version()) {
+    StartLoadingData();
+    co_return;
+  }
+  if (framesBeforeList > 0) co_await engine::WaitFrames{framesBeforeList};
+
+  answer = co_await Request(serverPath + "/AB/" + std::string(kBundleList), kHotFixRequestTimeout);
+  isHotFixConnected = true;
+  co_await engine::WaitUntil{[this] { return CanContinue; }};
+  isHotFix = true;
+  if (!answer.Ok()) {
+    LogHotFixError(answer.error, "HotFixGetData");
+    StartLoadingData();
+    co_return;
+  }
+  std::optional<engine::AssetBundleManifest> fetched = ManifestOf(engine::AssetBundle::LoadFromMemory(answer.body, error));
+  if (!fetched) {
+    StartLoadingData();
+    co_return;
+  }
+  std::string refused;
+  if (!AllSafeNames(fetched->GetAllAssetBundles(), refused)) {
+    // One bad name makes the whole list untrustworthy; nothing is written.
+    DebugUtils::LogError(DebugType::NetWork, "Hot-fix bundle list refused: unsafe name \"" + refused + "\"");
+    StartLoadingData();
+    co_return;
+  }
+  list = std::move(fetched);
+}
+
+engine::Routine InitGame::DownloadOne(std::string name, bool& ok) {
+  finishDownload = false;
+  StartCoroutine(DownloadResourceCortine(serverPath, name, BundleFolder()));
+  co_await engine::WaitUntil{[this] { return finishDownload; }};
+  ok = !hotFixFailed_;
+}
+
+engine::Routine InitGame::DownloadBundleAndManifest(std::string name, bool& ok) {
+  co_await DownloadOne(name, ok);
+  if (ok) co_await DownloadOne(ManifestName(name), ok);
+}
+
+engine::Routine InitGame::DownLoadAssetBundle() {
+  std::optional<engine::AssetBundleManifest> list;
+  co_await FetchServiceList(0, list);
+  if (!list) co_return;
+
+  UserDataManager& manager = UserDataManager::Instance();
+  manager.userData().isUnloadAB = false;
+  SaveRecordQuietly();
+  const std::vector<std::string> names = list->GetAllAssetBundles();
+  getHotfixNumberFinished = true;
+  hotFixResTotal = 2 * static_cast<int32_t>(names.size()) + 2;
+  bool ok = true;
+  for (const std::string& name : names) {
+    co_await DownloadBundleAndManifest(name, ok);
+    if (!ok) co_return;
+  }
+  // The list goes last, so a list on disk never names a bundle that did not arrive.
+  co_await DownloadOne(std::string(kBundleList), ok);
+  if (!ok) co_return;
+  StartCoroutine(DownloadResourceCortine(serverPath, std::string(kBundleListManifest), BundleFolder()));
+  co_await engine::NextFrame{};
+
+  WriteLuaFile();
+  StartCoroutine(UnloadLevelInfo());
+  if (!manager.userData().isDownloadAB) {
+    manager.userData().isDownloadAB = true;
+    SaveRecordQuietly();
+  }
+}
+
+engine::Routine InitGame::DownloadResourceCortine(std::string AssetsHost, std::string AssetName,
+                                                  std::string saveLocalPath) {
+  const std::optional<std::filesystem::path> target = net::BundlePath(saveLocalPath, AssetName);
+  if (!target) {
+    FailHotFix("refused bundle name \"" + AssetName + "\"");
+    finishDownload = true;
+    co_return;
+  }
+  net::RequestOptions options;
+  options.timeout = kHotFixFileTimeout;
+  const net::HttpResponse answer = co_await Http().DownloadToFileAsync(AssetsHost + "/AB/" + AssetName, *target, options);
+  finishDownload = true;
+  if (!answer.Ok()) {
+    FailHotFix(AssetName + ": " + answer.error);
+    co_return;
+  }
+  ++hotFixResCount;
+}
+
+engine::Routine InitGame::LoadServerManifest() {
+  std::optional<engine::AssetBundleManifest> list;
+  co_await FetchServiceList(1, list);
+  if (!list) co_return;
+
+  std::string error;
+  const std::string localListPath = BundleFolder() + "/" + std::string(kBundleList);
+  std::optional<engine::AssetBundleManifest> local = ManifestOf(engine::AssetBundle::LoadFromFile(localListPath, error));
+  if (!local) {
+    DebugUtils::LogError(DebugType::IO, "Local bundle list unreadable, every bundle is fetched again: " + error);
+    local.emplace();
+  }
+  const std::map<std::string, std::string> serverByHash = ByHash(*list);
+  const std::map<std::string, std::string> localByHash = ByHash(*local);
+  deleteABName.clear();
+  downloadABName.clear();
+  for (const auto& [hash, name] : localByHash) {
+    if (!serverByHash.contains(hash)) deleteABName.push_back(name);
+  }
+  for (const auto& [hash, name] : serverByHash) {
+    if (!localByHash.contains(hash)) downloadABName.push_back(name);
+  }
+  std::string refused;
+  if (!AllSafeNames(deleteABName, refused)) {
+    DebugUtils::LogError(DebugType::IO, "Local bundle list refused: unsafe name \"" + refused + "\"");
+    StartLoadingData();
+    co_return;
+  }
+
+  const bool nothingChanged = deleteABName.empty() && downloadABName.empty();
+  if (nothingChanged) {
+    StartCoroutine(JudgeLackOfFile());
+  } else {
+    getHotfixNumberFinished = true;
+    hotFixResTotal = 2 * static_cast<int32_t>(deleteABName.size() + downloadABName.size()) + 2;
+  }
+  for (const std::string& name : deleteABName) {
+    for (const std::string& file : {name, name + ".manifest"}) {
+      if (const auto path = net::BundlePath(BundleFolder(), file)) {
+        std::error_code ec;
+        std::filesystem::remove(*path, ec);
+      }
+    }
+    hotFixResCount += 2;
+  }
+  bool ok = true;
+  for (const std::string& name : downloadABName) {
+    co_await DownloadBundleAndManifest(name, ok);
+    if (!ok) co_return;
+    if (name == kLuaUnpackTrigger) WriteLuaFile();
+  }
+  UserDataManager& manager = UserDataManager::Instance();
+  if (nothingChanged) {
+    if (!manager.userData().isUnloadAB) StartCoroutine(UnloadLevelInfo());
+    co_return;
+  }
+  manager.userData().isUnloadAB = false;
+  SaveRecordQuietly();
+  co_await DownloadOne(std::string(kBundleList), ok);
+  if (!ok) co_return;
+  co_await DownloadOne(std::string(kBundleListManifest), ok);
+  if (!ok) co_return;
+  StartCoroutine(UnloadLevelInfo());
+}
+
+engine::Routine InitGame::JudgeLackOfFile() {
+  co_await engine::NextFrame{};
+  std::string error;
+  const std::optional<engine::AssetBundleManifest> local =
+      ManifestOf(engine::AssetBundle::LoadFromFile(BundleFolder() + "/" + std::string(kBundleList), error));
+  std::vector<std::string> missing;
+  if (local) {
+    for (const std::string& name : local->GetAllAssetBundles()) {
+      std::error_code ec;
+      if (!std::filesystem::exists(BundleFolder() + "/" + name, ec)) missing.push_back(name);
+    }
+  } else {
+    DebugUtils::LogError(DebugType::IO, "Local bundle list unreadable: " + error);
+  }
+  std::string refused;
+  if (!AllSafeNames(missing, refused)) {
+    FailHotFix("unsafe name \"" + refused + "\" in the local bundle list");
+    co_return;
+  }
+  hotFixResTotal = 2 * static_cast<int32_t>(missing.size());
+  getHotfixNumberFinished = true;
+  bool ok = true;
+  for (const std::string& name : missing) {
+    co_await DownloadBundleAndManifest(name, ok);
+    if (!ok) co_return;
+  }
+}
+
+engine::Routine InitGame::UnloadLevelInfo() {
+  const std::string folder = DataFolder();
+  std::string error;
+  std::error_code ec;
+  const std::string bundlePath = folder + std::string(kLevelInfoBundle);
+  if (std::filesystem::exists(bundlePath, ec)) {
+    const std::optional<engine::AssetBundle> bundle = engine::AssetBundle::LoadFromFile(bundlePath, error);
+    if (!bundle) {
+      // A broken bundle must not cost the level files already there.
+      DebugUtils::LogError(DebugType::IO, "Level bundle not unpacked: " + error);
+    } else {
+      const std::filesystem::path levels = folder + "/Level";
+      EnsureFolder(levels.string());
+      for (const auto& entry : std::filesystem::directory_iterator(levels, ec)) {
+        std::error_code fileEc;
+        if (!entry.is_regular_file(fileEc)) continue;
+        if (entry.path().filename().string().ends_with(kMetaSuffix)) continue;
+        std::filesystem::remove(entry.path(), fileEc);
+      }
+      for (const std::string& asset : bundle->GetAllAssetNames()) {
+        const std::optional<std::string> text = bundle->LoadTextAsset(asset);
+        const std::string_view fileName = std::string_view(asset).substr(asset.find_last_of('/') + 1);
+        const std::optional<std::filesystem::path> target = net::BundlePath(levels, fileName);
+        if (!text || !target) {
+          DebugUtils::LogError(DebugType::IO, "Level bundle entry \"" + asset + "\" skipped");
+          continue;
+        }
+        engine::AtomicFile::Write(*target, *text);
+      }
+      UserDataManager::Instance().userData().isUnloadAB = true;
+      SaveRecordQuietly();
+    }
+  }
+  co_await engine::NextFrame{};
+}
+
+void InitGame::WriteLuaFile() {
+  const std::string folder = DataFolder();
+  std::string error;
+  const std::optional<engine::AssetBundle> bundle = engine::AssetBundle::LoadFromFile(folder + std::string(kLuaBundle), error);
+  if (!bundle) {
+    DebugUtils::LogError(DebugType::IO, "Script bundle not unpacked: " + error);
+    return;
+  }
+  // Kept as the service sent them; the script host reads only the shipped folder.
+  EnsureFolder(folder + "/Lua");
+  for (const char* asset : kLuaModuleAssets) {
+    const std::optional<std::string> text = bundle->LoadTextAsset(asset);
+    if (!text) {
+      DebugUtils::LogError(DebugType::IO, std::string("Script bundle has no ") + asset);
+      continue;
+    }
+    engine::AtomicFile::Write(folder + "/Lua/" + asset + ".txt", *text);
+  }
+}
+
+void InitGame::StartAsyncLoad() {
+  if (isStartLoad || (hotFixResCount < hotFixResTotal && !hotFixFailed_)) return;
+  isStartLoad = true;
+  if (loadingBar) loadingBar->SetValue(kLoadingBarStart);
+  StartLoadingData();
+}
+
+void InitGame::UpdateSlider() {
+  if (!isHotFix || isStartLoad || hotFixResCount >= hotFixResTotal || !getHotfixNumberFinished) return;
+  const float dt = engine::Time::deltaTime();
+  hotFixStoptimer += dt;
+  if (LocalizationText* label = slideText.get()) {
+    label->KeyString.clear();
+    label->SetText(UIPersianUtils::ToPersian(LanguageConfig::GetString(kUpdatingKey) + "(" +
+                                              std::to_string(hotFixResCount) + "/" +
+                                              std::to_string(hotFixResTotal) + ")"));
+  }
+  hotFixtimer += dt;
+  const float target = static_cast<float>(hotFixResCount) / static_cast<float>(hotFixResTotal);
+  if (!loadingBar) return;
+  const float bar = loadingBar->value();
+  if (bar >= target) hotFixtimer = 0.0f;
+  loadingBar->SetValue(bar + (target + 0.1f - bar) * std::clamp(hotFixtimer / 5.0f, 0.0f, 1.0f));
+}
+
+// --- Legacy version check -----------------------------------------------------------------------
+
+engine::Routine InitGame::ConfirmVersion() {
+  const std::optional<int32_t> native = LegacyVersionRule::NativeVersion(engine::Application::version());
+  const net::HttpResponse answer = co_await Request(NetworkConfig::GetVersionURL(), kHotFixRequestTimeout);
+  if (!answer.Ok()) {
+    LogHotFixError(answer.error, "ConfirmVersion");
+    CanContinue = true;
+    co_return;
+  }
+  UserDataManager& manager = UserDataManager::Instance();
+  const LegacyVersionRule::Outcome outcome = LegacyVersionRule::Decide(native, answer.body, manager.versionData.Version);
+  if (outcome.connected) isCanConnectVersionService = true;
+  for (int32_t version : outcome.savedVersions) {
+    manager.versionData.Version = version;
+    try {
+      manager.SaveVersion();
+    } catch (const std::exception& e) {
+      DebugUtils::LogError(DebugType::IO, std::string("The version record could not be saved: ") + e.what());
+    }
+  }
+  switch (outcome.action) {
+    case LegacyVersionRule::Action::ForceUpdate:
+      isForceUpdate = true;
+      CreateAndShowDialog(DialogType::ForceUpdateDlg);
+      break;
+    case LegacyVersionRule::Action::OfferUpdate:
+      isForceUpdate = false;
+      CreateAndShowDialog(DialogType::UpdateDlg);
+      break;
+    case LegacyVersionRule::Action::Continue:
+      CanContinue = true;
+      break;
+  }
+}
+
+void InitGame::CreateAndShowDialog(DialogType type) {
+  if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) {
+    dialogs->CreateDialog(type);
+    dialogs->ShowDialog(type, {}, DialogType::None);
+  } else {
+    DebugUtils::LogError(DebugType::UI, "No dialog manager to show " + DialogTypeName(type));
+  }
 }
 
 // --- The rest ---------------------------------------------------------------------------------

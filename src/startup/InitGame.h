@@ -6,7 +6,9 @@
 
 #include <any>
 #include <cstdint>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,6 +27,7 @@
 #include "engine/SpriteAtlas.h"
 #include "engine/SpriteRef.h"
 #include "engine/Transform.h"
+#include "net/HttpResponse.h"
 #include "store/NrbfObject.h"
 
 namespace engine {
@@ -37,6 +40,10 @@ namespace net {
 class HttpClient;
 class ImageLoader;
 }  // namespace net
+
+namespace engine {
+class AssetBundleManifest;
+}
 
 namespace game {
 
@@ -112,6 +119,29 @@ class InitGame : public engine::Component {
   // Lets a waiting hot-fix download go on.
   bool CanContinue = false;
 
+  // Hot-fix download units expected and done; the loading restarts once done reaches expected.
+  int32_t hotFixResTotal = 7;
+  int32_t hotFixResCount = 0;
+  // Easing clock of the hot-fix progress bar; the second only accumulates.
+  float hotFixtimer = 0.0f;
+  float hotFixStoptimer = 0.0f;
+  // False while one file download runs.
+  bool finishDownload = true;
+  // The download list is known.
+  bool getHotfixNumberFinished = false;
+  // Names of the script modules; nothing reads it.
+  std::vector<std::string> downloadLuaName{"util", "level", "levelDispose"};
+  std::vector<std::string> downloadABName;
+  std::vector<std::string> deleteABName;
+  // A finished (or failed) hot-fix download restarted the loading.
+  bool isStartLoad = false;
+
+  // Seconds a hot-fix or version request may take before it counts as failed.
+  static constexpr net::Timeout kHotFixRequestTimeout = std::chrono::seconds(30);
+  static constexpr net::Timeout kHotFixFileTimeout = std::chrono::seconds(300);
+  // Key of the progress text on the loading bar.
+  static constexpr std::string_view kUpdatingKey = "Main_Updating";
+
   // The first hit in the bedroom, wall and antechamber atlases.
   std::optional<engine::SpriteRef> GetAtlasImage(std::string_view spriteName) const;
 
@@ -140,6 +170,26 @@ class InitGame : public engine::Component {
   // Remaining seconds of an offer as the castle display shows them: "N Days" above a day,
   // otherwise "HH:MM:SS".
   static std::string FormatRemainingTime(int64_t remainingSeconds);
+
+  // The hot-fix download chain and the legacy version check; nothing in the game starts them.
+  // Bundle names from the service are checked before anything is written or deleted under
+  // them, and a download replaces its file only when it arrived whole: a failure keeps the old
+  // file, is not counted, ends the chain and lets the loading go on with what is there.
+  engine::Routine HotFixLoad();
+  engine::Routine DownLoadAssetBundle();
+  engine::Routine LoadServerManifest();
+  engine::Routine JudgeLackOfFile();
+  engine::Routine DownloadResourceCortine(std::string AssetsHost, std::string AssetName, std::string saveLocalPath);
+  engine::Routine UnloadLevelInfo();
+  void WriteLuaFile();
+  engine::Routine ConfirmVersion();
+  // Per-frame hooks; they change nothing unless a hot-fix download has run.
+  void StartAsyncLoad();
+  void UpdateSlider();
+  // The data folder's bundle folder ("/AB").
+  static std::string BundleFolder();
+  // A bundle's manifest: the name up to its first "." + ".ab.manifest".
+  static std::string ManifestName(std::string_view bundleName);
 
   // Nothing calls these.
   void DeleteNakamaManager();
@@ -180,6 +230,17 @@ class InitGame : public engine::Component {
   engine::Routine PostLegacyFile(std::string path, std::string address, std::string text);
 
   net::HttpClient& Http();
+  // A request whose answer a routine can co_await.
+  std::shared_future<net::HttpResponse> Request(const std::string& url, net::Timeout timeout);
+  // Steps 1 to 4 shared by both download routines: the service's version, then its bundle list.
+  // Nothing in list when the chain ends there (logged, or the loading restarted).
+  engine::Routine FetchServiceList(int framesBeforeList, std::optional<engine::AssetBundleManifest>& list);
+  // Downloads the bundle and then its manifest, each awaited; false once a download failed.
+  engine::Routine DownloadBundleAndManifest(std::string name, bool& ok);
+  engine::Routine DownloadOne(std::string name, bool& ok);
+  void FailHotFix(const std::string& why);
+  static void SaveRecordQuietly();
+  static void CreateAndShowDialog(DialogType type);
 
   static void ShowDialogNoArgument(DialogType type);
 
@@ -190,6 +251,8 @@ class InitGame : public engine::Component {
   int assetsLoadedToken_ = 0;
   int assetsFailedToken_ = 0;
   engine::Handle<NakamaDynamicAssetHandler> assetService_;
+  // A hot-fix download failed or was refused this run.
+  bool hotFixFailed_ = false;
 
   static inline engine::Handle<InitGame> instance;
 };

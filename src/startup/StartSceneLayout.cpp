@@ -28,6 +28,7 @@
 #include "engine/ui/Slider.h"
 #include "levelui/TutorialManager.h"
 #include "online/core/NakamaManager.h"
+#include "startup/HotFixScript.h"
 #include "startup/InitGame.h"
 #include "startup/MainSceneUIManager.h"
 #include "store/Purchaser.h"
@@ -263,6 +264,8 @@ void StartSceneLayout::Build(engine::Scene&) {
   engine::GameObject& boot = engine::GameObject::Create("GameManager");
   boot.SetActive(false);
   boot.AddComponent<FPS>();
+  // Before the boot object: level readers ask it for overrides from the first load on.
+  boot.AddComponent<HotFixScript>();
   InitGame& init = boot.AddComponent<InitGame>();
   init.mainSceneUI = &menu.gameObject();
   init.CastleUI = &castle;

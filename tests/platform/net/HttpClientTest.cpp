@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <fstream>
+#include <future>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using nettest::LoopbackServer;
+using nettest::ScratchFolder;
 using nettest::TestQueue;
 
 std::string AllByteValues() {
@@ -137,6 +141,31 @@ TEST_F(HttpClientTest, TimeoutIsDeliveredOnlyWhenTheMainThreadDrains) {
   EXPECT_EQ(got->result, net::HttpResult::Timeout);
   EXPECT_EQ(got->error, "Request timeout");
   EXPECT_EQ(got->body, "");
+}
+
+TEST_F(HttpClientTest, AwaitableAnswersAreReadyOnlyWhenTheMainThreadDrains) {
+  net::HttpClient client(queue.Poster());
+  net::RequestOptions quick;
+  quick.timeout = 200ms;
+  const ScratchFolder scratch;
+  const auto target = scratch.Path() / "AB" / "bytes.ab";
+  std::shared_future<net::HttpResponse> answers[] = {
+      client.GetAsync(server.Url("/slow"), quick),
+      client.GetAsync(server.Url("/missing"), {}),
+      client.PostFormAsync(server.Url("/form"), {{"data", "x"}}, {}),
+      client.DownloadToFileAsync(server.Url("/bytes"), target, {}),
+  };
+  ASSERT_TRUE(queue.WaitForPending(4));
+  for (const auto& answer : answers) {
+    EXPECT_NE(answer.wait_for(0s), std::future_status::ready);
+  }
+  queue.Drain();
+  EXPECT_EQ(answers[0].get().error, "Request timeout");
+  EXPECT_EQ(answers[1].get().error.rfind("HTTP/1.1 404", 0), 0u) << answers[1].get().error;
+  EXPECT_EQ(answers[2].get().body, "success");
+  EXPECT_TRUE(answers[3].get().Ok());
+  std::ifstream in(target, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), AllByteValues());
 }
 
 TEST_F(HttpClientTest, FormFieldsArriveDecodedAsSent) {

@@ -1,0 +1,110 @@
+// The hot-fix host. Only the level override is used by the game; the interpreter runs its one
+// fixed statement, and the bundle loaders wait for a caller.
+#include "startup/HotFixScript.h"
+
+#include "board/LevelLoader.h"
+#include "core/DebugType.h"
+#include "core/DebugUtils.h"
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/Waits.h"
+#include "script/LuaHost.h"
+#include "startup/InitGame.h"
+
+namespace game {
+
+namespace {
+
+std::string_view AfterLastSlash(std::string_view name) {
+  const std::size_t slash = name.find_last_of('/');
+  return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
+}  // namespace
+
+HotFixScript::HotFixScript() = default;
+HotFixScript::~HotFixScript() = default;
+
+void HotFixScript::Awake() {
+  instance = this;
+  engine::Object::DontDestroyOnLoad(&gameObject());
+}
+
+void HotFixScript::Start() {
+  luaEnv = std::make_unique<script::LuaHost>(engine::Resources::Root() / kLuaFolder, std::string(kModuleSuffix));
+  const script::LuaResult result = luaEnv->RunChunk(kStartStatement, kChunkName);
+  if (!result.Ok()) DebugUtils::LogError(DebugType::Other, "Start-up script failed: " + *result.error);
+}
+
+void HotFixScript::OnDestroy() {
+  luaEnv.reset();
+  if (instance.get() == this) instance.reset();
+}
+
+std::optional<nlohmann::json> HotFixScript::LoadLevelData(int32_t level) const {
+  const std::optional<std::string> text = LevelLoader::ReadOverrideText(level);
+  if (!text) return std::nullopt;
+  nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
+  if (root.is_discarded()) {
+    DebugUtils::LogError(DebugType::IO, LevelLoader::OverridePath(level) + " is not JSON; the shipped level is used");
+    return std::nullopt;
+  }
+  if (root.is_null()) return std::nullopt;
+  return root;
+}
+
+std::optional<std::vector<uint8_t>> HotFixScript::MyLoader(const std::string& filePath) const {
+  if (!luaEnv) return std::nullopt;
+  const std::optional<std::string> text = luaEnv->ReadModule(filePath);
+  if (!text) return std::nullopt;
+  return std::vector<uint8_t>(text->begin(), text->end());
+}
+
+engine::Routine HotFixScript::DoLuaDelay() {
+  co_await engine::WaitUntil{[] {
+    const InitGame* boot = InitGame::Instance();
+    return boot != nullptr && boot->isStartLoad;
+  }};
+  if (!luaEnv) co_return;
+  const script::LuaResult result = luaEnv->RunChunk("require 'level'", kChunkName);
+  if (!result.Ok()) DebugUtils::LogError(DebugType::Other, "Script module 'level' failed: " + *result.error);
+}
+
+void HotFixScript::OpenOnce(std::optional<engine::AssetBundle>& slot, std::string_view relativePath) {
+  if (slot) return;
+  std::string error;
+  slot = engine::AssetBundle::LoadFromFile(engine::Application::persistentDataPath() + std::string(relativePath), error);
+  if (!slot) DebugUtils::LogError(DebugType::IO, "Bundle not opened: " + error);
+}
+
+void HotFixScript::LoadConfResouce() { StartCoroutine(LoadConfResourceCortine()); }
+
+void HotFixScript::LoadAtlasResouce() { StartCoroutine(LoadGameElementResourceCortine()); }
+
+engine::Routine HotFixScript::LoadConfResourceCortine() {
+  co_await engine::NextFrame{};
+  OpenOnce(confAb, kConfBundle);
+}
+
+engine::Routine HotFixScript::LoadGameElementResourceCortine() {
+  co_await engine::NextFrame{};
+  OpenOnce(gameElementAb, kGameElementBundle);
+}
+
+std::optional<std::string> HotFixScript::LoadConfData(std::string_view dataName) {
+  OpenOnce(confAb, kConfBundle);
+  if (!confAb) return std::nullopt;
+  return confAb->LoadTextAsset(AfterLastSlash(dataName));
+}
+
+std::optional<engine::SpriteRef> HotFixScript::LoadImageData(std::string_view dataName) {
+  OpenOnce(gameElementAb, kGameElementBundle);
+  if (!gameElementAb) return std::nullopt;
+  const std::optional<engine::SpriteAtlas> atlas = gameElementAb->LoadSpriteAtlas(kElementAtlas);
+  if (!atlas) return std::nullopt;
+  return atlas->GetSprite(AfterLastSlash(dataName));
+}
+
+}  // namespace game
