@@ -36,6 +36,7 @@
 #include "rules/GetHaveElementAndCellTool.h"
 #include "rules/ProcessTool.h"
 #include "rules/RemoveMatchTool.h"
+#include "tween/TweenManager.h"
 
 namespace game {
 
@@ -246,6 +247,8 @@ void RemovePiece(Board& board, Cell& cell, Element& piece, bool grassFlag,
   ProcessTool::ProcessRound(board, cell, bombInfo);
   const bool collect = isCollect && !ProcessTool::isCollectFinish(piece.color);
   if (ChangeToBomb == -1) {
+    // A piece taken in mid-fall never lands: its arrival would meet a cell that has moved on.
+    tween::TweenManager::KillTarget(&piece.transform());
     BoardEffects::Hide(piece);
     if (collect) {
       ProcessTool::UpdateTargetState(board, piece.color, 0, &piece);

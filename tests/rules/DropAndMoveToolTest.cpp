@@ -6,19 +6,26 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/Creater.h"
 #include "board/Element.h"
+#include "board/ElementRemoveInfo.h"
 #include "core/DebugType.h"
+#include "core/UpdateManager.h"
+#include "engine/Debug.h"
 #include "engine/Handle.h"
 #include "engine/Transform.h"
 #include "level/GameLogic.h"
+#include "level/LogicMessageEvent.h"
+#include "level/RemoveElementListMessage.h"
 #include "rules/DealElementTool.h"
 #include "rules/ProcessTool.h"
 #include "support/BoardFixture.h"
+#include "support/ScopedTuning.h"
 
 namespace game {
 namespace {
@@ -292,6 +299,45 @@ TEST_F(DropTest, AnArrivalWhoseCellLostItsPieceLogsTheErrorAndStops) {
   ASSERT_TRUE(StepUntil([&] { return log.Contains(" Element is Null, May Change MovingCount!"); }, 120));
   EXPECT_TRUE(falling->moving());  // nothing else was done to it
   EXPECT_NE(CellAt(0, 0).element(), falling);
+}
+
+// A blast's list reaches a cell whose piece is still falling into it: the piece is taken in the
+// air, and its move never arrives in the cell that has been emptied (and refilled) since, at any
+// drop speed and whenever in the fall the hit comes.
+TEST_F(DropTest, APieceHitInMidFallIsTakenAndItsMoveNeverArrives) {
+  testing_support::ScopedTuning tuning;
+  for (int speed = 3; speed <= 9; ++speed) {
+    for (int before = 3; before <= 6; ++before) {
+      SCOPED_TRACE("speed " + std::to_string(speed) + ", hit after " + std::to_string(before));
+      tuning->DropSpeed = static_cast<float>(speed);
+      TestBoard b;
+      b.rowsTopFirst = {{1, 2},
+                        {3, 4},
+                        {N, kColourBomb}};
+      Build(b);
+      log.Clear();
+      Step(before);
+      Element* falling = CellAt(0, 0).element();
+      ASSERT_NE(falling, nullptr);
+      ASSERT_TRUE(falling->moving());
+      const engine::Handle<Element> taken(falling);
+      std::vector<ElementRemoveInfo> list;
+      list.emplace_back(&CellAt(0, 0), false, true, false, 0.1f);
+      UpdateManager::Instance()->AddMessageToLogicUpdate(LogicMessageEvent(
+          LogicMessageType::RemoveElementList,
+          RemoveElementListMessage(std::move(list), 0.0f, board, 0.0f, nullptr, -1)));
+      ASSERT_TRUE(sim.Settle());
+      EXPECT_EQ(taken.get(), nullptr);
+      EXPECT_EQ(log.Count(engine::LogType::Error), 0u);
+      EXPECT_EQ(board->movingCount(), 0);
+      for (int row = 0; row < board->MaxRow; ++row) {
+        const Element* piece = CellAt(row, 0).element();
+        ASSERT_NE(piece, nullptr) << row;
+        EXPECT_FALSE(piece->moving() || piece->removed) << row;
+        EXPECT_TRUE(AtHome(*piece)) << row;
+      }
+    }
+  }
 }
 
 }  // namespace
