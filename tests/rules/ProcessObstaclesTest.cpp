@@ -51,6 +51,8 @@ constexpr int kCatSlot = 13;
 
 // A hit's busy step ends on the fifth 0.125 s frame: the first whose clock is past 0.4 s.
 constexpr int kBusyFrames = 5;
+// An emptied cell asks for a piece on the second frame, and the new piece is in by the third.
+constexpr int kRefillFrames = 3;
 
 void Hit(Board& board, Cell& cell) {
   DealElementTool::RemoveElement(board, cell, false, true, false, std::nullopt, -1, -1, 0.2f, true);
@@ -327,19 +329,27 @@ TEST_F(ObstacleTest, WhiteAndBlackCloudsKeepTheControllersCounts) {
   Hit(*b.board, b.cell(3, 3));
   EXPECT_TRUE(b.logic->isDestroyBlackCloud);
   EXPECT_EQ(black->color, 42);
+  EXPECT_EQ(b.cell(3, 3).element(), black) << "a level-2 cloud dropping a level stays";
   EXPECT_EQ(Left(kCloudSlot), 2) << "a level-2 cloud dropping a level is not collected";
   EXPECT_EQ(b.logic->currentBlackCloudNum, 1);
   EXPECT_EQ(b.board->movingCount(), 1) << "only the white cloud is busy";
 
   Frames(kBusyFrames);
+  EXPECT_NE(b.cell(1, 1).element(), white) << "the white cloud has left its cell";
   Hit(*b.board, b.cell(3, 3));
   EXPECT_EQ(Left(kCloudSlot), 1);
   EXPECT_EQ(b.logic->currentBlackCloudNum, 0);
   Frames(kBusyFrames);
-  EXPECT_EQ(b.cell(1, 1).element(), nullptr);
-  EXPECT_EQ(b.cell(3, 3).element(), nullptr);
+  EXPECT_NE(b.cell(3, 3).element(), black) << "the black cloud has left its cell";
+  // Both cells were emptied, and each takes a new piece.
+  Frames(kRefillFrames);
+  for (const RC& at : {RC{1, 1}, RC{3, 3}}) {
+    const Element* piece = b.cell(at.first, at.second).element();
+    ASSERT_NE(piece, nullptr) << at.first << "," << at.second;
+    EXPECT_TRUE(piece->IsStandard()) << at.first << "," << at.second;
+    EXPECT_FALSE(piece->moving());
+  }
   EXPECT_EQ(b.board->movingCount(), 0);
-  Frames(1);
   EXPECT_NE(whiteHandle.get(), nullptr) << "the render side hides a cloud; its object stays";
 }
 
@@ -367,7 +377,7 @@ TEST_F(ObstacleTest, AChestHitWhileBusyIsLeftAlone) {
 TEST_F(ObstacleTest, ClearedCoversFreeWhatTheyHeld) {
   Target(kButterflySlot, 1);
   // A butterfly under honey is collected when the honey goes.
-  b.Place(23, 1, 1);
+  Element* butterfly = b.Place(23, 1, 1);
   b.Place(20000, 1, 1);
   // A shell under bramble comes alive.
   Element* shell = b.Place(21, 3, 1);
@@ -381,7 +391,7 @@ TEST_F(ObstacleTest, ClearedCoversFreeWhatTheyHeld) {
   EXPECT_EQ(Left(kButterflySlot), 1) << "collected only once the honey is gone";
   Frames(kBusyFrames);
   EXPECT_EQ(Left(kButterflySlot), 0);
-  EXPECT_EQ(b.cell(1, 1).element(), nullptr);
+  EXPECT_NE(b.cell(1, 1).element(), butterfly);
   EXPECT_EQ(b.cell(1, 1).topElement.get(), nullptr);
   EXPECT_EQ(b.cell(3, 1).element(), shell);
   EXPECT_EQ(b.cell(3, 1).topElement.get(), nullptr);
@@ -393,6 +403,14 @@ TEST_F(ObstacleTest, ClearedCoversFreeWhatTheyHeld) {
     woken = info->element.get() == shell && info->isActive;
   }
   EXPECT_TRUE(woken);
+  // The butterfly's cell and the empty one under the bramble take new pieces; the shell stays.
+  Frames(kRefillFrames);
+  for (const RC& at : {RC{1, 1}, RC{3, 3}}) {
+    const Element* piece = b.cell(at.first, at.second).element();
+    ASSERT_NE(piece, nullptr) << at.first << "," << at.second;
+    EXPECT_TRUE(piece->IsStandard()) << at.first << "," << at.second;
+  }
+  EXPECT_EQ(b.cell(3, 1).element(), shell);
   EXPECT_EQ(b.board->movingCount(), 0);
 }
 
@@ -680,13 +698,13 @@ TEST_F(ObstacleLoopTest, ATouchingGroupOfButtonsFallsOneAfterAnotherAndNothingBe
   for (const RC& at : groupA) b.Place(at == RC{2, 0} ? 71 : 74, at.first, at.second);
   for (const RC& at : groupB) b.Place(71, at.first, at.second);
   b.Place(1, 2, 4);
-  std::map<RC, Element*> pieces;
+  std::map<RC, engine::Handle<Element>> pieces;
   for (const RC& at : groupA) pieces[at] = b.cell(at.first, at.second).element();
   std::map<RC, int> brokeAt;
   Hit(*b.board, b.cell(2, 0));
   for (int frame = 0; frame < 600; ++frame) {
     for (const RC& at : groupA) {
-      Element* piece = pieces[at];
+      const Element* piece = pieces[at].get();
       if (!brokeAt.count(at) && piece != nullptr && piece->color <= 70) brokeAt[at] = frame;
     }
     Step();
@@ -703,7 +721,13 @@ TEST_F(ObstacleLoopTest, ATouchingGroupOfButtonsFallsOneAfterAnotherAndNothingBe
   }
   EXPECT_LE(brokeAt[groupA.back()] - brokeAt[groupA.front()], 60);
   Settle();
-  for (const RC& at : groupA) EXPECT_EQ(b.cell(at.first, at.second).element(), nullptr);
+  // Each broken button's object is gone and its cell has been refilled.
+  for (const auto& [at, button] : pieces) EXPECT_EQ(button.get(), nullptr);
+  for (const RC& at : groupA) {
+    const Element* piece = b.cell(at.first, at.second).element();
+    ASSERT_NE(piece, nullptr) << at.first << "," << at.second;
+    EXPECT_TRUE(piece->IsStandard()) << at.first << "," << at.second;
+  }
   for (const RC& at : groupB) {
     const Element* piece = b.cell(at.first, at.second).element();
     ASSERT_NE(piece, nullptr);
