@@ -4,9 +4,11 @@
 #include <string>
 
 #include "board/Board.h"
+#include "board/Cell.h"
 #include "board/Element.h"
 #include "core/GeneralConfig.h"
 #include "engine/BoxCollider2D.h"
+#include "engine/Debug.h"
 #include "engine/Prefabs.h"
 #include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
@@ -17,6 +19,8 @@ namespace game {
 namespace {
 
 enum class SetUp { None, Standard, FlyBomb, Bottom, Top, Last };
+
+constexpr int kGrass = 600;
 
 bool InRange(int v, int low, int high) { return v >= low && v <= high; }
 
@@ -83,6 +87,14 @@ engine::GameObject* ElementGenerator::Create(Board& board, int flag, int row, in
   // Decided before anything is made, so an unknown code leaves no object behind.
   const SetUp setUp = SetUpOf(flag);
   if (setUp == SetUp::None) return nullptr;
+  // Grass over ice would leave the ice drawn but no longer the cell's, so no hit could reach it.
+  if (flag == kGrass) {
+    if (const Cell* cell = board.CellAt(row, col); cell != nullptr && cell->HaveIce()) {
+      engine::Debug::LogError("ElementGenerator: no grass under the ice at " + std::to_string(row) +
+                              "," + std::to_string(col));
+      return nullptr;
+    }
+  }
   engine::GameObject* container = board.container.get();
   engine::GameObject* object =
       engine::Prefabs::Instantiate(ElementPrefab, container != nullptr ? &container->transform() : nullptr);

@@ -294,6 +294,12 @@ void ProcessTool::ProcessIce(Board& board, Element* element) {
 
 void ProcessTool::ProcessGrass(Board& board, Cell& cell) {
   if (cell.isHavaGrass) return;
+  // The bottom layer holds one piece: grass laid now would hide the ice from its own hits and
+  // from the vase over it. The hit breaks a layer of ice instead; the grass comes once none is left.
+  if (cell.HaveIce()) {
+    ProcessIce(board, cell.bottomElement.get());
+    return;
+  }
   cell.isHavaGrass = true;
   BoardMessages::Render(RenderMessageType::ProcessGrass,
                         std::make_shared<game::ProcessGrass>(engine::Handle<Board>(&board), cell.row,

@@ -158,6 +158,21 @@ TEST_F(ElementGeneratorTest, GrassIsLaidAndJoinsTheGrassBeforeIt) {
   EXPECT_FALSE(b.cell(3, 4).haveUpGrass);
 }
 
+TEST_F(ElementGeneratorTest, GrassIsNotLaidOverIceThatIsStillThere) {
+  b.logic->totalNumBeGrass = 10;
+  game::Element* ice = b.Place(200, 2, 2);
+  ASSERT_NE(ice, nullptr);
+  EXPECT_EQ(b.Place(600, 2, 2), nullptr);
+  EXPECT_TRUE(log.Contains("no grass under the ice at 2,2"));
+  EXPECT_EQ(b.cell(2, 2).bottomElement.get(), ice) << "the ice stays the cell's";
+  EXPECT_FALSE(b.cell(2, 2).isHavaGrass);
+  EXPECT_EQ(b.logic->totalNumBeGrass, 10);
+  // Once the last layer is down to nothing the grass may come.
+  ice->color = 0;
+  EXPECT_NE(b.Place(600, 2, 2), nullptr);
+  EXPECT_TRUE(b.cell(2, 2).isHavaGrass);
+}
+
 TEST_F(ElementGeneratorTest, NeighbouringButtonsShareOneRope) {
   Element* left = b.Place(71, 2, 2);
   Element* right = b.Place(72, 2, 3);

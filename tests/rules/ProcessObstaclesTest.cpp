@@ -301,13 +301,63 @@ TEST_F(ObstacleTest, GrassIsLaidOnceAndCountsOnce) {
   }
   EXPECT_EQ(laid, (std::vector<RC>{{1, 3}}));
   EXPECT_EQ(b.board->movingCount(), 0);
-  // A grass-spreading hit on a plain piece lays grass rather than breaking the ice under it.
-  Element* ice = b.Place(100, 2, 2);
-  b.Place(1, 2, 2);
-  DealElementTool::RemoveElement(*b.board, b.cell(2, 2), false, true, true, std::nullopt, -1, -1,
-                                 0.2f, true);
-  EXPECT_TRUE(b.cell(2, 2).isHavaGrass);
-  EXPECT_EQ(ice->color, 100);
+}
+
+// The bottom layer holds one piece. A grass-spreading hit on an iced cell breaks a layer of the
+// ice; the grass is laid by the first such hit after the last layer has gone, and a vase over
+// the cell waits for the ice all along.
+TEST_F(ObstacleTest, GrassWaitsUntilTheIceOfItsCellIsGone) {
+  enum class Held { Piece, Nothing };
+  for (const Held held : {Held::Piece, Held::Nothing}) {
+    SCOPED_TRACE(held == Held::Piece ? "a plain piece on the ice" : "nothing on the ice");
+    PieceBoard board(4, 3);
+    testing_support::HandSteppedLoop loop(*board.loop);
+    std::vector<int> targets(LevelData::kTargetSlotCount, 0);
+    targets[kGrassSlot] = 5;
+    targets[kVaseSlot] = 1;
+    board.SetTargets(targets);
+    auto left = [&board](int slot) {
+      return board.logic->levelData.targetListByCollect[static_cast<std::size_t>(slot)];
+    };
+    // A 1 x 2 vase over (3,1) and (2,1); only (3,1) is iced, with two layers.
+    ASSERT_NE(board.Place(1000000, 3, 1), nullptr);
+    Element* ice = board.Place(200, 3, 1);
+    const engine::Handle<Element> iceHandle(ice);
+    Cell& cell = board.cell(3, 1);
+    if (held == Held::Piece) board.Place(3, 3, 1);
+    // Later hits find the piece the refill brought.
+    auto grassHit = [&] {
+      board.TakeRender();
+      DealElementTool::RemoveElement(*board.board, cell, false, true, true, std::nullopt, -1, -1,
+                                     0.2f, true);
+    };
+    auto grassMessages = [&board] {
+      int n = 0;
+      for (const RenderMessageEvent& m : board.TakeRender()) n += m.type == Kind::ProcessGrass;
+      return n;
+    };
+
+    for (int layer = 2; layer >= 1; --layer) {
+      SCOPED_TRACE("ice layers left " + std::to_string(layer));
+      grassHit();
+      EXPECT_EQ(ice->color, (layer - 1) * 100) << "the ice took the hit";
+      EXPECT_FALSE(cell.isHavaGrass);
+      EXPECT_EQ(grassMessages(), 0);
+      EXPECT_EQ(left(kGrassSlot), 5);
+      EXPECT_EQ(left(kVaseSlot), 1) << "the vase waits for the ice";
+      loop.Frames(kBusyFrames + kRefillFrames);
+    }
+    EXPECT_EQ(iceHandle.get(), nullptr) << "the last layer is gone";
+    EXPECT_EQ(cell.bottomElement.get(), nullptr);
+    EXPECT_EQ(left(kVaseSlot), 0);
+
+    grassHit();
+    EXPECT_TRUE(cell.isHavaGrass);
+    EXPECT_EQ(grassMessages(), 1);
+    EXPECT_EQ(left(kGrassSlot), 4);
+    loop.Frames(kBusyFrames + kRefillFrames);
+    EXPECT_EQ(board.board->movingCount(), 0);
+  }
 }
 
 TEST_F(ObstacleTest, WhiteAndBlackCloudsKeepTheControllersCounts) {
