@@ -79,6 +79,9 @@ constexpr NamedCode kElementPictures[] = {
     {81, "pearl"},
     {10000, "green_bramble_0"},
     {11000, "green_bramble_1"},
+    // The two thicker brambles are the red ones the editor lays.
+    {12000, "red_bramble_0"},
+    {13000, "red_bramble_1"},
     {20000, "honey_0"},
     {21000, "honey_1"},
     {22000, "honey_2"},

@@ -3,6 +3,7 @@
 #include "core/GeneralConfig.h"
 
 #include <memory>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ TEST_F(GeneralConfigTest, TheStoreIsMyket) {
 
 TEST_F(GeneralConfigTest, LoadBuildsEveryTable) {
   GeneralConfig::Load();
-  EXPECT_EQ(GeneralConfig::ElementPictures.size(), 64u);
+  EXPECT_EQ(GeneralConfig::ElementPictures.size(), 66u);
   EXPECT_EQ(GeneralConfig::UIPictures.size(), 31u);
   EXPECT_EQ(GeneralConfig::SkillPictures.size(), 7u);
   EXPECT_EQ(GeneralConfig::CreaterPictures.size(), 12u);
@@ -70,6 +71,15 @@ TEST_F(GeneralConfigTest, LoadBuildsEveryTable) {
   EXPECT_EQ(GeneralConfig::ElementPictures.at(302), GeneralConfig::ElementPictures.at(304));
   EXPECT_NE(GeneralConfig::ElementPictures.at(301), GeneralConfig::ElementPictures.at(302));
   EXPECT_EQ(GeneralConfig::ElementPictures.at(1)->name, "green");
+  // Every bramble level has its own picture, so a bramble shows what is left of it.
+  const std::pair<int, const char*> brambles[] = {
+      {10000, "green_bramble_0"}, {11000, "green_bramble_1"},
+      {12000, "red_bramble_0"},   {13000, "red_bramble_1"}};
+  for (const auto& [code, name] : brambles) {
+    ASSERT_TRUE(GeneralConfig::ElementPictures.contains(code)) << code;
+    ASSERT_TRUE(GeneralConfig::ElementPictures.at(code).has_value()) << code;
+    EXPECT_EQ(GeneralConfig::ElementPictures.at(code)->name, name);
+  }
   EXPECT_EQ(GeneralConfig::ElementPictures.at(-3)->name, "col");
   EXPECT_EQ(GeneralConfig::UIPictures.at(UIType::Hard_buttonRuZhan)->name, "button_ruzhan_cjkn");
   EXPECT_EQ(GeneralConfig::UIPictures.at(UIType::Vase)->name, "icon_collect_huaping");
@@ -101,7 +111,7 @@ TEST_F(GeneralConfigTest, MissingAssetsAreLoggedAndLeftEmpty) {
   EXPECT_TRUE(log.Contains("[GeneralConfig] Failed to load AvatarDataCollection from Resources!"));
   EXPECT_TRUE(log.Contains("[GeneralConfig] Failed to load FrameDataCollection from Resources!"));
   EXPECT_TRUE(log.Contains("[GeneralConfig] Failed to load UiSpriteLibrary from Resources!"));
-  EXPECT_EQ(GeneralConfig::ElementPictures.size(), 64u);
+  EXPECT_EQ(GeneralConfig::ElementPictures.size(), 66u);
 }
 
 }  // namespace
