@@ -290,7 +290,7 @@ void ProcessTool::UpdateTargetState(Board& board, int code, int layer, Element* 
 
   if (slot <= 6) {
     BoardMessages::Render(RenderMessageType::CollectStandardElement,
-                          CollectStandardElement(handle, piece, slot + 1, end, time, layer));
+                          std::make_shared<CollectStandardElement>(handle, piece, slot + 1, end, time, layer));
     return;
   }
   if (slot == kButterflySlot) {
@@ -308,7 +308,7 @@ void ProcessTool::UpdateTargetState(Board& board, int code, int layer, Element* 
   }
   BoardMessages::Render(
       slot == kPearlSlot ? RenderMessageType::CollectPearl : RenderMessageType::CollectVaseElement,
-      CollectVaseElement(handle, &piece->transform(), end, time, scale));
+      std::make_shared<CollectVaseElement>(handle, &piece->transform(), end, time, scale));
   logic->isFinish = isFinishCheck(board, slot);
   BoardStep::After(time + kFlightLead, [handle, slot] {
     if (Board* arrived = handle.get()) Statements(*arrived, slot);
@@ -512,7 +512,7 @@ void ProcessTool::UpdateSkillPower(Board& board, int type, Cell& cell) {
   engine::Handle<engine::Transform> parent;
   if (engine::GameObject* container = board.container.get()) parent = &container->transform();
   BoardMessages::Render(RenderMessageType::CollectSkillPower,
-                        CollectSkillPower(start, end, time, kSkillFlySpeed, type, parent));
+                        std::make_shared<CollectSkillPower>(start, end, time, kSkillFlySpeed, type, parent));
   BoardStep::After(time, [b = engine::Handle<Board>(&board), n] {
     if (Board* charged = b.get()) charged->SetmovingCount(charged->movingCount() - 1);
     MessageDispatcher::Instance().SendMessage(MessageDispatcherType::AddSkillPower,
