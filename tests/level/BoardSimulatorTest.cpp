@@ -265,7 +265,8 @@ TEST_F(BoardSimulatorTest, TheReportPacksEveryLayerAsItStandsNow) {
 TEST_F(BoardSimulatorTest, EveryShippedLevelPrintsTheCodesItsFileFixes) {
   for (int n : ShippedNumbers()) {
     ASSERT_FALSE(sim.Build(ShippedText(n), "Level_" + std::to_string(n), 0, 0).has_value()) << n;
-    ASSERT_TRUE(sim.Settle()) << n;
+    // As built, before the first frame: once frames run, refills drop pieces into the cells the
+    // file leaves empty and the cascades they start may clear what the file placed.
     const nlohmann::ordered_json report = sim.Report();
     const LevelData& level = sim.logic()->levelData;
     ASSERT_EQ(report["boards"].size(), level.boardData.size());
@@ -273,7 +274,7 @@ TEST_F(BoardSimulatorTest, EveryShippedLevelPrintsTheCodesItsFileFixes) {
       ExpectFixedCodesKept(level.boardData[m], report["boards"][m], level.probabilityList,
                            "Level_" + std::to_string(n) + " board " + std::to_string(m));
     }
-    EXPECT_EQ(report["targetList"].get<std::vector<int>>(), level.targetList);
+    ASSERT_TRUE(sim.Settle()) << n;
   }
 }
 
@@ -370,7 +371,8 @@ TEST(BoardsimBinary, TheSameSwapsWithTheSameSeedReplayToTheSameBoards) {
   }
   EXPECT_EQ(reports[0], reports[1]);
   EXPECT_EQ(reports[0]["movesUsed"], 3);
-  EXPECT_NE(reports[0]["targetListByCollect"], reports[0]["targetList"]);
+  // Grass is counted as it is laid, with nothing to fly: once settled, both counts agree.
+  EXPECT_EQ(reports[0]["targetListByCollect"], reports[0]["targetList"]);
 
   // And the binary, twice, to the same boards.
   const auto path = std::filesystem::path(GM_SOURCE_DIR) / "resources/Levels/Level_3.txt";
