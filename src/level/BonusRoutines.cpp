@@ -147,7 +147,9 @@ engine::Routine BonusRoutines::CreateBombWhenFinish(UpdateManager& loop,
     const float distance = engine::Vector3::Distance({from.x, from.y, 0.0f}, {to.x, to.y, 0.0f});
     const float flight = speed > 0.0f ? distance / speed : 0.0f;
     BoardMessages::Render(RenderMessageType::StepToBomb,
-                          StepToBomb({from.x, from.y, 0.0f}, {to.x, to.y, 0.0f}, flight, ContainerOf(*b)));
+                          std::make_shared<StepToBomb>(engine::Vector3{from.x, from.y, 0.0f},
+                                                       engine::Vector3{to.x, to.y, 0.0f}, flight,
+                                                       ContainerOf(*b)));
 
     // The kind is read when the flight lands, so a flight that lands after the next launch
     // takes that cell's kind.

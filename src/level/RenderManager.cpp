@@ -32,7 +32,13 @@
 #include "level/BombExplode.h"
 #include "level/ChangeSprite.h"
 #include "level/CloudCreate.h"
+#include "level/CollectSkillPower.h"
+#include "level/CollectStandardElement.h"
+#include "level/CollectVaseElement.h"
+#include "level/ColorBombExplode.h"
+#include "level/CreateOneMoveToBomb.h"
 #include "level/ExtendMethod.h"
+#include "level/GloveMove.h"
 #include "level/GrassCreate.h"
 #include "level/MixElement.h"
 #include "level/ProcessBlackCloud.h"
@@ -44,8 +50,11 @@
 #include "level/ProcessShell.h"
 #include "level/ProcessTreasure.h"
 #include "level/ProcessWhiteCloud.h"
+#include "level/RenderFlights.h"
 #include "level/RemoveElement.h"
 #include "level/ShowOrHideSprite.h"
+#include "level/SingleBeeExplod.h"
+#include "level/StepToBomb.h"
 #include "level/SwitchElement.h"
 #include "levelui/GameSceneUIManager.h"
 #include "tween/TweenManager.h"
@@ -564,19 +573,23 @@ void RenderManager::Play(const RenderMessageEvent& m) {
       PlayChestClose(Value<engine::Handle<Element>>(m), 62, "Upgrade Null Treasure!");
       break;
 
-    // Flights, beams and collections, the stand-by looks and the chests' skeleton animations are
-    // not shown yet.
-    case Kind::ColorBombExplode:
-    case Kind::ShowStandbyEffect:
+    case Kind::ColorBombExplode: RenderFlights::ColorBomb(Payload<ColorBombExplode>(m)); break;
     case Kind::CollectStandardElement:
-    case Kind::CollectVaseElement:
-    case Kind::CollectPearl:
-    case Kind::StepToBomb:
-    case Kind::SingleBeeExplod:
-    case Kind::CreateOneMoveToBomb:
+      RenderFlights::CollectStandard(Payload<CollectStandardElement>(m), curve, curveScale);
+      break;
+    case Kind::CollectVaseElement: RenderFlights::CollectVase(Payload<CollectVaseElement>(m)); break;
+    case Kind::CollectPearl: RenderFlights::CollectPearl(Payload<CollectVaseElement>(m)); break;
+    case Kind::StepToBomb: RenderFlights::MoveToBomb(Payload<StepToBomb>(m)); break;
+    case Kind::SingleBeeExplod: RenderFlights::Bee(Payload<SingleBeeExplod>(m)); break;
+    case Kind::CreateOneMoveToBomb: RenderFlights::PieceIntoBomb(Payload<CreateOneMoveToBomb>(m)); break;
     case Kind::CollectSkillPower:
-    case Kind::ActiveSkill:
-    case Kind::GloveMove:
+      RenderFlights::SkillCharge(Payload<CollectSkillPower>(m), skillCollect);
+      break;
+    case Kind::ActiveSkill: RenderFlights::SkillToCell(Payload<CollectSkillPower>(m)); break;
+    case Kind::GloveMove: RenderFlights::Glove(Payload<GloveMove>(m)); break;
+
+    // The stand-by looks and the chests' skeleton animations are not shown yet.
+    case Kind::ShowStandbyEffect:
       break;
 
     // Shows nothing, or reserved.

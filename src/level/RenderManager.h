@@ -30,10 +30,12 @@ class RenderManager : public engine::Component {
 
   std::vector<RenderMessageEvent> renderMessageList;         // pending
   std::vector<RenderMessageEvent> currentRenderMessageList;  // being played
-  // Speed, scale and skill-charge curves of the flights (value over time), set on the scene.
-  tween::EaseCurve curve;
-  tween::EaseCurve curveScale;
-  tween::EaseCurve skillCollect;
+  // Curves of the flights, set on the scene. A collected piece steps curve(t) units each frame
+  // (t its seconds in the air) at scale curveScale(t); a skill charge eases along its path by
+  // skillCollect. The step stays below the arrival distance, so a piece never overshoots.
+  tween::EaseCurve curve = [](float t) { return t < 1.0f ? 0.06f + 0.18f * t : 0.24f; };
+  tween::EaseCurve curveScale = [](float t) { return t < 0.25f ? 1.0f + 0.8f * t : 1.2f; };
+  tween::EaseCurve skillCollect = [](float t) { return tween::Easing::Evaluate(tween::Ease::InOutQuad, t); };
 
  protected:
   void Awake() override;

@@ -75,13 +75,18 @@ void ForEachWindowCell(Board& board, F&& visit) {
   }
 }
 
-// Runs `action` once the board has been still for more than `seconds` in a row.
-void AfterStill(Board& board, float seconds, std::function<void()> action) {
+// Whether a frame's time counts toward the wait before or after the wait is judged.
+enum class StillCheck { BeforeFrame, AfterFrame };
+
+// Runs `action` once the board has been still for more than `seconds` in a row (at least
+// `seconds` when judged after the frame).
+void AfterStill(Board& board, float seconds, std::function<void()> action,
+                StillCheck check = StillCheck::BeforeFrame) {
   UpdateManager* loop = UpdateManager::Instance();
   if (loop == nullptr) return;
   float clock = 0.0f;
   loop->AddUpdateToManager(std::make_shared<ActionUpdate>(
-      [clock, seconds, b = engine::Handle<Board>(&board), action = std::move(action)](
+      [clock, seconds, check, b = engine::Handle<Board>(&board), action = std::move(action)](
           float deltaTime) mutable {
         const Board* still = b.get();
         if (still == nullptr) return true;
@@ -89,11 +94,12 @@ void AfterStill(Board& board, float seconds, std::function<void()> action) {
           clock = 0.0f;
           return false;
         }
-        if (clock > seconds) {
-          action();
+        if (check == StillCheck::AfterFrame) clock += deltaTime;
+        if (check == StillCheck::AfterFrame ? clock >= seconds : clock > seconds) {
+          if (action) action();
           return true;
         }
-        clock += deltaTime;
+        if (check == StillCheck::BeforeFrame) clock += deltaTime;
         return false;
       }));
 }
@@ -290,7 +296,7 @@ void ProcessTool::UpdateTargetState(Board& board, int code, int layer, Element* 
 
   if (slot <= 6) {
     BoardMessages::Render(RenderMessageType::CollectStandardElement,
-                          CollectStandardElement(handle, piece, slot + 1, end, time, layer));
+                          std::make_shared<CollectStandardElement>(handle, piece, slot + 1, end, time, layer));
     return;
   }
   if (slot == kButterflySlot) {
@@ -308,7 +314,7 @@ void ProcessTool::UpdateTargetState(Board& board, int code, int layer, Element* 
   }
   BoardMessages::Render(
       slot == kPearlSlot ? RenderMessageType::CollectPearl : RenderMessageType::CollectVaseElement,
-      CollectVaseElement(handle, &piece->transform(), end, time, scale));
+      std::make_shared<CollectVaseElement>(handle, &piece->transform(), end, time, scale));
   logic->isFinish = isFinishCheck(board, slot);
   BoardStep::After(time + kFlightLead, [handle, slot] {
     if (Board* arrived = handle.get()) Statements(*arrived, slot);
@@ -361,23 +367,7 @@ void ProcessTool::GameEndAction() {
 
 void ProcessTool::GameEndUIDeal(Board& board, std::function<void()> action, float seconds) {
   SendPlayerCanPlay(false);
-  UpdateManager* loop = UpdateManager::Instance();
-  if (loop == nullptr) return;
-  float clock = 0.0f;
-  loop->AddUpdateToManager(std::make_shared<ActionUpdate>(
-      [clock, seconds, b = engine::Handle<Board>(&board), action = std::move(action)](
-          float deltaTime) mutable {
-        const Board* still = b.get();
-        if (still == nullptr) return true;
-        if (still->movingCount() > 0) {
-          clock = 0.0f;
-          return false;
-        }
-        clock += deltaTime;
-        if (clock < seconds) return false;
-        if (action) action();
-        return true;
-      }));
+  AfterStill(board, seconds, std::move(action), StillCheck::AfterFrame);
 }
 
 bool ProcessTool::CheckAllGrassFinished(Board& board) {
@@ -512,7 +502,7 @@ void ProcessTool::UpdateSkillPower(Board& board, int type, Cell& cell) {
   engine::Handle<engine::Transform> parent;
   if (engine::GameObject* container = board.container.get()) parent = &container->transform();
   BoardMessages::Render(RenderMessageType::CollectSkillPower,
-                        CollectSkillPower(start, end, time, kSkillFlySpeed, type, parent));
+                        std::make_shared<CollectSkillPower>(start, end, time, kSkillFlySpeed, type, parent));
   BoardStep::After(time, [b = engine::Handle<Board>(&board), n] {
     if (Board* charged = b.get()) charged->SetmovingCount(charged->movingCount() - 1);
     MessageDispatcher::Instance().SendMessage(MessageDispatcherType::AddSkillPower,

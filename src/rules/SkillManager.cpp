@@ -170,7 +170,7 @@ void SkillManager::Attack() {
     const engine::Vector3 at = cell->transform().position();
     const engine::Vector3 end{at.x, at.y, 0.0f};
     const float flight = engine::Vector3::Distance(start, end) / kBombFlySpeed;
-    BoardMessages::Render(RenderMessageType::ActiveSkill, CollectSkillPower(start, end, flight));
+    BoardMessages::Render(RenderMessageType::ActiveSkill, std::make_shared<CollectSkillPower>(start, end, flight));
     board->SetmovingCount(board->movingCount() + 1);
     BoardStep::After(flight, [b = engine::Handle<Board>(board), c = engine::Handle<Cell>(cell), kind] {
       Board* target = b.get();

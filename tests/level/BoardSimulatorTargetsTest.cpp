@@ -1,18 +1,25 @@
-// A shipped level played through the simulator with the hint's swap each move: the report's
-// counts still to collect go down by the target pieces each swap matches.
+// Levels played through the simulator with real swaps: the counts still to collect go down by
+// the target pieces each swap matches, and a level whose last target arrives is won, plays its
+// bonus and ends.
 #include "level/BoardSimulator.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "board/Board.h"
+#include "board/Cell.h"
 #include "board/Element.h"
+#include "core/MessageDispatcherType.h"
+#include "engine/Runtime.h"
 #include "level/GameLogic.h"
 #include "rules/RemoveCheckInfo.h"
+#include "support/BusRecorder.h"
+#include "support/ScopedDataDir.h"
 
 namespace game {
 namespace {
@@ -63,6 +70,56 @@ TEST(BoardSimulatorTargets, HintSwapsOnAShippedLevelLowerTheCountsStillToCollect
   EXPECT_GT(collected, 0);
   const std::vector<int> end = sim.Report()["targetListByCollect"].get<std::vector<int>>();
   EXPECT_EQ(start[0] + start[1] - collected, end[0] + end[1]);
+}
+
+std::string ReadFixture(const std::string& name) {
+  std::ifstream in(std::string(GM_SOURCE_DIR) + "/tests/fixtures/levels/" + name);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int BombsOn(const Board& board) {
+  int n = 0;
+  for (int row = 0; row < board.MaxRow; ++row) {
+    for (int col = 0; col < board.MaxCol; ++col) {
+      const Element* piece = board.CellAt(row, col)->element();
+      if (piece != nullptr && piece->IsBomb()) ++n;
+    }
+  }
+  return n;
+}
+
+// Three pieces of colour 1 to collect, no other colour 1 on the board or in its refills, five
+// moves: the swap that lines the three up wins, and the four moves left become bombs.
+TEST(BoardSimulatorTargets, TheSwapThatCollectsTheLastTargetWinsPlaysTheBonusAndEndsTheLevel) {
+  testing_support::ScopedDataDir data;
+  const std::string level = ReadFixture("three_to_collect.txt");
+  ASSERT_FALSE(level.empty());
+  BoardSimulator sim;
+  ASSERT_FALSE(sim.Build(level, "three_to_collect", 3, 0).has_value());
+  testing_support::BusRecorder& bus =
+      testing_support::BusRecorder::Create({MessageDispatcherType::GameEnd});
+  ASSERT_TRUE(sim.Settle());
+  GameLogic& logic = *sim.logic();
+  ASSERT_EQ(sim.Report()["targetList"][0], 3);
+
+  sim.PlaySwap({1, 2, 0, 2});
+  bool flown = false;  // the pieces were collected but had not all arrived
+  int mostBombs = 0;
+  for (int frame = 0; frame < 60 * 30 && bus.Count(MessageDispatcherType::GameEnd) == 0; ++frame) {
+    engine::Runtime::Step(BoardSimulator::kFrameTime);
+    if (logic.levelData.targetListByCollect[0] == 0 && logic.levelData.targetList[0] > 0) flown = true;
+    mostBombs = std::max(mostBombs, BombsOn(*sim.currentBoard()));
+  }
+  EXPECT_TRUE(flown) << "counted on removal, shown on arrival";
+  EXPECT_EQ(bus.Count(MessageDispatcherType::GameEnd), 1);
+  EXPECT_TRUE(logic.isFinish);
+  EXPECT_TRUE(logic.isFinishing);
+  EXPECT_EQ(logic.levelData.targetList[0], 0);
+  EXPECT_EQ(logic.TotleMoveCount(), 5) << "one swap and four moves turned into bombs";
+  EXPECT_EQ(mostBombs, 4);
+  EXPECT_EQ(BombsOn(*sim.currentBoard()), 0) << "every bonus bomb went off";
+  EXPECT_FALSE(logic.BombAutoBomb());
+  EXPECT_FALSE(logic.BombToGold);
 }
 
 }  // namespace

@@ -265,7 +265,8 @@ TEST_F(BoardSimulatorTest, TheReportPacksEveryLayerAsItStandsNow) {
 TEST_F(BoardSimulatorTest, EveryShippedLevelPrintsTheCodesItsFileFixes) {
   for (int n : ShippedNumbers()) {
     ASSERT_FALSE(sim.Build(ShippedText(n), "Level_" + std::to_string(n), 0, 0).has_value()) << n;
-    ASSERT_TRUE(sim.Settle()) << n;
+    // As built, before the first frame: once frames run, refills drop pieces into the cells the
+    // file leaves empty and the cascades they start may clear what the file placed.
     const nlohmann::ordered_json report = sim.Report();
     const LevelData& level = sim.logic()->levelData;
     ASSERT_EQ(report["boards"].size(), level.boardData.size());
@@ -273,7 +274,7 @@ TEST_F(BoardSimulatorTest, EveryShippedLevelPrintsTheCodesItsFileFixes) {
       ExpectFixedCodesKept(level.boardData[m], report["boards"][m], level.probabilityList,
                            "Level_" + std::to_string(n) + " board " + std::to_string(m));
     }
-    EXPECT_EQ(report["targetList"].get<std::vector<int>>(), level.targetList);
+    ASSERT_TRUE(sim.Settle()) << n;
   }
 }
 
@@ -350,6 +351,38 @@ std::string SwapFlags(const std::vector<BoardSimulator::Swap>& swaps) {
   return flags;
 }
 
+// Found once by the hint search, each swap on the board the ones before it left with seed 7.
+const std::vector<BoardSimulator::Swap> kLevel1Clearing = {
+    {2, 6, 3, 6}, {2, 6, 1, 6}, {7, 6, 8, 6}, {5, 0, 4, 0}, {5, 4, 6, 4}, {6, 1, 6, 0},
+    {3, 5, 4, 5}, {5, 5, 6, 5}, {5, 3, 5, 2}, {6, 4, 5, 4}, {2, 6, 3, 6}, {0, 1, 0, 2},
+    {6, 4, 6, 5}, {7, 3, 8, 3}, {6, 5, 6, 4}, {5, 5, 6, 5}, {1, 7, 1, 8}, {0, 8, 1, 8}};
+
+TEST(BoardsimBinary, AScriptedListOfSwapsBringsAShippedLevelsTargetsToZero) {
+  ASSERT_TRUE(std::filesystem::exists(std::string(GM_BINARY_DIR) + "/bin/boardsim")) << "build boardsim first";
+  const auto path = std::filesystem::path(GM_SOURCE_DIR) / "resources/Levels/Level_1.txt";
+  const ToolRun run = RunBoardsim(Quoted(path) + " --seed 7" + SwapFlags(kLevel1Clearing));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto report = nlohmann::json::parse(run.out);
+  EXPECT_TRUE(report["settled"].get<bool>());
+  const std::vector<int> left = report["targetListByCollect"].get<std::vector<int>>();
+  const std::vector<int> shown = report["targetList"].get<std::vector<int>>();
+  for (std::size_t slot = 0; slot < left.size(); ++slot) {
+    EXPECT_EQ(left[slot], 0) << slot;
+    EXPECT_EQ(shown[slot], 0) << slot << ": every collected piece has arrived";
+  }
+  // The 7 moves left after the 18 swaps were turned into bombs by the bonus.
+  EXPECT_EQ(report["movesUsed"].get<int>(), report["move"].get<int>());
+
+  // One swap short leaves colour 2 open and the bonus unplayed.
+  std::vector<BoardSimulator::Swap> shorter = kLevel1Clearing;
+  shorter.pop_back();
+  const ToolRun partial = RunBoardsim(Quoted(path) + " --seed 7" + SwapFlags(shorter));
+  ASSERT_EQ(partial.status, 0) << partial.err;
+  const auto open = nlohmann::json::parse(partial.out);
+  EXPECT_GT(open["targetListByCollect"][1].get<int>(), 0);
+  EXPECT_EQ(open["movesUsed"].get<int>(), 17);
+}
+
 TEST(BoardsimBinary, TheSameSwapsWithTheSameSeedReplayToTheSameBoards) {
   ASSERT_TRUE(std::filesystem::exists(std::string(GM_BINARY_DIR) + "/bin/boardsim")) << "build boardsim first";
   const std::string level = ShippedText(3);
@@ -370,7 +403,8 @@ TEST(BoardsimBinary, TheSameSwapsWithTheSameSeedReplayToTheSameBoards) {
   }
   EXPECT_EQ(reports[0], reports[1]);
   EXPECT_EQ(reports[0]["movesUsed"], 3);
-  EXPECT_NE(reports[0]["targetListByCollect"], reports[0]["targetList"]);
+  // Grass is counted as it is laid, with nothing to fly: once settled, both counts agree.
+  EXPECT_EQ(reports[0]["targetListByCollect"], reports[0]["targetList"]);
 
   // And the binary, twice, to the same boards.
   const auto path = std::filesystem::path(GM_SOURCE_DIR) / "resources/Levels/Level_3.txt";

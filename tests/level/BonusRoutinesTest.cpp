@@ -9,6 +9,7 @@
 #include "board/Cell.h"
 #include "board/Element.h"
 #include "core/GlobalVariables.h"
+#include "core/PoolManager.h"
 #include "core/UpdateManager.h"
 #include "core/UserDataManager.h"
 #include "engine/GameObject.h"
@@ -30,6 +31,8 @@ class BonusRoutinesTest : public testing_support::EngineFixture {
  protected:
   BonusRoutinesTest() {
     GlobalVariables::Reset();
+    // Pools another test filled from the shipped effects would fly real effects here.
+    PoolManager::Ins().ClearDic();
     UserDataManager::Reset();
     UserDataManager::Instance().SetUserData(UserData{});
     ui = &engine::GameObject::Create("GameSceneUI").AddComponent<GameSceneUIManager>();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/Element.h"
+#include "board/ElementRemoveInfo.h"
 #include "core/AudioManager.h"
 #include "core/GeneralConfig.h"
 #include "core/PoolManager.h"
@@ -26,14 +28,24 @@
 #include "engine/BoxCollider2D.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
+#include "engine/World.h"
+#include "engine/Scene.h"
+#include "engine/Object.h"
 #include "level/ActiveShellInfo.h"
 #include "level/BeeHitOne.h"
 #include "level/BombExplode.h"
 #include "level/ChangeSprite.h"
 #include "level/CloudCreate.h"
+#include "level/CollectSkillPower.h"
+#include "level/CollectStandardElement.h"
+#include "level/CollectVaseElement.h"
+#include "level/ColorBombExplode.h"
+#include "level/CreateOneMoveToBomb.h"
+#include "level/GloveMove.h"
 #include "level/GrassCreate.h"
 #include "level/MixElement.h"
 #include "level/ProcessBlackCloud.h"
@@ -47,12 +59,15 @@
 #include "level/ProcessWhiteCloud.h"
 #include "level/RemoveElement.h"
 #include "level/ShowOrHideSprite.h"
+#include "level/SingleBeeExplod.h"
+#include "level/StepToBomb.h"
 #include "level/SwitchElement.h"
 #include "levelui/GameSceneUIManager.h"
 #include "support/EngineFixture.h"
 #include "support/PieceBoard.h"
 #include "support/RenderRecorder.h"
 #include "support/ScopedDataDir.h"
+#include "support/ScopedTuning.h"
 #include "tween/TweenManager.h"
 #include "tween/Tweens.h"
 
@@ -493,6 +508,63 @@ const GoldenCase kGolden[] = {
      {"effect 50000044 - (0.78, 0.78, -7.00)", "sound \"booster4_spoon\""},
      {"return 50000044"},
      {}},
+    {"ColourBombWithoutTargetsShowsItsStartThenItsBurst",
+     [](RenderFixture& f) {
+       return RenderMessageEvent(Kind::ColorBombExplode,
+                                 Shared<ColorBombExplode>(kCorner, static_cast<RenderGolden&>(f).b.board,
+                                                          std::vector<Vector3>{},
+                                                          std::vector<engine::Handle<Element>>{}, -1));
+     },
+     {"effect 50000013 container (0.78, 0.78, 0.00)"},
+     {"effect 50000026 container (0.78, 0.78, 0.00)", "return 50000013", "return 50000026"},
+     {}},
+    {"ColourBombBeamsSparkAtEachPlainTarget",
+     [](RenderFixture& f) {
+       return RenderMessageEvent(
+           Kind::ColorBombExplode,
+           Shared<ColorBombExplode>(kMid, static_cast<RenderGolden&>(f).b.board,
+                                    std::vector<Vector3>{kCorner, Vector3{-0.78f, 0.0f, 0.0f}},
+                                    std::vector<engine::Handle<Element>>{}, -1));
+     },
+     {"effect 50000013 container (0.00, 0.00, 0.00)"},
+     // A speed-based tween reports its length once it has started: the second beam's starts in
+     // the frame it is fired.
+     {"effect 50000024 container (0.00, 0.00, 0.00)", "sound \"booster_crown\"", "tween AAA 9.00",
+      "effect 50000024 container (0.00, 0.00, 0.00)", "sound \"booster_crown\"", "tween AAA 0.09",
+      "effect 50000025 container (0.78, 0.78, 0.00)", "effect 50000025 container (-0.78, 0.00, 0.00)",
+      "return 50000024", "effect 50000026 container (0.00, 0.00, 0.00)", "return 50000013",
+      "return 50000024", "return 50000025", "return 50000025", "return 50000026"},
+     {}},
+    {"MovesFlyToTheBoardAndLandAsABooster",
+     [](RenderFixture& f) {
+       return RenderMessageEvent(Kind::StepToBomb,
+                                 Shared<StepToBomb>(Vector3{0.0f, 4.0f, 0.0f}, kCorner, 0.25f,
+                                                    static_cast<RenderGolden&>(f).Layer()));
+     },
+     {"effect 50000029 container (0.00, 4.00, 0.00)", "sound \"moves_to_booster_fly\"",
+      "tween DX_MToB(Clone) 0.25"},
+     {"effect 50000030 container (0.78, 0.78, 0.00)", "sound \"to_boosters\"", "return 50000029",
+      "return 50000030"},
+     {}},
+    {"SkillChargeFliesToTheBook",
+     [](RenderFixture&) {
+       return RenderMessageEvent(Kind::CollectSkillPower,
+                                 Shared<CollectSkillPower>(kCorner, Vector3{2.0f, 5.0f, 0.0f}, 0.5f, 3.0f, 2,
+                                                           engine::Handle<engine::Transform>()));
+     },
+     {"effect 50000047 - (0.78, 0.78, 0.00)", "sound \"book_energy\"",
+      "tween eff_ui_jinengshouji_bai(Clone) 0.50"},
+     {"return 50000047"},
+     [](RenderFixture&) {}},
+    {"SkillFliesInFrontOfTheBoardToItsCell",
+     [](RenderFixture& f) {
+       return RenderMessageEvent(Kind::ActiveSkill,
+                                 Shared<CollectSkillPower>(Vector3{2.0f, 5.0f, 0.0f}, kCorner, 0.5f, 0.0f, 0,
+                                                           static_cast<RenderGolden&>(f).Layer()));
+     },
+     {"effect 50000029 container (2.00, 5.00, -7.00)", "tween DX_MToB(Clone) 0.50"},
+     {"return 50000029"},
+     {}},
     NothingCase("ButterflyShowsNothing", 0),
     NothingCase("ReservedCatHit", 6),
     NothingCase("ReservedTipEffect", 22),
@@ -737,6 +809,238 @@ TEST_F(RenderManagerTest, SkillBookOpensAndClosesAtHalfSpeed) {
   Post(Kind::ControllBook, false);
   Step(1, kDt);
   EXPECT_TRUE(book.GetCurrentAnimatorStateInfo(0).IsName("shu 2"));
+}
+
+
+// --- flights that feed the board -------------------------------------------------------------
+
+class FlightTest : public RenderFixture {};
+
+TEST_F(FlightTest, CollectedPieceMarksTheWinWhenItLeavesAndCountsItsTargetWhenItArrives) {
+  struct Case {
+    const char* name;
+    std::vector<int> targets;  // shown counts
+    int leftToCollect;          // of colour 3, besides the one in flight
+    bool wins;
+  };
+  const Case cases[] = {
+      {"the last target", {0, 0, 1}, 0, true},
+      {"another of its colour still to collect", {0, 0, 2}, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    b.SetTargets(c.targets);
+    b.logic->levelData.targetListByCollect.assign(b.logic->levelData.targetList.size(), 0);
+    b.logic->levelData.targetListByCollect[2] = c.leftToCollect;
+    b.logic->isFinish = false;
+    b.logic->isFinishing = false;
+    Element& piece = Piece(3, 0, 0, "collected");
+    // The counter sits at another depth: only its x and y count.
+    Post(Kind::CollectStandardElement,
+         Shared<CollectStandardElement>(engine::Handle<Board>(b.board), engine::Handle<Element>(&piece), 3,
+                                        Vector3{1.5f, 2.5f, 5.0f}, 0.4f, 7));
+    engine::Object::Destroy(&piece.gameObject());
+    Step(1, kDt);
+    EXPECT_EQ(b.logic->isFinish, c.wins) << "set as the flight starts";
+    EXPECT_EQ(b.logic->levelData.targetList[2], c.targets[2]) << "not yet arrived";
+    ASSERT_TRUE(StepUntil([&] { return b.logic->levelData.targetList[2] == c.targets[2] - 1; }, 600, kDt));
+    EXPECT_EQ(b.logic->isFinishing, c.wins);
+    Step(2, kDt);
+    EXPECT_EQ(b.logic->levelData.targetList[2], c.targets[2] - 1) << "counted once";
+    EXPECT_FALSE(log.Contains("not shown"));
+  }
+}
+
+TEST_F(FlightTest, CollectedPieceWhoseCopyIsGoneEndsQuietly) {
+  b.SetTargets({0, 0, 1});
+  Element& piece = Piece(3, 0, 0, "collected");
+  Post(Kind::CollectStandardElement,
+       Shared<CollectStandardElement>(engine::Handle<Board>(b.board), engine::Handle<Element>(&piece), 3,
+                                      Vector3{1.5f, 2.5f, 0.0f}, 0.4f, 7));
+  Step(1, kDt);
+  const std::size_t items = b.loop->UpdateList.size();
+  ASSERT_GT(items, 0u);
+  // The copy is the newest plain piece of code 3 under the board.
+  for (int i = b.board->container->transform().childCount(); i-- > 0;) {
+    const Element* copy = b.board->container->transform().GetChild(i)->GetComponent<Element>();
+    if (copy != nullptr && copy->row() == 999) {
+      engine::Object::Destroy(&copy->gameObject());
+      break;
+    }
+  }
+  Step(3, kDt);
+  EXPECT_EQ(b.logic->levelData.targetList[2], 1) << "a copy that never arrives counts nothing";
+  EXPECT_FALSE(log.Contains("not shown"));
+}
+
+struct BeamCase {
+  const char* name;
+  int type3;
+  std::vector<int> becomes;  // kinds the struck piece may turn into
+};
+
+class ColourCombinationTest : public RenderFixture, public testing::WithParamInterface<BeamCase> {};
+
+TEST_P(ColourCombinationTest, EachBeamTurnsItsPieceIntoTheCombinationsBombOnArrival) {
+  const BeamCase& c = GetParam();
+  engine::Random::InitState(5);
+  Element& near = Piece(2, 1, 2, "near");
+  Element& far = Piece(2, 2, 0, "far");
+  Element& covered = Piece(2, 0, 0, "covered");
+  b.Place(10000, 0, 0);  // bramble over it
+  for (Element* p : {&near, &far, &covered}) {
+    p->SetMoving(true);
+    p->removed = true;
+  }
+  b.TakeRender();
+  const int moving = b.board->movingCount();
+  Post(Kind::ColorBombExplode,
+       Shared<ColorBombExplode>(kMid, engine::Handle<Board>(b.board),
+                                std::vector<Vector3>{near.transform().position(), far.transform().position(),
+                                                     covered.transform().position()},
+                                std::vector<engine::Handle<Element>>{&near, &far, &covered}, c.type3));
+  Step(1, kDt);
+  EXPECT_EQ(near.type(), 2) << "nothing turns before its beam arrives";
+  Step(64, kDt);
+  for (Element* p : {&near, &far, &covered}) {
+    SCOPED_TRACE(p->gameObject().name());
+    if (p == &covered) {
+      EXPECT_EQ(p->type(), 2) << "the beam's hit goes to the bramble";
+    } else {
+      EXPECT_NE(std::find(c.becomes.begin(), c.becomes.end(), p->type()), c.becomes.end()) << p->type();
+    }
+    // A piece of exactly the combination's kind is held for the sweep's removal list; a random
+    // rocket and a piece under bramble are left standing.
+    const bool held = p != &covered && p->type() == c.type3;
+    EXPECT_EQ(p->moving(), held);
+    EXPECT_EQ(p->removed, held);
+  }
+  EXPECT_EQ(b.board->movingCount(), moving - 3 + (c.type3 == 603 ? 0 : 2));
+  EXPECT_FALSE(log.Contains("not shown"));
+}
+
+const BeamCase kBeamCases[] = {
+    {"FlyBombs", 10, {10}},
+    {"AreaBombs", 13, {13}},
+    {"RandomRockets", 603, {11, 12}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ColourCombinationTest, testing::ValuesIn(kBeamCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FlightTest, ColourBombWithTenTargetsFiresItsLastBeamAfterAboutSixTenthsOfASecond) {
+  std::vector<Vector3> targets(10, kCorner);
+  Post(Kind::ColorBombExplode, Shared<ColorBombExplode>(kMid, engine::Handle<Board>(b.board), targets,
+                                                        std::vector<engine::Handle<Element>>{}, -1));
+  int beams = 0;
+  float last = 0.0f;
+  float burst = -1.0f;
+  for (int frame = 1; frame <= 128; ++frame) {
+    Step(1, kDt);
+    for (const std::string& line : recorder.Take()) {
+      if (line.starts_with("effect 50000024")) {
+        ++beams;
+        last = static_cast<float>(frame) * kDt;
+      }
+      if (line.starts_with("effect 50000026") && burst < 0.0f) burst = static_cast<float>(frame) * kDt;
+    }
+  }
+  EXPECT_EQ(beams, 10);
+  EXPECT_NEAR(last, 0.6f, 2 * kDt);
+  EXPECT_NEAR(burst, 1.4f, 2 * kDt);
+}
+
+TEST_F(FlightTest, BeeOfTwoAndAHalfUnitsMakesTwoHalfWavesAndIsNamedAfterItsBomb) {
+  const float speed = 4.0f;
+  Post(Kind::SingleBeeExplod,
+       Shared<SingleBeeExplod>(kMid, Layer(), kMid, engine::Vector2(3.0f, 1.0f), Vector3{2.5f, 0.0f, 0.0f}, 0.0f,
+                               0.5f, engine::Handle<Board>(b.board), 12, 99.0f, speed));
+  Step(1, kDt);
+  EXPECT_EQ(recorder.Take(), (Lines{"effect 50000037 container (0.00, 0.00, 0.00)",
+                                    "effect 50000038 container (0.06, 0.00, 0.00)",
+                                    "sound \"booster_bee_fly\"", "tween flybomb1_3_1 0.50"}));
+  GameObject* bee = GameObject::Find("flybomb1_3_1");
+  ASSERT_NE(bee, nullptr);
+  // Two units at four a second, its first step in the frame it was shown: half a second, then it
+  // goes back.
+  Step(16, kDt);
+  EXPECT_NEAR(bee->transform().localPosition().x, 17 * kDt * speed, 1e-4f);
+  Step(18, kDt);
+  EXPECT_NEAR(bee->transform().localPosition().x, 33 * kDt * speed, 1e-4f) << "its last step";
+  EXPECT_EQ(recorder.Take(), (Lines{"return 50000038"}));
+}
+
+TEST_F(FlightTest, PieceFliesIntoTheNewBombAndIsGoneOnArrival) {
+  Element& source = Piece(4, 0, 0, "source");
+  b.TakeRender();
+  ElementRemoveInfo entry(&b.cell(0, 0), false, false, false, 0.2f);
+  Post(Kind::CreateOneMoveToBomb,
+       Shared<CreateOneMoveToBomb>(engine::Handle<Board>(b.board), 4, entry, kCorner, 0.25f));
+  Step(1, kDt);
+  EXPECT_NEAR(source.transform().localScale().x, 0.0f, 1e-6f) << "hidden in place";
+  const int copies = b.board->container->transform().childCount();
+  Step(20, kDt);
+  EXPECT_LT(b.board->container->transform().childCount(), copies) << "the copy is destroyed";
+  EXPECT_FALSE(log.Contains("not shown"));
+}
+
+TEST_F(FlightTest, SkillChargeOfColourTwoIsWhite) {
+  Post(Kind::CollectSkillPower, Shared<CollectSkillPower>(kMid, kCorner, 0.5f, 3.0f, 2, Layer()));
+  Step(1, kDt);
+  const GameObject* spark = testing_support::RenderRecorder::LastOut(50000047);
+  ASSERT_NE(spark, nullptr);
+  const auto systems = spark->GetComponentsInChildren<engine::ParticleSystem>(engine::Inactive::Include);
+  ASSERT_FALSE(systems.empty());
+  const engine::Color colour = systems.front()->main().startColor;
+  EXPECT_FLOAT_EQ(colour.r, 1.0f);
+  EXPECT_FLOAT_EQ(colour.g, 1.0f);
+  EXPECT_FLOAT_EQ(colour.b, 1.0f);
+  EXPECT_NEAR(colour.a, 127.0f / 255.0f, 1e-6f);
+}
+
+TEST_F(FlightTest, GloveCarriesThePieceAndGoesBackAfterItsSequence) {
+  Element& one = Piece(1, 0, 0, "one");
+  Piece(2, 0, 1, "two");
+  b.TakeRender();
+  Post(Kind::GloveMove, Shared<GloveMove>(engine::Handle<Element>(&one), engine::Handle<Element>(b.cell(0, 1).element())));
+  Step(1, kDt);
+  const Lines shown = recorder.Take();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.front(), "effect 50000046 container (-0.78, -0.78, 0.00)");
+  Step(74, kDt);  // 1.17 s
+  EXPECT_TRUE(recorder.Take().empty());
+  Step(4, kDt);  // 1.2 s and the frame after
+  EXPECT_EQ(recorder.Take(), (Lines{"return 50000046"}));
+}
+
+TEST_F(FlightTest, VaseRisesWobblesAndIsDestroyedAfterItsFlight) {
+  testing_support::ScopedTuning tuning;
+  tuning->rate = 1.2f;
+  Element& vase = Piece(1, 1, 1, "vase");
+  b.TakeRender();
+  Post(Kind::CollectVaseElement, Shared<CollectVaseElement>(engine::Handle<Board>(b.board),
+                                                            &vase.transform(), Vector3{2.0f, 5.0f, 0.0f}, 0.5f, 0.25f));
+  Step(1, kDt);
+  EXPECT_EQ(recorder.Take(), (Lines{"sound \"collect_vase\"", "tween vase 0.20", "tween vase 1.40", "tween vase 0.20",
+                                    "tween vase 0.50", "tween vase 0.50"}));
+  Step(90, kDt);
+  EXPECT_NE(GameObject::Find("vase"), nullptr) << "still flying at 1.42 s";
+  Step(6, kDt);
+  EXPECT_EQ(GameObject::Find("vase"), nullptr);
+}
+
+TEST_F(FlightTest, PearlFliesAsItsOwnEffectAndGoesBack) {
+  Element& chest = Piece(51, 1, 1, "chest");
+  b.TakeRender();
+  Post(Kind::CollectPearl, Shared<CollectVaseElement>(engine::Handle<Board>(b.board), &chest.transform(),
+                                                      Vector3{2.0f, 5.0f, 0.0f}, 0.5f, 0.5f));
+  Step(1, kDt);
+  const Lines shown = recorder.Take();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.front(), "effect 50000008 Board (0.00, 0.00, 0.00)");
+  Step(98, kDt);
+  EXPECT_EQ(recorder.Take(), (Lines{"return 50000008"}));
+  EXPECT_NE(GameObject::Find("chest"), nullptr) << "the chest stays";
 }
 
 // --- the game's pause --------------------------------------------------------------------------

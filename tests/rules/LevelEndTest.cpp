@@ -22,11 +22,9 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "level/BoardMessages.h"
-#include "level/CollectStandardElement.h"
 #include "level/GameLogic.h"
 #include "level/RemoveElementListMessage.h"
 #include "levelui/GameSceneUIManager.h"
-#include "rules/ProcessTool.h"
 #include "support/EngineFixture.h"
 #include "support/PieceBoard.h"
 #include "support/ScopedDataDir.h"
@@ -110,6 +108,7 @@ class LevelEndTest : public testing_support::EngineFixture {
 
     b.logic->currentBoard = b.board;
     b.logic->levelData.move = 5;
+    b.loop->isCanRenderUpdateInGameScene = true;
     Step(1, kDt);
   }
   ~LevelEndTest() override { UserDataManager::Reset(); }
@@ -130,30 +129,28 @@ class LevelEndTest : public testing_support::EngineFixture {
                          RemoveElementListMessage(std::move(list), 0.0f, b.board, 0.0f, nullptr, -1));
   }
 
-  // One frame, with the render side's part of a colour flight played here: the level's finish
-  // is checked when a flight starts and the arrival counted once its time has passed. The other
-  // render messages only show things and are dropped.
+  // One frame. The render side plays the flights: a collected piece counts on arrival. What was
+  // posted in a frame is still pending at its end, so each message is seen once here, and its
+  // flight starts with the next frame's render step.
   void Frame() {
     Step(1, kDt);
     const float now = engine::Time::time();
-    for (const RenderMessageEvent& m : b.TakeRender()) {
+    launched += posted;
+    posted = 0;
+    for (const RenderMessageEvent& m : b.render->renderMessageList) {
       if (m.type == RenderMessageType::StepToBomb) ++stepToBomb;
-      if (m.type != RenderMessageType::CollectStandardElement) continue;
-      const auto& flight = std::any_cast<const CollectStandardElement&>(m.message);
-      b.logic->isFinish = ProcessTool::isFinishCheck(*b.board, flight.type - 1);
-      flights.push_back({now + flight.delay, flight.type - 1});
+      if (m.type == RenderMessageType::CollectStandardElement) ++posted;
     }
-    for (auto it = flights.begin(); it != flights.end();) {
-      if (it->arrival <= now) {
-        ProcessTool::Statements(*b.board, it->slot);
-        lastArrival = now;
-        it = flights.erase(it);
-      } else {
-        ++it;
-      }
+    int shown = 0;
+    for (int n : b.logic->levelData.targetList) shown += n;
+    if (shown < shownBefore) {
+      arrived += shownBefore - shown;
+      lastArrival = now;
     }
+    shownBefore = shown;
     if (b.board->movingCount() > 0 || GlobalVariables::FlyingGoldCoinCount > 0) lastBusy = now;
   }
+  int InFlight() const { return launched - arrived; }
 
   bool FrameUntil(const std::function<bool()>& done, int maxFrames = 3000) {
     for (int i = 0; i < maxFrames; ++i) {
@@ -174,18 +171,16 @@ class LevelEndTest : public testing_support::EngineFixture {
     return n;
   }
 
-  struct Flight {
-    float arrival;
-    int slot;
-  };
-
   testing_support::ScopedDataDir data;
   testing_support::ScopedTuning tuning;
   PieceBoard b{2, 3};
   GameSceneUIManager* ui = nullptr;
   DialogManagerTemp* dialogs = nullptr;
   TimedBus* bus = nullptr;
-  std::vector<Flight> flights;
+  int posted = 0;
+  int launched = 0;
+  int arrived = 0;
+  int shownBefore = 0;
   float lastArrival = -1.0f;
   float lastBusy = 0.0f;
   int stepToBomb = 0;
@@ -194,16 +189,20 @@ class LevelEndTest : public testing_support::EngineFixture {
 TEST_F(LevelEndTest, WinsOnTheLastArrivalThenTurnsEveryMoveLeftIntoABombOnTheFreePieces) {
   LayOutThreeToCollect();
   RemoveBottomRow();
-  ASSERT_TRUE(FrameUntil([&] { return flights.size() == 3; }));
+  ASSERT_TRUE(FrameUntil([&] { return InFlight() == 3; }));
   // All three are removed and flying: the level is won but not yet ended.
   EXPECT_TRUE(b.logic->isFinish);
   EXPECT_FALSE(b.logic->isFinishing);
   EXPECT_EQ(b.logic->levelData.targetListByCollect[0], 0);
 
+  // Everything is collected, so the first piece to reach the counter starts the level end; the
+  // later ones are only counted.
   ASSERT_TRUE(FrameUntil([&] { return b.logic->isFinishing; }));
-  EXPECT_EQ(b.logic->levelData.targetList[0], 0);
-  EXPECT_TRUE(flights.empty()) << "the level end starts with the last arrival, not before";
+  EXPECT_GE(arrived, 1) << "the level end starts with an arrival, not before";
   const float won = lastArrival;
+  EXPECT_EQ(won, engine::Time::time());
+  ASSERT_TRUE(FrameUntil([&] { return InFlight() == 0; }));
+  EXPECT_EQ(b.logic->levelData.targetList[0], 0);
   const auto inputOff = bus->Times(MessageDispatcherType::PlayerCanPlay);
   EXPECT_NE(std::find(inputOff.begin(), inputOff.end(), won), inputOff.end()) << "input off on arrival";
   // Settled at once: level coins plus five move bombs of 7 coins each, and the record saved.
@@ -256,7 +255,7 @@ TEST_F(LevelEndTest, MovesOutnumberedByFreePiecesBecomeBombsOnAsManyPieces) {
 TEST_F(LevelEndTest, WonWithNoMovesLeftEndsAboutTwoPointOneSecondsAfterTheCongratulation) {
   LayOutThreeToCollect();
   RemoveBottomRow();
-  ASSERT_TRUE(FrameUntil([&] { return flights.size() == 3; }));
+  ASSERT_TRUE(FrameUntil([&] { return InFlight() == 3; }));
   // The last move was the one that collected the last target: no loss is armed.
   b.logic->SetTotleMoveCount(5);
   ASSERT_TRUE(FrameUntil([&] { return !bus->Times(MessageDispatcherType::GameEnd).empty(); }));

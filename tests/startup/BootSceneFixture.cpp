@@ -7,6 +7,7 @@
 #include "core/DebugUtils.h"
 #include "core/GeneralConfig.h"
 #include "core/GlobalVariables.h"
+#include "core/LanguageConfig.h"
 #include "core/UserDataManager.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
@@ -23,6 +24,10 @@ namespace {
 void ResetGameState() {
   game::GlobalVariables::Reset();
   game::UserDataManager::Reset();
+  // Texts loaded by an earlier boot would read the record while the scene is built, before the
+  // boot object wakes, and the first-game mark would be lost.
+  game::LanguageConfig::SetRecordAccess(nullptr);
+  game::LanguageConfig::SetCurrentLanguage(engine::SystemLanguage::Unknown);
   game::DebugUtils::Reset();
   game::GeneralConfig::HasNotificationPermission = false;
   analytics::Recorder::Main().Clear();
