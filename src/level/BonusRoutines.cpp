@@ -258,17 +258,25 @@ void BonusRoutines::ButterFlyToTarget(UpdateManager& loop, const ButterFlyToTarg
         const engine::Vector3 at = t.position();
         engine::Vector3 d{end.x - at.x, end.y - at.y, 0.0f};
         d = d.normalized();
-        const engine::Vector3 up = t.rotation() * engine::Vector3{0.0f, 1.0f, 0.0f};
-        const float cosine = std::clamp(engine::Vector3::Dot(up.normalized(), d), -1.0f, 1.0f);
+        const engine::Vector3 up =
+            (t.rotation() * engine::Vector3{0.0f, 1.0f, 0.0f}).normalized();
+        const float cosine = std::clamp(engine::Vector3::Dot(up, d), -1.0f, 1.0f);
         const float degrees = std::acos(cosine) * 180.0f / 3.14159265f;
-        if (degrees > kButterflyAim) {
+        // It only ever turns clockwise: a counter inside that turning circle could never come
+        // into its aim, and the butterfly would circle for good, so it heads straight for it.
+        const float radius = kButterflySpeed / (kButterflyTurn * 3.14159265f / 180.0f);
+        const engine::Vector3 centre{at.x + up.y * radius, at.y - up.x * radius, 0.0f};
+        const bool outOfReach = engine::Vector3::Distance(centre, end) < radius;
+        if (degrees > kButterflyAim && !outOfReach) {
           t.SetRotation(t.rotation() * engine::Quaternion::Euler(0.0f, 0.0f, -kButterflyTurn * deltaTime));
         } else {
           t.SetRotation(engine::Quaternion::Euler(0.0f, 0.0f, std::atan2(-d.x, d.y) * 180.0f / 3.14159265f));
         }
         const engine::Vector3 heading = t.rotation() * engine::Vector3{0.0f, 1.0f, 0.0f};
         t.SetPosition(t.position() + heading * (kButterflySpeed * deltaTime));
-        if (engine::Vector3::Distance(t.position(), end) >= kButterflyArrival) return false;
+        const engine::Vector3 now = t.position();
+        // On the plane: the counter's depth is 0 whatever the board's is.
+        if (engine::Vector3::Distance({now.x, now.y, 0.0f}, end) >= kButterflyArrival) return false;
         Release(*shown);
         ProcessTool::Statements(*target, flag);
         return true;

@@ -90,5 +90,21 @@ TEST_F(BonusRoutinesTest, ButterflyFliesToItsCounterAndArrives) {
   ASSERT_TRUE(StepUntil([&] { return b.logic->levelData.targetList[9] == 1; }, 1000, 0.02f));
 }
 
+// It turns only clockwise; a counter close by on its left lies inside its turning circle.
+TEST_F(BonusRoutinesTest, AButterflyLandsWhereverItsCounterLies) {
+  const engine::Vector3 ends[] = {{0.5f, 0.0f, 0.0f},  {-0.5f, 0.0f, 0.0f}, {-1.3f, 0.3f, 0.0f},
+                                  {0.0f, -0.4f, 0.0f}, {-2.0f, -2.0f, 0.0f}, {6.0f, 6.0f, 0.0f}};
+  for (const engine::Vector3& end : ends) {
+    SCOPED_TRACE(testing::Message() << end.x << "," << end.y);
+    b.SetTargets({0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
+    Element* butterfly = b.PlaceRaw(23, 23, 0, 0);
+    ASSERT_NE(butterfly, nullptr);
+    BonusRoutines::ButterFlyToTarget(
+        *b.loop, ButterFlyToTargetMessage(&butterfly->transform(), end, 1.0f, b.board, 9));
+    EXPECT_TRUE(StepUntil([&] { return b.logic->levelData.targetList[9] == 0; }, 600, 0.02f))
+        << "lands within 12 s";
+  }
+}
+
 }  // namespace
 }  // namespace game
