@@ -64,14 +64,9 @@ class DealElementToolTest : public testing_support::EngineFixture {
   }
 
   void Frames(int n) { queue.Frames(n); }
-  std::vector<RemoveElementListMessage> TakeLists() {
-    return queue.Take<RemoveElementListMessage>(LogicMessageType::RemoveElementList);
-  }
-
+  std::vector<RemoveElementListMessage> TakeLists() { return queue.TakeLists(); }
   static std::vector<RC> CellsOf(const RemoveElementListMessage& m) {
-    std::vector<RC> cells;
-    for (const ElementRemoveInfo& e : m.list) cells.emplace_back(e.cell->row, e.cell->col);
-    return cells;
+    return testing_support::HandSteppedLoop::CellsOf(m);
   }
 
   void Fill(int code) {

@@ -14,6 +14,7 @@
 #include "board/Element.h"
 #include "board/ElementRemoveInfo.h"
 #include "core/GlobalVariables.h"
+#include "core/PoolManager.h"
 #include "core/MessageDispatcher.h"
 #include "core/UpdateManager.h"
 #include "core/UserDataManager.h"
@@ -76,6 +77,8 @@ class TimedBus : public engine::Component {
 class LevelEndTest : public testing_support::EngineFixture {
  protected:
   LevelEndTest() {
+    // Pools another test filled from the shipped effects would fly real effects here.
+    PoolManager::Ins().ClearDic();
     UserDataManager::Reset();
     UserData record;
     record.coin = 1000;

@@ -62,13 +62,9 @@ void Hit(Board& board, Cell& cell) {
 class ObstacleTest : public testing_support::EngineFixture {
  protected:
   void Frames(int n) { queue.Frames(n); }
-  std::vector<RemoveElementListMessage> TakeLists() {
-    return queue.Take<RemoveElementListMessage>(LogicMessageType::RemoveElementList);
-  }
+  std::vector<RemoveElementListMessage> TakeLists() { return queue.TakeLists(); }
   static std::vector<RC> CellsOf(const RemoveElementListMessage& m) {
-    std::vector<RC> cells;
-    for (const ElementRemoveInfo& e : m.list) cells.emplace_back(e.cell->row, e.cell->col);
-    return cells;
+    return testing_support::HandSteppedLoop::CellsOf(m);
   }
   int Left(int slot) const {
     return b.logic->levelData.targetListByCollect[static_cast<std::size_t>(slot)];

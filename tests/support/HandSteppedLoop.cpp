@@ -1,6 +1,7 @@
 // Test helper: the frame loop stepped by hand.
 #include "support/HandSteppedLoop.h"
 
+#include "board/Cell.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 
@@ -15,6 +16,12 @@ void HandSteppedLoop::Frames(int n, float dt) {
     engine::Runtime::Step(dt);
     loop_.GameLoopUpdate();
   }
+}
+
+std::vector<std::pair<int, int>> HandSteppedLoop::CellsOf(const game::RemoveElementListMessage& m) {
+  std::vector<std::pair<int, int>> cells;
+  for (const game::ElementRemoveInfo& e : m.list) cells.emplace_back(e.cell->row, e.cell->col);
+  return cells;
 }
 
 }  // namespace testing_support

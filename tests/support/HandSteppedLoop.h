@@ -3,10 +3,12 @@
 #pragma once
 
 #include <any>
+#include <utility>
 #include <vector>
 
 #include "core/UpdateManager.h"
 #include "level/LogicMessageType.h"
+#include "level/RemoveElementListMessage.h"
 
 namespace testing_support {
 
@@ -30,6 +32,11 @@ class HandSteppedLoop {
     loop_.logicMessageList.clear();
     return taken;
   }
+  std::vector<game::RemoveElementListMessage> TakeLists() {
+    return Take<game::RemoveElementListMessage>(game::LogicMessageType::RemoveElementList);
+  }
+  // The (row, col) of each entry of a removal list, in order.
+  static std::vector<std::pair<int, int>> CellsOf(const game::RemoveElementListMessage& m);
 
  private:
   game::UpdateManager& loop_;
