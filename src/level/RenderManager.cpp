@@ -187,13 +187,17 @@ void PlayGrass(const ProcessGrass& grass) {
   FX::Sound("laying_lawn", kThrottle);
 }
 
-void PlayShell(const ProcessShell& hit) {
-  Element& shell = FX::Alive(hit.element, "the shell is gone");
-  engine::Transform& layer = FX::BoardLayer(shell);
-  FX::Sound("nut_match", kThrottle);
-  FX::Hide(shell);
-  FX::Show(21, &layer, hit.position, kHitTime);
+// A hit that takes the piece away at once: its sound, the piece hidden, its burst in its place.
+template <class Hit>
+void PlayBurst(const Hit& hit, const char* gone, const char* sound, int effect) {
+  Element& piece = FX::Alive(hit.element, gone);
+  engine::Transform& layer = FX::BoardLayer(piece);
+  FX::Sound(sound, kThrottle);
+  FX::Hide(piece);
+  FX::Show(effect, &layer, hit.position, kHitTime);
 }
+
+void PlayShell(const ProcessShell& hit) { PlayBurst(hit, "the shell is gone", "nut_match", 21); }
 
 void PlayFish(const ProcessShell& hit) {
   Element& fish = FX::Alive(hit.element, "the fish is gone");
@@ -269,11 +273,7 @@ void PlayChestClose(const engine::Handle<Element>& handle, int32_t closedCode, c
 }
 
 void PlayWhiteCloud(const ProcessWhiteCloud& hit) {
-  Element& cloud = FX::Alive(hit.element, "the cloud is gone");
-  engine::Transform& layer = FX::BoardLayer(cloud);
-  FX::Sound("cloud_match", kThrottle);
-  FX::Hide(cloud);
-  FX::Show(41, &layer, hit.position, kHitTime);
+  PlayBurst(hit, "the cloud is gone", "cloud_match", 41);
 }
 
 void PlayBlackCloud(const ProcessBlackCloud& hit) {
