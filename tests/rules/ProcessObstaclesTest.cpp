@@ -801,6 +801,10 @@ TEST_F(ObstacleLoopTest, AnAreaBlastHitsABoxInsideOnceAndOneOutsideFromTheSide) 
   }
   b.Place(35, 2, 4);  // on the blast's right edge
   b.Place(35, 1, 5);  // just outside, beside a blasted piece
+  // Refills whose cascade reached a box would hit it again; with this seed none does, so the
+  // counts are the blast's own.
+  engine::Random::InitState(1);
+  engine::Random::SetGeneratorSeed(1);
   DealElementTool::RemoveArea(*b.board, 2, 2, 5, false);
   Settle();
   EXPECT_EQ(b.cell(2, 4).element()->color, 34);

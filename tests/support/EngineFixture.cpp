@@ -1,11 +1,17 @@
 // Engine reset around each test and frame stepping helpers.
 #include "support/EngineFixture.h"
 
+#include "engine/Random.h"
 #include "engine/Runtime.h"
 
 namespace testing_support {
 
-EngineFixture::EngineFixture() { engine::Runtime::Reset(engine::ClockSource::Virtual); }
+EngineFixture::EngineFixture() {
+  engine::Runtime::Reset(engine::ClockSource::Virtual);
+  // Refills and shuffles draw colours: a test replays the same board on every run.
+  engine::Random::InitState(0);
+  engine::Random::SetGeneratorSeed(0);
+}
 
 EngineFixture::~EngineFixture() { engine::Runtime::Reset(engine::ClockSource::Virtual); }
 
