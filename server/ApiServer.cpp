@@ -744,15 +744,13 @@ void ApiServer::SetRefuseConnect(bool refuse) {
     if (refuse && impl_->acceptor.is_open()) ::shutdown(impl_->acceptor.native_handle(), SHUT_RDWR);
   }
   impl_->refuseChanged.notify_all();
-  if (refuse) {
-    // Wait until the port is really closed, so the caller's next connect is refused.
-    for (int i = 0; i < 200; ++i) {
-      {
-        std::lock_guard lock(impl_->refuseMutex);
-        if (!impl_->acceptor.is_open()) return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // Wait until the port is really closed (or open again), so the caller's next connect sees it.
+  for (int i = 0; i < 400; ++i) {
+    {
+      std::lock_guard lock(impl_->refuseMutex);
+      if (impl_->acceptor.is_open() != refuse) return;
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
 

@@ -54,15 +54,22 @@ json ToJson(lua_State* L, int idx, int depth) {
       return std::string(s, len);
     }
     case LUA_TTABLE: {
-      // A table with keys 1..n and nothing else is an array; an empty table is an object.
-      const lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, idx));
+      // A table whose keys are all positive whole numbers is an array (holes become null, as a
+      // decoded array with nulls reads back); an empty table is an object.
+      lua_Integer n = 0;
       lua_Integer count = 0;
+      bool allIndices = true;
       lua_pushnil(L);
       while (lua_next(L, idx) != 0) {
         ++count;
+        if (lua_isinteger(L, -2) && lua_tointeger(L, -2) > 0) {
+          n = std::max(n, static_cast<lua_Integer>(lua_tointeger(L, -2)));
+        } else {
+          allIndices = false;
+        }
         lua_pop(L, 1);
       }
-      if (n > 0 && count == n) {
+      if (count > 0 && allIndices && n <= 2 * count + 16) {
         json arr = json::array();
         for (lua_Integer i = 1; i <= n; ++i) {
           lua_rawgeti(L, idx, i);
@@ -396,28 +403,32 @@ int OpenNakama(lua_State* L) {
 
 // require("name") finds "<name>.lua" in the module folders and nowhere else.
 int SearchModule(lua_State* L) {
-  const std::string name = luaL_checkstring(L, 1);
-  if (name.empty() || name.find_first_of("/\\\0", 0, 3) != std::string::npos ||
-      name.find("..") != std::string::npos) {
-    lua_pushstring(L, "\n\tmodule name refused");
-    return 1;
-  }
-  for (const auto& dir : RuntimeOf(L).moduleDirs()) {
-    const auto path = dir / (name + ".lua");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) continue;
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string code = text.str();
-    if (luaL_loadbufferx(L, code.data(), code.size(), ("@" + path.filename().string()).c_str(),
-                         "t") != LUA_OK) {
-      return lua_error(L);
+  int status = -1;  // -1: not found
+  {
+    const std::string name = luaL_checkstring(L, 1);
+    if (name.empty() || name.find_first_of(std::string("/\\\0", 3)) != std::string::npos ||
+        name.find("..") != std::string::npos) {
+      lua_pushstring(L, "\n\tmodule name refused");
+      return 1;
     }
-    lua_pushstring(L, path.string().c_str());
-    return 2;
+    for (const auto& dir : RuntimeOf(L).moduleDirs()) {
+      const auto path = dir / (name + ".lua");
+      std::ifstream in(path, std::ios::binary);
+      if (!in) continue;
+      std::ostringstream text;
+      text << in.rdbuf();
+      const std::string code = text.str();
+      status = luaL_loadbufferx(L, code.data(), code.size(),
+                                ("@" + path.filename().string()).c_str(), "t");
+      if (status == LUA_OK) lua_pushstring(L, path.string().c_str());
+      break;
+    }
+    if (status == -1) lua_pushstring(L, ("\n\tno module '" + name + "' in the module folders").c_str());
   }
-  lua_pushstring(L, ("\n\tno module '" + name + "' in the module folders").c_str());
-  return 1;
+  // The C++ objects above are gone before a Lua error unwinds.
+  if (status == -1) return 1;
+  if (status != LUA_OK) return lua_error(L);
+  return 2;
 }
 
 void Hook(lua_State* L, lua_Debug*) {

@@ -44,6 +44,11 @@ function M.fail(code, message, record)
   return nk.json_encode(record)
 end
 
+-- A decoded JSON object (a record); a non-empty list is not one.
+function M.is_record(value)
+  return type(value) == "table" and value[1] == nil
+end
+
 -- The signed-in caller's id, or nil for a call without a user (server to server).
 function M.user_id(context)
   if context == nil or context.user_id == nil or context.user_id == "" then

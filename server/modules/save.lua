@@ -92,7 +92,7 @@ local function update_user_data(context, payload)
     return util.fail(util.NO_USER)
   end
   local request = util.decode(payload)
-  if request == nil or type(request.data) ~= "table" then
+  if request == nil or not util.is_record(request.data) then
     return util.fail(util.INVALID_REQUEST)
   end
   local ids, _, perr = pending_ids(user_id)
@@ -145,7 +145,7 @@ local function update_user_data_delta(context, payload)
     return util.fail(util.NO_USER)
   end
   local request = util.decode(payload)
-  if request == nil or type(request.delta) ~= "table" or type(request.delta.changes) ~= "table" then
+  if request == nil or not util.is_record(request.delta) or not util.is_record(request.delta.changes) then
     return util.fail(util.INVALID_REQUEST)
   end
   local count = 0
