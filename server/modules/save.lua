@@ -132,7 +132,7 @@ local function update_user_data(user_id, payload)
     })
   end
   local update_time = next_time(previous and previous.lastUpdateTime or nil)
-  local value = { data = request.data, lastUpdateTime = update_time, creditTime = credit_time }
+  local value = { data = request.data, lastUpdateTime = update_time, creditTime = credit_time, clientTime = update_time }
   local ok, werr = write_save(user_id, value, save and save.version or "*")
   if not ok then
     nk.logger_error("update_user_data: " .. tostring(werr))
@@ -171,6 +171,11 @@ local function update_user_data_delta(user_id, payload)
     return util.fail(util.NO_DATA)
   end
   local value = save.value
+  -- The server credited goods since the client last wrote: a delta would overwrite them, so the
+  -- client is sent to its full push, which is answered "server data is newer".
+  if (tonumber(value.creditTime) or 0) > (tonumber(value.clientTime) or 0) then
+    return nk.json_encode({ success = false, message = "server data is newer" })
+  end
   local changed = 0
   for key, new_value in pairs(request.delta.changes) do
     if not same(value.data[key], new_value) then
@@ -179,6 +184,7 @@ local function update_user_data_delta(user_id, payload)
     end
   end
   value.lastUpdateTime = next_time(value.lastUpdateTime)
+  value.clientTime = value.lastUpdateTime
   local ok, werr = write_save(user_id, value, save.version)
   if not ok then
     nk.logger_error("update_user_data_delta: " .. tostring(werr))

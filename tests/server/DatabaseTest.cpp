@@ -59,6 +59,10 @@ TEST(Database, KilledDuringABurstOfWritesKeepsEveryAcknowledgedWrite) {
   ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
   EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
   sqlite3_finalize(check);
+  sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &check, nullptr);
+  ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "wal");
+  sqlite3_finalize(check);
   sqlite3_close(db);
   // A new server on the folder has every acknowledged object.
   ServerProcess again(ServerOptions{false, false, {}}, dir.path());

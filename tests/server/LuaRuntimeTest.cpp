@@ -145,3 +145,33 @@ TEST_F(LuaRuntimeTest, StorageFromModulesKeepsOwnersAndVersions) {
 }
 
 }  // namespace
+
+namespace {
+
+// The modules deploy to the game server's Lua 5.1 runtime: nothing of later Lua versions.
+TEST(ServerModules, UseOnlyTheLua51Subset) {
+  const std::pair<const char*, const char*> later[] = {
+      {"goto ", "goto"}, {"//", "integer division"}, {"table.unpack", "table.unpack"},
+      {"utf8.", "the utf8 library"}, {"<const>", "const locals"}, {"<close>", "to-be-closed locals"},
+      {"math.tointeger", "math.tointeger"}, {"string.pack", "string.pack"}, {" & ", "bitwise and"},
+      {" | ", "bitwise or"}, {" << ", "shift"}, {" >> ", "shift"}, {"::", "labels"}};
+  int files = 0;
+  for (const auto& dir : {servertest::SourceDir() / "server/modules", servertest::FixtureModules()}) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      if (entry.path().extension() != ".lua") continue;
+      ++files;
+      std::ifstream in(entry.path());
+      std::string line;
+      for (int n = 1; std::getline(in, line); ++n) {
+        const auto code = line.substr(0, line.find("--"));
+        for (const auto& [token, what] : later) {
+          EXPECT_EQ(code.find(token), std::string::npos)
+              << entry.path().filename() << ":" << n << " uses " << what << ": " << line;
+        }
+      }
+    }
+  }
+  EXPECT_GE(files, 4);
+}
+
+}  // namespace
