@@ -449,8 +449,9 @@ LuaRuntime::LuaRuntime(Database& db, std::vector<std::filesystem::path> moduleDi
   L_ = luaL_newstate();
   if (!L_) throw std::runtime_error("cannot create the Lua state");
   luaL_openlibs(L_);
-  // Modules get no file, process or debug access beyond what the nakama module offers.
-  for (const char* name : {"io", "debug", "dofile", "loadfile"}) {
+  // The game server's Lua offers base, math, string, table and part of os; modules get no file,
+  // process, debug or bytecode access beyond what the nakama module offers.
+  for (const char* name : {"io", "debug", "dofile", "loadfile", "load", "coroutine", "utf8"}) {
     lua_pushnil(L_);
     lua_setglobal(L_, name);
   }
@@ -459,6 +460,10 @@ LuaRuntime::LuaRuntime(Database& db, std::vector<std::filesystem::path> moduleDi
     lua_pushnil(L_);
     lua_setfield(L_, -2, name);
   }
+  lua_pop(L_, 1);
+  lua_getglobal(L_, "string");
+  lua_pushnil(L_);
+  lua_setfield(L_, -2, "dump");
   lua_pop(L_, 1);
   lua_pushlightuserdata(L_, this);
   lua_setfield(L_, LUA_REGISTRYINDEX, kRuntimeKey);

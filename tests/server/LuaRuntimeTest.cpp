@@ -108,11 +108,12 @@ TEST_F(LuaRuntimeTest, ModulesHaveNoFileOrProcessAccessOfTheirOwn) {
   Module("m", R"(
     local nk = require("nakama")
     nk.register_rpc(function()
-      return tostring(io) .. tostring(os.execute) .. tostring(dofile) .. tostring(loadfile) .. tostring(package.loadlib)
+      return tostring(io) .. tostring(os.execute) .. tostring(dofile) .. tostring(loadfile) ..
+        tostring(package.loadlib) .. tostring(load) .. tostring(string.dump) .. tostring(coroutine)
     end, "probe")
   )");
   auto rt = Start();
-  EXPECT_EQ(rt->CallRpc("probe", {}, ""), "nilnilnilnilnil");
+  EXPECT_EQ(rt->CallRpc("probe", {}, ""), "nilnilnilnilnilnilnilnil");
 }
 
 TEST_F(LuaRuntimeTest, AModuleThatFailsToLoadIsNamed) {
