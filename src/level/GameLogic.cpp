@@ -39,7 +39,17 @@ void Seat(Cell& cell, Element* piece) {
 
 }  // namespace
 
-void GameLogic::Awake() { _instance = this; }
+void GameLogic::Awake() {
+  _instance = this;
+  // The hints and auto-play of the rules read the running level through these.
+  RemoveCheckInfo::levelHooks.stopTiping = [] {
+    if (GameLogic* logic = Instance()) logic->isTiping = false;
+  };
+  RemoveCheckInfo::levelHooks.outOfMoves = [] {
+    const GameLogic* logic = Instance();
+    return logic == nullptr || logic->totleMoveCount >= logic->levelData.move;
+  };
+}
 
 void GameLogic::SetTotleMoveCount(int32_t value) {
   totleMoveCount = value;
