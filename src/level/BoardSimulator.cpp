@@ -27,6 +27,8 @@
 #include "level/LogicMessageEvent.h"
 #include "level/RenderManager.h"
 #include "level/SwitchMessage.h"
+#include "levelui/GameSceneUIManager.h"
+#include "rules/SkillManager.h"
 #include "tween/Sequence.h"
 #include "tween/Tween.h"
 
@@ -105,6 +107,10 @@ std::optional<std::string> BoardSimulator::Build(std::string_view levelText,
   engine::GameObject::Create("InitGame").AddComponent<UpdateManager>();
   engine::GameObject::Create("ElementGenerator").AddComponent<ElementGenerator>();
   engine::GameObject::Create("RenderManager").AddComponent<RenderManager>();
+  // The display and the skill book the rules talk to, as the game scene has them: removed
+  // pieces charge the gauge and a full gauge drops the skill's bombs.
+  engine::GameObject::Create("GameSceneUIManager").AddComponent<GameSceneUIManager>();
+  engine::GameObject::Create("SkillManager").AddComponent<SkillManager>();
   GameLogic& logic = engine::GameObject::Create("GameLogic").AddComponent<GameLogic>();
   logic_ = &logic;
 
@@ -176,6 +182,9 @@ bool BoardSimulator::Busy() const {
     if (!loop->UpdateList.empty()) return true;
     if (AnyActive(loop->logicTween) || AnyActive(loop->logicSequence)) return true;
   }
+  if (const SkillManager* skills = SkillManager::Instance()) {
+    if (skills->isSkilling || skills->requestNum > 0) return true;
+  }
   if (const RenderManager* render = RenderManager::Instance()) {
     if (!render->renderMessageList.empty() || !render->currentRenderMessageList.empty()) return true;
   }
@@ -235,6 +244,8 @@ nlohmann::ordered_json BoardSimulator::Report() const {
       logic != nullptr ? logic->levelData.targetListByCollect : std::vector<int>{};
   report["move"] = logic != nullptr ? logic->levelData.move : 0;
   report["movesUsed"] = logic != nullptr ? logic->TotleMoveCount() : 0;
+  const GameSceneUIManager* display = GameSceneUIManager::Instance();
+  report["skillPower"] = display != nullptr ? display->powerValue : 0.0f;
   report["frames"] = frames;
   report["settled"] = settled;
   return report;

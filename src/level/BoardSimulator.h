@@ -1,5 +1,6 @@
-// Development tool behind boardsim: loads a level, builds its boards, plays swaps through the
-// logic-message queue on virtual time and reports the boards as JSON.
+// Development tool behind boardsim: loads a level, builds its boards with the display and skill
+// book the rules talk to, plays swaps through the logic-message queue on virtual time and reports
+// the boards as JSON. The level screens, boosters, tutorials, drawing and sound are not run.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +50,7 @@ class BoardSimulator {
   bool Settle();
 
   // {"boards":[...],"targetList":[...],"targetListByCollect":[...],"move":M,"movesUsed":N,
-  //  "frames":F,"settled":B}
+  //  "skillPower":G,"frames":F,"settled":B}; G is the skill gauge, 0 to below 1.
   nlohmann::ordered_json Report() const;
   // A cell's layers as they stand now, packed like a level file's cell code.
   static int CurrentCode(const Board& board, int row, int col);
