@@ -18,6 +18,7 @@
 #include "core/GeneralConfig.h"
 #include "core/PlayGameData.h"
 #include "core/UpdateManager.h"
+#include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Prefabs.h"
 #include "engine/Random.h"
@@ -27,7 +28,6 @@
 #include "level/LogicMessageEvent.h"
 #include "level/RenderManager.h"
 #include "level/SwitchMessage.h"
-#include "levelui/GameSceneUIManager.h"
 #include "rules/SkillManager.h"
 #include "tween/Sequence.h"
 #include "tween/Tween.h"
@@ -109,7 +109,13 @@ std::optional<std::string> BoardSimulator::Build(std::string_view levelText,
   engine::GameObject::Create("RenderManager").AddComponent<RenderManager>();
   // The display and the skill book the rules talk to, as the game scene has them: removed
   // pieces charge the gauge and a full gauge drops the skill's bombs.
-  engine::GameObject::Create("GameSceneUIManager").AddComponent<GameSceneUIManager>();
+  if (DisplayMaker()) {
+    DisplayMaker()();
+  } else {
+    static bool warned = false;
+    if (!warned) engine::Debug::LogWarning("BoardSimulator: no level display registered; skills do not charge");
+    warned = true;
+  }
   engine::GameObject::Create("SkillManager").AddComponent<SkillManager>();
   GameLogic& logic = engine::GameObject::Create("GameLogic").AddComponent<GameLogic>();
   logic_ = &logic;
@@ -171,6 +177,11 @@ void BoardSimulator::PlaySwap(const Swap& swap) {
   loop->AddMessageToLogicUpdate(
       LogicMessageEvent(LogicMessageType::SwitchElement,
                         SwitchMessage(b, dragged, partner, true, DirectionBetween(swap))));
+}
+
+std::function<void()>& BoardSimulator::DisplayMaker() {
+  static std::function<void()> maker;
+  return maker;
 }
 
 bool BoardSimulator::Busy() const {
@@ -244,8 +255,6 @@ nlohmann::ordered_json BoardSimulator::Report() const {
       logic != nullptr ? logic->levelData.targetListByCollect : std::vector<int>{};
   report["move"] = logic != nullptr ? logic->levelData.move : 0;
   report["movesUsed"] = logic != nullptr ? logic->TotleMoveCount() : 0;
-  const GameSceneUIManager* display = GameSceneUIManager::Instance();
-  report["skillPower"] = display != nullptr ? display->powerValue : 0.0f;
   report["frames"] = frames;
   report["settled"] = settled;
   return report;

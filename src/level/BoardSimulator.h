@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,10 +51,15 @@ class BoardSimulator {
   bool Settle();
 
   // {"boards":[...],"targetList":[...],"targetListByCollect":[...],"move":M,"movesUsed":N,
-  //  "skillPower":G,"frames":F,"settled":B}; G is the skill gauge, 0 to below 1.
+  //  "frames":F,"settled":B}
   nlohmann::ordered_json Report() const;
   // A cell's layers as they stand now, packed like a level file's cell code.
   static int CurrentCode(const Board& board, int row, int col);
+
+  // Makes the game scene's display, through which removed pieces charge the skill gauge. It lives
+  // in a folder above this one, which registers its maker here at start-up; without one the
+  // boards play with no gauge (logged once).
+  static std::function<void()>& DisplayMaker();
 
   // Whether anything is still moving, posted or scheduled.
   bool Busy() const;

@@ -1,22 +1,17 @@
 // The dry run's verdict on one piece, its hint and its auto-play.
 #include "rules/RemoveCheckInfo.h"
 
-#include <memory>
 #include <string>
 #include <utility>
 
 #include "board/Board.h"
 #include "board/Cell.h"
-#include "board/Direction.h"
 #include "board/Element.h"
 #include "core/DebugType.h"
 #include "core/DebugUtils.h"
 #include "core/UpdateManager.h"
 #include "engine/Debug.h"
 #include "engine/Transform.h"
-#include "level/LogicMessageEvent.h"
-#include "level/ProcessDoubleClick.h"
-#include "level/SwitchMessage.h"
 #include "rules/ProcessTool.h"
 #include "tween/Easing.h"
 #include "tween/Sequence.h"
@@ -135,24 +130,19 @@ void RemoveCheckInfo::Tip() {
 
 void RemoveCheckInfo::AutoMatch() {
   static bool warned = false;
-  if (!levelHooks.outOfMoves) {
+  if (!levelHooks.outOfMoves || !levelHooks.playSwap || !levelHooks.playDoubleTap) {
     WarnOnce(warned, "auto-play");
     return;
   }
   if (levelHooks.outOfMoves() || AnyPieceMissing() || !list) return;
-  UpdateManager* loop = UpdateManager::Instance();
-  if (loop == nullptr) return;
   for (const engine::Handle<Element>& handle : *list) {
     Element* piece = handle.get();
     if (piece == owner.get() && !piece->IsBomb()) {
-      if (otherList.empty()) return;
-      loop->AddMessageToLogicUpdate(LogicMessageEvent(
-          LogicMessageType::SwitchElement, SwitchMessage(board, owner, otherList.front(), true, Direction::Down)));
+      if (!otherList.empty()) levelHooks.playSwap(board.get(), piece, otherList.front().get());
       return;
     }
     if (piece->IsBomb()) {
-      loop->AddMessageToLogicUpdate(
-          LogicMessageEvent(LogicMessageType::ProcessDoubleClick, std::make_shared<ProcessDoubleClick>(board, handle)));
+      levelHooks.playDoubleTap(board.get(), piece);
       return;
     }
   }

@@ -24,6 +24,10 @@ class RemoveCheckInfo {
   struct LevelHooks {
     std::function<void()> stopTiping;  // the hint has ended
     std::function<bool()> outOfMoves;  // the moves used have reached the level's limit
+    // Posts the swap of `moved` with `partner` as the player's (checked for a match).
+    std::function<void(Board* board, Element* moved, Element* partner)> playSwap;
+    // Posts a double tap on the bomb.
+    std::function<void(Board* board, Element* bomb)> playDoubleTap;
   };
   static inline LevelHooks levelHooks;
 

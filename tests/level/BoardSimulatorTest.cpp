@@ -455,9 +455,6 @@ TEST(BoardSimulatorSkills, EveryShippedLevelWithASkillChargesTheGaugeAndFiresThe
     ASSERT_NE(skills, nullptr);
     EXPECT_EQ(skills->requestNum, 0) << "every request was spent before the board settled";
     EXPECT_FALSE(skills->isSkilling) << "the book closed again";
-    const float gauge = sim.Report()["skillPower"].get<float>();
-    EXPECT_GE(gauge, 0.0f);
-    EXPECT_LT(gauge, 1.0f);
   }
 }
 
