@@ -20,16 +20,6 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-std::optional<float> ParseFloat(std::string_view text) {
-  // A leading '+' is allowed, as in the files' older writers.
-  if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
-  float value = 0.0f;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (error != std::errc() || stop != end) return std::nullopt;
-  return value;
-}
-
 }  // namespace
 
 std::string MathTool::GetRandomKeyFromWeightDict(const WeightDict& dict) {
@@ -49,6 +39,29 @@ std::string MathTool::GetRandomKeyFromWeightDict(const WeightDict& dict) {
     if (total >= r) return key;
   }
   return "None";
+}
+
+std::optional<float> MathTool::ParseFloat(std::string_view text) {
+  text = Trim(text);
+  // A leading '+' is allowed, as in the files' older writers.
+  if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  float value = 0.0f;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+std::optional<int32_t> MathTool::ParseInt(std::string_view text) {
+  text = Trim(text);
+  if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  int32_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  return value;
 }
 
 engine::Vector3 MathTool::GetVec3ByString(std::string_view str) {
