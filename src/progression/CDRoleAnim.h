@@ -16,7 +16,9 @@ struct CDRoleAnim {
   std::vector<std::string> anim;
 
   friend bool operator==(const CDRoleAnim& a, const CDRoleAnim& b) {
-    return a.pos == b.pos && a.rotation == b.rotation && a.anim == b.anim;
+    // Component by component: the engine's rotation test treats the zero quaternion as no rotation.
+    return a.pos == b.pos && a.rotation.x == b.rotation.x && a.rotation.y == b.rotation.y &&
+           a.rotation.z == b.rotation.z && a.rotation.w == b.rotation.w && a.anim == b.anim;
   }
 };
 
