@@ -163,23 +163,38 @@ void ReadOther(pugi::xml_node elem, CDOtherConfig& other, Dialect dialect) {
   other.isSet = true;
 }
 
+// A part whose set flag is present and not empty, with all its other attributes.
+std::optional<ChapterFormat::AudioPart> ReadAudioPart(pugi::xml_node elem,
+                                                      const ChapterFormat::AudioPartNames& names) {
+  const std::optional<std::string_view> set = Given(elem, names.set);
+  if (!set) return std::nullopt;
+  ChapterFormat::AudioPart part;
+  part.set = FlagOf(elem, *set, names.set);
+  part.clip = RequiredClip(elem, names.name);
+  part.loop = RequiredFlag(elem, names.loop);
+  part.stop = RequiredFlag(elem, names.stop);
+  part.minTime = RequiredNumber(elem, names.minTime);
+  part.maxTime = RequiredNumber(elem, names.maxTime);
+  return part;
+}
+
 void ReadAudio(pugi::xml_node elem, CDAudioConfig& audio) {
   audio.audioElem = elem;
-  if (const std::optional<std::string_view> set = Given(elem, "IsMusicSet")) {
-    audio.isMusicSet = FlagOf(elem, *set, "IsMusicSet");
-    audio.musicName = static_cast<MusicClip>(RequiredClip(elem, "MusicName"));
-    audio.isMusicLoop = RequiredFlag(elem, "IsMusicLoop");
-    audio.isMusicStop = RequiredFlag(elem, "IsMusicStop");
-    audio.musicMinTime = RequiredNumber(elem, "MusicMinTime");
-    audio.musicMaxTime = RequiredNumber(elem, "MusicMaxTime");
+  if (const auto music = ReadAudioPart(elem, ChapterFormat::MusicNames)) {
+    audio.isMusicSet = music->set;
+    audio.musicName = static_cast<MusicClip>(music->clip);
+    audio.isMusicLoop = music->loop;
+    audio.isMusicStop = music->stop;
+    audio.musicMinTime = music->minTime;
+    audio.musicMaxTime = music->maxTime;
   }
-  if (const std::optional<std::string_view> set = Given(elem, "IsEffectSet")) {
-    audio.isEffectSet = FlagOf(elem, *set, "IsEffectSet");
-    audio.effectName = static_cast<EffectClip>(RequiredClip(elem, "EffectName"));
-    audio.isEffectLoop = RequiredFlag(elem, "IsEffectLoop");
-    audio.isEffectStop = RequiredFlag(elem, "IsEffectStop");
-    audio.effectMinTime = RequiredNumber(elem, "EffectMinTime");
-    audio.effectMaxTime = RequiredNumber(elem, "EffectMaxTime");
+  if (const auto effect = ReadAudioPart(elem, ChapterFormat::EffectNames)) {
+    audio.isEffectSet = effect->set;
+    audio.effectName = static_cast<EffectClip>(effect->clip);
+    audio.isEffectLoop = effect->loop;
+    audio.isEffectStop = effect->stop;
+    audio.effectMinTime = effect->minTime;
+    audio.effectMaxTime = effect->maxTime;
   }
   audio.isSet = true;
 }

@@ -61,23 +61,27 @@ void WriteOther(pugi::xml_node actionElem, const CDOtherConfig& other) {
   if (other.unlockRoomID != 0) Set(elem, "UnlockRoomID", std::to_string(other.unlockRoomID));
 }
 
+void WriteAudioPart(pugi::xml_node elem, const ChapterFormat::AudioPartNames& names,
+                    const ChapterFormat::AudioPart& part) {
+  SetFlag(elem, names.set, true);
+  Set(elem, names.name, ChapterFormat::ClipText(part.clip));
+  SetFlag(elem, names.loop, part.loop);
+  SetFlag(elem, names.stop, part.stop);
+  SetNumber(elem, names.minTime, part.minTime);
+  SetNumber(elem, names.maxTime, part.maxTime);
+}
+
 void WriteAudio(pugi::xml_node actionElem, const CDAudioConfig& audio) {
   pugi::xml_node elem = actionElem.append_child("Audio");
   if (audio.isMusicSet) {
-    SetFlag(elem, "IsMusicSet", true);
-    Set(elem, "MusicName", ChapterFormat::ClipText(static_cast<int32_t>(audio.musicName)));
-    SetFlag(elem, "IsMusicLoop", audio.isMusicLoop);
-    SetFlag(elem, "IsMusicStop", audio.isMusicStop);
-    SetNumber(elem, "MusicMinTime", audio.musicMinTime);
-    SetNumber(elem, "MusicMaxTime", audio.musicMaxTime);
+    WriteAudioPart(elem, ChapterFormat::MusicNames,
+                   {true, static_cast<int32_t>(audio.musicName), audio.isMusicLoop,
+                    audio.isMusicStop, audio.musicMinTime, audio.musicMaxTime});
   }
   if (audio.isEffectSet) {
-    SetFlag(elem, "IsEffectSet", true);
-    Set(elem, "EffectName", ChapterFormat::ClipText(static_cast<int32_t>(audio.effectName)));
-    SetFlag(elem, "IsEffectLoop", audio.isEffectLoop);
-    SetFlag(elem, "IsEffectStop", audio.isEffectStop);
-    SetNumber(elem, "EffectMinTime", audio.effectMinTime);
-    SetNumber(elem, "EffectMaxTime", audio.effectMaxTime);
+    WriteAudioPart(elem, ChapterFormat::EffectNames,
+                   {true, static_cast<int32_t>(audio.effectName), audio.isEffectLoop,
+                    audio.isEffectStop, audio.effectMinTime, audio.effectMaxTime});
   }
 }
 

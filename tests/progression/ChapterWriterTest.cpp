@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 
+#include "engine/Resources.h"
 #include "progression/ChapterReader.h"
 
 namespace {
@@ -18,13 +18,6 @@ using game::ChapterReader;
 using game::ChapterWriter;
 using game::RoleType;
 using game::Task;
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::vector<Task> ReadBack(const std::string& xml, const std::string& root) {
   pugi::xml_document document;
@@ -39,14 +32,16 @@ std::string Write(const std::vector<Task>& tasks, int chapter = 3) {
 }
 
 TEST(ChapterWriter, EveryShippedChapterReadsWritesAndReadsBackEqual) {
-  const std::filesystem::path folder = std::filesystem::path(GM_SOURCE_DIR) / "resources/Config/Plot";
+  engine::Resources::SetRoot(std::filesystem::path(GM_SOURCE_DIR) / "resources");
   int chapters = 0;
   for (int n = 1; n <= 8; ++n) {
-    const std::filesystem::path file = folder / ("Chapter" + std::to_string(n) + ".xml");
-    if (!std::filesystem::exists(file)) continue;
+    const std::string file = "Config/Plot/Chapter" + std::to_string(n);
+    const std::optional<std::string> text =
+        engine::Resources::Exists(file) ? engine::Resources::LoadText(file) : std::nullopt;
+    if (!text) continue;
     ++chapters;
     const std::string root = "Chapter" + std::to_string(n);
-    const std::vector<Task> first = ReadBack(ReadFile(file), root);
+    const std::vector<Task> first = ReadBack(*text, root);
     ASSERT_FALSE(first.empty()) << file;
     const std::string written = Write(first, n);
     EXPECT_TRUE(ReadBack(written, root) == first) << file << "\n" << written;
@@ -54,6 +49,7 @@ TEST(ChapterWriter, EveryShippedChapterReadsWritesAndReadsBackEqual) {
     EXPECT_EQ(Write(ReadBack(written, root), n), written) << file;
   }
   EXPECT_GE(chapters, 2);
+  engine::Resources::SetRoot({});
 }
 
 TEST(ChapterWriter, ANewChapterHasTheDeclarationAndItsRoot) {
