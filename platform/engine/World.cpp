@@ -181,6 +181,11 @@ void World::RefreshActive(GameObject& go) {
   for (auto& h : changed) {
     if (!h) continue;
     GameObject& o = *h;
+    // Most objects in a tree hold only their transform, which takes no hooks.
+    if (o.components_.size() == 1) {
+      if (!o.activeInHierarchy_) RoutineScheduler::Get().StopAll(*o.components_.front());
+      continue;
+    }
     auto components = ComponentsOf(o);
     if (!o.activeInHierarchy_) {
       for (auto& c : components) {
