@@ -153,14 +153,23 @@ std::optional<BoardSimulator::Swap> FindAcceptedSwap(game::Board& board, int sta
   return std::nullopt;
 }
 
-// (1) Building each shipped level: parse, boards and pieces, up to the first frame.
-void BM_BuildLevel(benchmark::State& state) {
+// The shipped level named by the benchmark's argument, labelled; none (the run skipped) past
+// the last one.
+std::optional<int> ChosenLevel(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   if (level >= LevelCount()) {
     state.SkipWithError("no such shipped level");
-    return;
+    return std::nullopt;
   }
   state.SetLabel("Level_" + std::to_string(level + 1));
+  return level;
+}
+
+// (1) Building each shipped level: parse, boards and pieces, up to the first frame.
+void BM_BuildLevel(benchmark::State& state) {
+  const std::optional<int> chosen = ChosenLevel(state);
+  if (!chosen) return;
+  const int level = *chosen;
   engine::Resources::SetRoot(ContentRoot());
   const std::string& text = ShippedLevels()[static_cast<std::size_t>(level)];
   LogCounter log;
@@ -182,12 +191,9 @@ void BM_BuildLevel(benchmark::State& state) {
 // (2) One accepted move: find a swap the rules take, play it and step until the board is
 // still. When the level ends or no swap is left, a fresh board is built with the clock paused.
 void BM_AcceptedMove(benchmark::State& state) {
-  const int level = static_cast<int>(state.range(0));
-  if (level >= LevelCount()) {
-    state.SkipWithError("no such shipped level");
-    return;
-  }
-  state.SetLabel("Level_" + std::to_string(level + 1));
+  const std::optional<int> chosen = ChosenLevel(state);
+  if (!chosen) return;
+  const int level = *chosen;
   LogCounter log;
   BoardSimulator sim;
   uint32_t seed = 1;
@@ -237,12 +243,9 @@ void BM_AcceptedMove(benchmark::State& state) {
 
 // (3) An idle frame of each level: built and settled outside the loop, nothing played.
 void BM_IdleFrame(benchmark::State& state) {
-  const int level = static_cast<int>(state.range(0));
-  if (level >= LevelCount()) {
-    state.SkipWithError("no such shipped level");
-    return;
-  }
-  state.SetLabel("Level_" + std::to_string(level + 1));
+  const std::optional<int> chosen = ChosenLevel(state);
+  if (!chosen) return;
+  const int level = *chosen;
   LogCounter log;
   BoardSimulator sim;
   if (auto error = BuildSettled(sim, level, 1)) {

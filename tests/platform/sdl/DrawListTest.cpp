@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/sdl/PixelAt.h"
 #include "sdl/RenderTarget.h"
 #include "sdl/SdlHandles.h"
 
@@ -13,12 +14,7 @@ namespace {
 
 using sdl::DrawList;
 
-SDL_Color PixelAt(SDL_Surface* s, int x, int y) {
-  const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-  SDL_Color c{};
-  SDL_GetRGBA(row[x], s->format, &c.r, &c.g, &c.b, &c.a);
-  return c;
-}
+using sdl_test::PixelAt;
 
 // A dark screen, a red box, a clipped green triangle pair and a blue line.
 void RecordScene(DrawList& list, Uint8 red) {
