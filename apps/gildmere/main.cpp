@@ -20,6 +20,8 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
+#include "net/Reachability.h"
+#include "online/core/ConnectionStateHandler.h"
 #include "online/core/NakamaConfig.h"
 #include "sdl/FrontEnd.h"
 #include "sdl/SuspendSignals.h"
@@ -73,6 +75,8 @@ int main(int argc, char** argv) {
   engine::Runtime::Reset(engine::ClockSource::Steady);
   // The version this build ships as; the server's app versions are compared with the same.
   engine::Application::SetVersion(game::NakamaConfig::GetDefault().ClientVersion);
+  // The device's own network state feeds the reachability monitor.
+  game::ConnectionStateHandler::SetReachabilityProbe([] { return net::ProbeReachability(); });
   // The engine takes its own flags (data folder, resources, settings) and logs what is wrong.
   const auto rest = engine::Application::ApplyArguments(args);
   if (!rest) return 2;
