@@ -64,7 +64,9 @@ engine::CommandLine MakeCommandLine(Flags& f) {
   cl.AddListed("data-dir", "DIR", "folder of the saved data");
   cl.AddListed("resources", "DIR", "folder of the game's content");
   cl.AddListed("settings", "FILE", "settings file (JSON object)");
-  cl.AddListed("set", "KEY=VALUE", "one setting, above the file and the environment");
+  cl.AddListed("set", "KEY=VALUE",
+               "one setting, above the file and the environment (not for secrets: others can "
+               "read the command line)");
   cl.AddValue("screenshot", "FILE.png", "write the last frame to FILE.png",
               [&f](std::string_view file) -> std::optional<std::string> {
                 // The frame is written as PNG; another name would mislabel it.
