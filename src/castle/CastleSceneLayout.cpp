@@ -187,8 +187,10 @@ void CastleSceneLayout::Build(engine::Scene&) {
 
   BuildCastle(Backdrop());
 
-  // The display wakes under "UI" once its parts exist.
-  auto& displayGo = engine::GameObject::Create<engine::RectTransform>("CastleSceneUI");
+  // The display wakes under "UI" once its parts exist; made there, it fills the screen.
+  engine::GameObject* ui = engine::GameObject::Find("UI");
+  auto& displayGo =
+      engine::GameObject::Create<engine::RectTransform>("CastleSceneUI", ui != nullptr ? &ui->transform() : nullptr);
   displayGo.SetActive(false);
   auto& root = static_cast<engine::RectTransform&>(displayGo.transform());
   Stretch(root);

@@ -434,6 +434,8 @@ void CastleSceneUIManager::ShowAllBtn() {
   if (!lifeBtn) return;
   ShowUpButton();
   ShowTaskAndEnterGameBtn();
+  // HideAllBtn slides the inbox out too; no group brings it back.
+  if (engine::Transform* inbox = TransformOf(inboxBtn)) ShowBtn(*inbox);
   BtnEnable();
   UpdateEventButtonVisibility();
 }
