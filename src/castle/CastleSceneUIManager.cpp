@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "castle/CastleSceneManager.h"
 #include "core/ActionUpdate.h"
@@ -423,9 +424,13 @@ void CastleSceneUIManager::HideAllBtn() {
   HideTaskAndEnterGameBtn();
 }
 
+std::vector<engine::Transform*> CastleSceneUIManager::TaskAndEnterGameGroup() const {
+  return {TransformOf(taskBtn), TransformOf(enterGameBtn),  TransformOf(LeftGrid),
+          TransformOf(BankBtn), TransformOf(GlobalChatBtn), TransformOf(eventButton)};
+}
+
 void CastleSceneUIManager::HideTaskAndEnterGameBtn() {
-  for (engine::Transform* t : {TransformOf(taskBtn), TransformOf(enterGameBtn), TransformOf(LeftGrid),
-                               TransformOf(BankBtn), TransformOf(GlobalChatBtn), TransformOf(eventButton)}) {
+  for (engine::Transform* t : TaskAndEnterGameGroup()) {
     if (t != nullptr) HideBtn(*t);
   }
 }
@@ -449,8 +454,7 @@ void CastleSceneUIManager::ShowUpButton() {
 }
 
 void CastleSceneUIManager::ShowTaskAndEnterGameBtn() {
-  for (engine::Transform* t : {TransformOf(taskBtn), TransformOf(enterGameBtn), TransformOf(LeftGrid),
-                               TransformOf(BankBtn), TransformOf(GlobalChatBtn), TransformOf(eventButton)}) {
+  for (engine::Transform* t : TaskAndEnterGameGroup()) {
     if (t != nullptr) ShowBtn(*t);
   }
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "core/MessageDispatcherType.h"
 #include "dialogs/BaseUIManager.h"
@@ -204,6 +205,8 @@ class CastleSceneUIManager : public BaseUIManager {
   // The twelve slidable transforms in array order; null where the scene has none.
   std::array<engine::Transform*, kSlidableButtonCount> SlidableButtons() const;
   int SlotOf(const engine::Transform& t) const;
+  // Task, play, the left column, bank, global chat and event, each when present.
+  std::vector<engine::Transform*> TaskAndEnterGameGroup() const;
   // A check whose opener answered with the lost-network notice opened nothing.
   bool RanCheck(const std::function<bool()>& check);
   void CancelBothMasks();
