@@ -1,6 +1,7 @@
-// Scene builders of the game. The castle and game scenes are empty until their screens exist.
+// Scene builders of the game. The game scene is empty until its screens exist.
 #include "GameScenes.h"
 
+#include "castle/CastleSceneLayout.h"
 #include "engine/SceneManager.h"
 #include "startup/StartSceneLayout.h"
 
@@ -9,7 +10,7 @@ namespace gildmere {
 void GameScenes::Register() {
   // The start, loading, switching and logo scenes.
   game::StartSceneLayout::RegisterScenes();
-  engine::SceneManager::RegisterScene(kCastleScene, [](engine::Scene&) {});
+  engine::SceneManager::RegisterScene(kCastleScene, &game::CastleSceneLayout::Build);
   engine::SceneManager::RegisterScene(kGameScene, [](engine::Scene&) {});
 }
 
