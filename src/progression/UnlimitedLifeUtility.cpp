@@ -19,10 +19,15 @@ bool UnlimitedLifeUtility::EnforceExpiry(UserData* userData) {
       return true;
     }
   }
+  ClearUnlimitedLifeFields(userData);
+  return true;
+}
+
+void UnlimitedLifeUtility::ClearUnlimitedLifeFields(UserData* userData) {
+  if (userData == nullptr) return;
   userData->unlimitedLife = false;
   userData->unlimitedLifeTM = -1;
   userData->unlimitedLifeStartTM = -1;
-  return true;
 }
 
 }  // namespace game

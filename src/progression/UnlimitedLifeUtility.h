@@ -17,6 +17,8 @@ class UnlimitedLifeUtility {
   // or the length or start is not above 0, the period is cleared (-1 stamps) and the result is
   // true. Records no change and does not save.
   static bool EnforceExpiry(UserData* userData);
+  // No period: the flag off and both stamps -1. Records no change.
+  static void ClearUnlimitedLifeFields(UserData* userData);
 };
 
 }  // namespace game

@@ -73,3 +73,19 @@ TEST_F(UnlimitedLife, AnEndedOrBrokenPeriodIsCleared) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UnlimitedLifeOlderStamp, ARunningStartFromYearOneIsRewrittenAsUnixSeconds) {
+  WallClock::SetOverride([] { return WallClock::TicksFromUnixSeconds(1'764'403'200 + 10); });
+  UserData d;
+  d.unlimitedLife = true;
+  d.unlimitedLifeTM = 3600;
+  d.unlimitedLifeStartTM = 63'900'000'000;
+  EXPECT_TRUE(UnlimitedLifeUtility::EnforceExpiry(&d));
+  EXPECT_EQ(d.unlimitedLifeStartTM, 1'764'403'200);
+  EXPECT_TRUE(d.unlimitedLife);
+  WallClock::SetOverride({});
+}
+
+}  // namespace
