@@ -24,6 +24,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/WallClock.h"
+#include "progression/LifeManager.h"
 #include "tween/Path.h"
 #include "tween/Sequence.h"
 #include "tween/TransformTweens.h"
@@ -90,6 +91,9 @@ bool LostNetworkShowing() {
 void CastleSceneUIManager::Awake() {
   BaseUIManager::Awake();
   instance = this;
+  LifeManager::refreshLifeNumberText = [] {
+    if (CastleSceneUIManager* shown = Instance()) shown->UpdateLifeNumberText();
+  };
   if (engine::GameObject* origin = flyScrollStartPos.get()) {
     if (engine::Transform* image = origin->transform().Find("Image")) scrollStartPos = image->localPosition();
   }
@@ -282,6 +286,31 @@ void CastleSceneUIManager::UpdateBtnText() {
   if (engine::Text* gold = goldText.get()) gold->SetText(std::to_string(record.coin));
   if (engine::Text* scroll = scrollText.get()) scroll->SetText(std::to_string(record.scrollNum));
   if (engine::Text* life = lifeText.get()) life->SetText(std::to_string(record.life));
+}
+
+void CastleSceneUIManager::UpdateLifeNumberText() {
+  if (engine::Text* life = lifeText.get()) life->SetText(std::to_string(UserDataManager::Instance().userData().life));
+}
+
+void CastleSceneUIManager::UpdateTimeText() {
+  const UserData& record = UserDataManager::Instance().userData();
+  int64_t remaining = -1;
+  if (record.unlimitedLife) {
+    if (engine::Image* badge = unlimitLifeImage.get()) badge->gameObject().SetActive(true);
+    if (engine::Text* life = lifeText.get()) life->SetText("");
+    remaining = record.unlimitedLifeStartTM + record.unlimitedLifeTM - engine::WallClock::UnixSeconds();
+  } else {
+    if (engine::Image* badge = unlimitLifeImage.get()) badge->gameObject().SetActive(false);
+    if (record.life < GeneralConfig::LifeTotal) {
+      // No clock: the text keeps what it showed last.
+      if (record.lifeConsumeTime == -1) return;
+      remaining = record.lifeConsumeTime + GeneralConfig::LifeRecoverTime - LifeManager::LocalSeconds();
+    }
+  }
+  engine::Text* timer = lifeTimeText.get();
+  if (timer == nullptr) return;
+  const std::string text = LifeManager::CountdownText(remaining);
+  timer->SetText(text.empty() ? "Full" : text);
 }
 
 void CastleSceneUIManager::UpdateBtnSprite() {

@@ -74,12 +74,15 @@ class CastleSceneUIManager : public BaseUIManager {
 
   // The counters and the play button's level.
   engine::Handle<engine::Text> lifeText;
+  // The time to the next life or to the end of the unlimited lives; "Full" when none is due.
   engine::Handle<engine::Text> lifeTimeText;
   engine::Handle<engine::Text> goldText;
   engine::Handle<engine::Text> scrollText;
   engine::Handle<engine::Text> levelText;
   engine::Handle<engine::Image> lifeImage;
   engine::Handle<engine::Image> goldImage;
+  // The unlimited-lives badge, shown while they run (the life count is empty then).
+  engine::Handle<engine::Image> unlimitLifeImage;
 
   // The cinema bars, and the markers whose local y gives their hidden and shown heights.
   engine::Handle<engine::Image> topMask;
@@ -142,7 +145,10 @@ class CastleSceneUIManager : public BaseUIManager {
   void UpdateBtnText();
   // The play button's look for the next level; saves the record.
   void UpdateBtnSprite();
-  void UpdateTimeText() {}
+  // Only the life count (the lives service calls it whenever lives change).
+  void UpdateLifeNumberText();
+  // The life timer and the badge, every frame.
+  void UpdateTimeText();
   void UpdateSaleTimeText() {}
 
   // --- Bus ---
