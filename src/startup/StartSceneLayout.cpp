@@ -16,6 +16,7 @@
 #include "core/UIConfig.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogPrefabs.h"
+#include "progression/GetLifeDlg.h"
 #include "engine/Animation.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -216,6 +217,7 @@ void StartSceneLayout::RegisterTemplates() {
   SceneTransManager::RegisterPrefab();
   TutorialManager::RegisterPrefab();
   DialogPrefabs::Register();
+  GetLifeDlg::Register();
 }
 
 void StartSceneLayout::Build(engine::Scene&) {
