@@ -1,7 +1,8 @@
-// Scene builders of the game. The castle and game scenes are empty until their screens exist.
+// Scene builders of the game. The castle scene is empty until its screens exist.
 #include "GameScenes.h"
 
 #include "engine/SceneManager.h"
+#include "levelui/GameSceneLayout.h"
 #include "startup/StartSceneLayout.h"
 
 namespace gildmere {
@@ -9,7 +10,7 @@ namespace gildmere {
 void GameScenes::Register() {
   engine::SceneManager::RegisterScene(kStartScene, &game::StartSceneLayout::Build);
   engine::SceneManager::RegisterScene(kCastleScene, [](engine::Scene&) {});
-  engine::SceneManager::RegisterScene(kGameScene, [](engine::Scene&) {});
+  engine::SceneManager::RegisterScene(kGameScene, &game::GameSceneLayout::Build);
 }
 
 }  // namespace gildmere

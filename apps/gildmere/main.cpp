@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GameScenes.h"
+#include "TestDriver.h"
 #include "engine/Application.h"
 #include "engine/CommandLine.h"
 #include "engine/MainLoop.h"
@@ -36,6 +37,7 @@ struct Flags {
   std::optional<int64_t> seed;
   std::optional<std::string> screenshot;
   std::optional<engine::CommandLine::Size> size;
+  gildmere::DriverFlags driver;
 };
 
 engine::CommandLine MakeCommandLine(Flags& f) {
@@ -54,6 +56,7 @@ engine::CommandLine MakeCommandLine(Flags& f) {
   cl.AddListed("set", "KEY=VALUE", "one setting, above the file and the environment");
   cl.AddText("screenshot", "FILE.png", "write the last frame to FILE.png", &f.screenshot);
   cl.AddSize("size", "screen size in pixels, e.g. 1080x1920", &f.size, 16384);
+  gildmere::TestDriver::AddFlags(cl, f.driver);
   return cl;
 }
 
@@ -92,7 +95,8 @@ int main(int argc, char** argv) {
   if (flags.size) engine::Screen::SetResolution(flags.size->width, flags.size->height);
   // Before the first scene, so interface text lays out with the fonts it is drawn with.
   sdl::FrontEndOptions view;
-  view.presentation = flags.screenshot ? sdl::Presentation::Offscreen
+  view.presentation = flags.screenshot || gildmere::TestDriver::NeedsPictures(flags.driver)
+                          ? sdl::Presentation::Offscreen
                       : flags.headless ? sdl::Presentation::Headless
                                        : sdl::Presentation::Window;
   view.title = "Gildmere";
@@ -102,6 +106,11 @@ int main(int argc, char** argv) {
 
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
+
+  if (const auto why = gildmere::TestDriver::Start(flags.driver, frontEnd.get())) {
+    std::cerr << "gildmere: " << *why << "\n";
+    return gildmere::TestDriver::kStepFailed;
+  }
 
   gildmere::GameScenes::Register();
   engine::SceneManager::LoadScene(gildmere::GameScenes::kStartScene);
@@ -113,7 +122,12 @@ int main(int argc, char** argv) {
                                          : engine::MainLoop::Pacing::TargetFrameRate;
   loop.stopRequested = &stopRequested;
   engine::MainLoop::Run(loop);
+  const std::optional<std::string> stepFailed = gildmere::TestDriver::Finish();
   const bool shotWritten = frontEnd->Finish();
   engine::Runtime::Shutdown();
+  if (stepFailed) {
+    std::cerr << "gildmere: " << *stepFailed << "\n";
+    return gildmere::TestDriver::kStepFailed;
+  }
   return shotWritten ? 0 : 1;
 }

@@ -26,6 +26,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "levelui/TargetNoticeDlg.h"
 #include "levelui/TutorialManager.h"
 #include "online/core/NakamaManager.h"
 #include "startup/HotFixScript.h"
@@ -204,6 +205,8 @@ void StartSceneLayout::RegisterTemplates() {
   SceneTransManager::RegisterPrefab();
   TutorialManager::RegisterPrefab();
   DialogPrefabs::Register();
+  // Over the empty panel registered for its kind, before the boot creates the dialogs.
+  TargetNoticeDlg::RegisterPrefab();
 }
 
 void StartSceneLayout::Build(engine::Scene&) {

@@ -1,0 +1,58 @@
+// Building interface trees in code.
+#include "core/UiShapes.h"
+
+#include <algorithm>
+
+#include "core/TextLabel.h"
+#include "engine/GameObject.h"
+#include "engine/Screen.h"
+
+namespace game {
+
+engine::RectTransform& UiShapes::Rect(const std::string& name, engine::Transform& parent) {
+  auto& go = engine::GameObject::Create<engine::RectTransform>(name, &parent);
+  return static_cast<engine::RectTransform&>(go.transform());
+}
+
+void UiShapes::Stretch(engine::RectTransform& rect) {
+  rect.SetAnchors({0, 0}, {1, 1});
+  rect.SetOffsetMin({0, 0});
+  rect.SetOffsetMax({0, 0});
+}
+
+engine::RectTransform& UiShapes::Place(const std::string& name, engine::Transform& parent, engine::Vector2 size,
+                                       engine::Vector2 position, engine::Vector2 anchor) {
+  engine::RectTransform& rect = Rect(name, parent);
+  rect.SetAnchors(anchor, anchor);
+  rect.SetSizeDelta(size);
+  rect.SetAnchoredPosition(position);
+  return rect;
+}
+
+engine::Image& UiShapes::Fill(engine::RectTransform& rect, engine::Color color,
+                              std::optional<engine::SpriteRef> sprite) {
+  auto& image = rect.gameObject().AddComponent<engine::Image>();
+  image.SetColor(color);
+  if (sprite) image.SetSprite(std::move(sprite));
+  image.SetRaycastTarget(false);
+  return image;
+}
+
+TextLabel& UiShapes::Label(engine::RectTransform& rect, int fontSize, engine::Color color) {
+  auto& label = rect.gameObject().AddComponent<TextLabel>();
+  label.SetFontSize(fontSize);
+  label.SetColor(color);
+  label.SetAlignment(engine::TextAnchor::MiddleCenter);
+  label.SetHorizontalOverflow(engine::HorizontalWrapMode::Overflow);
+  label.SetVerticalOverflow(engine::VerticalWrapMode::Overflow);
+  label.SetRaycastTarget(false);
+  return label;
+}
+
+float UiShapes::CanvasScale() {
+  const float scale = std::min(static_cast<float>(engine::Screen::width()) / 1080.0f,
+                               static_cast<float>(engine::Screen::height()) / 1920.0f);
+  return scale > 0.0f ? scale : 1.0f;
+}
+
+}  // namespace game
