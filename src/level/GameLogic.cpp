@@ -16,11 +16,8 @@
 #include "core/ActionUpdate.h"
 #include "core/AudioManager.h"
 #include "core/GameConfig.h"
-#include "core/SceneTransManager.h"
-#include "core/SceneType.h"
 #include "core/Timer.h"
 #include "core/UpdateManager.h"
-#include "dialogs/GeneralPopUpDlgData.h"
 #include "engine/Debug.h"
 #include "engine/Prefabs.h"
 #include "engine/WallClock.h"
@@ -195,17 +192,10 @@ int32_t GameLogic::GetLevelIndexForLoad() const {
 }
 
 void GameLogic::LeaveUnplayableLevel() {
-  // The castle is where a player can choose again; the pop-up says why the level did not open.
-  if (SceneTransManager* scenes = SceneTransManager::Instance()) {
-    scenes->TransToSwitch(SceneType::CastleScene);
+  if (unplayableLevelHandler) {
+    unplayableLevelHandler();
   } else {
-    DebugUtils::LogError(DebugType::Other, "GameLogic: no scene switcher to leave the level");
-  }
-  if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) {
-    auto data = std::make_shared<GeneralPopUpDlgData>();
-    data->title = "خطا";
-    data->content = "این مرحله باز نشد. لطفاً دوباره تلاش کنید.";
-    dialogs->ShowDialog(DialogType::GeneralPopUpDlg, data, DialogType::None);
+    DebugUtils::LogError(DebugType::Other, "GameLogic: nothing takes the player away from the level");
   }
 }
 

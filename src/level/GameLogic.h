@@ -5,6 +5,7 @@
 
 #include <any>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -136,6 +137,9 @@ class GameLogic : public engine::Component {
   bool LoadSaveData();
   // The tournament's level when one is set, otherwise the player's next level.
   int32_t GetLevelIndexForLoad() const;
+  // What the game does with a level that cannot be played (the screens above the level set it:
+  // back to the castle with a notice). Without one the level only stays empty.
+  static void SetUnplayableLevelHandler(std::function<void()> handler) { unplayableLevelHandler = std::move(handler); }
   // Builds tarIDArray from levelData.targetList.
   void SetLevelInfo();
   // Opens the target notice and subscribes the controller on the bus.
@@ -171,12 +175,13 @@ class GameLogic : public engine::Component {
 
  private:
   static inline engine::Handle<GameLogic> _instance;
+  static inline std::function<void()> unplayableLevelHandler;
 
   // Builds one board per map under BoardParent.
   void BuildBoards();
   // After the first look: the pan over the maps or areas, then Init.
   void StartPreview();
-  // A level that cannot be played: back to the castle with a notice.
+  // A level that cannot be played: the handler set above takes the player away.
   void LeaveUnplayableLevel();
   bool subscribed_ = false;
 

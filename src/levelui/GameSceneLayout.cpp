@@ -1,16 +1,22 @@
 // Building the game scene.
 #include "levelui/GameSceneLayout.h"
 
+#include <memory>
 #include <string>
 
 #include "board/BoardTemplates.h"
 #include "board/ElementGenerator.h"
 #include "core/GeneralConfig.h"
+#include "core/SceneTransManager.h"
+#include "core/SceneType.h"
 #include "core/TextLabel.h"
 #include "core/UIConfig.h"
 #include "core/UiShapes.h"
 #include "core/UpdateManager.h"
 #include "dialogs/DialogLook.h"
+#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/GeneralPopUpDlgData.h"
+#include "engine/Debug.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
@@ -194,9 +200,25 @@ void BuildDisplay(engine::RectTransform& screen) {
   root.SetActive(true);
 }
 
+// The castle is where a player can choose again; the pop-up says why the level did not open.
+void LeaveUnplayableLevel() {
+  if (SceneTransManager* scenes = SceneTransManager::Instance()) {
+    scenes->TransToSwitch(SceneType::CastleScene);
+  } else {
+    engine::Debug::LogError("GameSceneLayout: no scene switcher to leave the level");
+  }
+  if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) {
+    auto data = std::make_shared<GeneralPopUpDlgData>();
+    data->title = "خطا";
+    data->content = "این مرحله باز نشد. لطفاً دوباره تلاش کنید.";
+    dialogs->ShowDialog(DialogType::GeneralPopUpDlg, data, DialogType::None);
+  }
+}
+
 }  // namespace
 
 void GameSceneLayout::RegisterTemplates() {
+  GameLogic::SetUnplayableLevelHandler(&LeaveUnplayableLevel);
   BoardTemplates::Register();
   ElementGenerator::RegisterTemplates();
   engine::Prefabs::Register(std::string(GameSceneUIManager::kTargetPrefabPath), &BuildTargetCounter);
