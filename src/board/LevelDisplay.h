@@ -17,7 +17,7 @@ class LevelDisplay {
   // Lays the booster slots out again.
   virtual void ShowItem() = 0;
 
-  // The registered display; null (logged once) when none is.
+  // The registered display; null when none is (the board simulator and the editor have none).
   static LevelDisplay* Get();
   // A display registers itself and takes itself off again; taking off another one's place
   // does nothing.
@@ -26,7 +26,6 @@ class LevelDisplay {
 
  private:
   static inline LevelDisplay* current_ = nullptr;
-  static inline bool loggedMissing_ = false;
 };
 
 }  // namespace game

@@ -4,8 +4,11 @@
 #include <algorithm>
 
 #include "core/TextLabel.h"
+#include "core/UIConfig.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
 
 namespace game {
 
@@ -38,15 +41,26 @@ engine::Image& UiShapes::Fill(engine::RectTransform& rect, engine::Color color,
   return image;
 }
 
-TextLabel& UiShapes::Label(engine::RectTransform& rect, int fontSize, engine::Color color) {
+TextLabel& UiShapes::Label(engine::RectTransform& rect, int fontSize, engine::Color color, TextWrap wrap) {
   auto& label = rect.gameObject().AddComponent<TextLabel>();
   label.SetFontSize(fontSize);
   label.SetColor(color);
   label.SetAlignment(engine::TextAnchor::MiddleCenter);
-  label.SetHorizontalOverflow(engine::HorizontalWrapMode::Overflow);
+  label.SetHorizontalOverflow(wrap == TextWrap::Wrap ? engine::HorizontalWrapMode::Wrap
+                                                     : engine::HorizontalWrapMode::Overflow);
   label.SetVerticalOverflow(engine::VerticalWrapMode::Overflow);
   label.SetRaycastTarget(false);
   return label;
+}
+
+engine::RectTransform& UiShapes::RootCanvas(const std::string& name, int sortingOrder) {
+  auto& go = engine::GameObject::Create<engine::RectTransform>(name);
+  auto& canvas = go.AddComponent<engine::Canvas>();
+  canvas.SetSortingLayerName(std::string(UIConfig::SORTING_LAYER_UI));
+  canvas.SetSortingOrder(sortingOrder);
+  canvas.SetScaleFactor(CanvasScale());
+  go.AddComponent<engine::GraphicRaycaster>();
+  return static_cast<engine::RectTransform&>(go.transform());
 }
 
 float UiShapes::CanvasScale() {

@@ -16,6 +16,8 @@ namespace game {
 
 class TextLabel;
 
+enum class TextWrap { Overflow, Wrap };
+
 class UiShapes {
  public:
   static engine::RectTransform& Rect(const std::string& name, engine::Transform& parent);
@@ -28,8 +30,11 @@ class UiShapes {
   // An image that takes no touches.
   static engine::Image& Fill(engine::RectTransform& rect, engine::Color color,
                              std::optional<engine::SpriteRef> sprite = std::nullopt);
-  // A centred label that takes no touches.
-  static TextLabel& Label(engine::RectTransform& rect, int fontSize, engine::Color color);
+  // A centred label that takes no touches; a wrapping one breaks its lines at its width.
+  static TextLabel& Label(engine::RectTransform& rect, int fontSize, engine::Color color,
+                          TextWrap wrap = TextWrap::Overflow);
+  // A screen-space canvas of the interface layer as a root object, scaled to the screen.
+  static engine::RectTransform& RootCanvas(const std::string& name, int sortingOrder);
   // The interface was laid out for 1080 x 1920; other screens scale it to fit.
   static float CanvasScale();
 };

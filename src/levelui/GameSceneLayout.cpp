@@ -22,8 +22,6 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Prefabs.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Slider.h"
 #include "level/GameLogic.h"
@@ -78,16 +76,6 @@ engine::GameObject& BuildGoldCounter(engine::Transform& parent) {
   return root.gameObject();
 }
 
-engine::RectTransform& RootCanvas(const std::string& name, int sortingOrder) {
-  auto& go = engine::GameObject::Create<engine::RectTransform>(name);
-  auto& canvas = go.AddComponent<engine::Canvas>();
-  canvas.SetSortingLayerName(std::string(UIConfig::SORTING_LAYER_UI));
-  canvas.SetSortingOrder(sortingOrder);
-  canvas.SetScaleFactor(UiShapes::CanvasScale());
-  go.AddComponent<engine::GraphicRaycaster>();
-  return static_cast<engine::RectTransform&>(go.transform());
-}
-
 // Fields are filled before the display wakes, as a scene file would have them.
 void BuildDisplay(engine::RectTransform& screen) {
   engine::RectTransform& rootRect = U::Rect("GameSceneUI", screen);
@@ -97,7 +85,11 @@ void BuildDisplay(engine::RectTransform& screen) {
   auto& ui = root.AddComponent<GameSceneUIManager>();
 
   // The top bar: level and moves on the left, the targets on the right.
-  engine::RectTransform& bar = U::Place("TopBar", rootRect, {1080.0f, 330.0f}, {0.0f, -165.0f}, kTop);
+  // Across the whole top, whatever the screen's shape.
+  engine::RectTransform& bar = U::Rect("TopBar", rootRect);
+  bar.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+  bar.SetOffsetMin({0.0f, -330.0f});
+  bar.SetOffsetMax({0.0f, 0.0f});
   U::Fill(bar, kBar);
 
   engine::RectTransform& left = U::Place("Left", rootRect, {330.0f, 300.0f}, {175.0f, -160.0f}, kTopLeft);
@@ -175,7 +167,9 @@ void BuildDisplay(engine::RectTransform& screen) {
   engine::RectTransform& setting = U::Place("btnSetting", rootRect, {150.0f, 150.0f}, {-110.0f, 200.0f}, kBottomRight);
   U::Fill(setting, kPlateRim).SetRaycastTarget(true);
   U::Label(U::Place("Label", setting, {150.0f, 150.0f}, {0, 0}), 80, kWhite).SetText("⚙");
-  setting.gameObject().AddComponent<engine::Button>();
+  setting.gameObject().AddComponent<engine::Button>().onClick.AddListener([display = engine::Handle<GameSceneUIManager>(ui)] {
+    if (GameSceneUIManager* d = display.get()) d->BtnSettingClicked();
+  });
   ui.btnSetting = &setting.gameObject();
   engine::RectTransform& panel = U::Place("settingPanel", rootRect, {150.0f, 420.0f}, {-110.0f, 500.0f}, kBottomRight);
   U::Fill(panel, kBar);
@@ -241,7 +235,7 @@ void GameSceneLayout::Build(engine::Scene&) {
   engine::GameObject::Create("ElementGenerator").AddComponent<ElementGenerator>();
   engine::GameObject::Create("RenderManager").AddComponent<RenderManager>();
 
-  engine::RectTransform& screen = RootCanvas("GameSceneCanvas", UIConfig::BaseUISortingOrder);
+  engine::RectTransform& screen = U::RootCanvas("GameSceneCanvas", UIConfig::BaseUISortingOrder);
   BuildDisplay(screen);
 
   engine::GameObject& logicGo = engine::GameObject::Create("GameLogic");

@@ -433,6 +433,10 @@ void GameSceneUIManager::DropUsed(DropType /*type*/, bool /*isSuccessful*/) {
   if (GameLogic* logic = GameLogic::Instance()) logic->SetdropType(DropType::None);
 }
 
+void GameSceneUIManager::BtnSettingClicked() {
+  if (engine::GameObject* panel = settingPanel.get()) panel->SetActive(!panel->activeSelf());
+}
+
 void GameSceneUIManager::MaskGameUI() {
   if (engine::GameObject* mask = Mask.get()) mask->SetActive(true);
 }

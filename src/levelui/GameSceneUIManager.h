@@ -87,6 +87,8 @@ class GameSceneUIManager : public engine::Component, public LevelDisplay {
 
   // A booster touch of the level controller: the booster is disarmed.
   void DropUsed(DropType type, bool isSuccessful);
+  // Opens or closes the in-level settings panel.
+  void BtnSettingClicked();
   void MaskGameUI();
   void CancelMaskGameUI();
   void ShowUI();

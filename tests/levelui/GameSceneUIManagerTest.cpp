@@ -13,9 +13,11 @@
 #include "core/UserDataManager.h"
 #include "engine/AudioLog.h"
 #include "engine/Camera.h"
+#include "engine/ui/Button.h"
 #include "level/GameLogic.h"
 #include "support/BoardFixture.h"
 #include "support/GameSceneFixture.h"
+#include "support/UiClicks.h"
 
 namespace game {
 namespace {
@@ -35,9 +37,10 @@ TEST(GameSceneUIManagerCamera, SizeGrowsOneUnitPer195AboveADisplayOf720) {
   }
 }
 
-class GameSceneDisplay : public testing_support::GameSceneFixture {
+// A level of two small boards with two targets and a charging colour, its scene open.
+class GameSceneDisplayBase : public testing_support::GameSceneFixture {
  protected:
-  GameSceneDisplay() {
+  void Open(int32_t tutorialProgress) {
     LevelData level = testing_support::TestLevel({Board(), Board()});
     level.targetList.assign(LevelData::kTargetSlotCount, 0);
     level.targetList[0] = 3;
@@ -45,6 +48,7 @@ class GameSceneDisplay : public testing_support::GameSceneFixture {
     level.move = 25;
     level.skillProbabilityList = {0, 0, 6, 0, 0, 0, 0};
     UseLevel(level, 12);
+    UserDataManager::Instance().userData().tutorialProgress = tutorialProgress;
     OpenGameScene();
     Step(1, kDt);
   }
@@ -57,6 +61,16 @@ class GameSceneDisplay : public testing_support::GameSceneFixture {
     }
     return b;
   }
+};
+
+class GameSceneDisplay : public GameSceneDisplayBase {
+ protected:
+  GameSceneDisplay() { Open(0); }
+};
+
+class GameSceneDisplayAfterTutorial : public GameSceneDisplayBase {
+ protected:
+  GameSceneDisplayAfterTutorial() { Open(3); }
 };
 
 TEST_F(GameSceneDisplay, ShowsTheLevelTheMovesAndACounterPerTarget) {
@@ -153,6 +167,24 @@ TEST_F(GameSceneDisplay, TheLevelEndSlidesTheSidePanelsAway) {
   EXPECT_NEAR(display().Left->localPosition().x, left - 300.0f, 1e-3f);
   EXPECT_NEAR(display().Right->localPosition().x, right + 300.0f, 1e-3f);
   EXPECT_FALSE(bus->FramesOf(Msg::PlayerCanPlay, false).empty());
+}
+
+TEST_F(GameSceneDisplayAfterTutorial, TheSettingsButtonOpensAndClosesThePanel) {
+  ASSERT_TRUE(StepUntilNoticeWaits());
+  Tap();
+  Step(60, kDt);
+  EXPECT_FALSE(display().settingPanel->activeSelf());
+  const auto* button = display().btnSetting->GetComponent<engine::Button>();
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->interactable());
+  ASSERT_TRUE(testing_support::Click(*display().btnSetting->GetComponent<engine::Button>()));
+  EXPECT_TRUE(display().settingPanel->activeSelf());
+  ASSERT_TRUE(testing_support::Click(*display().btnSetting->GetComponent<engine::Button>()));
+  EXPECT_FALSE(display().settingPanel->activeSelf());
+}
+
+TEST_F(GameSceneDisplay, TheSettingsButtonWaitsForTheTutorial) {
+  EXPECT_FALSE(display().btnSetting->GetComponent<engine::Button>()->interactable());
 }
 
 }  // namespace

@@ -79,6 +79,16 @@ TEST_F(GildmereDriver, ATapOnceTheNoticeHasGrownStartsTheLevelBeforeItsThreeSeco
   EXPECT_TRUE(saved.contains("lifeConsumeTime"));
 }
 
+TEST_F(GildmereDriver, TheClockFlagSetsTheDayTheRecordIsLoadedOn) {
+  const auto record = dir.path() / "record.json";
+  // 2023-11-14 22:13:20 UTC; the 14th or 15th wherever the machine is.
+  const GameRun run = Game("--clock 1700000000 --dump-record " + Q(record), 30);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto saved = nlohmann::json::parse(Read(record));
+  EXPECT_EQ(saved["SaveYear"], 2023);
+  EXPECT_EQ(saved["SaveMonth"], 11);
+}
+
 TEST_F(GildmereDriver, AShotStepWritesThePicture) {
   const auto script = Write("shot.txt", "until GameLogic: Init 30\nshot " + (dir.path() / "board.png").string() + "\n");
   const GameRun run = Game("--level 3 --input " + Q(script));
