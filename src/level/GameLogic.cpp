@@ -10,6 +10,7 @@
 #include "board/Board.h"
 #include "board/BoardTemplates.h"
 #include "board/Cell.h"
+#include "board/Direction.h"
 #include "board/Element.h"
 #include "board/LevelLoader.h"
 #include "board/LevelParseResult.h"
@@ -28,8 +29,12 @@
 #include "core/GlobalVariables.h"
 #include "core/MessageDispatcher.h"
 #include "core/PlayGameData.h"
+#include "core/UpdateManager.h"
 #include "core/UserDataManager.h"
 #include "dialogs/DialogManagerTemp.h"
+#include "level/LogicMessageEvent.h"
+#include "level/ProcessDoubleClick.h"
+#include "level/SwitchMessage.h"
 #include "levelui/GameSceneUIManager.h"
 #include "progression/LifeManager.h"
 #include "rules/ProcessTool.h"
@@ -57,6 +62,26 @@ void Seat(Cell& cell, Element* piece) {
 
 void GameLogic::Awake() {
   _instance = this;
+  // The hints and auto-play of the rules read the running level through these.
+  RemoveCheckInfo::levelHooks.stopTiping = [] {
+    if (GameLogic* logic = Instance()) logic->isTiping = false;
+  };
+  RemoveCheckInfo::levelHooks.outOfMoves = [] {
+    const GameLogic* logic = Instance();
+    return logic == nullptr || logic->totleMoveCount >= logic->levelData.move;
+  };
+  RemoveCheckInfo::levelHooks.playSwap = [](Board* board, Element* moved, Element* partner) {
+    if (UpdateManager* loop = UpdateManager::Instance()) {
+      loop->AddMessageToLogicUpdate(LogicMessageEvent(
+          LogicMessageType::SwitchElement, SwitchMessage(board, moved, partner, true, Direction::Down)));
+    }
+  };
+  RemoveCheckInfo::levelHooks.playDoubleTap = [](Board* board, Element* bomb) {
+    if (UpdateManager* loop = UpdateManager::Instance()) {
+      loop->AddMessageToLogicUpdate(LogicMessageEvent(LogicMessageType::ProcessDoubleClick,
+                                                      std::make_shared<ProcessDoubleClick>(board, bomb)));
+    }
+  };
   GamePrefab = std::string(BoardTemplates::kBoardPath);
 }
 

@@ -15,14 +15,16 @@
 #include "core/UpdateManager.h"
 #include "core/UserDataManager.h"
 #include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Prefabs.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
-#include "engine/Input.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "level/BoardSimulator.h"
 #include "level/GameLogic.h"
 #include "rules/GetHaveElementAndCellTool.h"
 #include "rules/SkillManager.h"
@@ -446,5 +448,17 @@ void GameSceneUIManager::CancelMaskGameUI() {
 }
 
 void GameSceneUIManager::ShowUI() { gameObject().SetActive(true); }
+
+namespace {
+
+// boardsim and the benches build a level without the game scene; this is the display they make.
+const bool kSimulatorDisplay = [] {
+  BoardSimulator::DisplayMaker() = [] {
+    engine::GameObject::Create("GameSceneUIManager").AddComponent<GameSceneUIManager>();
+  };
+  return true;
+}();
+
+}  // namespace
 
 }  // namespace game
