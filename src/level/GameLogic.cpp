@@ -86,6 +86,9 @@ void GameLogic::Awake() {
 }
 
 void GameLogic::Start() {
+  // A controller made without a board parent (the board simulator, tests) gets its level and
+  // boards from its maker.
+  if (!BoardParent) return;
   BeeLevel = GameConfig::BeeLevel;
   GlobalVariables::UseAddStep = false;
   GlobalVariables::TournamentScoreBeforeLose = 0;

@@ -54,7 +54,8 @@ class GameLogic : public engine::Component {
   engine::Handle<Board> currentBoard;
   // Template of one board.
   std::string GamePrefab;
-  // Parent of every board; its local x scrolls between maps.
+  // Parent of every board; its local x scrolls between maps. The game scene sets it, and the
+  // controller then opens the level when it starts.
   engine::Handle<engine::Transform> BoardParent;
   // Shown while the double-bee booster is on.
   engine::Handle<engine::GameObject> yifener;

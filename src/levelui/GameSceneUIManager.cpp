@@ -114,6 +114,11 @@ void GameSceneUIManager::Start() {
     }
   }
 
+  // Without a coin counter the coins fly to the display itself.
+  const engine::Vector3 own = WorldOf(transform());
+  GoldNumV3_x = own.x;
+  GoldNumV3_y = own.y;
+  GoldNumV3_z = own.z;
   if (engine::GameObject* grid = GoldGrid.get()) {
     if (engine::GameObject* gold = engine::Prefabs::Instantiate(kGoldPrefabPath, &grid->transform())) {
       gold->transform().SetLocalPosition({0, 0, 0});

@@ -246,9 +246,9 @@ void StartSceneLayout::Build(engine::Scene&) {
 void StartSceneLayout::BuildLoadingScene(engine::Scene&) {
   MakeCamera();
   engine::RectTransform& screen = RootCanvas("LoadingCanvas", UIConfig::BaseUISortingOrder, Lifetime::Scene);
-  engine::RectTransform& sky = MakeRect("Background", screen);
-  Stretch(sky);
-  Fill(sky, kSky);
+  engine::RectTransform& sky = UiShapes::Rect("Background", screen);
+  UiShapes::Stretch(sky);
+  UiShapes::Fill(sky, kSky);
   const LoadingWidgets loading = BuildLoading(screen);
   // The loader wakes once its widgets exist.
   engine::GameObject& loader = engine::GameObject::Create("ReloadCastleScene");
