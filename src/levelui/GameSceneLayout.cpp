@@ -103,9 +103,9 @@ void BuildDisplay(engine::RectTransform& screen) {
   TextLabel& moves = U::Label(U::Place("moveText", movesPlate, {184.0f, 100.0f}, {0.0f, 10.0f}), 84, DialogLook::kBodyText);
   moves.SetFontStyle(engine::FontStyle::Bold);
   ui.moveText = &moves;
-  DialogLook::Localize(U::Label(U::Place("MovesLabel", movesPlate, {184.0f, 40.0f}, {0.0f, -48.0f}), 30,
-                             DialogLook::kBodyText),
-                       "GameScene_Moves");
+  TextLabel& movesLabel =
+      U::Label(U::Place("MovesLabel", movesPlate, {184.0f, 40.0f}, {0.0f, -48.0f}), 30, DialogLook::kBodyText);
+  DialogLook::Localize(movesLabel, "GameScene_Moves");
   engine::RectTransform& goldGrid = U::Place("GoldGrid", left, {260.0f, 80.0f}, {0.0f, -118.0f});
   U::Fill(goldGrid, {0.0f, 0.0f, 0.0f, 0.35f});
   ui.GoldGrid = &goldGrid.gameObject();
@@ -182,7 +182,8 @@ void BuildDisplay(engine::RectTransform& screen) {
 
   engine::RectTransform& skip = U::Place("TapToSkip", rootRect, {700.0f, 110.0f}, {0.0f, 420.0f}, kBottom);
   U::Fill(skip, {0.0f, 0.0f, 0.0f, 0.5f});
-  DialogLook::Localize(U::Label(U::Place("Label", skip, {700.0f, 110.0f}, {0, 0}), 52, kWhite), "GameScene_TapToSkip");
+  TextLabel& skipLabel = U::Label(U::Place("Label", skip, {700.0f, 110.0f}, {0, 0}), 52, kWhite);
+  DialogLook::Localize(skipLabel, "GameScene_TapToSkip");
   ui.TapToSkip = &skip.gameObject();
 
   engine::RectTransform& mask = U::Rect("Mask", rootRect);
