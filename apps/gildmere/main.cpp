@@ -1,6 +1,8 @@
 // The game binary: reads the flags, sets up the engine, runs the frame loop and, on a quit
-// (asked by the game, the frame budget, or SIGINT/SIGTERM), ends through the quit path.
+// (asked by the game, the frame budget, or SIGINT/SIGTERM), ends through the quit path. A
+// minimised or left window and SIGTSTP pause the game; coming back resumes it.
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <csignal>
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "GameScenes.h"
@@ -19,8 +22,11 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
+#include "net/Reachability.h"
+#include "online/core/ConnectionStateHandler.h"
 #include "online/core/NakamaConfig.h"
 #include "sdl/FrontEnd.h"
+#include "sdl/SuspendSignals.h"
 
 namespace {
 
@@ -38,6 +44,13 @@ struct Flags {
   std::optional<engine::CommandLine::Size> size;
 };
 
+bool IsPngName(std::string_view file) {
+  if (file.size() <= 4) return false;
+  std::string ext(file.substr(file.size() - 4));
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext == ".png";
+}
+
 engine::CommandLine MakeCommandLine(Flags& f) {
   engine::CommandLine cl("gildmere", "The match-3 game with its castle.");
   cl.AddSwitch("headless", "run the frame loop without a window", &f.headless);
@@ -52,7 +65,13 @@ engine::CommandLine MakeCommandLine(Flags& f) {
   cl.AddListed("resources", "DIR", "folder of the game's content");
   cl.AddListed("settings", "FILE", "settings file (JSON object)");
   cl.AddListed("set", "KEY=VALUE", "one setting, above the file and the environment");
-  cl.AddText("screenshot", "FILE.png", "write the last frame to FILE.png", &f.screenshot);
+  cl.AddValue("screenshot", "FILE.png", "write the last frame to FILE.png",
+              [&f](std::string_view file) -> std::optional<std::string> {
+                // The frame is written as PNG; another name would mislabel it.
+                if (!IsPngName(file)) return "'" + std::string(file) + "' must end in .png";
+                f.screenshot = std::string(file);
+                return std::nullopt;
+              });
   cl.AddSize("size", "screen size in pixels, e.g. 1080x1920", &f.size, 16384);
   return cl;
 }
@@ -71,6 +90,8 @@ int main(int argc, char** argv) {
   engine::Runtime::Reset(engine::ClockSource::Steady);
   // The version this build ships as; the server's app versions are compared with the same.
   engine::Application::SetVersion(game::NakamaConfig::GetDefault().ClientVersion);
+  // The device's own network state feeds the reachability monitor.
+  game::ConnectionStateHandler::SetReachabilityProbe([] { return net::ProbeReachability(); });
   // The engine takes its own flags (data folder, resources, settings) and logs what is wrong.
   const auto rest = engine::Application::ApplyArguments(args);
   if (!rest) return 2;
@@ -83,6 +104,11 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(engine::Resources::Root(), ec)) {
     std::cerr << "gildmere: the resources folder " << engine::Resources::Root() << " is missing\n";
     return 2;
+  }
+  // Without a usable data folder the player's progress would be lost: stop before anything runs.
+  if (const auto problem = engine::Application::CheckDataFolder()) {
+    std::cerr << "gildmere: cannot keep the player's progress: " << *problem << "\n";
+    return 1;
   }
 
   if (flags.seed) {
@@ -102,6 +128,8 @@ int main(int argc, char** argv) {
 
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
+  // Ctrl+Z pauses the game (which saves) before the process stops; fg resumes it.
+  sdl::SuspendSignals::Install();
 
   gildmere::GameScenes::Register();
   engine::SceneManager::LoadScene(gildmere::GameScenes::kStartScene);
@@ -115,5 +143,6 @@ int main(int argc, char** argv) {
   engine::MainLoop::Run(loop);
   const bool shotWritten = frontEnd->Finish();
   engine::Runtime::Shutdown();
+  if (const int status = engine::Application::ExitCode()) return status;  // a start refused
   return shotWritten ? 0 : 1;
 }

@@ -1,5 +1,5 @@
 // The lifecycle component: one live manager that survives scene loads, the engine's pause,
-// resume and quit handed on, a failing save that stops the rest; and DontDestroy.
+// resume and quit handed on, saves on disk before a pause or quit ends; and DontDestroy.
 #include "core/ApplicationLifecycleManager.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "support/EngineFixture.h"
+#include "sdl/EventPump.h"
 #include "support/ScopedDataDir.h"
 
 namespace {
@@ -86,13 +87,50 @@ TEST_F(ApplicationLifecycleManagerTest, TheEnginesPauseResumeAndQuitReachTheCont
   EXPECT_FALSE(NotificationManager::ScheduledIds().empty());
 }
 
-TEST_F(ApplicationLifecycleManagerTest, AFailingSaveStopsThePauseBeforeTheReminders) {
+TEST_F(ApplicationLifecycleManagerTest, MinimisingTheWindowSavesTheRecordToItsFileAndRestoringCancelsReminders) {
+  GameObject::Create("InitGame").AddComponent<ApplicationLifecycleManager>();
+  Step();
+  const std::filesystem::path file = UserDataManager::Instance().dataFilePath;
+  std::filesystem::remove(file);
+  UserDataManager::Instance().userData().coin = 4321;
+
+  SDL_Event minimise{};
+  minimise.type = SDL_WINDOWEVENT;
+  minimise.window.event = SDL_WINDOWEVENT_MINIMIZED;
+  sdl::EventPump::Handle(minimise, 1920);
+  EXPECT_EQ(saves, 1);
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_FALSE(NotificationManager::ScheduledIds().empty());
+
+  UserDataManager::Reset();
+  UserDataManager::Instance().InitDesEncrypt({});
+  UserDataManager::Instance().Load();
+  EXPECT_EQ(UserDataManager::Instance().userData().coin, 4321) << "the record on disk is the paused one";
+
+  SDL_Event restore = minimise;
+  restore.window.event = SDL_WINDOWEVENT_RESTORED;
+  sdl::EventPump::Handle(restore, 1920);
+  EXPECT_TRUE(NotificationManager::ScheduledIds().empty());
+}
+
+// The pause waits for the writer, so a failed write is said before the app may be ended.
+TEST_F(ApplicationLifecycleManagerTest, AFailingSaveIsLoggedBeforeThePauseEnds) {
   GameObject::Create("InitGame").AddComponent<ApplicationLifecycleManager>();
   UserDataManager::Instance().dataFilePath = (dataDir.path() / "missing" / "GameData.dat").string();
   engine::Runtime::Pause();
-  EXPECT_EQ(saves, 0);
-  EXPECT_TRUE(NotificationManager::ScheduledIds().empty());
-  EXPECT_GE(log.Count(engine::LogType::Exception), 1u) << "the engine logs what the hook threw";
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(log.CountContaining("the previous file is kept"), 1u);
+  EXPECT_EQ(log.Count(engine::LogType::Exception), 0u);
+}
+
+TEST_F(ApplicationLifecycleManagerTest, ThePauseAndTheQuitFindTheSaveOnDisk) {
+  GameObject::Create("InitGame").AddComponent<ApplicationLifecycleManager>();
+  const std::filesystem::path file = UserDataManager::Instance().dataFilePath;
+  engine::Runtime::Pause();
+  EXPECT_TRUE(std::filesystem::exists(file)) << "written before the pause hook returned";
+  std::filesystem::remove(file);
+  engine::Runtime::Quit();
+  EXPECT_TRUE(std::filesystem::exists(file)) << "written before the quit hook returned";
 }
 
 TEST_F(ApplicationLifecycleManagerTest, DontDestroyKeepsItsObjectFromTheFirstFrame) {
