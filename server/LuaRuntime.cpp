@@ -195,6 +195,29 @@ void PushObject(lua_State* L, const StorageObject& o) {
   lua_setfield(L, -2, "update_time");
 }
 
+void PushObjects(lua_State* L, const std::vector<StorageObject>& objects) {
+  lua_createtable(L, static_cast<int>(objects.size()), 0);
+  lua_Integer i = 1;
+  for (const auto& o : objects) {
+    PushObject(L, o);
+    lua_rawseti(L, -2, i++);
+  }
+}
+
+// Calls each(t) for the table at every index of the list argument 1.
+template <typename Each>
+void ForEachListTable(lua_State* L, const char* what, Each&& each) {
+  luaL_checktype(L, 1, LUA_TTABLE);
+  const lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, 1));
+  for (lua_Integer i = 1; i <= n; ++i) {
+    lua_rawgeti(L, 1, i);
+    if (!lua_istable(L, -1)) throw std::runtime_error(std::string("expects a list of ") + what);
+    const int top = lua_gettop(L);
+    each(top);
+    lua_settop(L, top - 1);
+  }
+}
+
 int NkRegisterRpc(lua_State* L) {
   luaL_checktype(L, 1, LUA_TFUNCTION);
   std::string id = luaL_checkstring(L, 2);
@@ -233,36 +256,18 @@ int NkJsonDecode(lua_State* L) {
 }
 
 int NkStorageRead(lua_State* L) {
-  luaL_checktype(L, 1, LUA_TTABLE);
   std::vector<StorageObjectId> ids;
-  const lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, 1));
-  for (lua_Integer i = 1; i <= n; ++i) {
-    lua_rawgeti(L, 1, i);
-    if (!lua_istable(L, -1)) throw std::runtime_error("expects a list of object ids");
-    const int t = lua_gettop(L);
+  ForEachListTable(L, "object ids", [&](int t) {
     ids.push_back({FieldText(L, t, "collection", true), FieldText(L, t, "key", true),
                    FieldText(L, t, "user_id", false)});
-    lua_pop(L, 1);
-  }
-  auto& rt = RuntimeOf(L);
-  const auto objects = rt.db().Read(Caller{}, ids);
-  lua_createtable(L, static_cast<int>(objects.size()), 0);
-  lua_Integer i = 1;
-  for (const auto& o : objects) {
-    PushObject(L, o);
-    lua_rawseti(L, -2, i++);
-  }
+  });
+  PushObjects(L, RuntimeOf(L).db().Read(Caller{}, ids));
   return 1;
 }
 
 int NkStorageWrite(lua_State* L) {
-  luaL_checktype(L, 1, LUA_TTABLE);
   std::vector<StorageWrite> writes;
-  const lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, 1));
-  for (lua_Integer i = 1; i <= n; ++i) {
-    lua_rawgeti(L, 1, i);
-    if (!lua_istable(L, -1)) throw std::runtime_error("expects a list of objects");
-    const int t = lua_gettop(L);
+  ForEachListTable(L, "objects", [&](int t) {
     StorageWrite w;
     w.collection = FieldText(L, t, "collection", true);
     w.key = FieldText(L, t, "key", true);
@@ -275,13 +280,12 @@ int NkStorageWrite(lua_State* L) {
     json value = ToJson(L, -1, 0);
     if (!value.is_object()) value = json::object();  // an empty table is an empty object
     w.value = value.dump();
-    lua_pop(L, 2);
     if (w.permissionRead < 0 || w.permissionRead > 2 || w.permissionWrite < 0 ||
         w.permissionWrite > 1) {
       throw std::runtime_error("expects permissions read 0..2 and write 0..1");
     }
     writes.push_back(std::move(w));
-  }
+  });
   auto& rt = RuntimeOf(L);
   const auto acks = rt.db().Write(Caller{}, writes);
   lua_createtable(L, static_cast<int>(acks.size()), 0);
@@ -311,12 +315,7 @@ int NkStorageList(lua_State* L) {
   std::string next;
   const auto objects =
       rt.db().List(Caller{}, collection, userId, std::clamp(limit, 1, 100), cursor, &next);
-  lua_createtable(L, static_cast<int>(objects.size()), 0);
-  lua_Integer i = 1;
-  for (const auto& o : objects) {
-    PushObject(L, o);
-    lua_rawseti(L, -2, i++);
-  }
+  PushObjects(L, objects);
   if (next.empty()) {
     lua_pushnil(L);
   } else {
@@ -450,8 +449,9 @@ LuaRuntime::LuaRuntime(Database& db, std::vector<std::filesystem::path> moduleDi
   L_ = luaL_newstate();
   if (!L_) throw std::runtime_error("cannot create the Lua state");
   luaL_openlibs(L_);
-  // Modules get no file, process or debug access beyond what the nakama module offers.
-  for (const char* name : {"io", "debug", "dofile", "loadfile"}) {
+  // The game server's Lua offers base, math, string, table and part of os; modules get no file,
+  // process, debug or bytecode access beyond what the nakama module offers.
+  for (const char* name : {"io", "debug", "dofile", "loadfile", "load", "coroutine", "utf8"}) {
     lua_pushnil(L_);
     lua_setglobal(L_, name);
   }
@@ -460,6 +460,10 @@ LuaRuntime::LuaRuntime(Database& db, std::vector<std::filesystem::path> moduleDi
     lua_pushnil(L_);
     lua_setfield(L_, -2, name);
   }
+  lua_pop(L_, 1);
+  lua_getglobal(L_, "string");
+  lua_pushnil(L_);
+  lua_setfield(L_, -2, "dump");
   lua_pop(L_, 1);
   lua_pushlightuserdata(L_, this);
   lua_setfield(L_, LUA_REGISTRYINDEX, kRuntimeKey);

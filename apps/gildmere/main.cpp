@@ -1,5 +1,6 @@
 // The game binary: reads the flags, sets up the engine, runs the frame loop and, on a quit
-// (asked by the game, the frame budget, or SIGINT/SIGTERM), ends through the quit path.
+// (asked by the game, the frame budget, or SIGINT/SIGTERM), ends through the quit path. A
+// minimised or left window and SIGTSTP pause the game; coming back resumes it.
 #include <algorithm>
 #include <atomic>
 #include <csignal>
@@ -23,6 +24,7 @@
 #include "online/core/ConnectionStateHandler.h"
 #include "online/core/NakamaConfig.h"
 #include "sdl/FrontEnd.h"
+#include "sdl/SuspendSignals.h"
 
 namespace {
 
@@ -106,6 +108,8 @@ int main(int argc, char** argv) {
 
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
+  // Ctrl+Z pauses the game (which saves) before the process stops; fg resumes it.
+  sdl::SuspendSignals::Install();
 
   gildmere::GameScenes::Register();
   engine::SceneManager::LoadScene(gildmere::GameScenes::kStartScene);
