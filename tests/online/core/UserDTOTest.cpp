@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/DropType.h"
+#include "core/UserDataSamples.h"
 
 namespace {
 
@@ -15,50 +16,13 @@ using game::UserData;
 using game::UserDTO;
 
 UserData Filled() {
-  UserData d;
-  d.level = 35;
-  d.stage = 4;
-  d.exp = 3;
-  d.medal = 5;
-  d.preLevel = 34;
-  d.coin = 1200;
-  d.scrollNum = 7;
-  d.BankNum = 8;
-  d.bombNumber = 9;
-  d.rainBowBallNumber = 10;
-  d.doubleBeesNumber = 11;
-  d.malletNumber = 12;
-  d.magicMalletNumber = 13;
-  d.gloveNumber = 14;
-  d.life = 5;
+  UserData d = core_test::FullRecord();
   d.lifeConsumeTime = 1700000000001;
-  d.unlimitedLife = true;
-  d.lifeRecoverTime = 1700000000002;
-  d.unlimitedLifeTM = 3600;
-  d.unlimitedLifeStartTM = 1700000000;
-  d.UnlockRoleIDList = {1, 3};
-  d.UnlockRoomIDList = {2};
-  d.unlockRoomIds = 6;
   d.unlockItemInfo = {{1, 2, 3}, {4, 5, 0}};
-  d.UnlockAreaBomb = true;
-  d.UnlockDoubleBee = true;
-  d.UnlockColorBomb = false;
-  d.UnlockSpoon = true;
-  d.UnlockHammar = true;
-  d.UnlockGlove = true;
-  d.finishTaskString = "1,2,3";
-  d.currDoTaskString = "4";
-  d.LastFinishTaskID = 3;
-  d.LastFinishTaskStage = 1;
-  d.moneySpend = 99;
-  d.LastBuyTime = 1690000000;
-  d.DailyBonuseLevel = 2;
   d.DailyBonuseArray = {DropType::ColorBomb, DropType::Glove};
-  d.LastLoginTime = 1700000100;
   d.castleName = "قلعه";
-  d.catName = "Pishi";
-  d.isCatUnlock = true;
-  d.tutorialProgress = 2;
+  d.soundEnabled = true;
+  d.avatarId = "from-record";
   return d;
 }
 
