@@ -8,7 +8,11 @@ namespace game {
 
 DeviceInfoDTO DeviceInfoDTO::FromCurrentDevice() { return DeviceInfoDTO{GetFCMToken()}; }
 
-std::string DeviceInfoDTO::GetFCMToken() { return engine::PlayerPrefs::GetString("fcm_token", ""); }
+std::string DeviceInfoDTO::GetFCMToken() {
+  // The stored setting's name (not a text-table key).
+  static const std::string storedToken = "fcm_token";
+  return engine::PlayerPrefs::GetString(storedToken);
+}
 
 std::string DeviceInfoDTO::GetDeviceModel() { return engine::Application::deviceModel(); }
 
