@@ -8,14 +8,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "ApiError.h"
 #include "Database.h"
+#include "engine/BoundedFile.h"
 
 namespace gmserver {
 namespace {
@@ -23,6 +22,9 @@ namespace {
 using nlohmann::json;
 
 constexpr int kMaxDepth = 64;
+// Data files and modules are the server's own; anything past these is a wrong file.
+constexpr std::size_t kMaxFileReadBytes = 16 * engine::BoundedFile::kMiB;
+constexpr std::size_t kMaxModuleBytes = 4 * engine::BoundedFile::kMiB;
 constexpr char kRuntimeKey[] = "gildmere.runtime";
 constexpr char kRpcTableKey[] = "gildmere.rpcs";
 
@@ -364,12 +366,9 @@ int NkFileRead(lua_State* L) {
     if (part == "..") ok = false;
   }
   if (!ok) throw std::runtime_error("file_read refuses the path '" + rel + "'");
-  std::ifstream in(RuntimeOf(L).filesRoot() / p, std::ios::binary);
-  if (!in) throw std::runtime_error("file_read cannot open '" + rel + "'");
-  std::ostringstream text;
-  text << in.rdbuf();
-  const std::string content = text.str();
-  lua_pushlstring(L, content.data(), content.size());
+  const engine::FileReadResult read = engine::BoundedFile::Read(RuntimeOf(L).filesRoot() / p, kMaxFileReadBytes);
+  if (!read.ok()) throw std::runtime_error("file_read: '" + rel + "' " + read.reason);
+  lua_pushlstring(L, read.bytes.data(), read.bytes.size());
   return 1;
 }
 
@@ -412,12 +411,14 @@ int SearchModule(lua_State* L) {
     }
     for (const auto& dir : RuntimeOf(L).moduleDirs()) {
       const auto path = dir / (name + ".lua");
-      std::ifstream in(path, std::ios::binary);
-      if (!in) continue;
-      std::ostringstream text;
-      text << in.rdbuf();
-      const std::string code = text.str();
-      status = luaL_loadbufferx(L, code.data(), code.size(),
+      const engine::FileReadResult read = engine::BoundedFile::Read(path, kMaxModuleBytes);
+      if (read.status == engine::FileReadStatus::Missing) continue;
+      if (!read.ok()) {
+        lua_pushstring(L, ("module " + path.filename().string() + " " + read.reason).c_str());
+        status = LUA_ERRFILE;
+        break;
+      }
+      status = luaL_loadbufferx(L, read.bytes.data(), read.bytes.size(),
                                 ("@" + path.filename().string()).c_str(), "t");
       if (status == LUA_OK) lua_pushstring(L, path.string().c_str());
       break;

@@ -43,6 +43,7 @@
 #include "engine/Application.h"
 #include "engine/AssetBundle.h"
 #include "engine/AtomicFile.h"
+#include "engine/BoundedFile.h"
 #include "engine/Camera.h"
 #include "engine/Debug.h"
 #include "engine/Input.h"
@@ -136,10 +137,17 @@ std::string TwoDigits(int64_t value) {
   return text;
 }
 
+// Kept analytics lines; a larger file is not sent (and stays for inspection).
+constexpr std::size_t kMaxLegacyFileBytes = 4 * engine::BoundedFile::kMiB;
+
 std::optional<std::string> ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  engine::FileReadResult read = engine::BoundedFile::Read(path, kMaxLegacyFileBytes);
+  if (read.status == engine::FileReadStatus::Missing) return std::nullopt;
+  if (!read.ok()) {
+    DebugUtils::LogError(DebugType::IO, "Legacy analytics file " + path + " " + read.reason + "; not sent");
+    return std::nullopt;
+  }
+  return std::move(read.bytes);
 }
 
 }  // namespace
