@@ -288,6 +288,8 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
   return std::nullopt;
 }
 
+bool Resources::IsSafePath(std::string_view path) { return IsSafeRelative(path); }
+
 bool Resources::Exists(std::string_view path) {
   if (!CheckPath(path)) return false;
   return FindChecked(path, kTextExtensions).found == Found::Yes;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/sdl/PixelAt.h"
+
 namespace {
 
 using sdl::PlaceholderArt;
@@ -18,12 +20,7 @@ const std::vector<std::string> kPieceNames{"green", "blue", "cyan", "orange", "r
 
 std::tuple<int, int, int, int> Key(SDL_Color c) { return {c.r, c.g, c.b, c.a}; }
 
-SDL_Color PixelAt(SDL_Surface* s, int x, int y) {
-  const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-  SDL_Color c{};
-  SDL_GetRGBA(row[x], s->format, &c.r, &c.g, &c.b, &c.a);
-  return c;
-}
+using sdl_test::PixelAt;
 
 TEST(PlaceholderArt, SameNameSameStyle) {
   for (const std::string name : {"green", "fly_bomb", "ice_1", "touxiang", "Textures/x"}) {
