@@ -62,14 +62,13 @@ engine::KeyCode EventPump::KeyFor(SDL_Keycode key) {
 bool EventPump::Handle(const SDL_Event& event, int screenHeight) {
   switch (event.type) {
     case SDL_WINDOWEVENT:
+      HandleWindow(event.window);
+      return true;  // shown, resized or exposed: the picture is drawn again
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       return true;
     case SDL_QUIT:
       engine::Application::Quit();
-      break;
-    case SDL_WINDOWEVENT:
-      HandleWindow(event.window);
       break;
     // Where SDL runs on a phone it reports the app going to the background and back.
     case SDL_APP_WILLENTERBACKGROUND:
