@@ -74,7 +74,7 @@ engine::GameObject& GetLifeDlg::Build(engine::Transform& parent) {
   return look.root();
 }
 
-void GetLifeDlg::Register() {
+void GetLifeDlg::RegisterPrefab() {
   engine::Prefabs::Register(DialogResourcePath(DialogType::GetLifeDlg), &GetLifeDlg::Build);
   LifeManager::refreshLifeDialog = [] {
     GetLifeDlg* dialog = Instance();

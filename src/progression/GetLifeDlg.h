@@ -21,7 +21,7 @@ class GetLifeDlg : public BaseDialog {
   static engine::GameObject& Build(engine::Transform& parent);
   // Puts this dialog's template in place of the empty panel of its kind and lets the lives
   // service refresh it (after DialogPrefabs::Register).
-  static void Register();
+  static void RegisterPrefab();
 
   engine::Handle<LocalizationText> upContent;
   engine::Handle<LocalizationText> downContent;

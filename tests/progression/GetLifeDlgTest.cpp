@@ -36,7 +36,7 @@ class GetLife : public testing_support::DialogScene {
     engine::GameObject::Create("InitGame").AddComponent<game::UpdateManager>();
     // This dialog's own template in place of the empty panel made for its kind.
     manager().DestroyDialog(DialogType::GetLifeDlg);
-    GetLifeDlg::Register();
+    GetLifeDlg::RegisterPrefab();
     manager().CreateDialog(DialogType::GetLifeDlg);
     analytics::Recorder::Main().Clear();
   }
