@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "castle/Camera3DManager.h"
 #include "castle/CameraControl.h"
 #include "castle/CameraHooks.h"
 #include "castle/CameraMoveLimitManager.h"
@@ -16,15 +15,8 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 
 namespace game {
-
-namespace {
-
-engine::Vector3 ToScreen3(engine::Vector2 p) { return {p.x, p.y, 0}; }
-
-}  // namespace
 
 void Camera2DManager::Awake() {
   cam = GetComponent<engine::Camera>();
@@ -40,27 +32,11 @@ void Camera2DManager::Awake() {
   AdjustSpeed();
 }
 
-float Camera2DManager::Size() const {
-  return cam.get() != nullptr ? cam->orthographicSize() : GeneralConfig::StartCameraSize;
-}
-
-void Camera2DManager::AdjustSpeed() {
-  const float s = Size();
-  PanSpeedX = s / 8 * 30;
-  PanSpeedY = s / 8 * 16;
-  perSlowDown = s / 8 * GeneralConfig::CameraSlowDownSpeed;
-}
-
-bool Camera2DManager::PointerOverUI() {
-  engine::EventSystem* events = engine::EventSystem::current();
-  return events != nullptr && events->IsPointerOverGameObject();
-}
-
 bool Camera2DManager::InputBlocked() const {
   return CameraHooks::IsPlotStepRunning() || GlobalVariables::UnderChangeItemControl;
 }
 
-bool Camera2DManager::JudgeClickOnUI() {
+bool Camera2DManager::JudgeClickOnUI() const {
   if (engine::Input::touchCount() == 0) return false;
   const engine::Vector2 p = engine::Input::GetTouch(0).position;
   auto over = [&p](const engine::GameObject* owner) {
@@ -84,10 +60,7 @@ engine::Vector3 Camera2DManager::Clamped(engine::Vector3 p) const {
 
 void Camera2DManager::Update() {
   if (GlobalVariables::UnderChangeItemControl || cam.get() == nullptr) return;
-  if (Size() != lastCameraSize) {
-    if (CameraControl* control = CameraControl::Instance()) control->SetAllCameraSize(Size());
-    lastCameraSize = Size();
-  }
+  SyncCameraSize();
   if (xControlMove || yControlMove) {
     ControlMoveStep();
     return;
@@ -106,78 +79,6 @@ void Camera2DManager::Update() {
   HandleScaleBack();
 }
 
-void Camera2DManager::StartDrag(engine::Vector3 position, int fingerId) {
-  lastPanPosition = dragStartPosition = position;
-  panFingerId = fingerId;
-  panActive = true;
-  delayMoveX = delayMoveY = false;
-  slowDown = 0;
-  dragTM = 0;
-}
-
-void Camera2DManager::EndDrag(engine::Vector3 endPosition) {
-  delayMoveX = delayMoveY = true;
-  dragDis = cam->ScreenToViewportPoint(dragStartPosition - endPosition);
-  const float perSecond = dragTM > 0 ? Size() * 0.125f / dragTM : 0.0f;
-  dragSpeedX = dragDis.x * perSecond;
-  dragSpeedY = dragDis.y * perSecond;
-  Camera3DManager::DealDragSpeed(dragSpeedX, dragSpeedY, PanSpeedX, PanSpeedY);
-}
-
-void Camera2DManager::HandleTouch() {
-  if (InputBlocked() || PointerOverUI()) return;
-  const int count = engine::Input::touchCount();
-  if (count == 2) {
-    if (JudgeClickOnUI()) return;
-    panActive = false;
-    const engine::Vector2 a = engine::Input::GetTouch(0).position;
-    const engine::Vector2 b = engine::Input::GetTouch(1).position;
-    if (zoomActive) {
-      ZoomCamera((a - b).magnitude() - (lastZoomPositions[0] - lastZoomPositions[1]).magnitude(),
-                 ZoomSpeedTouch);
-    }
-    lastZoomPositions[0] = a;
-    lastZoomPositions[1] = b;
-    zoomActive = true;
-  } else if (count == 1) {
-    if (JudgeClickOnUI()) return;
-    zoomActive = false;
-    const engine::Touch touch = engine::Input::GetTouch(0);
-    if (touch.phase == engine::TouchPhase::Began) {
-      StartDrag(ToScreen3(touch.position), touch.fingerId);
-    } else if (touch.fingerId == panFingerId && touch.phase == engine::TouchPhase::Moved) {
-      PanCamera(ToScreen3(touch.position));
-    }
-    if (panActive) dragTM += engine::Time::deltaTime();
-  } else {
-    if (panActive) {
-      slowDown = 0;
-      EndDrag(lastPanPosition);
-    }
-    HandleDelayMove();
-    panActive = zoomActive = false;
-  }
-}
-
-void Camera2DManager::HandleMouse() {
-  if (InputBlocked()) return;
-  const engine::Vector3 mouse = engine::Input::mousePosition();
-  if (engine::Input::GetMouseButtonDown(0) && !PointerOverUI()) {
-    StartDrag(mouse, panFingerId);
-  } else if (engine::Input::GetMouseButtonUp(0) && !PointerOverUI()) {
-    dragEndPosition = mouse;
-    panActive = false;
-    EndDrag(mouse);
-  } else if (engine::Input::GetMouseButton(0) && !PointerOverUI()) {
-    PanCamera(mouse);
-  }
-  if (panActive) dragTM += engine::Time::deltaTime();
-  zoomActive = true;
-  ZoomCamera(engine::Input::mouseScrollDelta().y * Camera3DManager::kScrollWheelAxisPerNotch,
-             ZoomSpeedMouse);
-  zoomActive = false;
-}
-
 void Camera2DManager::PanCamera(engine::Vector3 p) {
   if (!panActive) return;
   const engine::Vector3 d = cam->ScreenToViewportPoint(lastPanPosition - p);
@@ -186,21 +87,6 @@ void Camera2DManager::PanCamera(engine::Vector3 p) {
   pos.y += d.y * PanSpeedY;
   transform().SetPosition(Clamped(pos));
   lastPanPosition = p;
-}
-
-void Camera2DManager::ZoomCamera(float offset, float speed) {
-  if (offset == 0 || !zoomActive || PointerOverUI()) return;
-  if (cam->orthographic()) {
-    float size = std::max(cam->orthographicSize() - offset * speed, 0.1f);
-    size = std::clamp(size, GeneralConfig::MinCameraSize, GeneralConfig::MaxCameraSize);
-    cam->SetOrthographicSize(size);
-    lastCameraSize = size;
-    AdjustSpeed();
-    CameraMoveLimitManager::DealCameraMoveLimit(size);
-  } else {
-    cam->SetFieldOfView(
-        std::clamp(cam->fieldOfView() - offset * speed, ZoomBounds[0], ZoomBounds[1]));
-  }
 }
 
 void Camera2DManager::HandleDelayMove() {
@@ -219,7 +105,7 @@ void Camera2DManager::HandleDelayMove() {
       flag = false;
       return;
     }
-    speed = Camera3DManager::SlowedSpeed(speed, direction, step);
+    speed = SlowedSpeed(speed, direction, step);
     if (speed == 0) {
       flag = false;
       return;
@@ -255,19 +141,6 @@ void Camera2DManager::HandleDelayMoveBack() {
   transform().SetPosition(p);
 }
 
-void Camera2DManager::HandleScaleBack() {
-  if (zoomActive) return;
-  float size = Size();
-  if (size > GeneralConfig::MaxCameraSize - 0.5f) {
-    size -= 0.1f;
-  } else if (size < GeneralConfig::MinCameraSize + 0.5f) {
-    size += 0.1f;
-  }
-  cam->SetOrthographicSize(size);
-  lastCameraSize = size;
-  CameraMoveLimitManager::DealCameraMoveLimit(size);
-}
-
 void Camera2DManager::MoveTo(float x, float y, float z, float moveTime, float scale,
                              float scaleTime, bool underControl) {
   (void)z;
@@ -293,17 +166,8 @@ void Camera2DManager::MoveTo(float x, float y, float z, float moveTime, float sc
 void Camera2DManager::ControlMoveStep() {
   const float dt = engine::Time::deltaTime();
   engine::Vector3 p = transform().position();
-  auto axis = [dt](bool& flag, float& pos, float speed, float target) {
-    if (speed > 0 && pos < target) {
-      pos = pos + speed * dt >= target ? target : pos + speed * dt;
-    } else if (speed < 0 && pos > target) {
-      pos = pos + speed * dt <= target ? target : pos + speed * dt;
-    } else {
-      flag = false;
-    }
-  };
-  if (xControlMove) axis(xControlMove, p.x, underControlSpeedX, targetPos.x);
-  if (yControlMove) axis(yControlMove, p.y, underControlSpeedY, targetPos.y);
+  StepAxis(xControlMove, p.x, underControlSpeedX, targetPos.x, dt);
+  StepAxis(yControlMove, p.y, underControlSpeedY, targetPos.y, dt);
   transform().SetPosition(p);
   if (!xControlMove && !yControlMove) {
     controlScale = true;
