@@ -18,7 +18,6 @@
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/Element.h"
-#include "core/DesEncryption.h"
 #include "core/FileIOHelper.h"
 #include "core/UserDataManager.h"
 #include "engine/Application.h"
@@ -29,8 +28,6 @@
 #include "level/GameLogic.h"
 #include "rules/RemoveCheckInfo.h"
 #include "rules/RemoveMatchTool.h"
-#include "store/NrbfBinding.h"
-#include "store/NrbfWriter.h"
 
 namespace {
 
@@ -269,14 +266,14 @@ void BM_SaveFirstStartRecord(benchmark::State& state) {
   game::UserDataManager::Reset();
   game::UserDataManager& manager = game::UserDataManager::Instance();
   manager.Load();  // no save yet: a first-start record
+  manager.WaitForSaves();
   const game::UserData record = manager.userData();
-  const game::DesEncryption cipher(game::UserDataManager::DesKey());
-  const store::NrbfWriter writer;
+  const game::FileIOHelper& files = game::FileIOHelper::Instance();
   const int64_t linesBefore = log.lines();
   int64_t bytes = 0;
   for (auto _ : state) {
-    const std::vector<uint8_t> plain = writer.Write(*store::NrbfEncode(record));
-    const std::vector<uint8_t> sealed = cipher.Encrypt(plain);
+    // What a save does on the calling thread; the disk is the background writer's.
+    const std::string sealed = files.Seal(record);
     benchmark::DoNotOptimize(sealed.data());
     bytes += static_cast<int64_t>(sealed.size());
   }

@@ -1,7 +1,9 @@
-// Scene builders of the game. The castle and game scenes are empty until their screens exist.
+// Scene builders of the game.
 #include "GameScenes.h"
 
+#include "castle/CastleSceneLayout.h"
 #include "engine/SceneManager.h"
+#include "levelui/GameSceneLayout.h"
 #include "startup/StartSceneLayout.h"
 
 namespace gildmere {
@@ -9,8 +11,8 @@ namespace gildmere {
 void GameScenes::Register() {
   // The start, loading, switching and logo scenes.
   game::StartSceneLayout::RegisterScenes();
-  engine::SceneManager::RegisterScene(kCastleScene, [](engine::Scene&) {});
-  engine::SceneManager::RegisterScene(kGameScene, [](engine::Scene&) {});
+  engine::SceneManager::RegisterScene(kCastleScene, &game::CastleSceneLayout::Build);
+  engine::SceneManager::RegisterScene(kGameScene, &game::GameSceneLayout::Build);
 }
 
 }  // namespace gildmere

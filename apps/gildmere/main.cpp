@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "GameScenes.h"
+#include "TestDriver.h"
 #include "engine/Application.h"
 #include "engine/CommandLine.h"
 #include "engine/MainLoop.h"
@@ -42,6 +43,7 @@ struct Flags {
   std::optional<int64_t> seed;
   std::optional<std::string> screenshot;
   std::optional<engine::CommandLine::Size> size;
+  gildmere::DriverFlags driver;
 };
 
 bool IsPngName(std::string_view file) {
@@ -64,7 +66,9 @@ engine::CommandLine MakeCommandLine(Flags& f) {
   cl.AddListed("data-dir", "DIR", "folder of the saved data");
   cl.AddListed("resources", "DIR", "folder of the game's content");
   cl.AddListed("settings", "FILE", "settings file (JSON object)");
-  cl.AddListed("set", "KEY=VALUE", "one setting, above the file and the environment");
+  cl.AddListed("set", "KEY=VALUE",
+               "one setting, above the file and the environment (not for secrets: others can "
+               "read the command line)");
   cl.AddValue("screenshot", "FILE.png", "write the last frame to FILE.png",
               [&f](std::string_view file) -> std::optional<std::string> {
                 // The frame is written as PNG; another name would mislabel it.
@@ -73,6 +77,7 @@ engine::CommandLine MakeCommandLine(Flags& f) {
                 return std::nullopt;
               });
   cl.AddSize("size", "screen size in pixels, e.g. 1080x1920", &f.size, 16384);
+  gildmere::TestDriver::AddFlags(cl, f.driver);
   return cl;
 }
 
@@ -118,7 +123,8 @@ int main(int argc, char** argv) {
   if (flags.size) engine::Screen::SetResolution(flags.size->width, flags.size->height);
   // Before the first scene, so interface text lays out with the fonts it is drawn with.
   sdl::FrontEndOptions view;
-  view.presentation = flags.screenshot ? sdl::Presentation::Offscreen
+  view.presentation = flags.screenshot || gildmere::TestDriver::NeedsPictures(flags.driver)
+                          ? sdl::Presentation::Offscreen
                       : flags.headless ? sdl::Presentation::Headless
                                        : sdl::Presentation::Window;
   view.title = "Gildmere";
@@ -131,6 +137,11 @@ int main(int argc, char** argv) {
   // Ctrl+Z pauses the game (which saves) before the process stops; fg resumes it.
   sdl::SuspendSignals::Install();
 
+  if (const auto why = gildmere::TestDriver::Start(flags.driver, frontEnd.get())) {
+    std::cerr << "gildmere: " << *why << "\n";
+    return gildmere::TestDriver::kStepFailed;
+  }
+
   gildmere::GameScenes::Register();
   engine::SceneManager::LoadScene(gildmere::GameScenes::kStartScene);
 
@@ -141,8 +152,13 @@ int main(int argc, char** argv) {
                                          : engine::MainLoop::Pacing::TargetFrameRate;
   loop.stopRequested = &stopRequested;
   engine::MainLoop::Run(loop);
+  const std::optional<std::string> stepFailed = gildmere::TestDriver::Finish();
   const bool shotWritten = frontEnd->Finish();
   engine::Runtime::Shutdown();
+  if (stepFailed) {
+    std::cerr << "gildmere: " << *stepFailed << "\n";
+    return gildmere::TestDriver::kStepFailed;
+  }
   if (const int status = engine::Application::ExitCode()) return status;  // a start refused
   return shotWritten ? 0 : 1;
 }

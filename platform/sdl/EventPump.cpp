@@ -61,15 +61,15 @@ engine::KeyCode EventPump::KeyFor(SDL_Keycode key) {
 
 bool EventPump::Handle(const SDL_Event& event, int screenHeight) {
   switch (event.type) {
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      return true;
     case SDL_QUIT:
       engine::Application::Quit();
       break;
+    // Whatever happened to the window, its picture is drawn again.
     case SDL_WINDOWEVENT:
-      // A window change pauses or resumes the game and always needs a fresh frame.
       HandleWindow(event.window);
+      return true;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
       return true;
     // Where SDL runs on a phone it reports the app going to the background and back.
     case SDL_APP_WILLENTERBACKGROUND:

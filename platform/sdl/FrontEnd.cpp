@@ -125,8 +125,16 @@ void FrontEnd::DrawFrame() {
 
 bool FrontEnd::Finish() {
   if (presentation_ != Presentation::Offscreen || !screenshot_) return true;
+  return WriteFrame(*screenshot_);
+}
+
+bool FrontEnd::WriteFrame(const std::filesystem::path& path) {
+  if (!target_) {
+    engine::Debug::LogError("no frame to write: nothing is drawn in this run");
+    return false;
+  }
   DrawFrame();
-  return target_->SavePng(*screenshot_);
+  return target_->SavePng(path);
 }
 
 SurfacePtr FrontEnd::ReadPixels() const { return target_ ? target_->ReadPixels() : nullptr; }

@@ -67,6 +67,9 @@ class FrontEnd {
   // Offscreen with a screenshot path: draws the last frame and writes it; false (logged) when
   // that failed. True otherwise.
   bool Finish();
+  // Draws the current state and writes it as a PNG; false (logged) without pictures or when
+  // the write failed.
+  bool WriteFrame(const std::filesystem::path& path);
   // The last drawn frame; null when headless.
   SurfacePtr ReadPixels() const;
   bool hasFonts() const { return fonts_ != nullptr; }

@@ -14,9 +14,11 @@
 #include "board/ElementGenerator.h"
 #include "board/ElementLayerType.h"
 #include "board/ElementType.h"
+#include "board/LevelDisplay.h"
 #include "core/DebugType.h"
 #include "core/DebugUtils.h"
 #include "core/GeneralConfig.h"
+#include "core/GlobalVariables.h"
 #include "core/MessageDispatcher.h"
 #include "core/PoolManager.h"
 #include "engine/Prefabs.h"
@@ -229,6 +231,13 @@ void Board::Create(int currMap) {
   for (int c = StandardElementStart; c <= StandardElementEnd; ++c) {
     const std::size_t i = static_cast<std::size_t>(c - 1);
     if (i < logic->probabilityList.size() && logic->probabilityList[i] != 0) colorList.push_back(c);
+  }
+  if (LevelDisplay* display = LevelDisplay::Get()) {
+    const bool tournament = GlobalVariables::CurrentGameMode == GameMode::Tournament;
+    if (!tournament) display->SetLevelText(logic->levelData.level);
+    display->ShowLevelText(!tournament);
+    display->SetMoveText(logic->levelData.move);
+    display->ShowItem();
   }
 
   AreaMoveTool::SetAnchorPointByInit(*this, static_cast<int>(data.areaList.size()) - 1, false);

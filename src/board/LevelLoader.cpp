@@ -43,6 +43,7 @@ std::optional<std::string> LevelLoader::ReadOverrideText(int level) {
 LevelParseResult LevelLoader::Load(int level) {
   if (const std::optional<std::string> text = ReadOverrideText(level)) {
     LevelParseResult result = LevelData::Parse(*text, OverridePath(level));
+    result.fromOverride = result.ok();
     if (result.ok()) return result;
     LogRefusal(result.error + "; using the shipped level");
   }

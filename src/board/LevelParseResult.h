@@ -11,6 +11,7 @@ namespace game {
 struct LevelParseResult {
   std::optional<LevelData> level;
   std::string error;  // names the file and the fault; empty on success
+  bool fromOverride = false;  // the hot-fix copy, not the shipped file
 
   bool ok() const { return level.has_value(); }
 };

@@ -1,25 +1,88 @@
-// The castle display's static reference and what dialogs ask of it.
+// The castle display: its start, the arrival checks and the services others call.
 #include "castle/CastleSceneUIManager.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "castle/CastleSceneManager.h"
+#include "core/ActionUpdate.h"
+#include "core/DebugUtils.h"
 #include "core/GeneralConfig.h"
 #include "core/GlobalVariables.h"
+#include "core/MessageDispatcher.h"
+#include "core/SceneType.h"
+#include "core/TestConfig.h"
+#include "core/Timer.h"
+#include "core/UpdateManager.h"
 #include "core/UserDataManager.h"
 #include "dialogs/BaseDialog.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "engine/Application.h"
+#include "engine/Input.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/WallClock.h"
+#include "tween/Path.h"
+#include "tween/Sequence.h"
 #include "tween/TransformTweens.h"
+#include "tween/TweenManager.h"
+#include "tween/Tweens.h"
 
 namespace game {
 
 namespace {
 
 constexpr float kMaskSlideSeconds = 0.2f;
+constexpr float kPulseScale = 1.2f;
+constexpr float kPulseSeconds = 0.2f;
+constexpr int64_t kDevUnlimitedLifeSeconds = 60;
 
 void SlideTo(const engine::Handle<engine::Image>& bar, const engine::Handle<engine::GameObject>& marker) {
   if (!bar || !marker) return;
   tween::DOLocalMoveY(bar->transform(), marker->transform().localPosition().y, kMaskSlideSeconds);
+}
+
+bool SamePlace(engine::Vector3 a, engine::Vector3 b) {
+  const engine::Vector3 d = a - b;
+  return d.x * d.x + d.y * d.y + d.z * d.z < 1e-10f;
+}
+
+void SetButtonsEnabled(engine::Transform& t, bool enabled) {
+  for (engine::Button* button : t.gameObject().GetComponentsInChildren<engine::Button>(engine::Inactive::Include)) {
+    button->SetEnabled(enabled);
+  }
+}
+
+template <class T>
+engine::Transform* TransformOf(const engine::Handle<T>& handle) {
+  T* target = handle.get();
+  return target != nullptr ? &target->transform() : nullptr;
+}
+
+template <class T>
+void Deactivate(const engine::Handle<T>& handle) {
+  if (T* target = handle.get()) target->gameObject().SetActive(false);
+}
+
+void Deactivate(const engine::Handle<engine::GameObject>& handle) {
+  if (engine::GameObject* target = handle.get()) target->SetActive(false);
+}
+
+template <class T>
+void SetEnabled(const engine::Handle<T>& handle, bool enabled) {
+  if (T* target = handle.get()) target->SetEnabled(enabled);
+}
+
+bool InCastleScene() {
+  return engine::SceneManager::GetActiveScene().name() == SceneTypeName(SceneType::CastleScene);
+}
+
+bool LostNetworkShowing() {
+  DialogManagerTemp* dialogs = DialogManagerTemp::Instance();
+  const BaseDialog* notice = dialogs != nullptr ? dialogs->GetDialog(DialogType::LostNetworkDlg) : nullptr;
+  return notice != nullptr && notice->isOpenning;
 }
 
 }  // namespace
@@ -27,19 +90,430 @@ void SlideTo(const engine::Handle<engine::Image>& bar, const engine::Handle<engi
 void CastleSceneUIManager::Awake() {
   BaseUIManager::Awake();
   instance = this;
+  if (engine::GameObject* origin = flyScrollStartPos.get()) {
+    if (engine::Transform* image = origin->transform().Find("Image")) scrollStartPos = image->localPosition();
+  }
+  MessageDispatcher::Instance().RegisterMessageHandler(MessageDispatcherType::CloseAllDialogs,
+                                                       MessageHandler(this, &CastleSceneUIManager::CloseAllDialogs));
+  registered_ = true;
+  // Online entries stay hidden until the online screens refresh them.
+  Deactivate(chatBotBtn);
+  Deactivate(tournamentBtn);
+  Deactivate(luckyDrawBtn);
+  Deactivate(eventButton);
+  BtnDisable();
 }
 
-void CastleSceneUIManager::HideAllBtn() { HideTaskAndEnterGameBtn(); }
+void CastleSceneUIManager::Start() {
+  BaseUIManager::Start();
+  if (CastleSceneManager* scene = CastleSceneManager::Instance()) {
+    if (engine::GameObject* director = scene->cinemaDirector.get()) director->SetActive(false);
+  }
+  if (engine::Button* skip = skipButton.get()) {
+    skip->onClick.AddListener([self = engine::Handle<CastleSceneUIManager>(this)] {
+      CastleSceneUIManager* display = self.get();
+      if (display == nullptr) return;
+      display->HideMask();
+      if (storyState.SkipNewStep) storyState.SkipNewStep();
+    });
+  }
+  ShowArrow();
+  if (UserDataManager::Instance().userData().tutorialProgress <= 2 && !(TestConfig::active && TestConfig::cinemaMode)) {
+    ForceHideUpButton();
+    ForceHideDownButton();
+  }
+  MessageDispatcher::Instance().RegisterMessageHandler(MessageDispatcherType::PressEsc,
+                                                       MessageHandler(this, &CastleSceneUIManager::PressEsc));
+  if (!isInitBtnPositionInfo) InitBtnPositionInfo();
+  RefreshLiveOps();
+}
 
-void CastleSceneUIManager::HideTaskAndEnterGameBtn() {}
+void CastleSceneUIManager::OnDestroy() {
+  Destroy();
+  if (instance.get() == this) instance = nullptr;
+}
 
-void CastleSceneUIManager::CancelMaskCastleUI() { GlobalVariables::IsMaskCastleUI = false; }
+void CastleSceneUIManager::Destroy() {
+  if (!std::exchange(registered_, false)) return;
+  MessageDispatcher& bus = MessageDispatcher::Instance();
+  bus.UnRegisterMessageHandler(MessageDispatcherType::CloseAllDialogs,
+                               MessageHandler(this, &CastleSceneUIManager::CloseAllDialogs));
+  bus.UnRegisterMessageHandler(MessageDispatcherType::PressEsc, MessageHandler(this, &CastleSceneUIManager::PressEsc));
+}
 
-void CastleSceneUIManager::Destroy() {}
+// --- Arrival ---
+
+void CastleSceneUIManager::MaskCastleUI() {
+  GlobalVariables::IsMaskCastleUI = true;
+  if (engine::GameObject* mask = Mask.get()) mask->SetActive(true);
+}
+
+void CastleSceneUIManager::CancelMaskCastleUI() {
+  GlobalVariables::IsMaskCastleUI = false;
+  if (engine::GameObject* mask = Mask.get()) mask->SetActive(false);
+}
+
+void CastleSceneUIManager::CancelBothMasks() {
+  CancelMaskCastleUI();
+  if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) dialogs->CancelMaskAllDlg();
+}
+
+bool CastleSceneUIManager::RanCheck(const std::function<bool()>& check) {
+  const bool noticeBefore = LostNetworkShowing();
+  const bool opened = check();
+  // The opener refused (offline, store not ready) and said so; nothing will lower the masks.
+  if (opened && !noticeBefore && LostNetworkShowing()) {
+    DebugUtils::Log(DebugType::UI, "Castle arrival: an opener refused; its check opened nothing");
+    return false;
+  }
+  return opened;
+}
+
+void CastleSceneUIManager::ShowUI() {
+  BaseUIManager::ShowUI();
+  if (!isInitBtnPositionInfo) InitBtnPositionInfo();
+  UpdateBtnText();
+  UpdateBtnSprite();
+  RefreshLiveOps();
+  UpdateBank();
+
+  if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) dialogs->MaskAllDlg();
+  MaskCastleUI();
+
+  BankCollectDelay = 0.0f;
+  CheckBankActive();
+
+  const bool skipOffers = RanCheck([this] { return TrySchedulePendingTournamentReturnDialog(); }) ||
+                          RanCheck([this] { return CheckShowAnnouncement(); });
+  if (!skipOffers) {
+    UserDataManager& records = UserDataManager::Instance();
+    if (records.GetIsBanking() && RanCheck([this] { return CheckBankCollectCoin(); })) {
+      Timer::Schedule(this, BankCollectDelay, [self = engine::Handle<CastleSceneUIManager>(this)] {
+        if (CastleSceneUIManager* display = self.get()) display->ContinueAfterBankCollect();
+      });
+      gameObject().SetActive(true);
+      ShowLevelDialog();
+      return;
+    }
+    BankCollectDelay = 0.0f;
+    if (!records.GetIsBanking() && BankBtn) BankBtn->gameObject().SetActive(false);
+
+    // Each check runs, whatever the earlier ones answered.
+    bool opened = RanCheck([this] { return CheckShowCombo(); });
+    opened = RanCheck([this] { return CheckShowSaleDlg(); }) || opened;
+    CastleSceneManager* scene = CastleSceneManager::Instance();
+    opened = (scene != nullptr && RanCheck([scene] { return scene->ShowDailyBonus(); })) || opened;
+    opened = RanCheck([this] { return ShowUnLockDrop(); }) || opened;
+    if (!opened) CancelBothMasks();
+    ScheduleLuckyDrawAndTournamentBannerAsync();
+  }
+  gameObject().SetActive(true);
+  ShowLevelDialog();
+}
+
+void CastleSceneUIManager::ContinueAfterBankCollect() {
+  BankCollectDelay = 0.0f;
+  bool opened = RanCheck([this] { return CheckShowCombo(); });
+  opened = RanCheck([this] { return CheckShowBank(); }) || opened;
+  opened = RanCheck([this] { return CheckShowSaleDlg(); }) || opened;
+  CastleSceneManager* scene = CastleSceneManager::Instance();
+  opened = (scene != nullptr && RanCheck([scene] { return scene->ShowDailyBonus(); })) || opened;
+  opened = RanCheck([this] { return ShowUnLockDrop(); }) || opened;
+  if (!opened) CancelBothMasks();
+  ScheduleLuckyDrawAndTournamentBannerAsync();
+}
+
+bool CastleSceneUIManager::IsTournamentActive() {
+  // The server's tournament settings come with the tournament screens; until then none is active.
+  return false;
+}
+
+bool CastleSceneUIManager::TrySchedulePendingTournamentReturnDialog() {
+  if (!GlobalVariables::OpenTournamentDlgOnCastleArrival) return false;
+  if (!InCastleScene()) return false;
+  GlobalVariables::OpenTournamentDlgOnCastleArrival = false;
+  if (!IsTournamentActive()) return false;
+  DialogManagerTemp* dialogs = DialogManagerTemp::Instance();
+  if (dialogs == nullptr) return false;
+  dialogs->OpenTournamentDlg("tournamentLevelReturn", kPendingTournamentDelay);
+  return true;
+}
+
+bool CastleSceneUIManager::CheckShowAnnouncement() {
+  // The server's announcements come with the online screens; until then there is none to show.
+  return false;
+}
+
+bool CastleSceneUIManager::ShowUnLockDrop() {
+  UserDataManager& records = UserDataManager::Instance();
+  const int32_t progress = records.GetProgress();
+  for (int k = 1; k <= 6; ++k) {
+    const int32_t level = GeneralConfig::ItemUnlockLevel[static_cast<std::size_t>(k - 1)];
+    // One pop-up per arrival: the rest wait for the next one.
+    if (records.UnlockDrop(static_cast<DropType>(k), progress >= level)) return true;
+  }
+  return false;
+}
+
+bool CastleSceneUIManager::ShowLevelDialog() {
+  if (!GlobalVariables::LevelFirstPass) return false;
+  UserData& record = UserDataManager::Instance().userData();
+  // Rated for this version: the flag stays for the next arrival.
+  if (record.rateVersion == engine::Application::version()) return false;
+  bool opened = false;
+  const auto& levels = GeneralConfig::ShowRateLevel;
+  if (std::find(levels.begin(), levels.end(), record.level) != levels.end()) {
+    ForceHideUpButton();
+    ForceHideDownButton();
+    if (DialogManagerTemp* manager = DialogManagerTemp::Instance()) {
+      manager->ShowDialog(DialogType::HavingFunDlg, {}, DialogType::None);
+      const BaseDialog* prompt = manager->GetDialog(DialogType::HavingFunDlg);
+      opened = prompt != nullptr && prompt->isOpenning;
+    }
+  }
+  GlobalVariables::LevelFirstPass = false;
+  return opened;
+}
+
+// --- Counters ---
+
+void CastleSceneUIManager::UpdateBtnText() {
+  const UserData& record = UserDataManager::Instance().userData();
+  if (engine::Text* gold = goldText.get()) gold->SetText(std::to_string(record.coin));
+  if (engine::Text* scroll = scrollText.get()) scroll->SetText(std::to_string(record.scrollNum));
+  if (engine::Text* life = lifeText.get()) life->SetText(std::to_string(record.life));
+}
+
+void CastleSceneUIManager::UpdateBtnSprite() {
+  if (engine::Text* level = levelText.get()) level->SetText(std::to_string(UserDataManager::Instance().GetProgress()));
+  UserDataManager::Instance().Save(false);
+}
+
+// --- Bus ---
+
+void CastleSceneUIManager::CloseAllDialogs(MessageDispatcherType, const std::any&) {
+  if (isChecking) return;
+  UpdateManager* loop = UpdateManager::Instance();
+  if (loop == nullptr) return;
+  isChecking = true;
+  auto elapsed = std::make_shared<float>(0.0f);
+  const engine::Handle<CastleSceneUIManager> self(this);
+  loop->AddNormalUpdateToManager(std::make_shared<ActionUpdate>(
+      [self, elapsed](float dt) {
+        CastleSceneUIManager* display = self.get();
+        if (display == nullptr) return true;
+        DialogManagerTemp* dialogs = DialogManagerTemp::Instance();
+        const bool calm = (dialogs == nullptr || !dialogs->IsDialogShowing()) && InCastleScene() &&
+                          (!storyState.isPlotFinish || storyState.isPlotFinish());
+        if (!calm) return true;
+        if (*elapsed > kCloseAllCalmSeconds) {
+          display->ShowAllBtn();
+          return true;
+        }
+        *elapsed += dt;
+        return false;
+      },
+      [self] {
+        if (CastleSceneUIManager* display = self.get()) display->isChecking = false;
+      }));
+}
+
+void CastleSceneUIManager::PressEsc(MessageDispatcherType, const std::any&) {
+  DialogManagerTemp* dialogs = DialogManagerTemp::Instance();
+  if (dialogs == nullptr || dialogs->IsDialogShowing()) return;
+  if (storyState.isStepFinished && !storyState.isStepFinished()) return;
+  if (GlobalVariables::IsMaskCastleUI || GlobalVariables::IsMaskDialog) return;
+  dialogs->ShowDialog(DialogType::QuitGameDlg, {}, DialogType::None);
+}
+
+void CastleSceneUIManager::Update() {
+  UpdateTimeText();
+  UpdateSaleTimeText();
+#ifdef GM_DEV_BUILD
+  if (engine::Input::GetKeyDown(engine::KeyCode::Q)) GrantDevUnlimitedLives();
+#endif
+}
+
+void CastleSceneUIManager::GrantDevUnlimitedLives() {
+  UserData& record = UserDataManager::Instance().userData();
+  const int64_t now = engine::WallClock::UnixSeconds();
+  // A longer span already running is kept whole.
+  if (record.unlimitedLife && record.unlimitedLifeStartTM > 0 &&
+      record.unlimitedLifeStartTM + record.unlimitedLifeTM - now >= kDevUnlimitedLifeSeconds) {
+    return;
+  }
+  record.unlimitedLife = true;
+  record.unlimitedLifeStartTM = now;
+  record.unlimitedLifeTM = kDevUnlimitedLifeSeconds;
+}
+
+// --- Button slides ---
+
+std::array<engine::Transform*, CastleSceneUIManager::kSlidableButtonCount> CastleSceneUIManager::SlidableButtons()
+    const {
+  return {TransformOf(lifeBtn),  TransformOf(glodBtn),       TransformOf(scrollBtn),     TransformOf(settingBtn),
+          TransformOf(inboxBtn), TransformOf(taskBtn),       TransformOf(enterGameBtn),  TransformOf(LeftGrid),
+          TransformOf(BankBtn),  TransformOf(profileButton), TransformOf(GlobalChatBtn), TransformOf(eventButton)};
+}
+
+int CastleSceneUIManager::SlotOf(const engine::Transform& t) const {
+  const auto buttons = SlidableButtons();
+  for (int i = 0; i < kSlidableButtonCount; ++i) {
+    if (buttons[static_cast<std::size_t>(i)] == &t) return i;
+  }
+  return -1;
+}
+
+void CastleSceneUIManager::InitBtnPositionInfo() {
+  const auto buttons = SlidableButtons();
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    engine::Transform* button = buttons[i];
+    if (button == nullptr) continue;
+    btnStartPositionArray[i] = button->position();
+    engine::Transform* end = button->Find("EndPos");
+    btnEndPositionArray[i] = end != nullptr ? end->position() : button->position();
+  }
+  isInitBtnPositionInfo = true;
+  BtnEnable();
+}
+
+engine::Vector3 CastleSceneUIManager::GetBtnStartPosition(const engine::Transform& t) const {
+  const int slot = SlotOf(t);
+  return slot < 0 ? engine::Vector3{} : btnStartPositionArray[static_cast<std::size_t>(slot)];
+}
+
+engine::Vector3 CastleSceneUIManager::GetBtnEndPosition(const engine::Transform& t) const {
+  const int slot = SlotOf(t);
+  return slot < 0 ? engine::Vector3{} : btnEndPositionArray[static_cast<std::size_t>(slot)];
+}
+
+void CastleSceneUIManager::Slide(engine::Transform& t, engine::Vector3 from, engine::Vector3 via, engine::Vector3 to) {
+  SetButtonsEnabled(t, false);
+  t.SetPosition(from);
+  tween::TweenManager::KillTarget(&t);
+  auto move = tween::DOPath(t, {from, via, to}, kSlideSeconds, tween::PathType::CatmullRom, 10);
+  move->OnComplete([handle = engine::Handle<engine::GameObject>(&t.gameObject())] {
+    if (engine::GameObject* go = handle.get()) SetButtonsEnabled(go->transform(), true);
+  });
+}
+
+void CastleSceneUIManager::HideBtn(engine::Transform& t) {
+  const engine::Vector3 start = GetBtnStartPosition(t);
+  const engine::Vector3 end = GetBtnEndPosition(t);
+  if (SamePlace(t.position(), end)) return;
+  // A small wind-up away from where it goes.
+  Slide(t, start, start + (start - end) * 0.02f, end);
+}
+
+void CastleSceneUIManager::ShowBtn(engine::Transform& t) {
+  t.gameObject().SetActive(true);
+  const engine::Vector3 start = GetBtnStartPosition(t);
+  const engine::Vector3 end = GetBtnEndPosition(t);
+  if (SamePlace(t.position(), start)) return;
+  // Overshoots its rest place a little before settling.
+  Slide(t, end, end + (start - end) * 1.02f, start);
+}
+
+void CastleSceneUIManager::HideAllBtn() {
+  for (engine::Transform* t : {TransformOf(lifeBtn), TransformOf(glodBtn), TransformOf(scrollBtn),
+                               TransformOf(settingBtn), TransformOf(inboxBtn), TransformOf(LeftGrid),
+                               TransformOf(BankBtn), TransformOf(profileButton), TransformOf(eventButton),
+                               TransformOf(GlobalChatBtn)}) {
+    if (t != nullptr) HideBtn(*t);
+  }
+  HideTaskAndEnterGameBtn();
+}
+
+std::vector<engine::Transform*> CastleSceneUIManager::TaskAndEnterGameGroup() const {
+  return {TransformOf(taskBtn), TransformOf(enterGameBtn),  TransformOf(LeftGrid),
+          TransformOf(BankBtn), TransformOf(GlobalChatBtn), TransformOf(eventButton)};
+}
+
+void CastleSceneUIManager::HideTaskAndEnterGameBtn() {
+  for (engine::Transform* t : TaskAndEnterGameGroup()) {
+    if (t != nullptr) HideBtn(*t);
+  }
+}
+
+void CastleSceneUIManager::ShowAllBtn() {
+  if (!lifeBtn) return;
+  ShowUpButton();
+  ShowTaskAndEnterGameBtn();
+  // HideAllBtn slides the inbox out too; no group brings it back.
+  if (engine::Transform* inbox = TransformOf(inboxBtn)) ShowBtn(*inbox);
+  BtnEnable();
+  UpdateEventButtonVisibility();
+}
+
+void CastleSceneUIManager::ShowUpButton() {
+  for (engine::Transform* t : {TransformOf(lifeBtn), TransformOf(glodBtn), TransformOf(scrollBtn),
+                               TransformOf(settingBtn), TransformOf(profileButton)}) {
+    if (t != nullptr) ShowBtn(*t);
+  }
+  UpdateEventButtonVisibility();
+}
+
+void CastleSceneUIManager::ShowTaskAndEnterGameBtn() {
+  for (engine::Transform* t : TaskAndEnterGameGroup()) {
+    if (t != nullptr) ShowBtn(*t);
+  }
+}
+
+void CastleSceneUIManager::UpdateEventButtonVisibility() { Deactivate(eventButton); }
+
+void CastleSceneUIManager::ForceHideUpButton() {
+  Deactivate(lifeBtn);
+  Deactivate(glodBtn);
+  Deactivate(scrollBtn);
+  Deactivate(settingBtn);
+  Deactivate(profileButton);
+  Deactivate(eventButton);
+}
+
+void CastleSceneUIManager::ForceHideDownButton() {
+  Deactivate(taskBtn);
+  Deactivate(enterGameBtn);
+  Deactivate(inboxBtn);
+  Deactivate(LeftGrid);
+  Deactivate(BankBtn);
+  Deactivate(GlobalChatBtn);
+}
+
+namespace {
+
+template <class... H>
+void EnableAll(bool enabled, const H&... handles) {
+  (SetEnabled(handles, enabled), ...);
+}
+
+}  // namespace
+
+void CastleSceneUIManager::BtnEnable() {
+  EnableAll(true, lifeBtn, glodBtn, scrollBtn, settingBtn, inboxBtn, taskBtn, enterGameBtn, saleBtn, BankBtn, ComboBtn,
+            chatBotBtn, tournamentBtn, luckyDrawBtn, profileButton, eventButton, GlobalChatBtn);
+}
+
+void CastleSceneUIManager::BtnDisable() {
+  EnableAll(false, lifeBtn, glodBtn, scrollBtn, settingBtn, inboxBtn, taskBtn, enterGameBtn, saleBtn, BankBtn, ComboBtn,
+            chatBotBtn, tournamentBtn, luckyDrawBtn, profileButton, eventButton, GlobalChatBtn);
+}
+
+void CastleSceneUIManager::ChangeUpButtonFrontSortingLayer() {
+  EnableAll(false, lifeBtn, glodBtn, scrollBtn, settingBtn, chatBotBtn, tournamentBtn, luckyDrawBtn, profileButton,
+            eventButton);
+}
+
+void CastleSceneUIManager::ChangeUpButtonBehindSortingLayer() {
+  EnableAll(true, lifeBtn, glodBtn, scrollBtn, settingBtn, chatBotBtn, tournamentBtn, luckyDrawBtn, profileButton,
+            eventButton);
+}
+
+// --- Stories and hints ---
 
 void CastleSceneUIManager::ShowMask() {
   if (topMask) topMask->gameObject().SetActive(true);
   if (bottomMask) bottomMask->gameObject().SetActive(true);
+  if (skipButton) skipButton->gameObject().SetActive(false);
   SlideTo(topMask, upEndPosition);
   SlideTo(bottomMask, downEndPosition);
   isPlotMaskShow = true;
@@ -51,23 +525,53 @@ void CastleSceneUIManager::HideMask() {
   isPlotMaskShow = false;
 }
 
-bool CastleSceneUIManager::ShowLevelDialog() {
-  if (!GlobalVariables::LevelFirstPass) return false;
-  UserData& record = UserDataManager::Instance().userData();
-  // Rated for this version: the flag stays for the next arrival.
-  if (record.rateVersion == engine::Application::version()) return false;
-  bool opened = false;
-  const auto& levels = GeneralConfig::ShowRateLevel;
-  if (std::find(levels.begin(), levels.end(), record.level) != levels.end()) {
-    HideAllBtn();
-    if (DialogManagerTemp* manager = DialogManagerTemp::Instance()) {
-      manager->ShowDialog(DialogType::HavingFunDlg, {}, DialogType::None);
-      const BaseDialog* prompt = manager->GetDialog(DialogType::HavingFunDlg);
-      opened = prompt != nullptr && prompt->isOpenning;
-    }
-  }
-  GlobalVariables::LevelFirstPass = false;
-  return opened;
+void CastleSceneUIManager::ShowSkipButton() {
+  if (skipButton) skipButton->gameObject().SetActive(true);
 }
+
+void CastleSceneUIManager::ShowArrow() {
+  const UserData& record = UserDataManager::Instance().userData();
+  if (record.tutorialProgress > 5 && record.level < 6) {
+    const bool toTask = record.scrollNum > 0;
+    if (taskArrow) taskArrow->SetActive(toTask);
+    if (transArrow) transArrow->SetActive(!toTask);
+    if (transArrowTweener) {
+      if (toTask) {
+        transArrowTweener->Pause();
+      } else {
+        transArrowTweener->Play();
+      }
+    }
+    return;
+  }
+  HideArrow();
+}
+
+void CastleSceneUIManager::HideArrow() {
+  if (taskArrow) taskArrow->SetActive(false);
+  if (transArrow) transArrow->SetActive(false);
+  if (transArrowTweener) transArrowTweener->Pause();
+}
+
+// --- Pulses ---
+
+void CastleSceneUIManager::Pulse(engine::Component* target) {
+  if (target == nullptr) return;
+  engine::Transform& t = target->transform();
+  auto pulse = tween::MakeSequence();
+  pulse->Append(tween::DOScale(t, engine::Vector3{kPulseScale, kPulseScale, kPulseScale}, kPulseSeconds));
+  pulse->Append(tween::DOScale(t, engine::Vector3{1, 1, 1}, kPulseSeconds));
+}
+
+void CastleSceneUIManager::LifeImageScale() { Pulse(lifeImage.get()); }
+
+void CastleSceneUIManager::EnterGameBtnScale() { Pulse(enterGameBtn.get()); }
+
+void CastleSceneUIManager::GoldImageScale() {
+  Pulse(goldImage.get());
+  UpdateBtnText();
+}
+
+void CastleSceneUIManager::BankImageScale() { Pulse(BankBtn.get()); }
 
 }  // namespace game

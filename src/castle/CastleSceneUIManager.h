@@ -1,14 +1,25 @@
-// The castle scene's display and entry buttons; here only its presence, which pop-ups test
-// before they open over the castle, the hiding of its buttons and mask that dialogs ask for, the
-// cinema bars and the arrival check that offers the rating prompt.
+// The castle scene's display: counters and entry buttons, the checks that greet the player on
+// every arrival (offers, daily bonus, unlocked boosters, the tournament return, the rating
+// prompt) under both input masks, and the services dialogs, stories and tutorials call: button
+// slides, the castle mask, cinema bars, hint arrows and counter pulses.
 #pragma once
 
+#include <any>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "core/MessageDispatcherType.h"
 #include "dialogs/BaseUIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/Transform.h"
+#include "engine/Vector3.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "tween/Tween.h"
 
 namespace game {
 
@@ -17,15 +28,58 @@ class CastleSceneUIManager : public BaseUIManager {
   // The display of the loaded castle scene; null in the other scenes.
   static CastleSceneUIManager* Instance() { return instance.get(); }
 
+  static constexpr int kSlidableButtonCount = 12;
+  static constexpr float kSlideSeconds = 0.3f;
+  // Calm the close-all watcher waits for before the buttons come back.
+  static constexpr float kCloseAllCalmSeconds = 0.2f;
+  static constexpr float kPendingTournamentDelay = 1.0f;
+
+  // Full-screen input blocker of the display (the castle mask).
+  engine::Handle<engine::GameObject> Mask;
+  bool isInitBtnPositionInfo = false;
+  // A close-all-dialogs watcher is running.
+  bool isChecking = false;
+  // While a bank offer runs: the length of the coin-collection animation played on arrival,
+  // back to 0 when it is over; 0 otherwise. The rest of the arrival waits that long.
+  float BankCollectDelay = 0.0f;
+  // The bank collection crossed 7000 or 12000 coins.
+  bool isMoreThan7k = false;
+
+  // The slidable buttons, in the order of the position arrays.
+  engine::Handle<engine::Button> lifeBtn;
+  engine::Handle<engine::Button> glodBtn;
+  engine::Handle<engine::Button> scrollBtn;
+  engine::Handle<engine::Button> settingBtn;
+  engine::Handle<engine::Button> inboxBtn;
+  engine::Handle<engine::Button> taskBtn;
+  engine::Handle<engine::Button> enterGameBtn;
+  engine::Handle<engine::GameObject> LeftGrid;
   // The bank entry, shown while a bank offer runs, and the offer's remaining time.
   engine::Handle<engine::Button> BankBtn;
-  engine::Handle<engine::Text> BankTime;
-  // The combo entry and the combo offer's remaining time.
+  engine::Handle<engine::Button> profileButton;
+  engine::Handle<engine::Button> GlobalChatBtn;
+  engine::Handle<engine::Button> eventButton;
+  // Buttons that are enabled and disabled with the others but never slide.
+  engine::Handle<engine::Button> saleBtn;
   engine::Handle<engine::Button> ComboBtn;
+  engine::Handle<engine::Button> chatBotBtn;
+  engine::Handle<engine::Button> tournamentBtn;
+  engine::Handle<engine::Button> luckyDrawBtn;
+  engine::Handle<engine::Text> BankTime;
   engine::Handle<engine::Text> ComboTime;
-  // While a bank offer runs: the length of the coin-collection animation played on arrival,
-  // back to 0 when it is over; 0 otherwise.
-  float BankCollectDelay = 0.0f;
+
+  // World positions of the twelve slidable buttons at rest and slid out (their child "EndPos").
+  std::array<engine::Vector3, kSlidableButtonCount> btnStartPositionArray{};
+  std::array<engine::Vector3, kSlidableButtonCount> btnEndPositionArray{};
+
+  // The counters and the play button's level.
+  engine::Handle<engine::Text> lifeText;
+  engine::Handle<engine::Text> lifeTimeText;
+  engine::Handle<engine::Text> goldText;
+  engine::Handle<engine::Text> scrollText;
+  engine::Handle<engine::Text> levelText;
+  engine::Handle<engine::Image> lifeImage;
+  engine::Handle<engine::Image> goldImage;
 
   // The cinema bars, and the markers whose local y gives their hidden and shown heights.
   engine::Handle<engine::Image> topMask;
@@ -36,29 +90,134 @@ class CastleSceneUIManager : public BaseUIManager {
   engine::Handle<engine::GameObject> downEndPosition;
   // The cinema bars are in.
   bool isPlotMaskShow = false;
+  // The story skip button.
+  engine::Handle<engine::Button> skipButton;
+  // Origin of the flying scrolls; the local position of its child "Image" is kept.
+  engine::Handle<engine::GameObject> flyScrollStartPos;
+  engine::Vector3 scrollStartPos{};
+  // Hint arrows at the task button and at the play button, and the play arrow's motion.
+  engine::Handle<engine::GameObject> taskArrow;
+  engine::Handle<engine::GameObject> transArrow;
+  tween::TweenPtr transArrowTweener;
 
-  // Slides away every button of the display (no buttons yet).
-  void HideAllBtn();
-  // Slides away the task and play group (no buttons yet).
-  void HideTaskAndEnterGameBtn();
-  // Lowers the display's input mask.
+  // The story player's state, which the story registers when it wakes; without it no story plays.
+  struct StoryState {
+    std::function<bool()> isPlotFinish;
+    std::function<bool()> isStepFinished;
+    std::function<void()> SkipNewStep;
+  };
+  static void SetStoryState(StoryState state) { storyState = std::move(state); }
+
+  // --- Arrival ---
+  // The arrival sequence: counters refreshed, both masks up, then the checks in their order; the
+  // masks come down at once when none of them opened a dialog.
+  void ShowUI() override;
+  void MaskCastleUI();
   void CancelMaskCastleUI();
+  // Each true when a dialog will open.
+  bool TrySchedulePendingTournamentReturnDialog();
+  virtual bool CheckShowAnnouncement();
+  // At most one newly unlocked booster pop-up per arrival.
+  bool ShowUnLockDrop();
+  // After a level won for the first time: opens the having-fun prompt when the player has not
+  // rated this version and the level is one of GeneralConfig::ShowRateLevel. True when it opened.
+  bool ShowLevelDialog();
+  // Online and the server's tournament settings active.
+  virtual bool IsTournamentActive();
+
+  // The offer checks and the banner check; the offers' own rules come with the bank, sale and
+  // combo screens, until then nothing is due.
+  virtual void CheckBankActive() {}
+  virtual bool CheckBankCollectCoin() { return false; }
+  virtual bool CheckShowBank() { return false; }
+  virtual bool CheckShowCombo() { return false; }
+  virtual bool CheckShowSaleDlg() { return false; }
+  virtual void ScheduleLuckyDrawAndTournamentBannerAsync() {}
+  // The online entries; hidden until the online screens fill them in.
+  virtual void RefreshLiveOps() {}
+  void UpdateBank() {}
+
+  // --- Counters ---
+  // Coins, scrolls, lives and the play button's level from the record.
+  void UpdateBtnText();
+  // The play button's look for the next level; saves the record.
+  void UpdateBtnSprite();
+  void UpdateTimeText() {}
+  void UpdateSaleTimeText() {}
+
+  // --- Bus ---
+  // The buttons slide back once no dialog has shown for 0.2 s; at most one watcher runs.
+  void CloseAllDialogs(MessageDispatcherType type, const std::any& arg);
+  // The quit dialog, when nothing else holds the screen.
+  void PressEsc(MessageDispatcherType type, const std::any& arg);
+  // Lets go of the bus; also called by the scene switcher before it leaves the castle.
+  void Destroy();
+
+  // --- Button slides ---
+  void InitBtnPositionInfo();
+  // The zero vector for a transform that is not one of the twelve.
+  engine::Vector3 GetBtnStartPosition(const engine::Transform& t) const;
+  engine::Vector3 GetBtnEndPosition(const engine::Transform& t) const;
+  void HideBtn(engine::Transform& t);
+  void ShowBtn(engine::Transform& t);
+  void HideAllBtn();
+  void ShowAllBtn();
+  void HideTaskAndEnterGameBtn();
+  void ShowTaskAndEnterGameBtn();
+  void ShowUpButton();
+  void ForceHideUpButton();
+  void ForceHideDownButton();
+  void BtnEnable();
+  void BtnDisable();
+  void ChangeUpButtonFrontSortingLayer();
+  void ChangeUpButtonBehindSortingLayer();
+  // The event button shows only while an event runs; none runs until the online entries exist.
+  void UpdateEventButtonVisibility();
+
+  // --- Stories and hints ---
   // Both bars active and sliding in to their shown heights over 0.2 s.
   void ShowMask();
   // Both bars sliding back to their hidden heights over 0.2 s; they stay active.
   void HideMask();
-  // Lets go of the bus before the display is destroyed by a switch away from the castle (no
-  // handlers yet).
-  void Destroy();
-  // After a level won for the first time: opens the having-fun prompt when the player has not
-  // rated this version and the level is one of GeneralConfig::ShowRateLevel. True when it opened.
-  bool ShowLevelDialog();
+  void ShowSkipButton();
+  void ShowArrow();
+  void HideArrow();
+
+  // --- Pulses ---
+  void LifeImageScale();
+  void EnterGameBtnScale();
+  void GoldImageScale();
+  void BankImageScale();
+
+  // The development Q key: 60 s of unlimited lives, unless a longer span runs already.
+  void GrantDevUnlimitedLives();
+
+  void ShowMagicPlot() {}
+  void StartMagicPlot() {}
 
  protected:
   void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
 
  private:
+  // The twelve slidable transforms in array order; null where the scene has none.
+  std::array<engine::Transform*, kSlidableButtonCount> SlidableButtons() const;
+  int SlotOf(const engine::Transform& t) const;
+  // Task, play, the left column, bank, global chat and event, each when present.
+  std::vector<engine::Transform*> TaskAndEnterGameGroup() const;
+  // A check whose opener answered with the lost-network notice opened nothing.
+  bool RanCheck(const std::function<bool()>& check);
+  void CancelBothMasks();
+  // The offers and rewards after a bank collection.
+  void ContinueAfterBankCollect();
+  void Slide(engine::Transform& t, engine::Vector3 from, engine::Vector3 via, engine::Vector3 to);
+  void Pulse(engine::Component* target);
+  bool registered_ = false;
+
   static inline engine::Handle<CastleSceneUIManager> instance;
+  static inline StoryState storyState;
 };
 
 }  // namespace game

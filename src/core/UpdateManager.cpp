@@ -387,8 +387,13 @@ void UpdateManager::HandleShowAllArea(Board& board) {
 }
 
 void UpdateManager::HandleShowAllMap() {
-  // The pan over the maps moves the level controller's board parent, played with the level
-  // start.
+  const GameLogic* logic = GameLogic::Instance();
+  engine::Transform* parent = logic != nullptr ? logic->BoardParent.get() : nullptr;
+  if (parent == nullptr) return;
+  const auto maps = static_cast<float>(logic->levelData.boardData.size());
+  const engine::Vector3 from = parent->localPosition();
+  ExtendMethod::DOGameTweenLocalMove(*parent, from.x + GameLogic::kMapSpacing * (maps - 1.0f), from.y, from.z,
+                                     GameLogic::kMapPreviewTime);
 }
 
 void UpdateManager::StartRoutineNextFrame(std::function<engine::Routine()> make) {

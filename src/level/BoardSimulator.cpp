@@ -231,9 +231,17 @@ int BoardSimulator::CurrentCode(const Board& board, int row, int col) {
 }
 
 nlohmann::ordered_json BoardSimulator::Report() const {
+  nlohmann::ordered_json report = StateReport(logic_.get(), boards_);
+  report["frames"] = frames;
+  report["settled"] = settled;
+  return report;
+}
+
+nlohmann::ordered_json BoardSimulator::StateReport(const GameLogic* logic,
+                                                   const std::vector<engine::Handle<Board>>& built) {
   nlohmann::ordered_json report;
   nlohmann::ordered_json boards = nlohmann::ordered_json::array();
-  for (const engine::Handle<Board>& handle : boards_) {
+  for (const engine::Handle<Board>& handle : built) {
     const Board* b = handle.get();
     if (b == nullptr) continue;
     std::vector<int> map(static_cast<std::size_t>(b->MaxRow * b->MaxCol));
@@ -249,14 +257,11 @@ nlohmann::ordered_json BoardSimulator::Report() const {
     boards.push_back(std::move(entry));
   }
   report["boards"] = std::move(boards);
-  const GameLogic* logic = logic_.get();
   report["targetList"] = logic != nullptr ? logic->levelData.targetList : std::vector<int>{};
   report["targetListByCollect"] =
       logic != nullptr ? logic->levelData.targetListByCollect : std::vector<int>{};
   report["move"] = logic != nullptr ? logic->levelData.move : 0;
   report["movesUsed"] = logic != nullptr ? logic->TotleMoveCount() : 0;
-  report["frames"] = frames;
-  report["settled"] = settled;
   return report;
 }
 

@@ -53,6 +53,8 @@ class BoardSimulator {
   // {"boards":[...],"targetList":[...],"targetListByCollect":[...],"move":M,"movesUsed":N,
   //  "frames":F,"settled":B}
   nlohmann::ordered_json Report() const;
+  // The same report without "frames" and "settled", for any running level.
+  static nlohmann::ordered_json StateReport(const GameLogic* logic, const std::vector<engine::Handle<Board>>& boards);
   // A cell's layers as they stand now, packed like a level file's cell code.
   static int CurrentCode(const Board& board, int row, int col);
 

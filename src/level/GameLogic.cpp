@@ -1,14 +1,29 @@
-// The level controller of the game scene: its level state and the move search.
+// The level controller of the game scene: the opening of the level, its state and the move
+// search.
 #include "level/GameLogic.h"
 
 #include <memory>
 #include <string>
 #include <utility>
 
+#include "analytics/AnalyticsEvents.h"
 #include "board/Board.h"
+#include "board/BoardTemplates.h"
 #include "board/Cell.h"
 #include "board/Direction.h"
 #include "board/Element.h"
+#include "board/LevelLoader.h"
+#include "board/LevelParseResult.h"
+#include "core/ActionUpdate.h"
+#include "core/AudioManager.h"
+#include "core/GameConfig.h"
+#include "core/Timer.h"
+#include "core/UpdateManager.h"
+#include "engine/Debug.h"
+#include "engine/Prefabs.h"
+#include "engine/WallClock.h"
+#include "level/LogicMessageEvent.h"
+#include "level/LogicMessageType.h"
 #include "core/DebugType.h"
 #include "core/DebugUtils.h"
 #include "core/GlobalVariables.h"
@@ -67,6 +82,240 @@ void GameLogic::Awake() {
                                                       std::make_shared<ProcessDoubleClick>(board, bomb)));
     }
   };
+  GamePrefab = std::string(BoardTemplates::kBoardPath);
+}
+
+void GameLogic::Start() {
+  // A controller made without a board parent (the board simulator, tests) gets its level and
+  // boards from its maker.
+  if (!BoardParent) return;
+  BeeLevel = GameConfig::BeeLevel;
+  GlobalVariables::UseAddStep = false;
+  GlobalVariables::TournamentScoreBeforeLose = 0;
+  GlobalVariables::ChallenageNum += 1;
+  GlobalVariables::TournamentIsLoseResult = false;
+  GlobalVariables::FlyingGoldCoinCount = 0;
+  GlobalVariables::LevelStartTime =
+      static_cast<int32_t>(engine::WallClock::LocalTicks() / engine::WallClock::kTicksPerSecond);
+  CreateAreabomb = GameConfig::CreateOneAreaBoom;
+  CreateColorBomb = GameConfig::CreateOneColorBoom;
+  // The choices of the level-start dialog are for this level only.
+  GameConfig::CreateOneColorBoom = false;
+  GameConfig::CreateOneAreaBoom = false;
+  GameConfig::BeeLevel = 1;
+  WeightDic = PlayGameData::Instance().WeightDic;
+
+  if (!LoadSaveData()) {
+    LeaveUnplayableLevel();
+    return;
+  }
+  SetLevelInfo();
+
+  UserDataManager& record = UserDataManager::Instance();
+  if (record.GetCoin() <= 4999999 && record.GetScrollNum() < 1000) {
+    AnalyticsEvents::SendEvent("startLevel", static_cast<float>(record.GetLevel()));
+  }
+
+  BuildBoards();
+  if (boardArray.empty() || !boardArray.front()) {
+    LeaveUnplayableLevel();
+    return;
+  }
+  currentBoard = boardArray.front();
+  if (GameSceneUIManager* ui = GameSceneUIManager::Instance()) ui->InitTargetInfo(tarIDArray);
+  StartPreview();
+}
+
+void GameLogic::BuildBoards() {
+  const int count = static_cast<int>(levelData.boardData.size());
+  boardArray.assign(static_cast<std::size_t>(count), {});
+  engine::Transform* parent = BoardParent.get();
+  if (parent == nullptr) {
+    DebugUtils::LogError(DebugType::Other, "GameLogic: the scene has no BoardParent");
+    boardArray.clear();
+    return;
+  }
+  parent->SetLocalPosition({kMapSpacing - kMapSpacing * static_cast<float>(count), 0, 0});
+  for (int m = 0; m < count; ++m) {
+    engine::GameObject* copy = engine::Prefabs::Instantiate(GamePrefab, parent);
+    Board* built = copy != nullptr ? copy->GetComponentInChildren<Board>() : nullptr;
+    if (built == nullptr) {
+      DebugUtils::LogError(DebugType::Other, "GameLogic: the board template makes no board");
+      boardArray.clear();
+      return;
+    }
+    // The scene's layout would space the maps; here each sits one map width further right.
+    copy->transform().SetLocalPosition({kMapSpacing * static_cast<float>(m), 0, 0});
+    boardArray[static_cast<std::size_t>(m)] = built;
+    built->Create(m);
+  }
+}
+
+void GameLogic::StartPreview() {
+  UpdateManager* loop = UpdateManager::Instance();
+  if (loop == nullptr) {
+    DebugUtils::LogError(DebugType::Other, "GameLogic: no frame loop; the level starts at once");
+    Init();
+    return;
+  }
+  float clock = 0.0f;
+  loop->AddUpdateToManager(std::make_shared<ActionUpdate>(
+      [clock, self = engine::Handle<GameLogic>(this)](float deltaTime) mutable {
+        if (clock <= kPreviewTime) {
+          clock += deltaTime;
+          return false;
+        }
+        GameLogic* logic = self.get();
+        if (logic == nullptr) return true;
+        UpdateManager* frames = UpdateManager::Instance();
+        Board* board = logic->currentBoard.get();
+        if (logic->levelData.boardData.size() > 1 && frames != nullptr) {
+          frames->AddMessageToLogicUpdate(LogicMessageEvent(LogicMessageType::ShowAllMap, engine::Handle<Board>(board)));
+          Timer::Schedule(logic, kMapPreviewTime, [self] {
+            if (GameLogic* l = self.get()) l->Init();
+          });
+        } else if (board != nullptr && board->AreaPosDic.size() > 1 && frames != nullptr) {
+          const auto areas = static_cast<float>(board->AreaPosDic.size());
+          frames->AddMessageToLogicUpdate(LogicMessageEvent(LogicMessageType::ShowAllArea, engine::Handle<Board>(board)));
+          Timer::Schedule(logic, 2.0f * areas - 2.0f, [self] {
+            if (GameLogic* l = self.get()) l->Init();
+          });
+        } else {
+          logic->Init();
+        }
+        return true;
+      }));
+}
+
+bool GameLogic::LoadSaveData() {
+  const int32_t n = GetLevelIndexForLoad();
+  levelData.level = n;
+  DebugUtils::Log(DebugType::Other, "Levels/Level_" + std::to_string(n));
+  LevelParseResult parsed = LevelLoader::Load(n);
+  if (!parsed.ok()) {
+    DebugUtils::LogError(DebugType::IO, "GameLogic: level " + std::to_string(n) + " cannot be played: " +
+                                            parsed.error);
+    return false;
+  }
+  engine::Debug::Log(std::string("levelDataLoadFrom ") + (parsed.fromOverride ? "ab" : "local"));
+  LevelData& read = *parsed.level;
+  levelData.move = read.move;
+  levelData.hard = read.hard;
+  // The weights of an earlier attempt since the last win stay, with their adjustments.
+  if (!GlobalVariables::probabilityList) GlobalVariables::probabilityList = read.probabilityList;
+  levelData.probabilityList = *GlobalVariables::probabilityList;
+  levelData.skillProbabilityList = std::move(read.skillProbabilityList);
+  levelData.targetList = read.targetList;
+  levelData.targetListByCollect = read.targetList;
+  levelData.boardData = std::move(read.boardData);
+  probabilityList = *GlobalVariables::probabilityList;
+  return true;
+}
+
+int32_t GameLogic::GetLevelIndexForLoad() const {
+  if (GlobalVariables::CurrentGameMode == GameMode::Tournament && GlobalVariables::TournamentLevelOverride > 0) {
+    return GlobalVariables::TournamentLevelOverride;
+  }
+  return UserDataManager::Instance().GetProgress();
+}
+
+void GameLogic::LeaveUnplayableLevel() {
+  if (unplayableLevelHandler) {
+    unplayableLevelHandler();
+  } else {
+    DebugUtils::LogError(DebugType::Other, "GameLogic: nothing takes the player away from the level");
+  }
+}
+
+void GameLogic::Init() {
+  engine::Debug::Log("GameLogic: Init");
+  if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) {
+    dialogs->ShowDialog(DialogType::TargetNoticeDlg, tarIDArray, DialogType::None);
+  } else {
+    DebugUtils::LogError(DebugType::Other, "GameLogic: no dialog manager for the target notice");
+  }
+  if (subscribed_) return;
+  subscribed_ = true;
+  MessageDispatcher& bus = MessageDispatcher::Instance();
+  bus.RegisterMessageHandler(MessageDispatcherType::PlayerCanPlay,
+                             MessageHandler(this, &GameLogic::EnableOrDeEnablePlayerControll));
+  bus.RegisterMessageHandler(MessageDispatcherType::GameStart, MessageHandler(this, &GameLogic::GameStart));
+}
+
+void GameLogic::GameStart(MessageDispatcherType, const std::any&) {
+  engine::Debug::Log("GameLogic: GameStart");
+  MessageDispatcher::Instance().SendMessage(MessageDispatcherType::InitSkillPanel);
+
+  std::vector<Combo> pieces;
+  if (UserDataManager::Instance().GetIsComboing()) {
+    const auto& rewards = PlayGameData::Instance().ComboReward;
+    if (const auto found = rewards.find(GlobalVariables::ComboNum()); found != rewards.end()) {
+      pieces = found->second;
+    }
+  }
+  if (CreateAreabomb) {
+    pieces.push_back({ElementType::AreaBomb, 1});
+    CreateAreabomb = false;
+    boosterUsageData[0] = 1;
+  }
+  if (CreateColorBomb) {
+    pieces.push_back({ElementType::ColorBomb, 1});
+    CreateColorBomb = false;
+    boosterUsageData[1] = 1;
+  }
+
+  float delay = kBoosterDelay;
+  if (BeeLevel == 1 && pieces.empty()) {
+    StartLogic();
+    return;
+  }
+  if (BeeLevel == 2) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudioEffect("booster3_double_bee", false, 1.0f);
+    if (engine::GameObject* bees = yifener.get()) bees->SetActive(true);
+    boosterUsageData[2] = 1;
+    delay = kDoubleBeeDelay;
+  }
+  if (Board* board = currentBoard.get()) {
+    for (const Combo& piece : pieces) {
+      for (int32_t i = 0; i < piece.num; ++i) board->RandomOneCellToCreateCustomElement(static_cast<int>(piece.type));
+    }
+  }
+  UpdateManager* loop = UpdateManager::Instance();
+  if (loop == nullptr) {
+    StartLogic();
+    return;
+  }
+  float clock = 0.0f;
+  loop->AddUpdateToManager(std::make_shared<ActionUpdate>(
+      [clock, delay, self = engine::Handle<GameLogic>(this)](float deltaTime) mutable {
+        if (clock >= delay) {
+          if (GameLogic* logic = self.get()) logic->StartLogic();
+          return true;
+        }
+        clock += deltaTime;
+        return false;
+      }));
+}
+
+void GameLogic::StartLogic() {
+  MessageDispatcher::Instance().SendMessage(MessageDispatcherType::PlayerCanPlay, true);
+}
+
+void GameLogic::EnableOrDeEnablePlayerControll(MessageDispatcherType, const std::any& obj) {
+  if (const bool* on = std::any_cast<bool>(&obj)) isUserCanPlay = *on;
+}
+
+void GameLogic::OnDestroy() {
+  GlobalVariables::CurrentGameMode = GameMode::Normal;
+  GlobalVariables::TournamentLevelOverride = 0;
+  GlobalVariables::TournamentIsLoseResult = false;
+  GlobalVariables::TournamentScoreBeforeLose = 0;
+  if (!subscribed_) return;
+  MessageDispatcher& bus = MessageDispatcher::Instance();
+  bus.UnRegisterMessageHandler(MessageDispatcherType::PlayerCanPlay,
+                               MessageHandler(this, &GameLogic::EnableOrDeEnablePlayerControll));
+  bus.UnRegisterMessageHandler(MessageDispatcherType::GameStart, MessageHandler(this, &GameLogic::GameStart));
+  subscribed_ = false;
 }
 
 void GameLogic::SetTotleMoveCount(int32_t value) {

@@ -1,9 +1,17 @@
-// The level's heads-up display: so far what the board, the rules and the level end ask of it.
+// The level's heads-up display: level number, moves left, one counter per target, the coin
+// counter of the bonus phase, the skill gauge, the praise figure and the tap-to-skip of the
+// bonus phase; it also sizes the game camera to the screen.
 #pragma once
 
 #include <any>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "board/LevelDisplay.h"
 #include "core/DropType.h"
 #include "core/MessageDispatcherType.h"
 #include "core/MessageHandler.h"
@@ -13,22 +21,47 @@
 #include "engine/Handle.h"
 #include "engine/Transform.h"
 #include "engine/Vector3.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "tween/Sequence.h"
 
 namespace game {
 
-class GameSceneUIManager : public engine::Component {
+class GameSceneUIManager : public engine::Component, public LevelDisplay {
  public:
+  // Target counter and coin counter templates.
+  static constexpr std::string_view kTargetPrefabPath = "Prefabs/GameScene/Image";
+  static constexpr std::string_view kGoldPrefabPath = "Prefabs/GameScene/Gold";
+  // The camera shows 3.8 units up to a display this tall, and one more unit per sssss above.
+  static constexpr float kBaseCameraSize = 3.8f;
+  static constexpr float kBaseDisplayHeight = 720.0f;
+  static constexpr float kLayoutWidth = 1080.0f;
+  static constexpr float kPraiseTime = 1.5f;
+  static constexpr float kSidePanelSlide = 300.0f;
+  static constexpr float kWideScreenShift = 30.0f;
+
   // The game scene's display; null in the other scenes.
   static GameSceneUIManager* Instance() { return instance.get(); }
+  // The camera size for a display rectangle of that height.
+  static float CameraSize(float displayHeight, int32_t unitsPerCameraUnit = 195);
 
-  // Shows every target's count.
-  void UpdateTargetNum();
-  // World position of the coin counter's target.
-  engine::Vector3 GetGoldEndPos() const;
+  void SetLevelText(int32_t level) override;
+  void ShowLevelText(bool shown) override;
   // Shows the moves left, never below 0.
-  void SetMoveText(int32_t move);
-  // World position of the target icon at `index` (positions as in GameLogic::tarIDArray).
+  void SetMoveText(int32_t move) override;
+  // The booster slots are laid out with their own display part.
+  void ShowItem() override {}
+
+  // Builds one counter per target of tarArray (entry 0 unread) under Grid_.
+  void InitTargetInfo(const std::vector<int32_t>& tarArray);
+  // Shows every target's count: a drop bounces the icon, a count reaching 0 shows the tick
+  // with "collected_tick". True when every target is done.
+  bool UpdateTargetNum();
+  // World position of the coin counter, or where it stood at start once it is gone.
+  engine::Vector3 GetGoldEndPos() const;
+  // World position of target counter `index` (positions as in GameLogic::tarIDArray).
   engine::Vector3 GetCollectEndPos(int32_t index) const;
   // World position of BookCollectPos, where skill power flies to.
   engine::Vector3 GetSkillCollectEndPos() const;
@@ -37,29 +70,67 @@ class GameSceneUIManager : public engine::Component {
   // Coins counted during the bonus phase.
   void UpdateCoinNumInGameScene(int32_t num);
   int32_t GetCollectGoldNum() const { return collectGoldNum; }
+  // Scrolls this level gives.
+  int32_t GetCollectBookNum() const;
 
-  // The tap-to-skip prompt of the bonus phase is shown exactly while this is true.
+  // The tap-to-skip prompt of the bonus phase is shown (fading in) exactly while this is true.
   bool isCanSkipFinish() const { return _isCanSkipFinish; }
   void SetisCanSkipFinish(bool value);
 
-  // Gauge gain, on the bus: a full gauge keeps its overshoot and asks for the skill.
+  // Gauge set-up from the level's skill weights, and gain; both also on the bus.
+  void InitSkillPanel(MessageDispatcherType iMessageType, const std::any& arg);
   void AddSkillPower(MessageDispatcherType iMessageType, const std::any& arg);
+  // Praise figure for a praise key (51 to 54).
+  void ActivePingYu(MessageDispatcherType iMessageType, const std::any& arg);
+  // The level is over: input off, the side panels slide away.
+  void GameEnd(MessageDispatcherType iMessageType, const std::any& arg);
 
   // A booster touch of the level controller: the booster is disarmed.
   void DropUsed(DropType type, bool isSuccessful);
+  // Opens or closes the in-level settings panel.
+  void BtnSettingClicked();
+  void MaskGameUI();
+  void CancelMaskGameUI();
+  void ShowUI();
 
-  // The skill-book figure beside the gauge; the board's render side opens and closes it.
   engine::Handle<engine::Animator> AnimBook;
   engine::Handle<engine::Text> moveText;
-  engine::Handle<engine::GameObject> SkillRoot;
+  engine::Handle<engine::Text> levelText;
+  engine::Handle<engine::Image> tournamentModeImage;
+  std::string tarPrefab;
+  engine::Handle<engine::GameObject> settingPanel;
+  engine::Handle<engine::GameObject> btnSetting;
+  engine::Handle<engine::Transform> Grid_;
   engine::Handle<engine::GameObject> GoldGrid;
+  // Per target slot, index 1..n; index 0 stays empty.
+  std::vector<engine::Handle<engine::Image>> targetImageArray;
+  std::vector<engine::Handle<engine::Text>> targetTextArray;
+  std::vector<engine::Handle<engine::GameObject>> targetGouArray;
+  engine::Handle<engine::GameObject> SkillRoot;
   engine::Handle<engine::GameObject> TapToSkip;
+  engine::Handle<engine::GameObject> Mask;
+  engine::Handle<engine::GameObject> GoldNum;
+  float GoldNumV3_x = 0.0f;
+  float GoldNumV3_y = 0.0f;
+  float GoldNumV3_z = 0.0f;
+  engine::Handle<engine::Text> GoldText;
+  engine::Handle<engine::RectTransform> Left;
+  engine::Handle<engine::RectTransform> Right;
   engine::Handle<engine::GameObject> ShuShowEff;
   engine::Handle<engine::Transform> BookCollectPos;
+  engine::Handle<engine::Image> PowerImage;
+  engine::Handle<engine::Slider> PowerCircle;
+  engine::Handle<engine::Image> ButtonTip;
+  engine::Handle<engine::Image> Button2Tip;
+  engine::Handle<engine::Image> BombTip;
+  engine::Handle<engine::Text> ElementNum;
+  engine::Handle<engine::Image> PingYu;
   engine::Handle<engine::Transform> flyBombStartFlyPos;
   engine::Handle<engine::Transform> VHBombStartFlyPos;
   engine::Handle<engine::Transform> AreaBombStartFlyPos;
   engine::Handle<engine::Transform> ColorBombStartFlyPos;
+  int32_t sssss = 195;
+  float matchRate = 1.0f;
   // Gauge target value; persists for the level.
   float powerValue = 0.0f;
   int32_t collectGoldNum = 0;
@@ -67,12 +138,25 @@ class GameSceneUIManager : public engine::Component {
  protected:
   void Awake() override;
   void Start() override;
+  void Update() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
  private:
   static inline engine::Handle<GameSceneUIManager> instance;
 
+  // Runs `done` once more than `seconds` of game-scene time have passed.
+  void AfterGameTime(float seconds, std::function<void()> done);
+  void SkipBonus();
+  void FitCamera();
+  void LoadTournamentBadge();
+
   bool _isCanSkipFinish = false;
+  bool registered_ = false;
+  // The counts the counters show, per slot.
+  std::vector<int32_t> shownCounts_;
+  // The bounce of each counter's icon, kept for replaying.
+  std::vector<std::shared_ptr<tween::Sequence>> bounce_;
 };
 
 }  // namespace game

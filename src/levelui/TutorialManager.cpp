@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Prefabs.h"
 
@@ -14,6 +15,10 @@ void TutorialManager::RegisterPrefab() {
     root.AddComponent<TutorialManager>();
     return root;
   });
+}
+
+void TutorialManager::ShowTutorial() {
+  engine::Debug::Log("TutorialManager: no tutorial overlays yet");
 }
 
 void TutorialManager::Awake() { instance = this; }

@@ -1,5 +1,5 @@
 // The castle and booster tutorials; here only the instance that start-up creates from its
-// template and places under the start scene's "UI".
+// template and places under the start scene's "UI", and the castle's request for a tutorial.
 #pragma once
 
 #include <string_view>
@@ -15,6 +15,10 @@ class TutorialManager : public engine::Component {
 
   // Stored when it wakes; null before.
   static TutorialManager* Instance() { return instance.get(); }
+
+  // The castle tutorial the saved progress is at; the overlays come with the tutorials
+  // themselves, until then nothing is shown.
+  void ShowTutorial();
 
   // Registers the template: an object "TutorialManager" with the manager.
   static void RegisterPrefab();

@@ -14,6 +14,7 @@
 #include "core/SceneType.h"
 #include "core/TextLabel.h"
 #include "core/UIConfig.h"
+#include "core/UiShapes.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogPrefabs.h"
 #include "engine/Animation.h"
@@ -30,6 +31,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "levelui/TargetNoticeDlg.h"
 #include "levelui/TutorialManager.h"
 #include "online/core/NakamaManager.h"
 #include "startup/HotFixScript.h"
@@ -57,80 +59,30 @@ constexpr engine::Color kClearBlack{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr int kFadeMaskOrder = 150;
 constexpr int kUiOrder = 10;
 
-engine::RectTransform& MakeRect(const std::string& name, engine::Transform& parent) {
-  auto& go = engine::GameObject::Create<engine::RectTransform>(name, &parent);
-  return static_cast<engine::RectTransform&>(go.transform());
-}
-
-void Stretch(engine::RectTransform& rect) {
-  rect.SetAnchors({0, 0}, {1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
-}
-
-// A rectangle of a given size centred at a point of its parent.
-engine::RectTransform& Place(const std::string& name, engine::Transform& parent, engine::Vector2 size,
-                             engine::Vector2 position) {
-  engine::RectTransform& rect = MakeRect(name, parent);
-  rect.SetSizeDelta(size);
-  rect.SetAnchoredPosition(position);
-  return rect;
-}
-
-engine::Image& Fill(engine::RectTransform& rect, engine::Color color) {
-  auto& image = rect.gameObject().AddComponent<engine::Image>();
-  image.SetColor(color);
-  image.SetRaycastTarget(false);
-  return image;
-}
-
-TextLabel& Label(engine::RectTransform& rect, int fontSize, engine::Color color) {
-  auto& label = rect.gameObject().AddComponent<TextLabel>();
-  label.SetFontSize(fontSize);
-  label.SetColor(color);
-  label.SetAlignment(engine::TextAnchor::MiddleCenter);
-  label.SetHorizontalOverflow(engine::HorizontalWrapMode::Wrap);
-  label.SetVerticalOverflow(engine::VerticalWrapMode::Overflow);
-  label.SetRaycastTarget(false);
-  return label;
-}
-
-// The layout was made for 1080 x 1920; other screens scale it to fit.
-float CanvasScale() {
-  const float scale = std::min(static_cast<float>(engine::Screen::width()) / 1080.0f,
-                               static_cast<float>(engine::Screen::height()) / 1920.0f);
-  return scale > 0.0f ? scale : 1.0f;
-}
-
 // A screen-space canvas as a root object, kept across scene loads when asked.
 enum class Lifetime { Scene, Run };
 
 engine::RectTransform& RootCanvas(const std::string& name, int sortingOrder, Lifetime lifetime) {
-  auto& go = engine::GameObject::Create<engine::RectTransform>(name);
-  auto& canvas = go.AddComponent<engine::Canvas>();
-  canvas.SetSortingLayerName(std::string(UIConfig::SORTING_LAYER_UI));
-  canvas.SetSortingOrder(sortingOrder);
-  canvas.SetScaleFactor(CanvasScale());
-  go.AddComponent<engine::GraphicRaycaster>();
-  if (lifetime == Lifetime::Run) engine::Object::DontDestroyOnLoad(&go);
-  return static_cast<engine::RectTransform&>(go.transform());
+  engine::RectTransform& root = UiShapes::RootCanvas(name, sortingOrder);
+  if (lifetime == Lifetime::Run) engine::Object::DontDestroyOnLoad(&root.gameObject());
+  return root;
 }
 
 void BuildCastle(engine::RectTransform& castle) {
-  Fill(Place("TowerLeft", castle, {170, 560}, {-300, 20}), kStoneDark);
-  Fill(Place("TowerRight", castle, {170, 560}, {300, 20}), kStoneDark);
-  Fill(Place("RoofLeft", castle, {210, 90}, {-300, 345}), kRoof);
-  Fill(Place("RoofRight", castle, {210, 90}, {300, 345}), kRoof);
-  Fill(Place("Keep", castle, {460, 440}, {0, -40}), kStone);
+  UiShapes::Fill(UiShapes::Place("TowerLeft", castle, {170, 560}, {-300, 20}), kStoneDark);
+  UiShapes::Fill(UiShapes::Place("TowerRight", castle, {170, 560}, {300, 20}), kStoneDark);
+  UiShapes::Fill(UiShapes::Place("RoofLeft", castle, {210, 90}, {-300, 345}), kRoof);
+  UiShapes::Fill(UiShapes::Place("RoofRight", castle, {210, 90}, {300, 345}), kRoof);
+  UiShapes::Fill(UiShapes::Place("Keep", castle, {460, 440}, {0, -40}), kStone);
   for (int i = 0; i < 4; ++i) {
-    Fill(Place("Merlon" + std::to_string(i), castle, {70, 60}, {-165.0f + 110.0f * static_cast<float>(i), 210}),
+    UiShapes::Fill(UiShapes::Place("Merlon" + std::to_string(i), castle, {70, 60}, {-165.0f + 110.0f * static_cast<float>(i), 210}),
          kStone);
   }
-  Fill(Place("KeepRoof", castle, {240, 120}, {0, 300}), kRoof);
-  Fill(Place("Door", castle, {150, 210}, {0, -155}), kDoor);
-  Fill(Place("WindowLeft", castle, {56, 84}, {-300, 120}), kWindow);
-  Fill(Place("WindowRight", castle, {56, 84}, {300, 120}), kWindow);
-  Fill(Place("WindowKeep", castle, {70, 90}, {0, 90}), kWindow);
+  UiShapes::Fill(UiShapes::Place("KeepRoof", castle, {240, 120}, {0, 300}), kRoof);
+  UiShapes::Fill(UiShapes::Place("Door", castle, {150, 210}, {0, -155}), kDoor);
+  UiShapes::Fill(UiShapes::Place("WindowLeft", castle, {56, 84}, {-300, 120}), kWindow);
+  UiShapes::Fill(UiShapes::Place("WindowRight", castle, {56, 84}, {300, 120}), kWindow);
+  UiShapes::Fill(UiShapes::Place("WindowKeep", castle, {70, 90}, {0, 90}), kWindow);
 }
 
 struct LoadingWidgets {
@@ -143,45 +95,45 @@ struct LoadingWidgets {
 
 LoadingWidgets BuildLoading(engine::RectTransform& screen) {
   LoadingWidgets w;
-  engine::RectTransform& group = MakeRect("Loading", screen);
-  Stretch(group);
+  engine::RectTransform& group = UiShapes::Rect("Loading", screen);
+  UiShapes::Stretch(group);
   w.group = &group.gameObject();
 
-  engine::RectTransform& tipRect = Place("LoadingText", group, {900, 150}, {0, -560});
+  engine::RectTransform& tipRect = UiShapes::Place("LoadingText", group, {900, 150}, {0, -560});
   tipRect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  w.tip = &DialogLook::Localize(Label(tipRect, 42, kTipText), "MainLoadingText1");
+  w.tip = &DialogLook::Localize(UiShapes::Label(tipRect, 42, kTipText, TextWrap::Wrap), "MainLoadingText1");
 
-  engine::RectTransform& barRect = Place("LoadingBar", group, {820, 64}, {0, -700});
-  Fill(barRect, kBarBack);
-  engine::RectTransform& fillArea = MakeRect("Fill Area", barRect);
-  Stretch(fillArea);
-  engine::RectTransform& fill = MakeRect("Fill", fillArea);
-  Stretch(fill);
-  Fill(fill, kBarFill);
+  engine::RectTransform& barRect = UiShapes::Place("LoadingBar", group, {820, 64}, {0, -700});
+  UiShapes::Fill(barRect, kBarBack);
+  engine::RectTransform& fillArea = UiShapes::Rect("Fill Area", barRect);
+  UiShapes::Stretch(fillArea);
+  engine::RectTransform& fill = UiShapes::Rect("Fill", fillArea);
+  UiShapes::Stretch(fill);
+  UiShapes::Fill(fill, kBarFill);
   auto& slider = barRect.gameObject().AddComponent<engine::Slider>();
   slider.SetInteractable(false);
   slider.SetTransition(engine::Selectable::Transition::None);
   slider.SetFillRect(&fill);
   w.bar = &slider;
-  engine::RectTransform& slideRect = MakeRect("SlideText", barRect);
-  Stretch(slideRect);
-  w.slideText = &DialogLook::Localize(Label(slideRect, 36, kTipText), "LoadingDlg_Loading");
+  engine::RectTransform& slideRect = UiShapes::Rect("SlideText", barRect);
+  UiShapes::Stretch(slideRect);
+  w.slideText = &DialogLook::Localize(UiShapes::Label(slideRect, 36, kTipText, TextWrap::Wrap), "LoadingDlg_Loading");
 
-  engine::RectTransform& progressRect = Place("ProgressText", group, {300, 60}, {0, -770});
-  w.progress = &Label(progressRect, 30, kTipText);
+  engine::RectTransform& progressRect = UiShapes::Place("ProgressText", group, {300, 60}, {0, -770});
+  w.progress = &UiShapes::Label(progressRect, 30, kTipText, TextWrap::Wrap);
   return w;
 }
 
 MainSceneUIManager& BuildMenu(engine::RectTransform& screen) {
-  engine::RectTransform& menuRect = MakeRect("MainSceneUI", screen);
-  Stretch(menuRect);
+  engine::RectTransform& menuRect = UiShapes::Rect("MainSceneUI", screen);
+  UiShapes::Stretch(menuRect);
   auto& menu = menuRect.gameObject().AddComponent<MainSceneUIManager>();
-  engine::RectTransform& play = Place("PlayBtn", menuRect, {560, 190}, {0, -640});
+  engine::RectTransform& play = UiShapes::Place("PlayBtn", menuRect, {560, 190}, {0, -640});
   play.gameObject().AddComponent<engine::Image>().SetColor(DialogLook::kPrimary);
   auto& button = play.gameObject().AddComponent<engine::Button>();
-  engine::RectTransform& labelRect = MakeRect("Label", play);
-  Stretch(labelRect);
-  TextLabel& label = Label(labelRect, 80, DialogLook::kButtonText);
+  engine::RectTransform& labelRect = UiShapes::Rect("Label", play);
+  UiShapes::Stretch(labelRect);
+  TextLabel& label = UiShapes::Label(labelRect, 80, DialogLook::kButtonText, TextWrap::Wrap);
   label.SetFontStyle(engine::FontStyle::Bold);
   DialogLook::Localize(label, std::string(StartSceneLayout::kPlayKey));
   button.onClick.AddListener([handle = engine::Handle<MainSceneUIManager>(menu)] {
@@ -192,11 +144,11 @@ MainSceneUIManager& BuildMenu(engine::RectTransform& screen) {
 
 void BuildFadeMask() {
   engine::RectTransform& root = RootCanvas("SceneTransitionMask", kFadeMaskOrder, Lifetime::Run);
-  engine::RectTransform& mask = MakeRect("Mask", root);
-  Stretch(mask);
-  engine::RectTransform& background = MakeRect("MaskBackground", root);
-  Stretch(background);
-  Fill(background, kClearBlack);
+  engine::RectTransform& mask = UiShapes::Rect("Mask", root);
+  UiShapes::Stretch(mask);
+  engine::RectTransform& background = UiShapes::Rect("MaskBackground", root);
+  UiShapes::Stretch(background);
+  UiShapes::Fill(background, kClearBlack);
   // Its children are in place before it wakes and looks for them.
   root.gameObject().AddComponent<SceneTransition>();
 }
@@ -216,6 +168,8 @@ void StartSceneLayout::RegisterTemplates() {
   SceneTransManager::RegisterPrefab();
   TutorialManager::RegisterPrefab();
   DialogPrefabs::Register();
+  // Over the empty panel registered for its kind, before the boot creates the dialogs.
+  TargetNoticeDlg::RegisterPrefab();
 }
 
 void StartSceneLayout::Build(engine::Scene&) {
@@ -240,33 +194,33 @@ void StartSceneLayout::Build(engine::Scene&) {
   BuildFadeMask();
 
   engine::RectTransform& screen = RootCanvas("StartCanvas", UIConfig::BaseUISortingOrder, Lifetime::Scene);
-  engine::RectTransform& sky = MakeRect("Background", screen);
-  Stretch(sky);
-  Fill(sky, kSky);
-  engine::RectTransform& hills = MakeRect("Hills", screen);
+  engine::RectTransform& sky = UiShapes::Rect("Background", screen);
+  UiShapes::Stretch(sky);
+  UiShapes::Fill(sky, kSky);
+  engine::RectTransform& hills = UiShapes::Rect("Hills", screen);
   hills.SetAnchors({0, 0}, {1, 0.4f});
   hills.SetOffsetMin({0, 0});
   hills.SetOffsetMax({0, 0});
-  Fill(hills, kHills);
+  UiShapes::Fill(hills, kHills);
 
-  engine::RectTransform& castle = Place("CastleUI", screen, {900, 900}, {0, 40});
+  engine::RectTransform& castle = UiShapes::Place("CastleUI", screen, {900, 900}, {0, 40});
   BuildCastle(castle);
-  engine::RectTransform& castleAnim = MakeRect("CastleAnim", castle);
+  engine::RectTransform& castleAnim = UiShapes::Rect("CastleAnim", castle);
   auto& idle = castleAnim.gameObject().AddComponent<engine::Animation>();
   idle.SetPlayAutomatically(false);
   idle.AddClip({"CastleIdle", 2.0f, engine::AnimationWrap::Loop});
   idle.SetClip(idle.GetClip("CastleIdle"));
 
-  engine::RectTransform& logo = Place("LogoImage", screen, {900, 230}, {0, 660});
-  Fill(logo, DialogLook::kTitleBar);
-  engine::RectTransform& titleRect = MakeRect("Title", logo);
-  Stretch(titleRect);
-  TextLabel& title = Label(titleRect, 110, kTitle);
+  engine::RectTransform& logo = UiShapes::Place("LogoImage", screen, {900, 230}, {0, 660});
+  UiShapes::Fill(logo, DialogLook::kTitleBar);
+  engine::RectTransform& titleRect = UiShapes::Rect("Title", logo);
+  UiShapes::Stretch(titleRect);
+  TextLabel& title = UiShapes::Label(titleRect, 110, kTitle, TextWrap::Wrap);
   title.SetFontStyle(engine::FontStyle::Bold);
   DialogLook::Localize(title, std::string(kTitleKey));
 
   const LoadingWidgets loading = BuildLoading(screen);
-  engine::GameObject& jiaZai = MakeRect("JiaZai", screen).gameObject();
+  engine::GameObject& jiaZai = UiShapes::Rect("JiaZai", screen).gameObject();
   MainSceneUIManager& menu = BuildMenu(screen);
 
   // The boot object wakes once everything it refers to exists.
@@ -292,9 +246,9 @@ void StartSceneLayout::Build(engine::Scene&) {
 void StartSceneLayout::BuildLoadingScene(engine::Scene&) {
   MakeCamera();
   engine::RectTransform& screen = RootCanvas("LoadingCanvas", UIConfig::BaseUISortingOrder, Lifetime::Scene);
-  engine::RectTransform& sky = MakeRect("Background", screen);
-  Stretch(sky);
-  Fill(sky, kSky);
+  engine::RectTransform& sky = UiShapes::Rect("Background", screen);
+  UiShapes::Stretch(sky);
+  UiShapes::Fill(sky, kSky);
   const LoadingWidgets loading = BuildLoading(screen);
   // The loader wakes once its widgets exist.
   engine::GameObject& loader = engine::GameObject::Create("ReloadCastleScene");

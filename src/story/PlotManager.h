@@ -12,6 +12,7 @@ class PlotManager : public engine::Component {
   static PlotManager* Instance() { return instance.get(); }
 
   void Awake() override;
+  void OnDestroy() override;
 
   // True while no story plays.
   bool isPlotFinish = true;

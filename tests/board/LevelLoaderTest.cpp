@@ -84,6 +84,16 @@ TEST_F(LevelLoaderTest, ABrokenOverrideIsLoggedAndTheShippedLevelUsed) {
   }
 }
 
+TEST_F(LevelLoaderTest, AHugeOverrideIsRefusedUnreadAndTheShippedLevelUsed) {
+  Ship(3, "valid_small.txt");
+  Override(3, "");
+  std::filesystem::resize_file(LevelLoader::OverridePath(3), 9u << 20);  // sparse
+  const LevelParseResult result = LevelLoader::Load(3);
+  ASSERT_TRUE(result.ok()) << result.error;
+  EXPECT_EQ(result.level->move, 20);
+  EXPECT_EQ(log.CountContaining("is larger than 8 MiB; using the shipped level"), 1u);
+}
+
 TEST_F(LevelLoaderTest, AnEmptyOverrideCountsAsAbsent) {
   Ship(3, "valid_small.txt");
   Override(3, "");

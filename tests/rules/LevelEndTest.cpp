@@ -229,7 +229,10 @@ TEST_F(LevelEndTest, WinsOnTheLastArrivalThenTurnsEveryMoveLeftIntoABombOnTheFre
   const float ended = bus->Times(MessageDispatcherType::GameEnd).front();
   // Once the board has been still, with no coin in the air, for 0.5 s, the end is asked for
   // (input off) and follows after its own 0.5 s of stillness.
-  const auto inputOffs = bus->Times(MessageDispatcherType::PlayerCanPlay);
+  // The display's own GameEnd handler turns input off again at the end; the ask came before.
+  auto inputOffs = bus->Times(MessageDispatcherType::PlayerCanPlay);
+  std::erase_if(inputOffs, [ended](float t) { return t >= ended; });
+  ASSERT_FALSE(inputOffs.empty());
   const float asked = inputOffs.back();
   EXPECT_GE(ended - asked, 0.5f);
   EXPECT_LE(ended - asked, 0.5f + kSlack);

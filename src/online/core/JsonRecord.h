@@ -66,6 +66,14 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 template <class T>
 struct Codec;
 
+// Types the mapping can write and read (records, texts, numbers, flags, enums, free-form values
+// and lists, maps and optionals of these).
+template <class T>
+concept Encodable = requires(const T& value, const In& tree, T& out) {
+  Codec<T>::Write(value);
+  Codec<T>::Read(tree, out);
+};
+
 inline const In* FindMember(const In& object, std::string_view name) {
   auto exact = object.find(std::string(name));
   if (exact != object.end()) return &*exact;
@@ -162,8 +170,16 @@ struct Codec<nlohmann::json> {
   static void Read(const In& j, nlohmann::json& v) { v = j; }
 };
 
+template <>
+struct Codec<nlohmann::ordered_json> {
+  static Out Write(const nlohmann::ordered_json& v) { return v; }
+  static void Read(const In& j, nlohmann::ordered_json& v) { v = Out::parse(j.dump()); }
+};
+
 template <class T>
+  requires Encodable<T>
 struct Codec<std::optional<T>> {
+  static Out Write(const std::optional<T>& v) { return v ? Codec<T>::Write(*v) : Out(); }
   static void Read(const In& j, std::optional<T>& v) {
     if (j.is_null()) {
       v.reset();
@@ -176,10 +192,11 @@ struct Codec<std::optional<T>> {
 };
 
 template <class T>
+  requires Encodable<T>
 struct Codec<std::vector<T>> {
   static Out Write(const std::vector<T>& v) {
     Out out = Out::array();
-    for (const T& item : v) out.push_back(Codec<T>::Write(item));
+    for (const auto& item : v) out.push_back(Codec<T>::Write(static_cast<const T&>(item)));
     return out;
   }
   static void Read(const In& j, std::vector<T>& v) {
@@ -195,6 +212,7 @@ struct Codec<std::vector<T>> {
 };
 
 template <class T>
+  requires Encodable<T>
 struct Codec<std::map<std::string, T>> {
   static Out Write(const std::map<std::string, T>& v) {
     Out out = Out::object();

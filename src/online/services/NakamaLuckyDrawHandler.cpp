@@ -17,7 +17,7 @@ NakamaLuckyDrawHandler::GetLastActiveLuckyDrawAsync(bool debugLogging) {
 
 bool NakamaLuckyDrawHandler::ShouldShowNoActiveLuckyDrawPopup(const std::shared_ptr<Response>& resp) {
   if (resp == nullptr || !resp->success || resp->HasError() || resp->LeaderboardId.empty()) return true;
-  return resp->finished && resp->Result.empty();
+  return resp->finished && (!resp->Result || resp->Result->empty());
 }
 
 void NakamaLuckyDrawHandler::MarkCastleLuckyDrawShownToday() {

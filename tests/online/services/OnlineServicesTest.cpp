@@ -102,7 +102,8 @@ std::shared_ptr<Response> Draw(bool success, std::string leaderboard, bool finis
   draw->success = success;
   draw->LeaderboardId = std::move(leaderboard);
   draw->finished = finished;
-  for (int i = 0; i < winners; ++i) draw->Result["user" + std::to_string(i)] = {};
+  draw->Result.emplace();
+  for (int i = 0; i < winners; ++i) (*draw->Result)["user" + std::to_string(i)] = {};
   draw->error = std::move(error);
   return draw;
 }

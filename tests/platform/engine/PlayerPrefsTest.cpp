@@ -163,6 +163,15 @@ INSTANTIATE_TEST_SUITE_P(Files, PlayerPrefsCorrupt,
                                            std::string("\"text\""), std::string(""),
                                            std::string("\x00\xff\xfe", 3)));
 
+TEST_F(PlayerPrefsTest, AHugeFileIsMovedAsideUnread) {
+  WriteAll(File(), "");
+  fs::resize_file(File(), 5u << 20);  // sparse
+  LogCapture capture;
+  EXPECT_FALSE(PlayerPrefs::HasKey("k"));
+  EXPECT_TRUE(capture.Contains("is larger than 4 MiB"));
+  EXPECT_EQ(AsideFiles(data_.path()).size(), 1u);
+}
+
 TEST_F(PlayerPrefsTest, EntriesOfUnknownTypeAreDroppedWithAWarning) {
   WriteAll(File(), R"({"a": 1, "b": [1], "c": true, "d": 99999999999, "e": "x", "f": 2.5})");
   LogCapture capture;

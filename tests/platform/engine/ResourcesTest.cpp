@@ -70,6 +70,15 @@ TEST_F(ResourcesTest, MissingResourceIsEmptyWithOneLine) {
   EXPECT_EQ(capture.Count(), 1u);  // asking whether it exists is not an error
 }
 
+TEST_F(ResourcesTest, AHugeFileIsRefusedWithItsReason) {
+  WriteFile(root_ / "Config" / "Huge.json", "");
+  fs::resize_file(root_ / "Config" / "Huge.json", 17u << 20);  // sparse: no disk used
+  LogCapture capture;
+  EXPECT_EQ(Resources::LoadText("Config/Huge"), std::nullopt);
+  EXPECT_EQ(capture.Count(), 1u);
+  EXPECT_TRUE(capture.Contains("is larger than 16 MiB"));
+}
+
 TEST_F(ResourcesTest, FolderIsNotATextResource) {
   fs::create_directories(root_ / "Config" / "Dir");
   LogCapture capture;

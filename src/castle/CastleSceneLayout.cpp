@@ -1,0 +1,246 @@
+// Building the castle scene.
+#include "castle/CastleSceneLayout.h"
+
+#include <algorithm>
+#include <string>
+
+#include "castle/CastleSceneManager.h"
+#include "castle/CastleSceneUIManager.h"
+#include "core/TextLabel.h"
+#include "core/UIConfig.h"
+#include "dialogs/DialogLook.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace game {
+
+namespace {
+
+constexpr engine::Color kSky{0.45f, 0.68f, 0.90f, 1.0f};
+constexpr engine::Color kGrass{0.33f, 0.58f, 0.27f, 1.0f};
+constexpr engine::Color kPath{0.76f, 0.66f, 0.48f, 1.0f};
+constexpr engine::Color kStone{0.80f, 0.75f, 0.66f, 1.0f};
+constexpr engine::Color kStoneDark{0.64f, 0.58f, 0.50f, 1.0f};
+constexpr engine::Color kRoof{0.62f, 0.20f, 0.18f, 1.0f};
+constexpr engine::Color kDoor{0.35f, 0.21f, 0.11f, 1.0f};
+constexpr engine::Color kWindow{0.98f, 0.86f, 0.45f, 1.0f};
+constexpr engine::Color kPanel{0.22f, 0.14f, 0.09f, 0.85f};
+constexpr engine::Color kLife{0.86f, 0.20f, 0.27f, 1.0f};
+constexpr engine::Color kCoin{0.98f, 0.77f, 0.18f, 1.0f};
+constexpr engine::Color kScroll{0.93f, 0.86f, 0.67f, 1.0f};
+constexpr engine::Color kSide{0.30f, 0.45f, 0.70f, 1.0f};
+constexpr engine::Color kText{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr engine::Color kBar{0.0f, 0.0f, 0.0f, 1.0f};
+constexpr engine::Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
+// How far a button travels when it slides out of the screen.
+constexpr float kTopSlide = 320.0f;
+constexpr float kBottomSlide = 480.0f;
+constexpr float kSideSlide = 360.0f;
+constexpr float kBarHeight = 220.0f;
+
+engine::RectTransform& MakeRect(const std::string& name, engine::Transform& parent) {
+  auto& go = engine::GameObject::Create<engine::RectTransform>(name, &parent);
+  return static_cast<engine::RectTransform&>(go.transform());
+}
+
+void Stretch(engine::RectTransform& rect) {
+  rect.SetAnchors({0, 0}, {1, 1});
+  rect.SetOffsetMin({0, 0});
+  rect.SetOffsetMax({0, 0});
+}
+
+engine::RectTransform& Place(const std::string& name, engine::Transform& parent, engine::Vector2 size,
+                             engine::Vector2 position, engine::Vector2 anchor = {0.5f, 0.5f}) {
+  engine::RectTransform& rect = MakeRect(name, parent);
+  rect.SetAnchors(anchor, anchor);
+  rect.SetSizeDelta(size);
+  rect.SetAnchoredPosition(position);
+  return rect;
+}
+
+engine::Image& Fill(engine::RectTransform& rect, engine::Color color) {
+  auto& image = rect.gameObject().AddComponent<engine::Image>();
+  image.SetColor(color);
+  image.SetRaycastTarget(false);
+  return image;
+}
+
+TextLabel& Label(engine::RectTransform& parent, int fontSize) {
+  engine::RectTransform& rect = MakeRect("Text", parent);
+  Stretch(rect);
+  auto& label = rect.gameObject().AddComponent<TextLabel>();
+  label.SetFontSize(fontSize);
+  label.SetColor(kText);
+  label.SetAlignment(engine::TextAnchor::MiddleCenter);
+  label.SetRaycastTarget(false);
+  return label;
+}
+
+float CanvasScale() {
+  const float scale = std::min(static_cast<float>(engine::Screen::width()) / 1080.0f,
+                               static_cast<float>(engine::Screen::height()) / 1920.0f);
+  return scale > 0.0f ? scale : 1.0f;
+}
+
+engine::RectTransform& Backdrop() {
+  auto& go = engine::GameObject::Create<engine::RectTransform>("CastleBackdrop");
+  auto& canvas = go.AddComponent<engine::Canvas>();
+  canvas.SetSortingLayerName(std::string(UIConfig::SORTING_LAYER_UI));
+  // Under the display, which lives on the "UI" canvas.
+  canvas.SetSortingOrder(-10);
+  canvas.SetScaleFactor(CanvasScale());
+  return static_cast<engine::RectTransform&>(go.transform());
+}
+
+void BuildCastle(engine::RectTransform& screen) {
+  engine::RectTransform& sky = MakeRect("Sky", screen);
+  Stretch(sky);
+  Fill(sky, kSky);
+  engine::RectTransform& grass = MakeRect("Grass", screen);
+  grass.SetAnchors({0, 0}, {1, 0.42f});
+  grass.SetOffsetMin({0, 0});
+  grass.SetOffsetMax({0, 0});
+  Fill(grass, kGrass);
+  Fill(Place("Path", screen, {220, 620}, {0, -640}), kPath);
+
+  engine::RectTransform& castle = Place("Castle", screen, {1000, 1000}, {0, 120});
+  Fill(Place("WallBack", castle, {900, 420}, {0, -120}), kStoneDark);
+  Fill(Place("TowerLeft", castle, {190, 640}, {-380, 40}), kStoneDark);
+  Fill(Place("TowerRight", castle, {190, 640}, {380, 40}), kStoneDark);
+  Fill(Place("RoofLeft", castle, {240, 110}, {-380, 410}), kRoof);
+  Fill(Place("RoofRight", castle, {240, 110}, {380, 410}), kRoof);
+  Fill(Place("Keep", castle, {520, 560}, {0, 0}), kStone);
+  for (int i = 0; i < 5; ++i) {
+    Fill(Place("Merlon" + std::to_string(i), castle, {64, 64}, {-208.0f + 104.0f * static_cast<float>(i), 310}),
+         kStone);
+  }
+  Fill(Place("KeepRoof", castle, {300, 150}, {0, 420}), kRoof);
+  Fill(Place("Door", castle, {170, 240}, {0, -160}), kDoor);
+  Fill(Place("WindowLeft", castle, {64, 96}, {-380, 160}), kWindow);
+  Fill(Place("WindowRight", castle, {64, 96}, {380, 160}), kWindow);
+  Fill(Place("WindowKeep1", castle, {70, 100}, {-130, 110}), kWindow);
+  Fill(Place("WindowKeep2", castle, {70, 100}, {130, 110}), kWindow);
+}
+
+// A button with its picture, a label and the point it slides out to.
+engine::Button& SlidingButton(engine::RectTransform& parent, const std::string& name, engine::Vector2 size,
+                              engine::Vector2 position, engine::Vector2 anchor, engine::Color color,
+                              engine::Vector2 slideOut) {
+  engine::RectTransform& rect = Place(name, parent, size, position, anchor);
+  auto& image = rect.gameObject().AddComponent<engine::Image>();
+  image.SetColor(color);
+  auto& button = rect.gameObject().AddComponent<engine::Button>();
+  engine::RectTransform& end = MakeRect("EndPos", rect);
+  end.SetAnchoredPosition(slideOut);
+  return button;
+}
+
+// A counter: an icon and a number on a dark panel.
+engine::Button& Counter(engine::RectTransform& parent, const std::string& name, float x, engine::Color icon,
+                        engine::Handle<engine::Text>& text, engine::Handle<engine::Image>* iconImage) {
+  engine::Button& button =
+      SlidingButton(parent, name, {280, 96}, {x, -90}, {0.5f, 1.0f}, kPanel, {0, kTopSlide});
+  auto& rect = static_cast<engine::RectTransform&>(button.transform());
+  engine::Image& picture = Fill(Place("Icon", rect, {84, 84}, {-98, 0}), icon);
+  if (iconImage != nullptr) *iconImage = &picture;
+  engine::RectTransform& number = Place("Number", rect, {170, 90}, {38, 0});
+  text = &Label(number, 52);
+  return button;
+}
+
+void Bars(CastleSceneUIManager& display, engine::RectTransform& root) {
+  const auto bar = [&](const std::string& name, float anchorY, float hidden) -> engine::Image& {
+    engine::RectTransform& rect = Place(name, root, {1080, kBarHeight}, {0, hidden}, {0.5f, anchorY});
+    rect.SetAnchors({0, anchorY}, {1, anchorY});
+    rect.SetSizeDelta({0, kBarHeight});
+    engine::Image& image = Fill(rect, kBar);
+    rect.gameObject().SetActive(false);
+    return image;
+  };
+  const auto marker = [&](const std::string& name, float y) -> engine::GameObject& {
+    engine::RectTransform& rect = MakeRect(name, root);
+    rect.SetLocalPosition({0, y, 0});
+    return rect.gameObject();
+  };
+  const float half = 960.0f;
+  display.topMask = &bar("TopMask", 1.0f, kBarHeight / 2);
+  display.bottomMask = &bar("BottomMask", 0.0f, -kBarHeight / 2);
+  display.upStartPosition = &marker("UpStartPosition", half + kBarHeight / 2);
+  display.upEndPosition = &marker("UpEndPosition", half - kBarHeight / 2);
+  display.downStartPosition = &marker("DownStartPosition", -half - kBarHeight / 2);
+  display.downEndPosition = &marker("DownEndPosition", -half + kBarHeight / 2);
+}
+
+}  // namespace
+
+void CastleSceneLayout::Build(engine::Scene&) {
+  engine::GameObject& cameraGo = engine::GameObject::Create("Main Camera");
+  cameraGo.SetTag("MainCamera");
+  cameraGo.transform().SetPosition({0, 0, -10});
+  cameraGo.AddComponent<engine::Camera>().SetOrthographic(true);
+
+  BuildCastle(Backdrop());
+
+  // The display wakes under "UI" once its parts exist; made there, it fills the screen.
+  engine::GameObject* ui = engine::GameObject::Find("UI");
+  auto& displayGo =
+      engine::GameObject::Create<engine::RectTransform>("CastleSceneUI", ui != nullptr ? &ui->transform() : nullptr);
+  displayGo.SetActive(false);
+  auto& root = static_cast<engine::RectTransform&>(displayGo.transform());
+  Stretch(root);
+  CastleSceneUIManager& display = displayGo.AddComponent<CastleSceneUIManager>();
+
+  display.lifeBtn = &Counter(root, "lifeBtn", -360, kLife, display.lifeText, &display.lifeImage);
+  display.glodBtn = &Counter(root, "glodBtn", -60, kCoin, display.goldText, &display.goldImage);
+  display.scrollBtn = &Counter(root, "scrollBtn", 240, kScroll, display.scrollText, nullptr);
+  display.settingBtn = &SlidingButton(root, "settingBtn", {100, 100}, {470, -90}, {0.5f, 1.0f}, kSide,
+                                      {0, kTopSlide});
+  display.profileButton = &SlidingButton(root, "profileButton", {130, 130}, {-460, -230}, {0.5f, 1.0f},
+                                         kStoneDark, {0, kTopSlide + 140});
+  display.eventButton = &SlidingButton(root, "eventButton", {130, 130}, {460, -230}, {0.5f, 1.0f}, kSide,
+                                       {0, kTopSlide + 140});
+
+  engine::Button& play = SlidingButton(root, "enterGameBtn", {440, 180}, {0, 170}, {0.5f, 0.0f},
+                                       DialogLook::kPrimary, {0, -kBottomSlide});
+  TextLabel& level = Label(static_cast<engine::RectTransform&>(play.transform()), 96);
+  level.SetFontStyle(engine::FontStyle::Bold);
+  display.levelText = &level;
+  display.enterGameBtn = &play;
+  display.taskBtn = &SlidingButton(root, "taskBtn", {190, 190}, {-390, 170}, {0.5f, 0.0f}, kScroll,
+                                   {0, -kBottomSlide});
+  display.inboxBtn = &SlidingButton(root, "inboxBtn", {150, 150}, {390, 170}, {0.5f, 0.0f}, kSide,
+                                    {0, -kBottomSlide});
+  display.GlobalChatBtn = &SlidingButton(root, "GlobalChatBtn", {130, 130}, {460, 400}, {0.5f, 0.0f}, kSide,
+                                         {kSideSlide, 0});
+  display.BankBtn = &SlidingButton(root, "BankBtn", {130, 130}, {460, 560}, {0.5f, 0.0f}, kCoin, {kSideSlide, 0});
+  display.BankBtn->gameObject().SetActive(false);
+
+  // The left column slides as one.
+  engine::RectTransform& left = Place("LeftGrid", root, {140, 460}, {-460, 0}, {0.5f, 0.5f});
+  MakeRect("EndPos", left).SetAnchoredPosition({-kSideSlide, 0});
+  display.LeftGrid = &left.gameObject();
+  display.saleBtn = &SlidingButton(left, "saleBtn", {130, 130}, {0, 160}, {0.5f, 0.5f}, kLife, {0, 0});
+  display.ComboBtn = &SlidingButton(left, "ComboBtn", {130, 130}, {0, 0}, {0.5f, 0.5f}, kCoin, {0, 0});
+  display.saleBtn->gameObject().SetActive(false);
+  display.ComboBtn->gameObject().SetActive(false);
+
+  Bars(display, root);
+  engine::RectTransform& mask = MakeRect("Mask", root);
+  Stretch(mask);
+  Fill(mask, kClear).SetRaycastTarget(true);
+  mask.gameObject().SetActive(false);
+  display.Mask = &mask.gameObject();
+
+  displayGo.SetActive(true);
+
+  engine::GameObject& managerGo = engine::GameObject::Create("CastleSceneManager");
+  managerGo.AddComponent<CastleSceneManager>();
+}
+
+}  // namespace game

@@ -1,0 +1,253 @@
+// Building the game scene.
+#include "levelui/GameSceneLayout.h"
+
+#include <memory>
+#include <string>
+
+#include "board/BoardTemplates.h"
+#include "board/ElementGenerator.h"
+#include "core/GeneralConfig.h"
+#include "core/SceneTransManager.h"
+#include "core/SceneType.h"
+#include "core/TextLabel.h"
+#include "core/UIConfig.h"
+#include "core/UiShapes.h"
+#include "core/UpdateManager.h"
+#include "dialogs/DialogLook.h"
+#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/GeneralPopUpDlgData.h"
+#include "engine/Debug.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Prefabs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Slider.h"
+#include "level/GameLogic.h"
+#include "level/RenderManager.h"
+#include "levelui/GameSceneUIManager.h"
+#include "levelui/TargetNoticeDlg.h"
+
+namespace game {
+
+namespace {
+
+using U = UiShapes;
+
+constexpr engine::Color kBar{0.36f, 0.20f, 0.11f, 0.92f};
+constexpr engine::Color kPlate{0.99f, 0.93f, 0.78f, 1.0f};
+constexpr engine::Color kPlateRim{0.62f, 0.38f, 0.18f, 1.0f};
+constexpr engine::Color kGold{1.0f, 0.80f, 0.22f, 1.0f};
+constexpr engine::Color kGaugeBack{0.18f, 0.10f, 0.06f, 0.9f};
+constexpr engine::Color kGaugeFill{0.50f, 0.82f, 0.30f, 1.0f};
+constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr engine::Vector2 kTopLeft{0.0f, 1.0f};
+constexpr engine::Vector2 kTopRight{1.0f, 1.0f};
+constexpr engine::Vector2 kBottomLeft{0.0f, 0.0f};
+constexpr engine::Vector2 kBottomRight{1.0f, 0.0f};
+constexpr engine::Vector2 kBottom{0.5f, 0.0f};
+constexpr engine::Vector2 kTop{0.5f, 1.0f};
+constexpr engine::Vector2 kCounterSize{150.0f, 200.0f};
+
+// One target counter: icon, count and the tick that replaces the count when it is done.
+engine::GameObject& BuildTargetCounter(engine::Transform& parent) {
+  engine::RectTransform& root = U::Rect("TargetCounter", parent);
+  root.SetSizeDelta(kCounterSize);
+  engine::RectTransform& icon = U::Place("Icon", root, {120.0f, 120.0f}, {0.0f, 30.0f});
+  U::Fill(icon, kWhite);
+  engine::RectTransform& sparks = U::Rect("Sparks", icon);
+  sparks.gameObject().AddComponent<engine::ParticleSystem>();
+  TextLabel& count = U::Label(U::Place("Count", root, {150.0f, 60.0f}, {0.0f, -62.0f}), 48, kWhite);
+  count.SetFontStyle(engine::FontStyle::Bold);
+  engine::RectTransform& tick = U::Place("Gou", root, {70.0f, 70.0f}, {0.0f, -62.0f});
+  U::Fill(tick, {0.30f, 0.78f, 0.25f, 1.0f});
+  U::Label(U::Place("Mark", tick, {70.0f, 70.0f}, {0, 0}), 48, kWhite).SetText("✓");
+  return root.gameObject();
+}
+
+// The coin counter of the bonus phase: a coin and the coins counted.
+engine::GameObject& BuildGoldCounter(engine::Transform& parent) {
+  engine::RectTransform& root = U::Rect("Gold", parent);
+  root.SetSizeDelta({260.0f, 80.0f});
+  U::Fill(U::Place("Coin", root, {64.0f, 64.0f}, {-85.0f, 0.0f}), kGold);
+  TextLabel& count = U::Label(U::Place("Num", root, {170.0f, 70.0f}, {35.0f, 0.0f}), 44, kWhite);
+  count.SetFontStyle(engine::FontStyle::Bold);
+  return root.gameObject();
+}
+
+// Fields are filled before the display wakes, as a scene file would have them.
+void BuildDisplay(engine::RectTransform& screen) {
+  engine::RectTransform& rootRect = U::Rect("GameSceneUI", screen);
+  U::Stretch(rootRect);
+  engine::GameObject& root = rootRect.gameObject();
+  root.SetActive(false);
+  auto& ui = root.AddComponent<GameSceneUIManager>();
+
+  // The top bar: level and moves on the left, the targets on the right.
+  // Across the whole top, whatever the screen's shape.
+  engine::RectTransform& bar = U::Rect("TopBar", rootRect);
+  bar.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+  bar.SetOffsetMin({0.0f, -330.0f});
+  bar.SetOffsetMax({0.0f, 0.0f});
+  U::Fill(bar, kBar);
+
+  engine::RectTransform& left = U::Place("Left", rootRect, {330.0f, 300.0f}, {175.0f, -160.0f}, kTopLeft);
+  ui.Left = &left;
+  TextLabel& level = U::Label(U::Place("levelText", left, {300.0f, 70.0f}, {0.0f, 105.0f}), 50, kGold);
+  level.SetFontStyle(engine::FontStyle::Bold);
+  ui.levelText = &level;
+  engine::RectTransform& movesPlate = U::Place("MovesPlate", left, {200.0f, 150.0f}, {0.0f, -5.0f});
+  U::Fill(movesPlate, kPlateRim);
+  U::Fill(U::Place("Inner", movesPlate, {184.0f, 134.0f}, {0, 0}), kPlate);
+  TextLabel& moves = U::Label(U::Place("moveText", movesPlate, {184.0f, 100.0f}, {0.0f, 10.0f}), 84, DialogLook::kBodyText);
+  moves.SetFontStyle(engine::FontStyle::Bold);
+  ui.moveText = &moves;
+  TextLabel& movesLabel =
+      U::Label(U::Place("MovesLabel", movesPlate, {184.0f, 40.0f}, {0.0f, -48.0f}), 30, DialogLook::kBodyText);
+  DialogLook::Localize(movesLabel, "GameScene_Moves");
+  engine::RectTransform& goldGrid = U::Place("GoldGrid", left, {260.0f, 80.0f}, {0.0f, -118.0f});
+  U::Fill(goldGrid, {0.0f, 0.0f, 0.0f, 0.35f});
+  ui.GoldGrid = &goldGrid.gameObject();
+
+  engine::RectTransform& right = U::Place("Right", rootRect, {700.0f, 300.0f}, {-370.0f, -160.0f}, kTopRight);
+  ui.Right = &right;
+  engine::RectTransform& targets = U::Place("TargetsPlate", right, {680.0f, 250.0f}, {0.0f, 0.0f});
+  U::Fill(targets, {0.0f, 0.0f, 0.0f, 0.30f});
+  engine::RectTransform& grid = U::Place("Grid_", targets, {680.0f, 230.0f}, {0.0f, 0.0f});
+  auto& row = grid.gameObject().AddComponent<engine::HorizontalLayoutGroup>();
+  row.SetSpacing(12.0f);
+  row.SetChildAlignment(engine::TextAnchor::MiddleCenter);
+  row.SetChildControlWidth(false);
+  row.SetChildControlHeight(false);
+  row.SetChildForceExpandWidth(false);
+  row.SetChildForceExpandHeight(false);
+  ui.Grid_ = &grid;
+
+  engine::RectTransform& badge = U::Place("tournamentModeImage", rootRect, {140.0f, 140.0f}, {0.0f, -400.0f}, kTop);
+  ui.tournamentModeImage = &U::Fill(badge, kWhite);
+  badge.gameObject().SetActive(false);
+
+  // The skill gauge at the bottom left: the piece that charges it, the gauge and its count.
+  engine::RectTransform& skill = U::Place("SkillRoot", rootRect, {300.0f, 300.0f}, {170.0f, 200.0f}, kBottomLeft);
+  ui.SkillRoot = &skill.gameObject();
+  U::Fill(U::Place("Back", skill, {280.0f, 280.0f}, {0, 0}), kBar);
+  engine::RectTransform& gauge = U::Place("PowerCircle", skill, {60.0f, 240.0f}, {100.0f, 0.0f});
+  U::Fill(gauge, kGaugeBack);
+  engine::RectTransform& fillArea = U::Rect("Fill Area", gauge);
+  U::Stretch(fillArea);
+  engine::RectTransform& fill = U::Rect("Fill", fillArea);
+  U::Stretch(fill);
+  ui.PowerImage = &U::Fill(fill, kGaugeFill);
+  auto& slider = gauge.gameObject().AddComponent<engine::Slider>();
+  slider.SetInteractable(false);
+  slider.SetTransition(engine::Selectable::Transition::None);
+  slider.SetDirection(engine::Slider::Direction::BottomToTop);
+  slider.SetFillRect(&fill);
+  ui.PowerCircle = &slider;
+  ui.ButtonTip = &U::Fill(U::Place("ButtonTip", skill, {120.0f, 120.0f}, {-40.0f, 40.0f}), kWhite);
+  ui.Button2Tip = &U::Fill(U::Place("Button2Tip", skill, {60.0f, 60.0f}, {-90.0f, -90.0f}), kWhite);
+  ui.BombTip = &U::Fill(U::Place("BombTip", skill, {70.0f, 70.0f}, {10.0f, -90.0f}), kWhite);
+  TextLabel& count = U::Label(U::Place("ElementNum", skill, {120.0f, 60.0f}, {-40.0f, -30.0f}), 44, kWhite);
+  count.SetFontStyle(engine::FontStyle::Bold);
+  ui.ElementNum = &count;
+  ui.BookCollectPos = &U::Place("BookCollectPos", skill, {10.0f, 10.0f}, {0, 0});
+  engine::RectTransform& gain = U::Place("ShuShowEff", skill, {300.0f, 300.0f}, {0, 0});
+  gain.gameObject().AddComponent<engine::ParticleSystem>();
+  ui.ShuShowEff = &gain.gameObject();
+  skill.gameObject().SetActive(false);
+
+  // Where the bombs of the booster slots fly from.
+  engine::RectTransform& boosters = U::Place("Boosters", rootRect, {420.0f, 160.0f}, {0.0f, 200.0f}, kBottom);
+  ui.flyBombStartFlyPos = &U::Place("flyBombStartFlyPos", boosters, {10, 10}, {-140.0f, 0.0f});
+  ui.VHBombStartFlyPos = &U::Place("VHBombStartFlyPos", boosters, {10, 10}, {-50.0f, 0.0f});
+  ui.AreaBombStartFlyPos = &U::Place("AreaBombStartFlyPos", boosters, {10, 10}, {50.0f, 0.0f});
+  ui.ColorBombStartFlyPos = &U::Place("ColorBombStartFlyPos", boosters, {10, 10}, {140.0f, 0.0f});
+
+  engine::RectTransform& setting = U::Place("btnSetting", rootRect, {150.0f, 150.0f}, {-110.0f, 200.0f}, kBottomRight);
+  U::Fill(setting, kPlateRim).SetRaycastTarget(true);
+  U::Label(U::Place("Label", setting, {150.0f, 150.0f}, {0, 0}), 80, kWhite).SetText("⚙");
+  setting.gameObject().AddComponent<engine::Button>().onClick.AddListener([display = engine::Handle<GameSceneUIManager>(ui)] {
+    if (GameSceneUIManager* d = display.get()) d->BtnSettingClicked();
+  });
+  ui.btnSetting = &setting.gameObject();
+  engine::RectTransform& panel = U::Place("settingPanel", rootRect, {150.0f, 420.0f}, {-110.0f, 500.0f}, kBottomRight);
+  U::Fill(panel, kBar);
+  panel.gameObject().SetActive(false);
+  ui.settingPanel = &panel.gameObject();
+
+  engine::RectTransform& praise = U::Place("PingYu", rootRect, {700.0f, 260.0f}, {0.0f, 250.0f});
+  ui.PingYu = &U::Fill(praise, kWhite);
+  praise.gameObject().SetActive(false);
+
+  engine::RectTransform& skip = U::Place("TapToSkip", rootRect, {700.0f, 110.0f}, {0.0f, 420.0f}, kBottom);
+  U::Fill(skip, {0.0f, 0.0f, 0.0f, 0.5f});
+  TextLabel& skipLabel = U::Label(U::Place("Label", skip, {700.0f, 110.0f}, {0, 0}), 52, kWhite);
+  DialogLook::Localize(skipLabel, "GameScene_TapToSkip");
+  ui.TapToSkip = &skip.gameObject();
+
+  engine::RectTransform& mask = U::Rect("Mask", rootRect);
+  U::Stretch(mask);
+  mask.gameObject().AddComponent<engine::Image>().SetColor(engine::Color::clear());
+  mask.gameObject().SetActive(false);
+  ui.Mask = &mask.gameObject();
+
+  root.SetActive(true);
+}
+
+// The castle is where a player can choose again; the pop-up says why the level did not open.
+void LeaveUnplayableLevel() {
+  if (SceneTransManager* scenes = SceneTransManager::Instance()) {
+    scenes->TransToSwitch(SceneType::CastleScene);
+  } else {
+    engine::Debug::LogError("GameSceneLayout: no scene switcher to leave the level");
+  }
+  if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) {
+    auto data = std::make_shared<GeneralPopUpDlgData>();
+    data->title = "خطا";
+    data->content = "این مرحله باز نشد. لطفاً دوباره تلاش کنید.";
+    dialogs->ShowDialog(DialogType::GeneralPopUpDlg, data, DialogType::None);
+  }
+}
+
+}  // namespace
+
+void GameSceneLayout::RegisterTemplates() {
+  GameLogic::SetUnplayableLevelHandler(&LeaveUnplayableLevel);
+  BoardTemplates::Register();
+  ElementGenerator::RegisterTemplates();
+  engine::Prefabs::Register(std::string(GameSceneUIManager::kTargetPrefabPath), &BuildTargetCounter);
+  engine::Prefabs::Register(std::string(GameSceneUIManager::kGoldPrefabPath), &BuildGoldCounter);
+  TargetNoticeDlg::RegisterPrefab();
+  // The effect pools and picture tables, before the first board is built.
+  GeneralConfig::Load();
+}
+
+void GameSceneLayout::Build(engine::Scene&) {
+  RegisterTemplates();
+
+  engine::GameObject& cameraGo = engine::GameObject::Create("Main Camera");
+  cameraGo.SetTag("MainCamera");
+  cameraGo.transform().SetPosition({0, 0, -10});
+  cameraGo.AddComponent<engine::Camera>().SetOrthographic(true);
+
+  // The frame loop lives on the boot object; a scene opened on its own brings one.
+  if (UpdateManager::Instance() == nullptr) engine::GameObject::Create("InitGame").AddComponent<UpdateManager>();
+  engine::GameObject::Create("ElementGenerator").AddComponent<ElementGenerator>();
+  engine::GameObject::Create("RenderManager").AddComponent<RenderManager>();
+
+  engine::RectTransform& screen = U::RootCanvas("GameSceneCanvas", UIConfig::BaseUISortingOrder);
+  BuildDisplay(screen);
+
+  engine::GameObject& logicGo = engine::GameObject::Create("GameLogic");
+  logicGo.SetActive(false);
+  GameLogic& logic = logicGo.AddComponent<GameLogic>();
+  engine::GameObject& parent = engine::GameObject::Create("BoardParent", &logicGo.transform());
+  logic.BoardParent = &parent.transform();
+  engine::GameObject& bees = engine::GameObject::Create("yifener", &logicGo.transform());
+  bees.SetActive(false);
+  logic.yifener = &bees;
+  logicGo.SetActive(true);
+}
+
+}  // namespace game

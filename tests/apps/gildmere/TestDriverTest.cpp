@@ -1,0 +1,147 @@
+// The game binary's test driver, run as CI runs it: a level opened after the boot, an input
+// script through the front end's input path, the dumps, and a reason with exit status 3 for
+// every step that cannot be done.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "support/ScopedTempDir.h"
+
+namespace {
+
+struct GameRun {
+  int status = -1;
+  std::string err;
+};
+
+class GildmereDriver : public ::testing::Test {
+ protected:
+  static std::string Binary() { return std::string(GM_BINARY_DIR) + "/bin/gildmere"; }
+
+  std::filesystem::path Write(const std::string& name, const std::string& text) const {
+    const std::filesystem::path path = dir.path() / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  static std::string Read(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // Headless on 1/64 s frames, run back to back, with its own data folder and the shipped
+  // resources.
+  GameRun Game(const std::string& args, int frames = 1200) const {
+    const std::filesystem::path err = dir.path() / "err.txt";
+    const std::filesystem::path data = dir.path() / "data";
+    std::filesystem::create_directories(data);
+    const std::string command = "'" + Binary() + "' --headless --dt 0.015625 --frames " + std::to_string(frames) +
+                                " --data-dir '" + data.string() + "' --resources '" + GM_SOURCE_DIR + "/resources' " + args + " >/dev/null 2>'" + err.string() + "'";
+    GameRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.err = Read(err);
+    return run;
+  }
+  std::string Q(const std::filesystem::path& p) const { return "'" + p.string() + "'"; }
+
+  void SetUp() override { ASSERT_TRUE(std::filesystem::exists(Binary())) << "build gildmere first"; }
+
+  testing_support::ScopedTempDir dir;
+};
+
+TEST_F(GildmereDriver, ATapOnceTheNoticeHasGrownStartsTheLevelBeforeItsThreeSeconds) {
+  const auto script = Write("tap.txt",
+                            "# the notice slides in 0.7 s and grows 0.58 s\n"
+                            "until GameLogic: Init 30\n"
+                            "wait 1.4\n"
+                            "tap GameSceneUI\n"
+                            "until GameLogic: GameStart 1.5\n");
+  const auto level = dir.path() / "level.json";
+  const auto record = dir.path() / "record.json";
+  const GameRun run = Game("--level 3 --input " + Q(script) + " --dump-level " + Q(level) + " --dump-record " + Q(record));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto state = nlohmann::json::parse(Read(level));
+  EXPECT_EQ(state["move"], 30);
+  EXPECT_EQ(state["movesUsed"], 0);
+  ASSERT_EQ(state["boards"].size(), 1u);
+  EXPECT_EQ(state["boards"][0]["width"], 8);
+  EXPECT_EQ(state["targetList"][8], 70);
+  EXPECT_EQ(state["targetListByCollect"], state["targetList"]);
+  const auto saved = nlohmann::json::parse(Read(record));
+  EXPECT_EQ(saved["level"], 3);
+  EXPECT_TRUE(saved.contains("coin"));
+  EXPECT_TRUE(saved.contains("lifeConsumeTime"));
+}
+
+TEST_F(GildmereDriver, TheClockFlagSetsTheDayTheRecordIsLoadedOn) {
+  const auto record = dir.path() / "record.json";
+  // 2023-11-14 22:13:20 UTC; the 14th or 15th wherever the machine is.
+  const GameRun run = Game("--clock 1700000000 --dump-record " + Q(record), 30);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto saved = nlohmann::json::parse(Read(record));
+  EXPECT_EQ(saved["SaveYear"], 2023);
+  EXPECT_EQ(saved["SaveMonth"], 11);
+}
+
+TEST_F(GildmereDriver, AShotStepWritesThePicture) {
+  const auto script = Write("shot.txt", "until GameLogic: Init 30\nshot " + (dir.path() / "board.png").string() + "\n");
+  const GameRun run = Game("--level 3 --input " + Q(script));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string png = Read(dir.path() / "board.png");
+  ASSERT_GT(png.size(), 8u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
+struct Failure {
+  const char* name;
+  const char* script;
+  const char* reason;
+  int frames;
+};
+
+class GildmereDriverFailure : public GildmereDriver, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(GildmereDriverFailure, StopsWithStatusThreeAndOneLineNamingTheStep) {
+  const Failure& f = GetParam();
+  const auto script = Write("script.txt", f.script);
+  const GameRun run = Game("--level 3 --input " + Q(script), f.frames);
+  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_NE(run.err.find(f.reason), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, GildmereDriverFailure,
+    ::testing::Values(
+        Failure{"NoSuchObject", "wait 0.1\ntap nothingHere\n", "input line 2 (tap nothingHere): no active object named nothingHere", 600},
+        Failure{"UntilTimesOut", "until NeverLogged 0.5\n", "input line 1 (until NeverLogged 0.5): no log line held", 600},
+        Failure{"UnknownStep", "wait 1\nfly 1 2\n", "input line 2 (fly 1 2): unknown step", 600},
+        Failure{"BadNumber", "press 10 ten\n", "input line 1 (press 10 ten): wants: press X Y", 600},
+        Failure{"NotNeighbours", "swipe 0,0 2,2\n", "input line 1 (swipe 0,0 2,2): the cells are not neighbours", 600},
+        Failure{"NoBoardYet", "swipe 0,0 0,1\n", "input line 1 (swipe 0,0 0,1): no board is in play", 600},
+        Failure{"OffTheBoard", "until GameLogic: Init 30\nswipe 20,0 21,0\n", "input line 2 (swipe 20,0 21,0): cell 20,0 is not on the board", 1200},
+        Failure{"UnknownKey", "key F1\n", "input line 1 (key F1): the keys are Escape", 600},
+        Failure{"RunEndsFirst", "wait 100\n", "input line 1 (wait 100): the run ended before it was done", 60}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GildmereDriver, AScriptThatCannotBeReadIsRefused) {
+  const GameRun run = Game("--input " + Q(dir.path() / "missing.txt"), 10);
+  EXPECT_EQ(run.status, 3);
+  EXPECT_NE(run.err.find("--input: cannot read"), std::string::npos) << run.err;
+}
+
+TEST_F(GildmereDriver, TheHelpListsTheDriverFlags) {
+  const std::filesystem::path out = dir.path() / "help.txt";
+  ASSERT_EQ(std::system(("'" + Binary() + "' --help >'" + out.string() + "'").c_str()), 0);
+  const std::string help = Read(out);
+  for (const char* flag : {"--level", "--input", "--clock", "--dump-record", "--dump-level"}) {
+    EXPECT_NE(help.find(flag), std::string::npos) << flag;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+// The target notice: its slots, its states (slide in, grow, wait, slide out), the taps and the
+// back key it takes, and the one GameStart of each opening.
+#include "levelui/TargetNoticeDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "core/MessageDispatcher.h"
+#include "dialogs/DialogManagerTemp.h"
+#include "engine/AudioLog.h"
+#include "level/GameLogic.h"
+#include "support/BoardFixture.h"
+#include "support/GameSceneFixture.h"
+
+namespace game {
+namespace {
+
+using Msg = MessageDispatcherType;
+
+constexpr int kSlideFrames = 45;   // 0.7 s and a frame
+constexpr int kGrowFrames = 38;    // 0.58 s and a frame
+constexpr int kWaitFrames = 192;   // 3 s
+
+class TargetNotice : public testing_support::GameSceneFixture {
+ protected:
+  // A level whose targets are `counts` by slot, with the notice just opened by the controller.
+  void Open(const std::vector<int>& counts) {
+    testing_support::TestBoard b;
+    for (int r = 0; r < 5; ++r) {
+      std::vector<int> row;
+      for (int c = 0; c < 5; ++c) row.push_back(1 + (r + 2 * c) % 5);
+      b.rowsTopFirst.push_back(row);
+    }
+    LevelData level = testing_support::TestLevel({b});
+    level.targetList.assign(LevelData::kTargetSlotCount, 0);
+    for (std::size_t i = 0; i < counts.size(); ++i) level.targetList[i] = counts[i];
+    UseLevel(level);
+    OpenGameScene();
+    ASSERT_TRUE(StepUntil([this] { return manager().IsDialogShowing(); }, 200, kDt));
+  }
+  std::size_t GameStarts() const { return bus->FramesOf(Msg::GameStart).size(); }
+};
+
+TEST_F(TargetNotice, OneTargetShowsTheFirstSlotOnly) {
+  Open({0, 0, 30});
+  ASSERT_TRUE(StepUntilNoticeWaits());
+  EXPECT_TRUE(notice().targetItem1->activeSelf());
+  EXPECT_FALSE(notice().targetItem2->activeSelf());
+  EXPECT_EQ(notice().firstTargetText->text(), "30");
+  ASSERT_TRUE(notice().firstTargetImage->sprite().has_value());
+  EXPECT_EQ(engine::AudioLog::CountPlays("board_moving"), 1u);
+}
+
+TEST_F(TargetNotice, ThreeTargetsListTheTwoWithTheLowestNumbers) {
+  Open({0, 4, 0, 9, 0, 0, 0, 2});
+  ASSERT_TRUE(StepUntilNoticeWaits());
+  EXPECT_EQ(notice().firstTargetText->text(), "4");
+  EXPECT_EQ(notice().secondTargetText->text(), "9");
+  EXPECT_TRUE(notice().targetItem2->activeSelf());
+}
+
+TEST_F(TargetNotice, TapsDuringTheSlideAndTheGrowthAreIgnored) {
+  Open({5});
+  Step(10, kDt);
+  Tap();
+  EXPECT_FALSE(notice().isCanCheck);
+  Step(kSlideFrames - 12, kDt);
+  Tap();  // while the slots grow
+  Step(kGrowFrames - 4, kDt);
+  ASSERT_TRUE(StepUntilNoticeWaits(10));
+  EXPECT_TRUE(notice().BG->localPosition() == engine::Vector3(0, 0, 0));
+  EXPECT_EQ(GameStarts(), 0u);
+  EXPECT_TRUE(manager().IsDialogShowing());
+}
+
+TEST_F(TargetNotice, TheFirstTapAfterTheGrowthClosesAtOnceWithOneGameStart) {
+  Open({5});
+  ASSERT_TRUE(StepUntilNoticeWaits());
+  Tap();
+  EXPECT_FALSE(notice().isCanCheck);
+  Step(kSlideFrames, kDt);
+  EXPECT_EQ(GameStarts(), 1u);
+  EXPECT_FALSE(manager().IsDialogShowing());
+  EXPECT_EQ(engine::AudioLog::CountPlays("board_moving_up"), 1u);
+  // The 3 s timer was stopped with the tap.
+  Step(kWaitFrames + kSlideFrames, kDt);
+  EXPECT_EQ(GameStarts(), 1u);
+}
+
+TEST_F(TargetNotice, WithoutATapItSlidesOutAfterThreeSeconds) {
+  Open({5});
+  ASSERT_TRUE(StepUntilNoticeWaits());
+  Step(kWaitFrames - 2, kDt);
+  EXPECT_TRUE(notice().isCanCheck);
+  Step(4, kDt);
+  EXPECT_FALSE(notice().isCanCheck);
+  Step(kSlideFrames - 6, kDt);
+  EXPECT_EQ(GameStarts(), 0u);
+  Step(6, kDt);
+  EXPECT_EQ(GameStarts(), 1u);
+  // A tap during the slide out neither closes again nor starts again.
+  Tap();
+  Step(kWaitFrames, kDt);
+  EXPECT_EQ(GameStarts(), 1u);
+}
+
+TEST_F(TargetNotice, InputStaysOffUntilTheManagerHasClosedTheNotice) {
+  Open({5});
+  ASSERT_TRUE(StepUntilNoticeWaits());
+  Tap();
+  Step(kSlideFrames, kDt);
+  const std::vector<int64_t> on = bus->FramesOf(Msg::PlayerCanPlay, true);
+  const std::vector<int64_t> start = bus->FramesOf(Msg::GameStart);
+  ASSERT_EQ(start.size(), 1u);
+  ASSERT_FALSE(on.empty());
+  // The manager's PlayerCanPlay comes first, then GameStart (whose handler turns input on too).
+  const auto& messages = bus->messages;
+  const auto first = std::find_if(messages.begin(), messages.end(), [](const auto& m) {
+    const bool* b = std::any_cast<bool>(&m.arg);
+    return m.type == Msg::PlayerCanPlay && b != nullptr && *b;
+  });
+  const auto gameStart = std::find_if(messages.begin(), messages.end(), [](const auto& m) { return m.type == Msg::GameStart; });
+  EXPECT_LT(first - messages.begin(), gameStart - messages.begin());
+  // Off from the slide-in on: nothing turned it on before the close.
+  const std::vector<int64_t> off = bus->FramesOf(Msg::PlayerCanPlay, false);
+  ASSERT_FALSE(off.empty());
+  EXPECT_LT(off.back(), on.front());
+  EXPECT_EQ(on.front(), start.front());
+}
+
+TEST_F(TargetNotice, TheBackKeyActsAsATapOnlyOnceItWaits) {
+  Open({5});
+  Step(5, kDt);
+  notice().PressEsc(Msg::PressEsc, {});
+  ASSERT_TRUE(StepUntilNoticeWaits());
+  notice().PressEsc(Msg::PressEsc, {});
+  EXPECT_FALSE(notice().isCanCheck);
+  Step(kSlideFrames, kDt);
+  EXPECT_EQ(GameStarts(), 1u);
+}
+
+TEST_F(TargetNotice, ALevelWithoutTargetsShowsAnEmptyBannerAndStillStarts) {
+  Open({});
+  ASSERT_TRUE(StepUntilNoticeWaits());
+  EXPECT_FALSE(notice().targetItem1->activeSelf());
+  EXPECT_FALSE(notice().targetItem2->activeSelf());
+  Step(kWaitFrames + kSlideFrames + 2, kDt);
+  EXPECT_EQ(GameStarts(), 1u);
+  EXPECT_FALSE(manager().IsDialogShowing());
+}
+
+}  // namespace
+}  // namespace game
