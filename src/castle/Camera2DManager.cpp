@@ -69,12 +69,7 @@ void Camera2DManager::Update() {
     ControlScaleStep();
     return;
   }
-  if (engine::Input::touchSupported()) {
-    HandleTouch();
-  } else {
-    HandleMouse();
-    HandleDelayMove();
-  }
+  HandlePlayerInput();
   HandleDelayMoveBack();
   HandleScaleBack();
 }

@@ -52,12 +52,7 @@ void Camera3DManager::Update() {
     ControlScaleStep();
     return;
   }
-  if (engine::Input::touchSupported()) {
-    HandleTouch();
-  } else {
-    HandleMouse();
-    HandleDelayMove();
-  }
+  HandlePlayerInput();
   HandleDelayMoveBack();
   if (!underTutorialControl) HandleScaleBack();
 }

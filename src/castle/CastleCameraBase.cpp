@@ -85,6 +85,15 @@ void CastleCameraBase::EndDrag(engine::Vector3 endPosition) {
   dragSpeedY = std::clamp(dragDis.y * perSecond, -maxY, maxY);
 }
 
+void CastleCameraBase::HandlePlayerInput() {
+  if (engine::Input::touchSupported()) {
+    HandleTouch();
+  } else {
+    HandleMouse();
+    HandleDelayMove();
+  }
+}
+
 void CastleCameraBase::HandleTouch() {
   if (InputBlocked() || PointerOverUI()) return;
   const int count = engine::Input::touchCount();

@@ -74,6 +74,8 @@ class CastleCameraBase : public engine::Component {
   static bool PointerOverUI();
   // Tells the facade when the size changed since the last frame.
   void SyncCameraSize();
+  // Touch on a touch screen, otherwise the mouse followed by one glide step.
+  void HandlePlayerInput();
   void HandleTouch();
   void HandleMouse();
   void ZoomCamera(float offset, float speed);
