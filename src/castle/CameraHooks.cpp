@@ -1,0 +1,65 @@
+// The slots the story player and the characters fill in for the castle camera.
+#include "castle/CameraHooks.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/Debug.h"
+
+namespace game {
+
+void CameraHooks::LogMissing(bool& logged, const char* what) {
+  if (logged) return;
+  logged = true;
+  engine::Debug::LogWarning(std::string("CameraHooks: nothing registered for ") + what);
+}
+
+void CameraHooks::SetIsPlotFinish(IsPlotFinishFn fn) { isPlotFinish_ = std::move(fn); }
+bool CameraHooks::IsPlotFinish() {
+  if (isPlotFinish_) return isPlotFinish_();
+  LogMissing(loggedPlot_, "the story-finished test; camera input is always let through");
+  return true;
+}
+
+void CameraHooks::SetIsPlotStepRunning(IsPlotFinishFn fn) { isPlotStepRunning_ = std::move(fn); }
+bool CameraHooks::IsPlotStepRunning() {
+  if (isPlotStepRunning_) return isPlotStepRunning_();
+  LogMissing(loggedRunning_, "the story-step test; flat camera input is always let through");
+  return false;
+}
+
+void CameraHooks::SetPlotCameraFinishStep(FinishStepFn fn) { plotCameraFinishStep_ = std::move(fn); }
+void CameraHooks::PlotCameraFinishStep() {
+  if (plotCameraFinishStep_) {
+    plotCameraFinishStep_();
+    return;
+  }
+  LogMissing(loggedStep_, "the story camera step's end");
+}
+
+void CameraHooks::SetBuildMoveFinish(FinishStepFn fn) { buildMoveFinish_ = std::move(fn); }
+void CameraHooks::BuildMoveFinish() {
+  if (buildMoveFinish_) {
+    buildMoveFinish_();
+    return;
+  }
+  LogMissing(loggedBuild_, "the building move's end");
+}
+
+void CameraHooks::SetFindRole(FindRoleFn fn) { findRole_ = std::move(fn); }
+engine::Transform* CameraHooks::FindRole(int roleType) {
+  if (findRole_) return findRole_(roleType);
+  LogMissing(loggedRole_, "the character look-up; the camera follows no one");
+  return nullptr;
+}
+
+void CameraHooks::Reset() {
+  isPlotFinish_ = nullptr;
+  isPlotStepRunning_ = nullptr;
+  plotCameraFinishStep_ = nullptr;
+  buildMoveFinish_ = nullptr;
+  findRole_ = nullptr;
+  loggedPlot_ = loggedStep_ = loggedRunning_ = loggedBuild_ = loggedRole_ = false;
+}
+
+}  // namespace game

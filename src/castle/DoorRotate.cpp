@@ -1,0 +1,31 @@
+// The single castle door.
+#include "castle/DoorRotate.h"
+
+#include "castle/CameraControl.h"
+#include "engine/GameObject.h"
+#include "engine/SortingGroup.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+
+namespace game {
+
+void DoorRotate::Start() {
+  swing.Reset();
+  if (door.get() != nullptr) door->transform().SetLocalEulerAngles(closeRotation);
+  ChangeLayer();
+}
+
+void DoorRotate::Update() {
+  engine::Transform* leaf = door.get() != nullptr ? &door->transform() : nullptr;
+  swing.Step({{leaf, openRotation, closeRotation}}, angleSpeed, engine::Time::deltaTime());
+}
+
+void DoorRotate::ChangeLayer() {
+  if (door.get() == nullptr) return;
+  if (auto* group = door->GetComponent<engine::SortingGroup>()) {
+    group->SetSortingOrder(
+        CameraControl::GetSortingOrder(door->transform().position(), sortIndexOffset));
+  }
+}
+
+}  // namespace game
