@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,13 +15,16 @@
 #include "board/Cell.h"
 #include "board/Element.h"
 #include "core/UpdateManager.h"
+#include "engine/Application.h"
+#include "engine/Resources.h"
+#include "engine/TemporaryDataFolder.h"
 #include "level/BoardSimulator.h"
 
 namespace {
 
 std::vector<std::string> ShippedLevels() {
   std::vector<std::string> levels;
-  const std::filesystem::path dir = std::filesystem::path(GM_SOURCE_DIR) / "resources/Levels";
+  const std::filesystem::path dir = engine::Resources::Root() / "Levels";
   for (int n = 1;; ++n) {
     std::ifstream in(dir / ("Level_" + std::to_string(n) + ".txt"), std::ios::binary);
     if (!in) break;
@@ -64,7 +68,11 @@ void BM_ResolveRandomSwaps(benchmark::State& state) {
   for (auto _ : state) {
     for (const std::string& level : levels) {
       game::BoardSimulator sim;
-      if (sim.Build(level, "level", seed++, 0) || !sim.Settle()) continue;
+      if (const auto refused = sim.Build(level, "level", seed++, 0)) {
+        state.SkipWithError(refused->c_str());
+        return;
+      }
+      if (!sim.Settle()) continue;
       for (int i = 0; i < kSwapsPerLevel; ++i) {
         game::BoardSimulator::Swap swap;
         if (!PickSwap(*sim.currentBoard(), pick, swap)) break;
@@ -84,4 +92,25 @@ BENCHMARK(BM_ResolveRandomSwaps)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Like gildmere: --resources DIR and --data-dir DIR, the rest for the benchmark library. Without
+// --data-dir the run keeps its data in a fresh temporary folder, never the player's.
+int main(int argc, char** argv) {
+  const std::vector<std::string> all(argv + 1, argv + argc);
+  const auto rest = engine::Application::ApplyArguments(all);
+  if (!rest) return 2;
+  std::optional<engine::TemporaryDataFolder> scratch;
+  if (!engine::Application::HasDataFolderOverride()) {
+    scratch = engine::TemporaryDataFolder::Make("board_bench");
+    if (!scratch) return 2;
+  }
+  std::vector<std::string> kept = *rest;
+  std::vector<char*> args{argv[0]};
+  for (std::string& arg : kept) args.push_back(arg.data());
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

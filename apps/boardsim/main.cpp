@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/CommandLine.h"
+#include "engine/TemporaryDataFolder.h"
 #include "level/BoardSimulator.h"
 
 namespace {
@@ -41,6 +43,10 @@ engine::CommandLine MakeCommandLine(Flags& f) {
               });
   cl.AddInteger("frames-max", "N", "stop after N frames in all, unsettled (default 36000)",
                 &f.framesMax, 0, INT64_MAX);
+  cl.AddListed("resources", "DIR", "folder of the game's content (default: beside the binary, "
+                                   "else the source tree)");
+  cl.AddListed("data-dir", "DIR", "folder of the saved data (default: a fresh temporary folder, "
+                                  "removed at the end)");
   return cl;
 }
 
@@ -71,9 +77,19 @@ std::optional<std::string> ReadLevel(const std::string& path, std::string& error
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> all(argv + 1, argv + argc);
   Flags flags;
   const engine::CommandLine commandLine = MakeCommandLine(flags);
+  // The engine takes --resources and --data-dir; it logs what is wrong with them.
+  const auto engineRest = engine::Application::ApplyArguments(all);
+  if (!engineRest) return Fail("bad --resources or --data-dir (see --help)");
+  const std::vector<std::string>& args = *engineRest;
+  // A won level writes the save: never the player's own unless asked for.
+  std::optional<engine::TemporaryDataFolder> scratch;
+  if (!engine::Application::HasDataFolderOverride()) {
+    scratch = engine::TemporaryDataFolder::Make("boardsim");
+    if (!scratch) return Fail("cannot make a temporary data folder");
+  }
   const auto parsed = commandLine.Parse(args.empty() || args[0].starts_with("--")
                                             ? args
                                             : std::vector<std::string>(args.begin() + 1, args.end()));

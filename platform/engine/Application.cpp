@@ -28,6 +28,7 @@ constexpr const char* kDeviceIdFile = "deviceid";
 struct State {
   std::mutex mutex;
   fs::path dataOverride;
+  std::string productName;  // empty: the program's own file name
   fs::path preparedFolder;  // the folder last created or checked
   std::set<fs::path> failedFolders;
   std::map<fs::path, std::string> deviceIds;
@@ -53,20 +54,29 @@ State& GetState() {
   return state;
 }
 
-fs::path DefaultDataFolder() {
+// The app names its data folder; a program that does not is known by its file name.
+std::string FolderName(const State& s) {
+  if (!s.productName.empty()) return s.productName;
+  std::error_code ec;
+  const std::string exe = fs::read_symlink("/proc/self/exe", ec).filename().string();
+  return ec || exe.empty() ? std::string("app") : exe;
+}
+
+fs::path DefaultDataFolder(const State& s) {
+  const std::string name = FolderName(s);
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
-    return fs::path(xdg) / "gildmere";
+    return fs::path(xdg) / name;
   }
   if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
-    return fs::path(home) / ".local" / "share" / "gildmere";
+    return fs::path(home) / ".local" / "share" / name;
   }
   std::error_code ec;
-  return fs::current_path(ec) / "gildmere-data";
+  return fs::current_path(ec) / (name + "-data");
 }
 
 // Caller holds the lock.
 fs::path PrepareDataFolder(State& s) {
-  const fs::path folder = s.dataOverride.empty() ? DefaultDataFolder() : s.dataOverride;
+  const fs::path folder = s.dataOverride.empty() ? DefaultDataFolder(s) : s.dataOverride;
   if (folder == s.preparedFolder) return folder;
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) {
@@ -139,6 +149,25 @@ std::string Application::persistentDataPath() {
   State& s = GetState();
   std::lock_guard<std::mutex> lock(s.mutex);
   return PrepareDataFolder(s).string();
+}
+
+void Application::SetProductName(std::string name) {
+  State& s = GetState();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.productName = std::move(name);
+  s.preparedFolder.clear();
+}
+
+std::string Application::productName() {
+  State& s = GetState();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return FolderName(s);
+}
+
+bool Application::HasDataFolderOverride() {
+  State& s = GetState();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return !s.dataOverride.empty();
 }
 
 void Application::SetPersistentDataPath(fs::path folder) {
