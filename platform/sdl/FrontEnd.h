@@ -22,6 +22,7 @@
 #include "sdl/FontSet.h"
 #include "sdl/GuiFrame.h"
 #include "sdl/MixerAudio.h"
+#include "sdl/PlaceholderRules.h"
 #include "sdl/RenderTarget.h"
 #include "sdl/SceneDrawer.h"
 #include "sdl/SpriteTextures.h"
@@ -37,6 +38,8 @@ struct FrontEndOptions {
   std::string title;
   // Offscreen: where Finish writes the last frame.
   std::optional<std::filesystem::path> screenshot;
+  // How the game's sprites without an image are drawn (PlaceholderArt).
+  PlaceholderRules placeholders;
 };
 
 class FrontEnd {
