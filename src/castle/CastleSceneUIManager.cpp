@@ -9,6 +9,7 @@
 #include "dialogs/BaseDialog.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "engine/Application.h"
+#include "engine/Object.h"
 #include "tween/TransformTweens.h"
 
 namespace game {
@@ -27,6 +28,8 @@ void SlideTo(const engine::Handle<engine::Image>& bar, const engine::Handle<engi
 void CastleSceneUIManager::Awake() {
   BaseUIManager::Awake();
   instance = this;
+  // The general dialogs, the player record and scene changes reach the castle's display so.
+  CastleScreen::SetProvider([]() -> CastleScreen* { return CastleSceneUIManager::Instance(); });
 }
 
 void CastleSceneUIManager::HideAllBtn() { HideTaskAndEnterGameBtn(); }
@@ -36,6 +39,12 @@ void CastleSceneUIManager::HideTaskAndEnterGameBtn() {}
 void CastleSceneUIManager::CancelMaskCastleUI() { GlobalVariables::IsMaskCastleUI = false; }
 
 void CastleSceneUIManager::Destroy() {}
+
+void CastleSceneUIManager::TearDownScreen() {
+  gameObject().SetActive(false);
+  Destroy();
+  engine::Object::Destroy(&gameObject());
+}
 
 void CastleSceneUIManager::ShowMask() {
   if (topMask) topMask->gameObject().SetActive(true);

@@ -3,6 +3,7 @@
 // cinema bars and the arrival check that offers the rating prompt.
 #pragma once
 
+#include "core/CastleScreen.h"
 #include "dialogs/BaseUIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
@@ -12,7 +13,7 @@
 
 namespace game {
 
-class CastleSceneUIManager : public BaseUIManager {
+class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
  public:
   // The display of the loaded castle scene; null in the other scenes.
   static CastleSceneUIManager* Instance() { return instance.get(); }
@@ -38,18 +39,19 @@ class CastleSceneUIManager : public BaseUIManager {
   bool isPlotMaskShow = false;
 
   // Slides away every button of the display (no buttons yet).
-  void HideAllBtn();
+  void HideAllBtn() override;
   // Slides away the task and play group (no buttons yet).
-  void HideTaskAndEnterGameBtn();
+  void HideTaskAndEnterGameBtn() override;
   // Lowers the display's input mask.
-  void CancelMaskCastleUI();
+  void CancelMaskCastleUI() override;
   // Both bars active and sliding in to their shown heights over 0.2 s.
-  void ShowMask();
+  void ShowMask() override;
   // Both bars sliding back to their hidden heights over 0.2 s; they stay active.
-  void HideMask();
+  void HideMask() override;
   // Lets go of the bus before the display is destroyed by a switch away from the castle (no
   // handlers yet).
   void Destroy();
+  void TearDownScreen() override;
   // After a level won for the first time: opens the having-fun prompt when the player has not
   // rated this version and the level is one of GeneralConfig::ShowRateLevel. True when it opened.
   bool ShowLevelDialog();

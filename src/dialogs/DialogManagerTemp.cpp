@@ -5,17 +5,19 @@
 #include <utility>
 
 #include "analytics/AnalyticsEvents.h"
-#include "castle/CastleSceneUIManager.h"
+#include "core/CastleScreen.h"
 #include "core/CompositeFormat.h"
 #include "core/DebugUtils.h"
 #include "core/GeneralConfig.h"
+#include "core/GeneralPopUpDlgData.h"
 #include "core/GlobalVariables.h"
 #include "core/MessageDispatcher.h"
+#include "core/StoreFront.h"
 #include "core/Timer.h"
 #include "core/UIConfig.h"
 #include "core/UserDataManager.h"
 #include "dialogs/BaseDialog.h"
-#include "dialogs/GeneralPopUpDlgData.h"
+#include "dialogs/QemraPhoneVerifyDlg.h"
 #include "dialogs/RenameDlg.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
@@ -33,8 +35,6 @@
 #include "online/services/NakamaAccountHandler.h"
 #include "online/services/NakamaChatbotHandler.h"
 #include "online/services/NakamaLuckyDrawHandler.h"
-#include "online/services/QemraPhoneVerifyDlg.h"
-#include "store/Purchaser.h"
 
 namespace game {
 
@@ -83,6 +83,8 @@ std::string FailureLine(const AsyncTask::Outcome<T>& outcome, std::string_view f
 
 void DialogManagerTemp::Awake() {
   instance = this;
+  // The player record, scene changes, the rules and online services open dialogs through this.
+  DialogOpener::SetProvider([]() -> DialogOpener* { return DialogManagerTemp::Instance(); });
   SceneName = engine::SceneManager::GetActiveScene().name();
   if (sceneLoadedToken_ != 0) engine::SceneManager::RemoveSceneLoadedListener(sceneLoadedToken_);
   engine::Handle<DialogManagerTemp> self(this);
@@ -350,7 +352,7 @@ void DialogManagerTemp::CancelMaskAllDlg() {
 
 void DialogManagerTemp::CancelBothMasks() {
   CancelMaskAllDlg();
-  if (CastleSceneUIManager* castle = CastleSceneUIManager::Instance()) castle->CancelMaskCastleUI();
+  if (CastleScreen* castle = CastleScreen::Instance()) castle->CancelMaskCastleUI();
 }
 
 void DialogManagerTemp::UpdateCanvasCamera() {
@@ -427,8 +429,8 @@ bool DialogManagerTemp::IsServerConnected() {
 }
 
 bool DialogManagerTemp::IsStoreInitialized() {
-  const Purchaser* purchaser = Purchaser::Instance();
-  return purchaser != nullptr && purchaser->IsInitialized();
+  const StoreFront* store = StoreFront::Instance();
+  return store != nullptr && store->IsInitialized();
 }
 
 bool DialogManagerTemp::IsPublisherLinkCheckSkipped() {

@@ -9,15 +9,16 @@
 #include "board/Element.h"
 #include "core/DebugType.h"
 #include "core/DebugUtils.h"
+#include "core/DialogOpener.h"
 #include "core/GlobalVariables.h"
 #include "core/MessageDispatcher.h"
 #include "core/PlayGameData.h"
 #include "core/UserDataManager.h"
-#include "dialogs/DialogManagerTemp.h"
-#include "levelui/GameSceneUIManager.h"
+#include "level/BoardLogicSteps.h"
 #include "progression/LifeManager.h"
-#include "rules/ProcessTool.h"
 #include "rules/GetHaveElementAndCellTool.h"
+#include "rules/LevelDisplay.h"
+#include "rules/ProcessTool.h"
 #include "rules/RemoveCheckInfo.h"
 #include "rules/RemoveMatchTool.h"
 
@@ -39,11 +40,17 @@ void Seat(Cell& cell, Element* piece) {
 
 }  // namespace
 
-void GameLogic::Awake() { _instance = this; }
+void GameLogic::Awake() {
+  _instance = this;
+  // The board and its rules reach the running level through this; whichever controller is
+  // alive answers.
+  RunningLevel::SetProvider([]() -> RunningLevel* { return GameLogic::Instance(); });
+  BoardLogicSteps::Register();
+}
 
 void GameLogic::SetTotleMoveCount(int32_t value) {
   totleMoveCount = value;
-  if (GameSceneUIManager* ui = GameSceneUIManager::Instance()) ui->SetMoveText(levelData.move - value);
+  if (LevelDisplay* ui = LevelDisplay::Instance()) ui->SetMoveText(levelData.move - value);
   if (totleMoveCount < levelData.move) {
     isDestroyAnyThing = true;
   } else if (!isFinish) {
@@ -97,7 +104,7 @@ void GameLogic::LoseAction() {
     }
   }
   ++continueNum;
-  if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) {
+  if (DialogOpener* dialogs = DialogOpener::Instance()) {
     dialogs->ShowDialog(DialogType::GameLoseDlg, {}, DialogType::None);
   }
 }
@@ -120,7 +127,7 @@ void GameLogic::SetdropType(DropType value) {
 }
 
 void GameLogic::DropUsed(DropType type, bool isSuccessful) {
-  if (GameSceneUIManager* display = GameSceneUIManager::Instance()) {
+  if (LevelDisplay* display = LevelDisplay::Instance()) {
     display->DropUsed(type, isSuccessful);
   }
 }

@@ -7,10 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "board/LevelData.h"
-#include "core/DropType.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "rules/RunningLevel.h"
 
 namespace game {
 
@@ -19,7 +18,9 @@ class Cell;
 class Element;
 class RemoveCheckInfo;
 
-class GameLogic : public engine::Component {
+// The record itself (levelData, targets, counters, flags) is RunningLevel's, which the board
+// and its rules reach without knowing the level flow.
+class GameLogic : public engine::Component, public RunningLevel {
  public:
   // Reshuffles tried after the first one before a dead board is given up.
   static constexpr int kExtraReshuffles = 11;
@@ -29,71 +30,16 @@ class GameLogic : public engine::Component {
   // The game scene's level controller; null in the other scenes.
   static GameLogic* Instance() { return _instance.get(); }
 
-  LevelData levelData;
-  // Entry 0 is 0 and unread; then the slots of the non-zero targets, ascending.
-  std::vector<int32_t> tarIDArray;
-  engine::Handle<Board> currentBoard;
-  // Colour weights in use, entry i for colour i + 1.
-  std::vector<int32_t> probabilityList;
-  // Piece code -> weight, copied from the tuning when the level starts.
-  std::map<int32_t, int32_t> WeightDic;
-  bool isFinish = false;
-  bool isFinishing = false;
-  bool canDropJewel = true;
-  bool BombToGold = false;
-  int32_t BeeLevel = 1;
-  int32_t RemoveNum = 0;
-  int32_t removeTrue = -1;  // outcome of the last match rule run; -1 no match
-  int32_t matchNum = 0;
-  bool isUserCanPlay = false;
-  bool isAreaMoving = false;
-  bool isMapMoving = false;
-  bool isTiping = false;
-  bool isMoveCountReduce = false;
-  int32_t totalNumBeGrass = 0;
-  int32_t currentWhiteCloudNum = 0;
-  int32_t currentBlackCloudNum = 0;
-  bool isDestroyWhiteCloud = false;
-  bool isDestroyBlackCloud = false;
-  bool isDestroyAnyThing = false;
-  float currentCD = 0.0f;
-  float currentTipWaitCD = 0.0f;
-  float currentClickCD = 0.0f;
-  float currentCheckDieCD = 0.0f;
-  float StepFinish = 20.0f;
-  // The last hint candidates the search found; kept after the next search clears tipTarget.
-  std::shared_ptr<RemoveCheckInfo> EffectTipTarget;
-  engine::Handle<Element> EffectTipBomb;
-  // Times the moves ran out in this level.
-  int32_t continueNum = 0;
-  // Moves left at the win; stays 0 once the moves have run out.
-  int32_t stepCount = 0;
-  // The counts still missing of each target, in display order, when the moves first ran out.
-  std::vector<int32_t> target = std::vector<int32_t>(4, 0);
-  // Balances before the win's credit; the win screen counts up from them.
-  int32_t initCoinsNum = 0;
-  int32_t initScrollNum = 0;
-  int32_t initBankNum = 0;
-
-  // The end-of-level bonus runs: a bomb that lands explodes at once.
-  bool BombAutoBomb() const { return _BombAutoBomb; }
-  void SetBombAutoBomb(bool value) { _BombAutoBomb = value; }
 
   // Moves used. Below the level's limit a change marks that a move was made.
-  int32_t TotleMoveCount() const { return totleMoveCount; }
-  void SetTotleMoveCount(int32_t value);
+  void SetTotleMoveCount(int32_t value) override;
 
-  // The in-level booster the player has armed; arming one other than None broadcasts
-  // SelectedDrop.
-  DropType dropType() const { return _dropType; }
+  // Arming a booster other than None broadcasts SelectedDrop.
   void SetdropType(DropType value);
   // A booster touch reported to the display, which disarms the booster.
-  void DropUsed(DropType type, bool isSuccessful);
+  void DropUsed(DropType type, bool isSuccessful) override;
 
-  // The best swap of the last search, and the bomb it found.
-  const std::shared_ptr<RemoveCheckInfo>& tipTarget() const { return _tipTarget; }
   void SettipTarget(std::shared_ptr<RemoveCheckInfo> value);
-  Element* Bomb() const { return bomb.get(); }
   void SetBomb(Element* value);
 
   // Builds tarIDArray from levelData.targetList.
@@ -105,13 +51,13 @@ class GameLogic : public engine::Component {
   void SetTipTarget(const std::shared_ptr<RemoveCheckInfo>& info);
   // While the board is dead, reshuffles it (at most 1 + kExtraReshuffles times); true when it
   // was dead.
-  bool IsRefeshElementByInit(Board& board);
+  bool IsRefeshElementByInit(Board& board) override;
 
   // The win's credit, once, when the last target has arrived: the level's coins plus the coin
   // value of the bombs on the board (CellList) and of the moves left (TypeList), the bank's
   // share, the scrolls, the next level and the life back; then the record is saved. In a
   // tournament only the win is submitted.
-  void SettleAccounts(const std::vector<Cell*>& CellList, const std::vector<int>& TypeList);
+  void SettleAccounts(const std::vector<Cell*>& CellList, const std::vector<int>& TypeList) override;
   void SubmitTournamentWinBeforeDialog();
   // Out of moves with targets open: counts the loss and opens the lose screen. Nothing once the
   // level is won.
@@ -122,12 +68,6 @@ class GameLogic : public engine::Component {
 
  private:
   static inline engine::Handle<GameLogic> _instance;
-
-  bool _BombAutoBomb = false;
-  int32_t totleMoveCount = 0;
-  std::shared_ptr<RemoveCheckInfo> _tipTarget;
-  engine::Handle<Element> bomb;
-  DropType _dropType = DropType::None;
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "core/MessageDispatcher.h"
 #include "core/PlayGameData.h"
 #include "core/UpdateManager.h"
+#include "engine/Object.h"
 #include "engine/Transform.h"
 #include "level/GameLogic.h"
 #include "rules/SkillManager.h"
@@ -27,7 +28,14 @@ engine::Vector3 PositionOr(const engine::Handle<engine::Transform>& point, engin
 
 }  // namespace
 
-void GameSceneUIManager::Awake() { instance = this; }
+void GameSceneUIManager::Awake() {
+  instance = this;
+  // The board, its rules and the level flow reach the display through this.
+  LevelDisplay::SetProvider([]() -> LevelDisplay* { return GameSceneUIManager::Instance(); });
+  GameScreen::SetProvider([]() -> GameScreen* { return GameSceneUIManager::Instance(); });
+}
+
+void GameSceneUIManager::TearDownScreen() { engine::Object::Destroy(&gameObject()); }
 
 void GameSceneUIManager::Start() {
   if (engine::GameObject* effect = ShuShowEff.get()) effect->SetActive(false);

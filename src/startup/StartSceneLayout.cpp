@@ -11,6 +11,7 @@
 #include "core/SceneTransition.h"
 #include "core/TextLabel.h"
 #include "core/UIConfig.h"
+#include "core/UiRects.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogPrefabs.h"
 #include "engine/Animation.h"
@@ -52,17 +53,6 @@ constexpr engine::Color kClearBlack{0.0f, 0.0f, 0.0f, 0.0f};
 // Between the start screen and the dialogs; the curtain overlay draws above both.
 constexpr int kFadeMaskOrder = 150;
 constexpr int kUiOrder = 10;
-
-engine::RectTransform& MakeRect(const std::string& name, engine::Transform& parent) {
-  auto& go = engine::GameObject::Create<engine::RectTransform>(name, &parent);
-  return static_cast<engine::RectTransform&>(go.transform());
-}
-
-void Stretch(engine::RectTransform& rect) {
-  rect.SetAnchors({0, 0}, {1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
-}
 
 // A rectangle of a given size centred at a point of its parent.
 engine::RectTransform& Place(const std::string& name, engine::Transform& parent, engine::Vector2 size,
