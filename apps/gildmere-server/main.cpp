@@ -1,0 +1,130 @@
+// gildmere-server: the local game server. Speaks the part of the game server's HTTP API and
+// realtime socket the game uses, keeps its state in SQLite and runs the game's server modules.
+#include <signal.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ApiServer.h"
+#include "DataFolder.h"
+#include "Database.h"
+#include "Faults.h"
+#include "LuaRuntime.h"
+#include "ServerSettings.h"
+#include "engine/CommandLine.h"
+
+namespace {
+
+std::optional<std::string> FromEnv(const char* name) {
+  if (const char* v = std::getenv(name); v && *v) return std::string(v);
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  gmserver::ServerSettings s;
+  std::optional<std::string> address, serverKey, httpKey, sessionKey, dataDir, filesRoot;
+  std::optional<int64_t> port, sessionLifetime, refreshLifetime, maxRequest;
+  std::vector<std::filesystem::path> modules;
+  bool testFaults = false;
+
+  engine::CommandLine cl("gildmere-server",
+                         "The local game server: the game server's HTTP API and realtime socket "
+                         "for the game, storage in SQLite, the game's server modules in Lua.");
+  cl.AddText("address", "IP", "listen address (default 127.0.0.1, loopback only)", &address);
+  cl.AddInteger("port", "N", "listen port, 0 for a free one (default 7350)", &port, 0, 65535);
+  cl.AddText("server-key", "KEY",
+             "key clients sign in with (default \"defaultkey\"; or GILDMERE_SERVER_KEY)", &serverKey);
+  cl.AddText("http-key", "KEY",
+             "key for server-to-server function calls (default \"defaulthttpkey\"; or "
+             "GILDMERE_HTTP_KEY)", &httpKey);
+  cl.AddText("session-key", "KEY",
+             "key signing the session tokens (or GILDMERE_SESSION_KEY; default: made once and kept "
+             "in the data folder)", &sessionKey);
+  cl.AddInteger("session-lifetime", "SECONDS", "how long a session token lasts (default 7200)",
+                &sessionLifetime, 1, 31536000);
+  cl.AddInteger("refresh-lifetime", "SECONDS", "how long a refresh token lasts (default 604800)",
+                &refreshLifetime, 1, 315360000);
+  cl.AddText("data-dir", "DIR", "folder of the database and keys (default ./gildmere-server-data)",
+             &dataDir);
+  cl.AddValue("modules", "DIR",
+              "folder of server modules (*.lua); may be repeated (default the source tree's "
+              "server/modules)",
+              [&modules](std::string_view v) -> std::optional<std::string> {
+                modules.emplace_back(std::string(v));
+                return std::nullopt;
+              });
+  cl.AddText("files-root", "DIR",
+             "folder the modules read their data files from (default the parent of the first "
+             "modules folder)", &filesRoot);
+  cl.AddInteger("max-request-bytes", "N", "largest request body accepted (default 262144)",
+                &maxRequest, 1024, 64 << 20);
+  cl.AddSwitch("test-faults",
+               "tests only: accept fault switches on an admin port of its own (printed at start)",
+               &testFaults);
+
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const auto parsed = cl.Parse(args);
+  if (parsed.outcome == engine::CommandLine::Outcome::Help) {
+    std::cout << cl.Help();
+    return 0;
+  }
+  if (parsed.outcome == engine::CommandLine::Outcome::Error) {
+    std::cerr << "gildmere-server: " << parsed.message << "\n(--help lists the flags)\n";
+    return 2;
+  }
+
+  if (address) s.address = *address;
+  if (port) s.port = static_cast<uint16_t>(*port);
+  if (auto v = serverKey ? serverKey : FromEnv("GILDMERE_SERVER_KEY")) s.serverKey = *v;
+  if (auto v = httpKey ? httpKey : FromEnv("GILDMERE_HTTP_KEY")) s.httpKey = *v;
+  if (auto v = sessionKey ? sessionKey : FromEnv("GILDMERE_SESSION_KEY")) s.sessionKey = *v;
+  if (sessionLifetime) s.sessionLifetimeSeconds = *sessionLifetime;
+  if (refreshLifetime) s.refreshLifetimeSeconds = *refreshLifetime;
+  s.dataDir = dataDir ? std::filesystem::path(*dataDir) : std::filesystem::path("gildmere-server-data");
+  s.moduleDirs = modules.empty()
+                     ? std::vector<std::filesystem::path>{std::filesystem::path(GM_SOURCE_DIR) / "server" / "modules"}
+                     : modules;
+  s.filesRoot = filesRoot ? std::filesystem::path(*filesRoot) : s.moduleDirs.front().parent_path();
+  if (maxRequest) s.maxRequestBytes = static_cast<size_t>(*maxRequest);
+  s.testFaults = testFaults;
+
+  // The signal thread below is the only one that sees SIGINT and SIGTERM.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
+  try {
+    gmserver::DataFolder folder(s.dataDir);
+    if (s.sessionKey.empty()) s.sessionKey = folder.SessionKey();
+    gmserver::Database db(folder.DatabaseFile());
+    gmserver::LuaRuntime runtime(db, s.moduleDirs, s.filesRoot,
+                                 [](const std::string& level, const std::string& line) {
+                                   std::cerr << "[" << level << "] " << line << "\n";
+                                 });
+    gmserver::Faults faults;
+    gmserver::ApiServer server(s, db, runtime, s.testFaults ? &faults : nullptr);
+    server.Start();
+    std::cout << "gildmere-server: " << runtime.RpcIds().size() << " server functions, data in "
+              << s.dataDir.string() << "\n";
+    std::cout << "listening port " << server.port() << " on " << s.address << std::endl;
+    if (s.testFaults) std::cout << "admin port " << server.adminPort() << std::endl;
+    int sig = 0;
+    sigwait(&stopSignals, &sig);
+    std::cout << "gildmere-server: stopping" << std::endl;
+    server.Stop();
+    // Connection threads may still be mid-request; every acknowledged write is committed already.
+    std::_Exit(0);
+  } catch (const std::exception& e) {
+    std::cerr << "gildmere-server: " << e.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,395 @@
+// SQLite with one connection behind a lock; each write is a BEGIN IMMEDIATE ... COMMIT.
+#include "Database.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+
+#include "ApiError.h"
+
+namespace gmserver {
+namespace {
+
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) {
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+      throw std::runtime_error(std::string("database: ") + sqlite3_errmsg(db));
+    }
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  Statement& Bind(int i, const std::string& v) {
+    sqlite3_bind_text(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  Statement& Bind(int i, int64_t v) {
+    sqlite3_bind_int64(stmt_, i, v);
+    return *this;
+  }
+  bool Step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    throw std::runtime_error(std::string("database: ") + sqlite3_errmsg(sqlite3_db_handle(stmt_)));
+  }
+  std::string Text(int col) const {
+    const auto* p = sqlite3_column_text(stmt_, col);
+    return p ? std::string(reinterpret_cast<const char*>(p),
+                           static_cast<size_t>(sqlite3_column_bytes(stmt_, col)))
+             : std::string();
+  }
+  int64_t Int(int col) const { return sqlite3_column_int64(stmt_, col); }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Rolls back unless committed, so an exception leaves nothing half written.
+class Transaction {
+ public:
+  explicit Transaction(sqlite3* db) : db_(db) { Run("BEGIN IMMEDIATE"); }
+  ~Transaction() {
+    if (!done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  void Commit() {
+    Run("COMMIT");
+    done_ = true;
+  }
+
+ private:
+  void Run(const char* sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+      std::string m = err ? err : "?";
+      sqlite3_free(err);
+      throw std::runtime_error("database: " + m);
+    }
+  }
+  sqlite3* db_;
+  bool done_ = false;
+};
+
+std::string Md5Hex(const std::string& text) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int len = 0;
+  EVP_Digest(text.data(), text.size(), digest, &len, EVP_md5(), nullptr);
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  for (unsigned i = 0; i < len; ++i) {
+    out.push_back(hex[digest[i] >> 4]);
+    out.push_back(hex[digest[i] & 15]);
+  }
+  return out;
+}
+
+std::string RandomUsername() {
+  static const char* letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  unsigned char bytes[10];
+  RAND_bytes(bytes, sizeof bytes);
+  std::string out;
+  for (unsigned char b : bytes) out.push_back(letters[b % 52]);
+  return out;
+}
+
+std::string Owner(const std::string& userId) { return userId.empty() ? kSystemUserId : userId; }
+
+// Whether the caller may read an object with this owner and read permission.
+bool MayRead(const Caller& caller, const std::string& owner, int permissionRead) {
+  if (caller.Authoritative()) return true;
+  if (permissionRead >= 2) return true;
+  return permissionRead == 1 && owner == caller.userId;
+}
+
+StorageObject RowToObject(const Statement& s) {
+  StorageObject o;
+  o.collection = s.Text(0);
+  o.key = s.Text(1);
+  o.userId = s.Text(2);
+  o.value = s.Text(3);
+  o.version = s.Text(4);
+  o.permissionRead = static_cast<int>(s.Int(5));
+  o.permissionWrite = static_cast<int>(s.Int(6));
+  o.createTime = s.Int(7);
+  o.updateTime = s.Int(8);
+  return o;
+}
+
+constexpr const char* kObjectColumns =
+    "collection, key, user_id, value, version, read, write, create_time, update_time";
+
+}  // namespace
+
+int64_t Database::Now() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string Database::NewUuid() {
+  unsigned char b[16];
+  RAND_bytes(b, sizeof b);
+  b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);
+  b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);
+  char out[37];
+  std::snprintf(out, sizeof out,
+                "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0], b[1],
+                b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14],
+                b[15]);
+  return out;
+}
+
+Database::Database(const std::filesystem::path& file) {
+  if (sqlite3_open_v2(file.string().c_str(), &db_,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK) {
+    std::string m = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw std::runtime_error("cannot open database " + file.string() + ": " + m);
+  }
+  sqlite3_busy_timeout(db_, 5000);
+  Exec("PRAGMA journal_mode=WAL");
+  // NORMAL in WAL mode survives a killed process; only a power cut may lose the last commits.
+  Exec("PRAGMA synchronous=NORMAL");
+  Exec("PRAGMA foreign_keys=ON");
+  Exec(
+      "CREATE TABLE IF NOT EXISTS users ("
+      " id TEXT PRIMARY KEY, username TEXT NOT NULL UNIQUE, display_name TEXT NOT NULL DEFAULT '',"
+      " avatar_url TEXT NOT NULL DEFAULT '', lang_tag TEXT NOT NULL DEFAULT 'en',"
+      " location TEXT NOT NULL DEFAULT '', timezone TEXT NOT NULL DEFAULT '',"
+      " metadata TEXT NOT NULL DEFAULT '{}', custom_id TEXT UNIQUE,"
+      " create_time INTEGER NOT NULL, update_time INTEGER NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS user_device ("
+      " id TEXT PRIMARY KEY, user_id TEXT NOT NULL REFERENCES users(id));"
+      "CREATE TABLE IF NOT EXISTS storage ("
+      " collection TEXT NOT NULL, key TEXT NOT NULL, user_id TEXT NOT NULL, value TEXT NOT NULL,"
+      " version TEXT NOT NULL, read INTEGER NOT NULL, write INTEGER NOT NULL,"
+      " create_time INTEGER NOT NULL, update_time INTEGER NOT NULL,"
+      " PRIMARY KEY (collection, user_id, key));");
+}
+
+Database::~Database() {
+  if (db_) sqlite3_close(db_);
+}
+
+void Database::Exec(const char* sql) {
+  char* err = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string m = err ? err : "?";
+    sqlite3_free(err);
+    throw std::runtime_error("database: " + m);
+  }
+}
+
+std::optional<std::string> Database::UserIdFor(const char* sql, const std::string& id) {
+  Statement s(db_, sql);
+  s.Bind(1, id);
+  if (s.Step()) return s.Text(0);
+  return std::nullopt;
+}
+
+SignIn Database::CreateUser(const std::string& username, const char* idColumnSql,
+                            const std::string& id) {
+  Transaction tx(db_);
+  std::string name = username.empty() ? RandomUsername() : username;
+  {
+    Statement taken(db_, "SELECT 1 FROM users WHERE username = ?");
+    taken.Bind(1, name);
+    if (taken.Step()) throw ApiError(GrpcCode::AlreadyExists, "Username is already in use.");
+  }
+  const std::string userId = NewUuid();
+  const int64_t now = Now();
+  {
+    Statement s(db_, "INSERT INTO users (id, username, create_time, update_time) VALUES (?,?,?,?)");
+    s.Bind(1, userId).Bind(2, name).Bind(3, now).Bind(4, now).Step();
+  }
+  {
+    Statement s(db_, idColumnSql);
+    s.Bind(1, id).Bind(2, userId).Step();
+  }
+  tx.Commit();
+  return {userId, name, true};
+}
+
+SignIn Database::AuthenticateDevice(const std::string& deviceId, bool create,
+                                    const std::string& username) {
+  std::lock_guard lock(mutex_);
+  if (auto uid = UserIdFor("SELECT user_id FROM user_device WHERE id = ?", deviceId)) {
+    Statement s(db_, "SELECT username FROM users WHERE id = ?");
+    s.Bind(1, *uid);
+    s.Step();
+    return {*uid, s.Text(0), false};
+  }
+  if (!create) throw ApiError(GrpcCode::NotFound, "User account not found.");
+  return CreateUser(username, "INSERT INTO user_device (id, user_id) VALUES (?, ?)", deviceId);
+}
+
+SignIn Database::AuthenticateCustom(const std::string& customId, bool create,
+                                    const std::string& username) {
+  std::lock_guard lock(mutex_);
+  {
+    Statement s(db_, "SELECT id, username FROM users WHERE custom_id = ?");
+    s.Bind(1, customId);
+    if (s.Step()) return {s.Text(0), s.Text(1), false};
+  }
+  if (!create) throw ApiError(GrpcCode::NotFound, "User account not found.");
+  return CreateUser(username, "UPDATE users SET custom_id = ?1 WHERE id = ?2", customId);
+}
+
+void Database::LinkCustom(const std::string& userId, const std::string& customId) {
+  std::lock_guard lock(mutex_);
+  Transaction tx(db_);
+  {
+    Statement s(db_, "SELECT id FROM users WHERE custom_id = ?");
+    s.Bind(1, customId);
+    if (s.Step() && s.Text(0) != userId) {
+      throw ApiError(GrpcCode::AlreadyExists, "Custom ID is already in use.");
+    }
+  }
+  Statement s(db_, "UPDATE users SET custom_id = ?, update_time = ? WHERE id = ?");
+  s.Bind(1, customId).Bind(2, Now()).Bind(3, userId).Step();
+  tx.Commit();
+}
+
+std::optional<Account> Database::GetAccount(const std::string& userId) {
+  std::lock_guard lock(mutex_);
+  Statement s(db_,
+              "SELECT id, username, display_name, avatar_url, lang_tag, location, timezone,"
+              " metadata, IFNULL(custom_id, ''), create_time, update_time FROM users WHERE id = ?");
+  s.Bind(1, userId);
+  if (!s.Step()) return std::nullopt;
+  Account a;
+  a.id = s.Text(0);
+  a.username = s.Text(1);
+  a.displayName = s.Text(2);
+  a.avatarUrl = s.Text(3);
+  a.langTag = s.Text(4);
+  a.location = s.Text(5);
+  a.timezone = s.Text(6);
+  a.metadata = s.Text(7);
+  a.customId = s.Text(8);
+  a.createTime = s.Int(9);
+  a.updateTime = s.Int(10);
+  Statement d(db_, "SELECT id FROM user_device WHERE user_id = ? ORDER BY id");
+  d.Bind(1, userId);
+  while (d.Step()) a.deviceIds.push_back(d.Text(0));
+  return a;
+}
+
+void Database::UpdateAccount(const std::string& userId, const AccountUpdate& u) {
+  std::lock_guard lock(mutex_);
+  Transaction tx(db_);
+  if (u.username) {
+    Statement taken(db_, "SELECT 1 FROM users WHERE username = ? AND id <> ?");
+    taken.Bind(1, *u.username).Bind(2, userId);
+    if (taken.Step()) throw ApiError(GrpcCode::AlreadyExists, "Username is already in use.");
+  }
+  const std::pair<const char*, const std::optional<std::string>*> fields[] = {
+      {"UPDATE users SET username = ? WHERE id = ?", &u.username},
+      {"UPDATE users SET display_name = ? WHERE id = ?", &u.displayName},
+      {"UPDATE users SET avatar_url = ? WHERE id = ?", &u.avatarUrl},
+      {"UPDATE users SET lang_tag = ? WHERE id = ?", &u.langTag},
+      {"UPDATE users SET location = ? WHERE id = ?", &u.location},
+      {"UPDATE users SET timezone = ? WHERE id = ?", &u.timezone},
+  };
+  for (const auto& [sql, value] : fields) {
+    if (!*value) continue;
+    Statement s(db_, sql);
+    s.Bind(1, **value).Bind(2, userId).Step();
+  }
+  Statement s(db_, "UPDATE users SET update_time = ? WHERE id = ?");
+  s.Bind(1, Now()).Bind(2, userId).Step();
+  tx.Commit();
+}
+
+std::vector<StorageObject> Database::Read(const Caller& caller,
+                                          const std::vector<StorageObjectId>& ids) {
+  std::lock_guard lock(mutex_);
+  std::vector<StorageObject> out;
+  for (const auto& id : ids) {
+    Statement s(db_, (std::string("SELECT ") + kObjectColumns +
+                      " FROM storage WHERE collection = ? AND key = ? AND user_id = ?")
+                         .c_str());
+    s.Bind(1, id.collection).Bind(2, id.key).Bind(3, Owner(id.userId));
+    if (!s.Step()) continue;
+    StorageObject o = RowToObject(s);
+    if (MayRead(caller, o.userId, o.permissionRead)) out.push_back(std::move(o));
+  }
+  return out;
+}
+
+std::vector<StorageAck> Database::Write(const Caller& caller,
+                                        const std::vector<StorageWrite>& writes) {
+  std::lock_guard lock(mutex_);
+  Transaction tx(db_);
+  std::vector<StorageAck> acks;
+  const int64_t now = Now();
+  for (const auto& w : writes) {
+    const std::string owner = Owner(w.userId);
+    if (!caller.Authoritative() && owner != caller.userId) {
+      throw ApiError(GrpcCode::InvalidArgument, "Storage write rejected.");
+    }
+    std::optional<StorageObject> existing;
+    {
+      Statement s(db_, (std::string("SELECT ") + kObjectColumns +
+                        " FROM storage WHERE collection = ? AND key = ? AND user_id = ?")
+                           .c_str());
+      s.Bind(1, w.collection).Bind(2, w.key).Bind(3, owner);
+      if (s.Step()) existing = RowToObject(s);
+    }
+    const bool versionOk = w.version.empty() || (w.version == "*" && !existing) ||
+                           (w.version != "*" && existing && existing->version == w.version);
+    const bool permissionOk = caller.Authoritative() || !existing || existing->permissionWrite >= 1;
+    if (!versionOk || !permissionOk) {
+      throw ApiError(GrpcCode::InvalidArgument, "Storage write rejected.");
+    }
+    const std::string version = Md5Hex(w.value);
+    Statement s(db_,
+                "INSERT INTO storage (collection, key, user_id, value, version, read, write,"
+                " create_time, update_time) VALUES (?,?,?,?,?,?,?,?,?)"
+                " ON CONFLICT (collection, user_id, key) DO UPDATE SET value = excluded.value,"
+                " version = excluded.version, read = excluded.read, write = excluded.write,"
+                " update_time = excluded.update_time");
+    s.Bind(1, w.collection).Bind(2, w.key).Bind(3, owner).Bind(4, w.value).Bind(5, version);
+    s.Bind(6, int64_t{w.permissionRead}).Bind(7, int64_t{w.permissionWrite}).Bind(8, now).Bind(9, now);
+    s.Step();
+    acks.push_back({w.collection, w.key, owner, version});
+  }
+  tx.Commit();
+  return acks;
+}
+
+std::vector<StorageObject> Database::List(const Caller& caller, const std::string& collection,
+                                          const std::optional<std::string>& userId, int limit,
+                                          const std::string& cursor, std::string* nextCursor) {
+  std::lock_guard lock(mutex_);
+  // The cursor is the "owner/key" of the last object returned.
+  std::string sql = std::string("SELECT ") + kObjectColumns +
+                    " FROM storage WHERE collection = ?1 AND (user_id || '/' || key) > ?2";
+  if (userId) sql += " AND user_id = ?3";
+  sql += " ORDER BY user_id, key";
+  Statement s(db_, sql.c_str());
+  s.Bind(1, collection).Bind(2, cursor);
+  if (userId) s.Bind(3, Owner(*userId));
+  std::vector<StorageObject> out;
+  nextCursor->clear();
+  while (s.Step()) {
+    StorageObject o = RowToObject(s);
+    if (!MayRead(caller, o.userId, o.permissionRead)) continue;
+    if (static_cast<int>(out.size()) == limit) {
+      *nextCursor = out.back().userId + "/" + out.back().key;
+      break;
+    }
+    out.push_back(std::move(o));
+  }
+  return out;
+}
+
+}  // namespace gmserver

@@ -1,0 +1,114 @@
+// The server's state in one SQLite file: accounts, device and custom ids, storage objects.
+// Every write is one transaction; the file runs in WAL mode.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace gmserver {
+
+inline constexpr char kSystemUserId[] = "00000000-0000-0000-0000-000000000000";
+
+struct Account {
+  std::string id;
+  std::string username;
+  std::string displayName;
+  std::string avatarUrl;
+  std::string langTag;
+  std::string location;
+  std::string timezone;
+  std::string metadata = "{}";
+  std::string customId;
+  int64_t createTime = 0;
+  int64_t updateTime = 0;
+  std::vector<std::string> deviceIds;
+};
+
+struct AccountUpdate {
+  std::optional<std::string> username, displayName, avatarUrl, langTag, location, timezone;
+};
+
+struct SignIn {
+  std::string userId;
+  std::string username;
+  bool created = false;
+};
+
+struct StorageObject {
+  std::string collection;
+  std::string key;
+  std::string userId;
+  std::string value;
+  std::string version;
+  int permissionRead = 1;
+  int permissionWrite = 1;
+  int64_t createTime = 0;
+  int64_t updateTime = 0;
+};
+
+struct StorageObjectId {
+  std::string collection;
+  std::string key;
+  std::string userId;  // empty: the system owner
+};
+
+struct StorageWrite {
+  std::string collection;
+  std::string key;
+  std::string userId;   // owner
+  std::string value;    // a JSON object text
+  std::string version;  // "" no check, "*" only when absent, else must match
+  int permissionRead = 1;
+  int permissionWrite = 1;
+};
+
+struct StorageAck {
+  std::string collection, key, userId, version;
+};
+
+// Who is asking: a signed-in user, or the server's own code (no permission checks).
+struct Caller {
+  std::string userId;  // empty for the server's own code
+  bool Authoritative() const { return userId.empty(); }
+};
+
+class Database {
+ public:
+  explicit Database(const std::filesystem::path& file);  // throws std::runtime_error
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  SignIn AuthenticateDevice(const std::string& deviceId, bool create, const std::string& username);
+  SignIn AuthenticateCustom(const std::string& customId, bool create, const std::string& username);
+  void LinkCustom(const std::string& userId, const std::string& customId);
+  std::optional<Account> GetAccount(const std::string& userId);
+  void UpdateAccount(const std::string& userId, const AccountUpdate& update);
+
+  std::vector<StorageObject> Read(const Caller& caller, const std::vector<StorageObjectId>& ids);
+  // All or nothing: one refused object refuses the whole batch.
+  std::vector<StorageAck> Write(const Caller& caller, const std::vector<StorageWrite>& writes);
+  // Objects of a collection the caller may read (of one owner when userId is set), in key order.
+  std::vector<StorageObject> List(const Caller& caller, const std::string& collection,
+                                  const std::optional<std::string>& userId, int limit,
+                                  const std::string& cursor, std::string* nextCursor);
+
+  static std::string NewUuid();
+  static int64_t Now();
+
+ private:
+  void Exec(const char* sql);
+  std::optional<std::string> UserIdFor(const char* sql, const std::string& id);
+  SignIn CreateUser(const std::string& username, const char* idColumnSql, const std::string& id);
+
+  sqlite3* db_ = nullptr;
+  std::mutex mutex_;
+};
+
+}  // namespace gmserver

@@ -1,0 +1,252 @@
+-- The player's save on the server: status, fetch, full and field-wise updates, and the purchases
+-- the server has credited and waits to see acknowledged.
+local nk = require("nakama")
+local util = require("gm_util")
+
+local COLLECTION = "user_data"
+local SAVE_KEY = "save"
+local PENDING_KEY = "pending_purchases"
+local MAX_DELTA_FIELDS = 200
+
+-- Server timestamps in milliseconds, strictly increasing per save so two pushes never share one.
+local function next_time(previous)
+  local now = nk.time()
+  if previous ~= nil and now <= previous then
+    return previous + 1
+  end
+  return now
+end
+
+local function complete(save)
+  return save ~= nil and type(save.value) == "table" and type(save.value.data) == "table"
+    and type(save.value.lastUpdateTime) == "number"
+end
+
+local function pending_ids(user_id)
+  local object, err = util.read_one(COLLECTION, PENDING_KEY, user_id)
+  if err then
+    return nil, nil, err
+  end
+  local ids = {}
+  if object ~= nil and type(object.value.ids) == "table" then
+    for _, id in ipairs(object.value.ids) do
+      if type(id) == "string" and id ~= "" then
+        ids[#ids + 1] = id
+      end
+    end
+  end
+  return ids, object, nil
+end
+
+local function refuse_for_pending(ids)
+  local message = "pending_purchases:" .. table.concat(ids, ",")
+  return util.fail(util.PENDING_PURCHASES, message, { message = message, pending_purchases = ids })
+end
+
+-- Clients may read their save but only these functions write it (write permission 0).
+local function write_save(user_id, value, version)
+  return pcall(nk.storage_write, { {
+    collection = COLLECTION, key = SAVE_KEY, user_id = user_id, value = value,
+    version = version, permission_read = 1, permission_write = 0,
+  } })
+end
+
+local function check_user_data_status(context, payload)
+  local user_id = util.user_id(context)
+  if not user_id then
+    return util.fail(util.NO_USER)
+  end
+  local save, err = util.read_one(COLLECTION, SAVE_KEY, user_id)
+  if err then
+    nk.logger_error("check_user_data_status: " .. err)
+    return util.fail(util.STORAGE_FAILED)
+  end
+  if save == nil then
+    return util.ok({ hasData = false, lastUpdateTime = 0 })
+  end
+  if not complete(save) then
+    return util.fail(util.NO_DATA)
+  end
+  return util.ok({ hasData = true, lastUpdateTime = save.value.lastUpdateTime })
+end
+
+local function fetch_user_data(context, payload)
+  local user_id = util.user_id(context)
+  if not user_id then
+    return util.fail(util.NO_USER)
+  end
+  local save, err = util.read_one(COLLECTION, SAVE_KEY, user_id)
+  if err then
+    nk.logger_error("fetch_user_data: " .. err)
+    return util.fail(util.STORAGE_FAILED)
+  end
+  if not complete(save) then
+    return util.fail(util.NO_DATA)
+  end
+  return util.ok({ data = save.value.data, lastUpdateTime = save.value.lastUpdateTime })
+end
+
+local function update_user_data(context, payload)
+  local user_id = util.user_id(context)
+  if not user_id then
+    return util.fail(util.NO_USER)
+  end
+  local request = util.decode(payload)
+  if request == nil or not util.is_record(request.data) then
+    return util.fail(util.INVALID_REQUEST)
+  end
+  local ids, _, perr = pending_ids(user_id)
+  if perr then
+    nk.logger_error("update_user_data: " .. perr)
+    return util.fail(util.STORAGE_FAILED)
+  end
+  if #ids > 0 then
+    return refuse_for_pending(ids)
+  end
+  local save, err = util.read_one(COLLECTION, SAVE_KEY, user_id)
+  if err then
+    nk.logger_error("update_user_data: " .. err)
+    return util.fail(util.STORAGE_FAILED)
+  end
+  local previous = complete(save) and save.value or nil
+  local credit_time = previous and tonumber(previous.creditTime) or 0
+  local last_sync = tonumber(request.lastSyncTime) or 0
+  -- The server changed coins or goods after the client last synced: the client pulls first.
+  if previous ~= nil and credit_time > last_sync then
+    return util.ok({
+      message = "server data is newer",
+      updateTime = previous.lastUpdateTime,
+      serverDataNewer = true,
+      serverCoin = tonumber(previous.data.coin) or 0,
+    })
+  end
+  local update_time = next_time(previous and previous.lastUpdateTime or nil)
+  local value = { data = request.data, lastUpdateTime = update_time, creditTime = credit_time }
+  local ok, werr = write_save(user_id, value, save and save.version or "*")
+  if not ok then
+    nk.logger_error("update_user_data: " .. tostring(werr))
+    return util.fail(util.STORAGE_FAILED)
+  end
+  return util.ok({
+    message = "saved",
+    updateTime = update_time,
+    serverDataNewer = false,
+    serverCoin = tonumber(request.data.coin) or 0,
+  })
+end
+
+local function same(a, b)
+  return nk.json_encode({ v = a }) == nk.json_encode({ v = b })
+end
+
+local function update_user_data_delta(context, payload)
+  local user_id = util.user_id(context)
+  if not user_id then
+    return util.fail(util.NO_USER)
+  end
+  local request = util.decode(payload)
+  if request == nil or not util.is_record(request.delta) or not util.is_record(request.delta.changes) then
+    return util.fail(util.INVALID_REQUEST)
+  end
+  local count = 0
+  for key, _ in pairs(request.delta.changes) do
+    count = count + 1
+    if type(key) ~= "string" or #key > 64 or not string.find(key, "^[%a_][%w_]*$") or count > MAX_DELTA_FIELDS then
+      return util.fail(util.INVALID_REQUEST)
+    end
+  end
+  local ids, _, perr = pending_ids(user_id)
+  if perr then
+    nk.logger_error("update_user_data_delta: " .. perr)
+    return util.fail(util.STORAGE_FAILED)
+  end
+  if #ids > 0 then
+    return refuse_for_pending(ids)
+  end
+  local save, err = util.read_one(COLLECTION, SAVE_KEY, user_id)
+  if err then
+    nk.logger_error("update_user_data_delta: " .. err)
+    return util.fail(util.STORAGE_FAILED)
+  end
+  -- A delta needs a full copy to land on; the client then sends the full record.
+  if not complete(save) then
+    return util.fail(util.NO_DATA)
+  end
+  local value = save.value
+  local changed = 0
+  for key, new_value in pairs(request.delta.changes) do
+    if not same(value.data[key], new_value) then
+      value.data[key] = new_value
+      changed = changed + 1
+    end
+  end
+  value.lastUpdateTime = next_time(value.lastUpdateTime)
+  local ok, werr = write_save(user_id, value, save.version)
+  if not ok then
+    nk.logger_error("update_user_data_delta: " .. tostring(werr))
+    return util.fail(util.STORAGE_FAILED)
+  end
+  return util.ok({ message = "saved", updateTime = value.lastUpdateTime, changedFieldsCount = changed })
+end
+
+local function acknowledge_purchases(context, payload)
+  local user_id = util.user_id(context)
+  if not user_id then
+    return util.fail(util.NO_USER)
+  end
+  local request = util.decode(payload)
+  if request == nil or (request.transaction_ids ~= nil and type(request.transaction_ids) ~= "table") then
+    return util.fail(util.INVALID_REQUEST)
+  end
+  local acknowledged = {}
+  for _, id in ipairs(request.transaction_ids or {}) do
+    if type(id) == "string" then
+      acknowledged[id] = true
+    end
+  end
+  local ids, object, perr = pending_ids(user_id)
+  if perr then
+    nk.logger_error("acknowledge_purchases: " .. perr)
+    return util.fail(util.STORAGE_FAILED)
+  end
+  local left, count = {}, 0
+  for _, id in ipairs(ids) do
+    if acknowledged[id] then
+      count = count + 1
+    else
+      left[#left + 1] = id
+    end
+  end
+  if count > 0 then
+    local ok, werr = pcall(nk.storage_write, { {
+      collection = COLLECTION, key = PENDING_KEY, user_id = user_id, value = { ids = left },
+      version = object.version, permission_read = 1, permission_write = 0,
+    } })
+    if not ok then
+      nk.logger_error("acknowledge_purchases: " .. tostring(werr))
+      return util.fail(util.STORAGE_FAILED)
+    end
+  end
+  return util.ok({ message = "acknowledged", acknowledgedCount = count })
+end
+
+-- No store check exists yet, so no purchase is accepted and nothing is credited.
+local function validate_purchase(context, payload)
+  if not util.user_id(context) then
+    return util.fail(util.NO_USER)
+  end
+  local request = util.decode(payload)
+  if request == nil or type(request.transactionId) ~= "string" or request.transactionId == ""
+      or type(request.productId) ~= "string" or request.productId == "" then
+    return util.fail(util.INVALID_REQUEST)
+  end
+  nk.logger_warn("validate_purchase: no store check configured, refusing " .. request.productId)
+  return util.fail(util.INVALID_REQUEST, "purchase not accepted: no store check is configured")
+end
+
+nk.register_rpc(check_user_data_status, "check_user_data_status_rpc")
+nk.register_rpc(fetch_user_data, "fetch_user_data_rpc")
+nk.register_rpc(update_user_data, "update_user_data_rpc")
+nk.register_rpc(update_user_data_delta, "update_user_data_delta_rpc")
+nk.register_rpc(acknowledge_purchases, "acknowledge_purchases_rpc")
+nk.register_rpc(validate_purchase, "validate_purchase_rpc")
