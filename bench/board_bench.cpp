@@ -19,6 +19,7 @@
 #include "engine/Resources.h"
 #include "engine/TemporaryDataFolder.h"
 #include "level/BoardSimulator.h"
+#include "online/core/NakamaConfig.h"
 
 namespace {
 
@@ -96,6 +97,7 @@ BENCHMARK(BM_ResolveRandomSwaps)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // --data-dir the run keeps its data in a fresh temporary folder, never the player's.
 int main(int argc, char** argv) {
   const std::vector<std::string> all(argv + 1, argv + argc);
+  engine::Application::SetVersion(game::NakamaConfig::GetDefault().ClientVersion);
   const auto rest = engine::Application::ApplyArguments(all);
   if (!rest) return 2;
   std::optional<engine::TemporaryDataFolder> scratch;

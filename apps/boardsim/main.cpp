@@ -13,6 +13,7 @@
 #include "engine/CommandLine.h"
 #include "engine/TemporaryDataFolder.h"
 #include "level/BoardSimulator.h"
+#include "online/core/NakamaConfig.h"
 
 namespace {
 
@@ -78,6 +79,8 @@ std::optional<std::string> ReadLevel(const std::string& path, std::string& error
 
 int main(int argc, char** argv) {
   const std::vector<std::string> all(argv + 1, argv + argc);
+  // A won level stamps the record with the build's version, as the game does.
+  engine::Application::SetVersion(game::NakamaConfig::GetDefault().ClientVersion);
   Flags flags;
   const engine::CommandLine commandLine = MakeCommandLine(flags);
   // The engine takes --resources and --data-dir; it logs what is wrong with them.
