@@ -29,7 +29,10 @@ struct Flags {
 engine::CommandLine MakeCommandLine(Flags& f) {
   engine::CommandLine cl("boardsim LEVEL_FILE",
                          "Builds a level's boards, plays swaps until the boards settle and prints "
-                         "them as JSON.");
+                         "them as JSON. It runs the board rules with drops, refills, obstacles, "
+                         "targets, the skill gauge, skills and the end-of-level bonus; it does not "
+                         "run the level screens (level start, target notice, win and lose), "
+                         "boosters, tutorials, drawing or sound.");
   cl.AddInteger("seed", "N", "seed of the random draws (default 0)", &f.seed, 0, UINT32_MAX);
   cl.AddInteger("board", "I", "index of the board the swaps are played on (default 0)", &f.board,
                 0, INT32_MAX);

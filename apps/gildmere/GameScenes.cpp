@@ -7,7 +7,8 @@
 namespace gildmere {
 
 void GameScenes::Register() {
-  engine::SceneManager::RegisterScene(kStartScene, &game::StartSceneLayout::Build);
+  // The start, loading, switching and logo scenes.
+  game::StartSceneLayout::RegisterScenes();
   engine::SceneManager::RegisterScene(kCastleScene, [](engine::Scene&) {});
   engine::SceneManager::RegisterScene(kGameScene, [](engine::Scene&) {});
 }

@@ -11,7 +11,7 @@ class GameScenes {
   static constexpr const char* kCastleScene = "CastleScene";
   static constexpr const char* kGameScene = "GameScene";
 
-  // Registers every scene builder of the game.
+  // Registers every scene builder of the game: every member of SceneType and the start scene.
   static void Register();
 };
 

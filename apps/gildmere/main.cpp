@@ -1,5 +1,6 @@
 // The game binary: reads the flags, sets up the engine, runs the frame loop and, on a quit
-// (asked by the game, the frame budget, or SIGINT/SIGTERM), ends through the quit path.
+// (asked by the game, the frame budget, or SIGINT/SIGTERM), ends through the quit path. A
+// minimised or left window and SIGTSTP pause the game; coming back resumes it.
 #include <algorithm>
 #include <atomic>
 #include <csignal>
@@ -20,8 +21,11 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
+#include "net/Reachability.h"
+#include "online/core/ConnectionStateHandler.h"
 #include "online/core/NakamaConfig.h"
 #include "sdl/FrontEnd.h"
+#include "sdl/SuspendSignals.h"
 
 namespace {
 
@@ -74,6 +78,8 @@ int main(int argc, char** argv) {
   engine::Application::SetVersion(game::NakamaConfig::GetDefault().ClientVersion);
   // Names the data folder (~/.local/share/gildmere) and the installed content.
   engine::Application::SetProductName("gildmere");
+  // The device's own network state feeds the reachability monitor.
+  game::ConnectionStateHandler::SetReachabilityProbe([] { return net::ProbeReachability(); });
   // The engine takes its own flags (data folder, resources, settings) and logs what is wrong.
   const auto rest = engine::Application::ApplyArguments(args);
   if (!rest) return 2;
@@ -106,6 +112,8 @@ int main(int argc, char** argv) {
 
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
+  // Ctrl+Z pauses the game (which saves) before the process stops; fg resumes it.
+  sdl::SuspendSignals::Install();
 
   gildmere::GameScenes::Register();
   engine::SceneManager::LoadScene(gildmere::GameScenes::kStartScene);

@@ -1,4 +1,4 @@
-// Events kept in memory and appended to the data folder's event log.
+// Events kept in memory and appended to the data folder's bounded event log.
 #include "analytics/Recorder.h"
 
 #include <fstream>
@@ -34,12 +34,30 @@ std::filesystem::path Recorder::LogFile() {
   return std::filesystem::path(engine::Application::persistentDataPath()) / kLogFileName;
 }
 
+std::filesystem::path Recorder::RotatedLogFile() {
+  std::filesystem::path rotated = LogFile();
+  rotated += kRotatedSuffix;
+  return rotated;
+}
+
+void Recorder::RotateIfFull(std::uintmax_t lineBytes) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(LogFile(), ec);
+  if (ec || size == 0 || size + lineBytes <= maxLogBytes_) return;
+  // A failed rename leaves the log growing; the append below still reports write failures.
+  std::filesystem::rename(LogFile(), RotatedLogFile(), ec);
+}
+
 void Recorder::Record(Event event) {
   const std::string line = LogLine(event);
   bool failed = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     events_.push_back(std::move(event));
+    if (events_.size() > maxEventsKept_) {
+      events_.erase(events_.begin(), events_.end() - static_cast<std::ptrdiff_t>(maxEventsKept_));
+    }
+    RotateIfFull(line.size() + 1);
     std::ofstream file(LogFile(), std::ios::app | std::ios::binary);
     file << line << '\n';
     file.flush();

@@ -13,6 +13,7 @@ constexpr float kDefaultDpi = 420.0f;
 std::atomic<int> gWidth{kDefaultWidth};
 std::atomic<int> gHeight{kDefaultHeight};
 std::atomic<float> gDpi{kDefaultDpi};
+std::atomic<ScreenOrientation> gOrientation{ScreenOrientation::Portrait};
 
 }  // namespace
 
@@ -29,9 +30,14 @@ void Screen::SetResolution(int width, int height) {
 
 void Screen::SetDpi(float dpi) { gDpi.store(dpi); }
 
+ScreenOrientation Screen::orientation() { return gOrientation.load(); }
+
+void Screen::SetOrientation(ScreenOrientation orientation) { gOrientation.store(orientation); }
+
 void Screen::Reset() {
   SetResolution(kDefaultWidth, kDefaultHeight);
   SetDpi(kDefaultDpi);
+  SetOrientation(ScreenOrientation::Portrait);
 }
 
 }  // namespace engine

@@ -1,8 +1,10 @@
-// Mouse, keys and the window's close button into engine input and the quit path.
+// Mouse, keys and the window's close button into engine input and the quit path; hiding the
+// window and losing its focus into the application pause, as a phone's home button would.
 #include "sdl/EventPump.h"
 
 #include "engine/Application.h"
 #include "engine/Input.h"
+#include "engine/Runtime.h"
 #include "engine/Touch.h"
 #include "engine/Vector2.h"
 
@@ -23,6 +25,30 @@ void Touch(engine::Vector2 at, engine::PointerState pointer, engine::TouchPhase 
   engine::Input::InjectTouch(kFinger, at, phase);
 }
 
+void HandleWindow(const SDL_WindowEvent& window) {
+  switch (window.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      engine::Runtime::Pause();
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+      engine::Runtime::Resume();
+      break;
+    // A desktop has no home button: leaving the window is the nearest thing to it.
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      engine::Runtime::LoseFocus();
+      engine::Runtime::Pause();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      engine::Runtime::GainFocus();
+      engine::Runtime::Resume();
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 engine::KeyCode EventPump::KeyFor(SDL_Keycode key) {
@@ -37,6 +63,16 @@ void EventPump::Handle(const SDL_Event& event, int screenHeight) {
   switch (event.type) {
     case SDL_QUIT:
       engine::Application::Quit();
+      break;
+    case SDL_WINDOWEVENT:
+      HandleWindow(event.window);
+      break;
+    // Where SDL runs on a phone it reports the app going to the background and back.
+    case SDL_APP_WILLENTERBACKGROUND:
+      engine::Runtime::Pause();
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      engine::Runtime::Resume();
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button == SDL_BUTTON_LEFT) {

@@ -1,7 +1,9 @@
 // SDL's events into the engine's input: the left mouse button is the touch (down, held, up,
 // position), the wheel the scroll, Escape (and Android's back key) the back key, letters pass
 // through, typed text (with backspace and return) goes to the typed string, and closing the
-// window asks the application to quit.
+// window asks the application to quit. Minimising or hiding the window, or leaving it for
+// another, pauses the application (OnApplicationPause true); restoring it or coming back
+// resumes it.
 #pragma once
 
 #include <SDL2/SDL.h>

@@ -8,6 +8,7 @@
 #include "engine/Debug.h"
 #include "engine/Prefabs.h"
 #include "engine/Resources.h"
+#include "engine/Screen.h"
 #include "engine/Settings.h"
 
 namespace game {
@@ -184,6 +185,20 @@ std::string GeneralConfig::GetUserManagementURL(bool /*hasStoreEndPoint*/) {
 int32_t GeneralConfig::FriendRequestCoinCost() {
   if (GameConfig && GameConfig->FriendShip) return GameConfig->FriendShip->RequestPrice;
   return 250;
+}
+
+void GeneralConfig::ForcePortrait() { engine::Screen::SetOrientation(engine::ScreenOrientation::Portrait); }
+
+void GeneralConfig::RestoreLandscape() {
+  engine::Screen::SetOrientation(engine::ScreenOrientation::LandscapeLeft);
+}
+
+void GeneralConfig::ChangeScreenRotationOrientation(bool portrait) {
+  if (portrait) {
+    ForcePortrait();
+  } else {
+    RestoreLandscape();
+  }
 }
 
 void GeneralConfig::Load() {

@@ -85,6 +85,11 @@ class GeneralConfig {
   // The game data's friend-request price when it has a friendship section, else 250.
   static int32_t FriendRequestCoinCost();
 
+  // The screen orientation: portrait, landscape-left, or portrait when `portrait` is set.
+  static void ForcePortrait();
+  static void RestoreLandscape();
+  static void ChangeScreenRotationOrientation(bool portrait);
+
   // The tables below, each rebuilt in full; called when the level-start dialog and the level
   // editor wake.
   static void Load();

@@ -1,6 +1,7 @@
 // The text tables and the current language.
 #include "core/LanguageConfig.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/LanguageConfigDataList.h"
@@ -86,7 +87,8 @@ void LanguageConfig::Load() {
 
   DicInit();
 
-  if (FindTexts(languageStr) == nullptr) {
+  const TextMap* current = FindTexts(languageStr);
+  if (current == nullptr || (current->empty() && !languageConfig.empty())) {
     languageStr = SystemLanguage::English;
   }
   if (record_) {
@@ -125,6 +127,17 @@ std::string LanguageConfig::GetString(std::string_view key) {
 bool LanguageConfig::IsContainKey(std::string_view key) {
   const TextMap* texts = FindTexts(languageStr);
   return texts != nullptr && texts->contains(std::string(key));
+}
+
+std::vector<engine::SystemLanguage> LanguageConfig::ShippedLanguages() {
+  std::vector<SystemLanguage> shipped;
+  if (languageConfig.empty()) return shipped;
+  for (const LanguageInfo& info : kLanguages) {
+    const bool complete = std::all_of(languageConfig.begin(), languageConfig.end(),
+                                      [&info](const LanguageConfigData& row) { return !(row.*info.column).empty(); });
+    if (complete) shipped.push_back(info.language);
+  }
+  return shipped;
 }
 
 engine::SystemLanguage LanguageConfig::GetCurrentLanguage() { return languageStr; }

@@ -37,7 +37,8 @@ class LanguageConfig {
   static inline std::map<engine::SystemLanguage, std::string> FontCollect;
 
   // Fonts, both tables and the current language (taken from the record). Once per process, after
-  // the record is loaded. A missing or malformed main table is logged and leaves it empty.
+  // the record is loaded. A missing or malformed main table is logged and leaves it empty. A
+  // saved language with no texts at all (a column no longer shipped) becomes English.
   static void Load();
   static void DicInit();
 
@@ -45,6 +46,9 @@ class LanguageConfig {
   // While the game runs, "#CatName" and then "#CastleName" are replaced by the record's names.
   static std::string GetString(std::string_view key);
   static bool IsContainKey(std::string_view key);
+  // The languages the game offers, in table order: those whose column of the main table has a
+  // text on every row (none when the table has no rows). A column with gaps would show raw keys.
+  static std::vector<engine::SystemLanguage> ShippedLanguages();
   static engine::SystemLanguage GetCurrentLanguage();
   // Sets the current language only.
   static void SetCurrentLanguage(engine::SystemLanguage language);

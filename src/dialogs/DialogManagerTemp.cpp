@@ -256,10 +256,18 @@ void DialogManagerTemp::ShowDialogAndPopAll(DialogType type, std::any obj) {
 
 void DialogManagerTemp::CloseAllDialogs() {
   LogUi("Close All Dialog !");
+  // The forced update keeps the player there: closing everything leaves it up and counted, and
+  // brings it back when another dialog covered it.
+  BaseDialog* forced = GetDialog(DialogType::ForceUpdateDlg);
+  const bool forcedShown = forced != nullptr && forced->isOpenning;
+  const bool forcedCovered =
+      forced != nullptr && !forcedShown &&
+      std::any_of(ReturnDialogStack.begin(), ReturnDialogStack.end(),
+                  [forced](const engine::Handle<BaseDialog>& d) { return d.get() == forced; });
   ReturnDialogStack.clear();
   std::vector<DialogType> open;
   for (const auto& [kind, dialog] : dialogRegisterDic) {
-    if (dialog && dialog->isOpenning) open.push_back(kind);
+    if (dialog && dialog->isOpenning && !(forcedShown && dialog.get() == forced)) open.push_back(kind);
   }
   for (DialogType kind : open) {
     // One still playing its show would refuse and stay on screen, counted nowhere.
@@ -268,6 +276,14 @@ void DialogManagerTemp::CloseAllDialogs() {
   }
   Send(MessageDispatcherType::CloseAllDialogs);
   OpenningDialog.clear();
+  if (forcedShown || forcedCovered) {
+    ReturnDialogStack.emplace_back(forced);
+    if (forcedShown) {
+      OpenningDialog.emplace_back(forced);
+    } else {
+      RecoveryDialog(DialogType::ForceUpdateDlg);
+    }
+  }
 }
 
 void DialogManagerTemp::ForceHideDialogFromStack(DialogType type) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/CastleScreen.h"
 #include "core/DebugUtils.h"
@@ -157,9 +158,11 @@ void MultiLanguageDlg::Show(const std::any& obj) {
 
 void MultiLanguageDlg::MakeToggles() {
   if (!GridTransform) return;
-  LanguageNum = static_cast<int32_t>(LanguageConfig::LanguageTable.size());
+  // Only complete languages are offered: a column with gaps would show raw keys.
+  const std::vector<SystemLanguage> languages = LanguageConfig::ShippedLanguages();
+  LanguageNum = static_cast<int32_t>(languages.size());
   tg = GridTransform->gameObject().GetComponent<engine::ToggleGroup>();
-  for (const auto& [language, texts] : LanguageConfig::LanguageTable) {
+  for (const SystemLanguage language : languages) {
     engine::GameObject* go = engine::Prefabs::Instantiate(kTogglePath, GridTransform.get());
     if (go == nullptr) {
       DebugUtils::LogError(DebugType::UI, "MultiLanguageDlg: no language toggle template");

@@ -21,6 +21,7 @@
 #include "core/LogicMessageEvent.h"
 #include "core/PlayGameData.h"
 #include "core/UpdateManager.h"
+#include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Prefabs.h"
 #include "engine/Random.h"
@@ -29,6 +30,7 @@
 #include "engine/Transform.h"
 #include "level/GameLogic.h"
 #include "level/RenderManager.h"
+#include "rules/SkillManager.h"
 #include "tween/Sequence.h"
 #include "tween/Tween.h"
 
@@ -113,6 +115,16 @@ std::optional<std::string> BoardSimulator::Build(std::string_view levelText,
   engine::GameObject::Create("InitGame").AddComponent<UpdateManager>();
   engine::GameObject::Create("ElementGenerator").AddComponent<ElementGenerator>();
   engine::GameObject::Create("RenderManager").AddComponent<RenderManager>();
+  // The display and the skill book the rules talk to, as the game scene has them: removed
+  // pieces charge the gauge and a full gauge drops the skill's bombs.
+  if (DisplayMaker()) {
+    DisplayMaker()();
+  } else {
+    static bool warned = false;
+    if (!warned) engine::Debug::LogWarning("BoardSimulator: no level display registered; skills do not charge");
+    warned = true;
+  }
+  engine::GameObject::Create("SkillManager").AddComponent<SkillManager>();
   GameLogic& logic = engine::GameObject::Create("GameLogic").AddComponent<GameLogic>();
   logic_ = &logic;
 
@@ -175,6 +187,11 @@ void BoardSimulator::PlaySwap(const Swap& swap) {
                         SwitchMessage(b, dragged, partner, true, DirectionBetween(swap))));
 }
 
+std::function<void()>& BoardSimulator::DisplayMaker() {
+  static std::function<void()> maker;
+  return maker;
+}
+
 bool BoardSimulator::Busy() const {
   for (const engine::Handle<Board>& handle : boards_) {
     if (const Board* b = handle.get(); b != nullptr && b->movingCount() > 0) return true;
@@ -183,6 +200,9 @@ bool BoardSimulator::Busy() const {
     if (!loop->logicMessageList.empty() || !loop->currentlogicMessageList.empty()) return true;
     if (!loop->UpdateList.empty()) return true;
     if (AnyActive(loop->logicTween) || AnyActive(loop->logicSequence)) return true;
+  }
+  if (const SkillManager* skills = SkillManager::Instance()) {
+    if (skills->isSkilling || skills->requestNum > 0) return true;
   }
   if (const RenderManager* render = RenderManager::Instance()) {
     if (!render->renderMessageList.empty() || !render->currentRenderMessageList.empty()) return true;

@@ -1,8 +1,10 @@
-// Development tool behind boardsim: loads a level, builds its boards, plays swaps through the
-// logic-message queue on virtual time and reports the boards as JSON.
+// Development tool behind boardsim: loads a level, builds its boards with the display and skill
+// book the rules talk to, plays swaps through the logic-message queue on virtual time and reports
+// the boards as JSON. The level screens, boosters, tutorials, drawing and sound are not run.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +55,11 @@ class BoardSimulator {
   nlohmann::ordered_json Report() const;
   // A cell's layers as they stand now, packed like a level file's cell code.
   static int CurrentCode(const Board& board, int row, int col);
+
+  // Makes the game scene's display, through which removed pieces charge the skill gauge. It lives
+  // in a folder above this one, which registers its maker here at start-up; without one the
+  // boards play with no gauge (logged once).
+  static std::function<void()>& DisplayMaker();
 
   // Whether anything is still moving, posted or scheduled.
   bool Busy() const;

@@ -1,18 +1,24 @@
 // The level controller of the game scene: its level state and the move search.
 #include "level/GameLogic.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "board/Board.h"
 #include "board/Cell.h"
+#include "board/Direction.h"
 #include "board/Element.h"
+#include "board/messages/ProcessDoubleClick.h"
+#include "board/messages/SwitchMessage.h"
 #include "core/DebugType.h"
 #include "core/DebugUtils.h"
 #include "core/DialogOpener.h"
 #include "core/GlobalVariables.h"
+#include "core/LogicMessageEvent.h"
 #include "core/MessageDispatcher.h"
 #include "core/PlayGameData.h"
+#include "core/UpdateManager.h"
 #include "core/UserDataManager.h"
 #include "level/BoardLogicSteps.h"
 #include "progression/LifeManager.h"
@@ -46,6 +52,26 @@ void GameLogic::Awake() {
   // alive answers.
   RunningLevel::SetProvider([]() -> RunningLevel* { return GameLogic::Instance(); });
   BoardLogicSteps::Register();
+  // The hints and auto-play of the rules read the running level through these.
+  RemoveCheckInfo::levelHooks.stopTiping = [] {
+    if (GameLogic* logic = Instance()) logic->isTiping = false;
+  };
+  RemoveCheckInfo::levelHooks.outOfMoves = [] {
+    const GameLogic* logic = Instance();
+    return logic == nullptr || logic->totleMoveCount >= logic->levelData.move;
+  };
+  RemoveCheckInfo::levelHooks.playSwap = [](Board* board, Element* moved, Element* partner) {
+    if (UpdateManager* loop = UpdateManager::Instance()) {
+      loop->AddMessageToLogicUpdate(LogicMessageEvent(
+          LogicMessageType::SwitchElement, SwitchMessage(board, moved, partner, true, Direction::Down)));
+    }
+  };
+  RemoveCheckInfo::levelHooks.playDoubleTap = [](Board* board, Element* bomb) {
+    if (UpdateManager* loop = UpdateManager::Instance()) {
+      loop->AddMessageToLogicUpdate(LogicMessageEvent(LogicMessageType::ProcessDoubleClick,
+                                                      std::make_shared<ProcessDoubleClick>(board, bomb)));
+    }
+  };
 }
 
 void GameLogic::SetTotleMoveCount(int32_t value) {

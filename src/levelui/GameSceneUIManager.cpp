@@ -10,8 +10,10 @@
 #include "core/MessageDispatcher.h"
 #include "core/PlayGameData.h"
 #include "core/UpdateManager.h"
+#include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
+#include "level/BoardSimulator.h"
 #include "level/GameLogic.h"
 #include "rules/SkillManager.h"
 
@@ -115,5 +117,17 @@ void GameSceneUIManager::AddSkillPower(MessageDispatcherType, const std::any& ar
 void GameSceneUIManager::DropUsed(DropType /*type*/, bool /*isSuccessful*/) {
   if (GameLogic* logic = GameLogic::Instance()) logic->SetdropType(DropType::None);
 }
+
+namespace {
+
+// boardsim and the benches build a level without the game scene; this is the display they make.
+const bool kSimulatorDisplay = [] {
+  BoardSimulator::DisplayMaker() = [] {
+    engine::GameObject::Create("GameSceneUIManager").AddComponent<GameSceneUIManager>();
+  };
+  return true;
+}();
+
+}  // namespace
 
 }  // namespace game

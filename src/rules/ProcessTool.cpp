@@ -510,4 +510,18 @@ void ProcessTool::UpdateSkillPower(Board& board, int type, Cell& cell) {
   });
 }
 
+std::vector<engine::Vector2>& ProcessTool::DelReapetVec2(std::vector<engine::Vector2>& list) {
+  std::reverse(list.begin(), list.end());
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    for (std::size_t j = list.size() - 1; j > i; --j) {
+      if (list[j].x == list[i].x && list[j].y == list[i].y) {
+        DebugUtils::Log(DebugType::Other, "存在一个重复元素");
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(j));
+      }
+    }
+  }
+  std::reverse(list.begin(), list.end());
+  return list;
+}
+
 }  // namespace game

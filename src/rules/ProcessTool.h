@@ -9,6 +9,7 @@
 
 #include "board/Direction.h"
 #include "engine/Random.h"
+#include "engine/Vector2.h"
 #include "engine/Vector3.h"
 #include "rules/ActiveSkill.h"
 #include "rules/BombInfo.h"
@@ -127,6 +128,10 @@ class ProcessTool {
     }
     return list;
   }
+
+  // Removes repeated points in place (x and y compared exactly), keeping each last occurrence
+  // and the order of the rest; each removal is logged.
+  static std::vector<engine::Vector2>& DelReapetVec2(std::vector<engine::Vector2>& list);
 };
 
 }  // namespace game

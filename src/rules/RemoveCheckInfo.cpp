@@ -1,13 +1,52 @@
-// The dry run's verdict on one piece.
+// The dry run's verdict on one piece, its hint and its auto-play.
 #include "rules/RemoveCheckInfo.h"
 
+#include <string>
 #include <utility>
 
 #include "board/Board.h"
+#include "board/Cell.h"
 #include "board/Element.h"
+#include "core/DebugType.h"
+#include "core/DebugUtils.h"
+#include "core/UpdateManager.h"
+#include "engine/Debug.h"
+#include "engine/Transform.h"
 #include "rules/ProcessTool.h"
+#include "tween/Easing.h"
+#include "tween/Sequence.h"
+#include "tween/TransformTweens.h"
 
 namespace game {
+
+namespace {
+
+void WarnOnce(bool& warned, const char* what) {
+  if (warned) return;
+  warned = true;
+  engine::Debug::LogWarning(std::string("RemoveCheckInfo: no level controller for ") + what);
+}
+
+void StopTiping() {
+  static bool warned = false;
+  if (RemoveCheckInfo::levelHooks.stopTiping) {
+    RemoveCheckInfo::levelHooks.stopTiping();
+  } else {
+    WarnOnce(warned, "the hint");
+  }
+}
+
+tween::TweenerPtr Linear(tween::TweenerPtr step) {
+  step->SetEase(tween::Ease::Linear);
+  return step;
+}
+
+tween::TweenerPtr OutQuad(tween::TweenerPtr step) {
+  step->SetEase(tween::Ease::OutQuad);
+  return step;
+}
+
+}  // namespace
 
 RemoveCheckInfo::RemoveCheckInfo(int32_t type, std::optional<ElementList> list, Board* board,
                                  Element* owner)
@@ -18,6 +57,95 @@ RemoveCheckInfo::RemoveCheckInfo(int32_t type, std::optional<ElementList> list, 
     if (const Element* e = piece.get()) totalWeight += e->getWeight();
   }
   this->list = std::move(list);
+}
+
+bool RemoveCheckInfo::AnyPieceMissing() const {
+  const auto missing = [](const ElementList& pieces) {
+    for (const engine::Handle<Element>& piece : pieces) {
+      if (!piece) return true;
+    }
+    return false;
+  };
+  return (list && missing(*list)) || missing(otherList);
+}
+
+void RemoveCheckInfo::Tip() {
+  if (AnyPieceMissing()) {
+    // The handle cannot say where a destroyed piece stood; the owner's place is the nearest.
+    const Element* at = owner.get();
+    DebugUtils::Log(DebugType::Other, std::to_string(at != nullptr ? at->row() : -1) + "   " +
+                                          std::to_string(at != nullptr ? at->col() : -1) + "   is null!");
+    StopTiping();
+    return;
+  }
+  UpdateManager* loop = UpdateManager::Instance();
+  if (!list || loop == nullptr) return;
+  const Element* partner = otherList.empty() ? nullptr : otherList.front().get();
+  for (const engine::Handle<Element>& handle : *list) {
+    Element* piece = handle.get();
+    engine::Transform& t = piece->transform();
+    tween::SequencePtr pulse = loop->GetSequence();
+    const engine::Handle<engine::Transform> target(t);
+    if (piece == owner.get() && !piece->IsBomb()) {
+      const engine::Vector3 start = t.localPosition();
+      engine::Vector3 nudge{0, 0, 0};
+      if (partner != nullptr) {
+        if (partner->row() > piece->row()) {
+          nudge.y = kTipNudge;
+        } else if (partner->row() < piece->row()) {
+          nudge.y = -kTipNudge;
+        } else if (partner->col() > piece->col()) {
+          nudge.x = kTipNudge;
+        } else if (partner->col() < piece->col()) {
+          nudge.x = -kTipNudge;
+        }
+      }
+      pulse->Append(Linear(tween::DOScale(t, engine::Vector3{kTipScale, kTipScale, 0.0f}, kTipTime)));
+      pulse->Join(tween::DOLocalMove(t, start + nudge, kTipTime));
+      pulse->Append(Linear(tween::DOScale(t, engine::Vector3{1.0f, 1.0f, 1.0f}, kTipTime)));
+      pulse->Join(tween::DOLocalMove(t, start, kTipTime));
+      pulse->OnKill([target, start] {
+        if (engine::Transform* back = target.get()) {
+          back->SetLocalScale({1.0f, 1.0f, 1.0f});
+          back->SetLocalPosition(start);
+        }
+      });
+    } else {
+      const bool bomb = piece->IsBomb();
+      auto grow = tween::DOScale(t, engine::Vector3{kTipScale, kTipScale, 0.0f}, kTipTime);
+      auto shrink = tween::DOScale(t, engine::Vector3{1.0f, 1.0f, 1.0f}, kTipTime);
+      pulse->Append(bomb ? OutQuad(grow) : grow);
+      pulse->Append(bomb ? OutQuad(shrink) : shrink);
+      pulse->OnKill([target] {
+        if (engine::Transform* back = target.get()) back->SetLocalScale({1.0f, 1.0f, 1.0f});
+      });
+    }
+    pulse->SetLoops(-1);
+    if (Cell* cell = piece->OwnCell()) cell->seq = pulse;
+  }
+  for (const engine::Handle<Element>& other : otherList) {
+    if (Cell* cell = other->OwnCell()) cell->seq = nullptr;
+  }
+}
+
+void RemoveCheckInfo::AutoMatch() {
+  static bool warned = false;
+  if (!levelHooks.outOfMoves || !levelHooks.playSwap || !levelHooks.playDoubleTap) {
+    WarnOnce(warned, "auto-play");
+    return;
+  }
+  if (levelHooks.outOfMoves() || AnyPieceMissing() || !list) return;
+  for (const engine::Handle<Element>& handle : *list) {
+    Element* piece = handle.get();
+    if (piece == owner.get() && !piece->IsBomb()) {
+      if (!otherList.empty()) levelHooks.playSwap(board.get(), piece, otherList.front().get());
+      return;
+    }
+    if (piece->IsBomb()) {
+      levelHooks.playDoubleTap(board.get(), piece);
+      return;
+    }
+  }
 }
 
 }  // namespace game

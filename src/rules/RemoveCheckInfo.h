@@ -1,7 +1,9 @@
-// The dry run's verdict on one piece: what it would match, with which pieces, and their weight.
+// The dry run's verdict on one piece: what it would match, with which pieces, and their weight;
+// it also plays the hint of that candidate move and, for auto-play, makes it.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -16,8 +18,31 @@ class RemoveCheckInfo {
  public:
   using ElementList = std::vector<engine::Handle<Element>>;
 
+  // What the hint and auto-play ask of the level controller, which fills these in when it
+  // wakes. Unset, a hint still stops at a missing piece and auto-play does nothing (each logged
+  // once).
+  struct LevelHooks {
+    std::function<void()> stopTiping;  // the hint has ended
+    std::function<bool()> outOfMoves;  // the moves used have reached the level's limit
+    // Posts the swap of `moved` with `partner` as the player's (checked for a match).
+    std::function<void(Board* board, Element* moved, Element* partner)> playSwap;
+    // Posts a double tap on the bomb.
+    std::function<void(Board* board, Element* bomb)> playDoubleTap;
+  };
+  static inline LevelHooks levelHooks;
+
+  static constexpr float kTipTime = 0.6f;
+  static constexpr float kTipScale = 1.07f;
+  static constexpr float kTipNudge = 0.12f;
+
   // Repeats are dropped from the list (first occurrences kept) and its weights summed.
   RemoveCheckInfo(int32_t type, std::optional<ElementList> list, Board* board, Element* owner);
+
+  // The hint: every piece of the match pulses without end (the owner also nudges toward its
+  // partner), each pulse kept in its cell's seq so killing it ends the hint.
+  void Tip();
+  // Plays the move: the owner's swap with its partner, or a double tap on the first bomb.
+  void AutoMatch();
 
   int32_t type = -1;  // the outcome code; -1 none
   // The pieces the match would take; none when there is no match.
@@ -27,6 +52,10 @@ class RemoveCheckInfo {
   engine::Handle<Board> board;
   engine::Handle<Element> owner;
   int32_t totalWeight = 0;
+
+ private:
+  // The first piece of list or otherList that is gone, if any (its last known place logged).
+  bool AnyPieceMissing() const;
 };
 
 }  // namespace game

@@ -291,7 +291,26 @@ void InitGame::CreateModelFile(const std::filesystem::path& path, const std::str
   if (!out) DebugUtils::LogError(DebugType::IO, "Could not write " + file.string());
 }
 
+void InitGame::DoItBeforeLoadScene() { GeneralConfig::ChangeScreenRotationOrientation(false); }
+
+std::optional<engine::SpriteRef> InitGame::GetLocalSprite(std::string_view spriteName) const {
+  if (!imageBundle) return std::nullopt;
+  for (const std::string& asset : imageBundle->GetAllAssetNames()) {
+    if (const std::optional<engine::SpriteAtlas> atlas = imageBundle->LoadSpriteAtlas(asset)) {
+      if (std::optional<engine::SpriteRef> sprite = atlas->GetSprite(spriteName)) return sprite;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::filesystem::path> InitGame::GetLocalTexture(std::string_view spriteName) const {
+  const std::optional<engine::SpriteRef> sprite = GetLocalSprite(spriteName);
+  return sprite ? sprite->file : std::nullopt;
+}
+
 void InitGame::OnDestroy() {
+  imageBundle.reset();
+  atlasBundle.reset();
   if (NakamaManager* manager = NakamaManager::instance()) {
     manager->OnAuthenticationFailed.Remove(authFailedToken_);
     manager->OnAuthenticationSuccess.Remove(authSuccessToken_);

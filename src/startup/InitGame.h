@@ -42,8 +42,9 @@ class ImageLoader;
 }  // namespace net
 
 namespace engine {
+class AssetBundle;
 class AssetBundleManifest;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -106,6 +107,10 @@ class InitGame : public engine::Component {
   std::shared_ptr<const engine::SpriteAtlas> antechAtlas;
   std::shared_ptr<const engine::SpriteAtlas> bedRoomAtlas;
   std::shared_ptr<const engine::SpriteAtlas> wallAtlas;
+
+  // Never loaded by the game; let go when the boot object goes.
+  std::shared_ptr<const engine::AssetBundle> imageBundle;
+  std::shared_ptr<const engine::AssetBundle> atlasBundle;
 
   bool isCanConnectVersionService = false;
   // Whether the last version check opened the forced (true) or the optional update dialog.
@@ -192,6 +197,12 @@ class InitGame : public engine::Component {
   static std::string ManifestName(std::string_view bundleName);
 
   // Nothing calls these.
+  // Turns the screen to landscape.
+  static void DoItBeforeLoadScene();
+  // The named sprite from the sprite atlases of imageBundle, or its image file; nothing without
+  // the bundle or the sprite.
+  std::optional<engine::SpriteRef> GetLocalSprite(std::string_view spriteName) const;
+  std::optional<std::filesystem::path> GetLocalTexture(std::string_view spriteName) const;
   void DeleteNakamaManager();
   void CheckFirebase() {}
   // The object graph as a binary object stream: exactly the bytes written.

@@ -1,4 +1,4 @@
-// Building the start scene.
+// Building the start scene and the small scenes between the others.
 #include "startup/StartSceneLayout.h"
 
 #include <algorithm>
@@ -7,8 +7,11 @@
 #include "core/AudioManager.h"
 #include "core/FPS.h"
 #include "core/LocalizationText.h"
+#include "core/ReloadCastleScene.h"
+#include "core/SceneTrans.h"
 #include "core/SceneTransManager.h"
 #include "core/SceneTransition.h"
+#include "core/SceneType.h"
 #include "core/TextLabel.h"
 #include "core/UIConfig.h"
 #include "core/UiRects.h"
@@ -19,6 +22,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Prefabs.h"
+#include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -187,6 +191,14 @@ void BuildFadeMask() {
   root.gameObject().AddComponent<SceneTransition>();
 }
 
+// Every scene has its own camera; the start scene's goes with it.
+void MakeCamera() {
+  engine::GameObject& cameraGo = engine::GameObject::Create("Main Camera");
+  cameraGo.SetTag("MainCamera");
+  cameraGo.transform().SetPosition({0, 0, -10});
+  cameraGo.AddComponent<engine::Camera>().SetOrthographic(true);
+}
+
 }  // namespace
 
 void StartSceneLayout::RegisterTemplates() {
@@ -199,10 +211,7 @@ void StartSceneLayout::RegisterTemplates() {
 void StartSceneLayout::Build(engine::Scene&) {
   RegisterTemplates();
 
-  engine::GameObject& cameraGo = engine::GameObject::Create("Main Camera");
-  cameraGo.SetTag("MainCamera");
-  cameraGo.transform().SetPosition({0, 0, -10});
-  cameraGo.AddComponent<engine::Camera>().SetOrthographic(true);
+  MakeCamera();
 
   engine::GameObject& events = engine::GameObject::Create("EventSystem");
   events.AddComponent<engine::EventSystem>();
@@ -268,6 +277,36 @@ void StartSceneLayout::Build(engine::Scene&) {
   init.Loading = loading.group;
   init.CastleAnim = &castleAnim;
   boot.SetActive(true);
+}
+
+void StartSceneLayout::BuildLoadingScene(engine::Scene&) {
+  MakeCamera();
+  engine::RectTransform& screen = RootCanvas("LoadingCanvas", UIConfig::BaseUISortingOrder, Lifetime::Scene);
+  engine::RectTransform& sky = MakeRect("Background", screen);
+  Stretch(sky);
+  Fill(sky, kSky);
+  const LoadingWidgets loading = BuildLoading(screen);
+  // The loader wakes once its widgets exist.
+  engine::GameObject& loader = engine::GameObject::Create("ReloadCastleScene");
+  loader.SetActive(false);
+  ReloadCastleScene& reload = loader.AddComponent<ReloadCastleScene>();
+  reload.loadingText = loading.tip;
+  reload.loadingBar = loading.bar;
+  loader.SetActive(true);
+}
+
+void StartSceneLayout::BuildSwitchScene(engine::Scene&) {
+  MakeCamera();
+  engine::GameObject::Create("SceneTrans").AddComponent<SceneTrans>();
+}
+
+void StartSceneLayout::BuildLogoScene(engine::Scene&) { MakeCamera(); }
+
+void StartSceneLayout::RegisterScenes() {
+  engine::SceneManager::RegisterScene("StartScene", &Build);
+  engine::SceneManager::RegisterScene(SceneTypeName(SceneType::LoadingScene), &BuildLoadingScene);
+  engine::SceneManager::RegisterScene(SceneTypeName(SceneType::SwitchScene), &BuildSwitchScene);
+  engine::SceneManager::RegisterScene(SceneTypeName(SceneType::LogoScene), &BuildLogoScene);
 }
 
 }  // namespace game

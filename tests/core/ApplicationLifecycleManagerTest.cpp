@@ -15,6 +15,7 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "support/EngineFixture.h"
+#include "sdl/EventPump.h"
 #include "support/ScopedDataDir.h"
 
 namespace {
@@ -84,6 +85,32 @@ TEST_F(ApplicationLifecycleManagerTest, TheEnginesPauseResumeAndQuitReachTheCont
   EXPECT_EQ(saves, 2);
   EXPECT_NE(UserDataManager::Instance().userData().LastQuitTime, 0);
   EXPECT_FALSE(NotificationManager::ScheduledIds().empty());
+}
+
+TEST_F(ApplicationLifecycleManagerTest, MinimisingTheWindowSavesTheRecordToItsFileAndRestoringCancelsReminders) {
+  GameObject::Create("InitGame").AddComponent<ApplicationLifecycleManager>();
+  Step();
+  const std::filesystem::path file = UserDataManager::Instance().dataFilePath;
+  std::filesystem::remove(file);
+  UserDataManager::Instance().userData().coin = 4321;
+
+  SDL_Event minimise{};
+  minimise.type = SDL_WINDOWEVENT;
+  minimise.window.event = SDL_WINDOWEVENT_MINIMIZED;
+  sdl::EventPump::Handle(minimise, 1920);
+  EXPECT_EQ(saves, 1);
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_FALSE(NotificationManager::ScheduledIds().empty());
+
+  UserDataManager::Reset();
+  UserDataManager::Instance().InitDesEncrypt({});
+  UserDataManager::Instance().Load();
+  EXPECT_EQ(UserDataManager::Instance().userData().coin, 4321) << "the record on disk is the paused one";
+
+  SDL_Event restore = minimise;
+  restore.window.event = SDL_WINDOWEVENT_RESTORED;
+  sdl::EventPump::Handle(restore, 1920);
+  EXPECT_TRUE(NotificationManager::ScheduledIds().empty());
 }
 
 TEST_F(ApplicationLifecycleManagerTest, AFailingSaveStopsThePauseBeforeTheReminders) {

@@ -4,8 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/SystemLanguage.h"
 #include "support/LogCapture.h"
@@ -165,6 +172,28 @@ TEST(LanguageConfig, SavedLanguageWithoutATableFallsBackToEnglish) {
   EXPECT_EQ(LanguageConfig::GetString("Word"), "Father");
 }
 
+TEST(LanguageConfig, SavedLanguageWhoseColumnIsEmptyFallsBackToEnglish) {
+  StubLanguageRecord record;
+  record.storedLanguage = SystemLanguage::German;  // chosen when the dialog still offered it
+  ScopedTextTables tables("tables", &record);
+  EXPECT_EQ(LanguageConfig::GetCurrentLanguage(), SystemLanguage::English);
+  EXPECT_EQ(record.storedLanguage, SystemLanguage::English);
+  EXPECT_EQ(LanguageConfig::GetString("Word"), "Father") << "no raw keys";
+}
+
+TEST(LanguageConfig, OnlyColumnsWithATextOnEveryRowAreShipped) {
+  {
+    // English has every row; Persian misses one, Chinese has one; the rest are empty.
+    ScopedTextTables tables("tables");
+    EXPECT_EQ(LanguageConfig::ShippedLanguages(), std::vector<SystemLanguage>{SystemLanguage::English});
+  }
+  {
+    LogCapture log;
+    ScopedTextTables tables("broken");
+    EXPECT_TRUE(LanguageConfig::ShippedLanguages().empty()) << "a table without rows ships nothing";
+  }
+}
+
 TEST(LanguageConfig, ChangeLangageStoresSavesThenNotifies) {
   StubLanguageRecord record;
   ScopedTextTables tables("tables", &record);
@@ -269,6 +298,85 @@ TEST(LanguageConfigShipped, ScreensKeysHavePersianAndEnglish) {
     SCOPED_TRACE(row.Key);
     EXPECT_EQ(row.FA.find("\xD9\x8A"), std::string::npos) << "Arabic yeh";
     EXPECT_EQ(row.FA.find("\xD9\x83"), std::string::npos) << "Arabic kaf";
+  }
+}
+
+// The label keys the code looks up: the key arguments of the lookup calls in src/, written as
+// text or as a named constant; keys built at run time are listed by the test.
+std::set<std::string> KeysUsedBySource() {
+  static const std::vector<std::string> lookups{"Localize", "SetKey", "SetKeyString", "GetString",
+                                                "IsContainKey", "KeyedRow", "BuildPresenter"};
+  std::string all;
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(GM_SOURCE_DIR) / "src")) {
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".h" && ext != ".cpp") continue;
+    std::ifstream in(entry.path());
+    files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    all += files.back();
+  }
+  const std::regex literal(R"re("((?:[^"\\]|\\.)*)")re");
+  const std::regex constant(R"(\b(k[A-Z]\w*)\b)");
+  std::set<std::string> keys;
+  for (const std::string& text : files) {
+    for (const std::string& name : lookups) {
+      const std::regex call("\\b" + name + "\\(");
+      for (auto m = std::sregex_iterator(text.begin(), text.end(), call); m != std::sregex_iterator(); ++m) {
+        // The arguments, up to the matching parenthesis.
+        std::size_t end = static_cast<std::size_t>(m->position() + m->length());
+        for (int depth = 1; end < text.size() && depth > 0; ++end) depth += text[end] == '(' ? 1 : text[end] == ')' ? -1 : 0;
+        const std::string args = text.substr(static_cast<std::size_t>(m->position() + m->length()),
+                                             end - static_cast<std::size_t>(m->position() + m->length()));
+        for (auto l = std::sregex_iterator(args.begin(), args.end(), literal); l != std::sregex_iterator(); ++l) {
+          const std::string before = args.substr(0, static_cast<std::size_t>(l->position()));
+          const std::string after = args.substr(static_cast<std::size_t>(l->position() + l->length()));
+          const bool joined = after.find_first_not_of(" \n") != std::string::npos &&
+                              after[after.find_first_not_of(" \n")] == '+';
+          const bool appended = before.find_last_not_of(" \n") != std::string::npos &&
+                                before[before.find_last_not_of(" \n")] == '+';
+          if (!joined && !appended && !(*l)[1].str().empty()) keys.insert((*l)[1].str());
+        }
+        for (auto c = std::sregex_iterator(args.begin(), args.end(), constant); c != std::sregex_iterator(); ++c) {
+          const std::regex definition("\\b" + (*c)[1].str() + "\\s*(?:=|\\{)\\s*\"([^\"]+)\"");
+          std::smatch found;
+          if (std::regex_search(all, found, definition)) keys.insert(found[1].str());
+        }
+      }
+    }
+  }
+  return keys;
+}
+
+// Every shipped language has a text for every key, and every key the code looks up is there.
+TEST(LanguageConfigShipped, EveryShippedLanguageIsCompleteAndHasEveryKeyTheCodeUses) {
+  LogCapture log;
+  ScopedTextTables tables("");
+  EXPECT_EQ(LanguageConfig::ShippedLanguages(),
+            (std::vector<SystemLanguage>{SystemLanguage::Unknown, SystemLanguage::English}));
+
+  // Read again on its own, column by column, so a loader fault cannot hide a gap.
+  std::ifstream in(std::filesystem::path(GM_SOURCE_DIR) / "resources/Config/Language/LanguageConfig.json");
+  const nlohmann::json table = nlohmann::json::parse(in);
+  std::set<std::string> tableKeys;
+  for (const nlohmann::json& row : table["data"]) {
+    const std::string key = row["Key"].get<std::string>();
+    tableKeys.insert(key);
+    for (const SystemLanguage language : LanguageConfig::ShippedLanguages()) {
+      const std::string column(LanguageConfig::ColumnName(language));
+      EXPECT_TRUE(row.contains(column) && !row[column].get<std::string>().empty()) << key << " in " << column;
+    }
+  }
+
+  std::set<std::string> used = KeysUsedBySource();
+  ASSERT_GT(used.size(), 40u) << "the scan finds the lookups";
+  // Built at run time: "MainLoadingText" and a digit from 1 to 5.
+  for (int n = 1; n <= 5; ++n) used.insert("MainLoadingText" + std::to_string(n));
+  for (const std::string& key : used) {
+    EXPECT_TRUE(tableKeys.contains(key)) << key << " is looked up but has no row";
+    for (const SystemLanguage language : LanguageConfig::ShippedLanguages()) {
+      LanguageConfig::SetCurrentLanguage(language);
+      EXPECT_NE(LanguageConfig::GetString(key), key) << key << " in " << LanguageConfig::ColumnName(language);
+    }
   }
 }
 

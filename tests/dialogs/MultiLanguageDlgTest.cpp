@@ -1,5 +1,5 @@
-// The language choice: one toggle per language in the tables' order, the current one on without
-// a change, and a chosen language stored, saved and shown by every live label at once.
+// The language choice: one toggle per shipped language in the tables' order, the current one on
+// without a change, and a chosen language stored, saved and shown by every live label at once.
 #include "dialogs/MultiLanguageDlg.h"
 
 #include <string>
@@ -45,16 +45,15 @@ class MultiLanguageDlgTest : public testing_support::CastleDialogScene {
   }
 };
 
-TEST_F(MultiLanguageDlgTest, OpeningInPersianShowsElevenTogglesWithPersianOnAndChangesNothing) {
+TEST_F(MultiLanguageDlgTest, OpeningInPersianShowsATogglePerShippedLanguageWithPersianOnAndChangesNothing) {
   int localized = 0;
   const int token = LanguageConfig::OnLocalize.Add([&] { ++localized; });
   ShowSettled(DialogType::MultiLanguageDlg);
   LanguageConfig::OnLocalize.Remove(token);
 
-  EXPECT_EQ(ToggleNames(), (std::vector<std::string>{"Persian", "English", "Français", "Español", "Deutsch",
-                                                      "Português", "日本語", "한국어", "Pусский", "Italiano",
-                                                      "中文"}));
-  EXPECT_EQ(languages().LanguageNum, 11);
+  // The shipped tables are complete in Persian and English only; the empty columns are not offered.
+  EXPECT_EQ(ToggleNames(), (std::vector<std::string>{"Persian", "English"}));
+  EXPECT_EQ(languages().LanguageNum, 2);
   for (const auto& [language, toggle] : languages().LanguageToggle) {
     SCOPED_TRACE(engine::SystemLanguageName(language));
     EXPECT_EQ(toggle->isOn(), language == SystemLanguage::Unknown);
@@ -62,7 +61,6 @@ TEST_F(MultiLanguageDlgTest, OpeningInPersianShowsElevenTogglesWithPersianOnAndC
     EXPECT_EQ(FlagOf(*toggle), engine::SystemLanguageName(language));
   }
   EXPECT_EQ(LabelOf(ToggleOf(SystemLanguage::English)), "English");
-  EXPECT_EQ(LabelOf(ToggleOf(SystemLanguage::Russian)), "Pусский");
   EXPECT_EQ(LabelOf(ToggleOf(SystemLanguage::Unknown)), game::UIPersianUtils::ToPersian("فارسی")) << "shaped once";
   EXPECT_EQ(localized, 0);
   EXPECT_EQ(saves, 0);
@@ -118,8 +116,8 @@ TEST_F(MultiLanguageDlgTest, OpeningAgainMakesNoNewToggles) {
   languages().PressEsc(Msg::PressEsc, {});
   SettleAnimations();
   ShowSettled(DialogType::MultiLanguageDlg);
-  EXPECT_EQ(languages().GridTransform->childCount(), 11);
-  EXPECT_EQ(languages().LanguageToggle.size(), 11u);
+  EXPECT_EQ(languages().GridTransform->childCount(), 2);
+  EXPECT_EQ(languages().LanguageToggle.size(), 2u);
 }
 
 TEST_F(MultiLanguageDlgTest, TurningTheCurrentLanguageOnAgainChangesNothing) {

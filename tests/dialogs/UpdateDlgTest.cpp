@@ -50,7 +50,7 @@ TEST_F(UpdateDlgTest, TheStoreButtonOfEitherDialogOpensTheStorePageAndLeavesItUp
     SettleAnimations();
     EXPECT_EQ(engine::Application::OpenedURLs(), kStorePage);
     EXPECT_TRUE(Up(type)) << "coming back from the store shows it again";
-    manager().CloseAllDialogs();
+    manager().ForceHideDialogFromStack(type);
   }
 }
 
@@ -90,6 +90,38 @@ TEST_F(UpdateDlgTest, TheForcedUpdateCannotBeClosedByThePlayer) {
   SettleAnimations();
   EXPECT_TRUE(Up(DialogType::ForceUpdateDlg));
   EXPECT_EQ(DialogScene::FindButton(dialog(DialogType::ForceUpdateDlg), "X"), nullptr) << "no close button";
+}
+
+TEST_F(UpdateDlgTest, ClosingAllDialogsLeavesTheForcedUpdateUpAndClosesTheRest) {
+  // On top, or covered by a dialog opened over it: either way it is what stays.
+  const std::pair<DialogType, DialogType> orders[] = {
+      {DialogType::UpdateDlg, DialogType::ForceUpdateDlg},
+      {DialogType::ForceUpdateDlg, DialogType::UpdateDlg},
+  };
+  for (const auto& [first, second] : orders) {
+    SCOPED_TRACE(game::DialogTypeName(second) + " on top");
+    ShowSettled(first);
+    ShowSettled(second);
+    auto& bus = testing_support::BusRecorder::Create({Msg::CloseAllDialogs});
+    manager().CloseAllDialogs();
+    SettleAnimations();
+    EXPECT_EQ(bus.Count(Msg::CloseAllDialogs), 1);
+    EXPECT_FALSE(Up(DialogType::UpdateDlg));
+    EXPECT_TRUE(Up(DialogType::ForceUpdateDlg));
+    EXPECT_EQ(manager().IsDialogOpening(), 1) << "counted as open, once";
+    ASSERT_EQ(manager().ReturnDialogStack.size(), 1u);
+    EXPECT_EQ(manager().ReturnDialogStack[0].get(), &dialog(DialogType::ForceUpdateDlg));
+    engine::Object::DestroyImmediate(&bus.gameObject());
+    manager().ForceHideDialogFromStack(DialogType::ForceUpdateDlg);
+    SettleAnimations();
+  }
+
+  // Without the forced update, closing all still empties everything.
+  ShowSettled(DialogType::UpdateDlg);
+  manager().CloseAllDialogs();
+  SettleAnimations();
+  EXPECT_FALSE(manager().IsDialogShowing());
+  EXPECT_TRUE(manager().ReturnDialogStack.empty());
 }
 
 TEST_F(UpdateDlgTest, LoadDataAsksTheBootObjectToGoOnLoading) {

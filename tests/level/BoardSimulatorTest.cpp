@@ -27,11 +27,14 @@
 #include "board/LevelParseResult.h"
 #include "core/ActionUpdate.h"
 #include "core/LogicMessageEvent.h"
+#include "core/MessageDispatcherType.h"
 #include "core/UpdateManager.h"
 #include "engine/GameObject.h"
 #include "level/GameLogic.h"
 #include "rules/RemoveCheckInfo.h"
+#include "rules/SkillManager.h"
 #include "support/BoardFixture.h"
+#include "support/BusRecorder.h"
 #include "support/ScopedTempDir.h"
 
 namespace game {
@@ -415,6 +418,44 @@ TEST(BoardsimBinary, TheSameSwapsWithTheSameSeedReplayToTheSameBoards) {
   const auto printed = nlohmann::json::parse(first.out);
   EXPECT_EQ(printed["boards"], nlohmann::json(reports[0]["boards"]));
   EXPECT_EQ(printed["movesUsed"], 3);
+}
+
+// The levels whose skill weights give a colour a skill.
+std::vector<int> ShippedLevelsWithSkills() {
+  std::vector<int> numbers;
+  for (int n : ShippedNumbers()) {
+    const auto level = nlohmann::json::parse(ShippedText(n));
+    const auto weights = level["skillProbabilityList"].get<std::vector<int>>();
+    if (std::any_of(weights.begin(), weights.end(), [](int w) { return w > 0; })) numbers.push_back(n);
+  }
+  return numbers;
+}
+
+TEST(BoardSimulatorSkills, EveryShippedLevelWithASkillChargesTheGaugeAndFiresTheSkill) {
+  const std::vector<int> levels = ShippedLevelsWithSkills();
+  EXPECT_EQ(levels.size(), 6u);
+  for (int n : levels) {
+    SCOPED_TRACE("Level_" + std::to_string(n));
+    BoardSimulator sim;
+    ASSERT_FALSE(sim.Build(ShippedText(n), "level", 3, 0).has_value());
+    auto& bus = testing_support::BusRecorder::Create({MessageDispatcherType::AddSkillPower, MessageDispatcherType::ActiveSkill});
+    ASSERT_TRUE(sim.Settle());
+    const int moves = sim.logic()->levelData.move;
+    for (int i = 0; i < moves && bus.Count(MessageDispatcherType::ActiveSkill) == 0; ++i) {
+      if (sim.logic()->isDie(*sim.currentBoard())) break;
+      const auto& hint = sim.logic()->tipTarget();
+      const Element* moved = hint->owner.get();
+      const Element* partner = hint->otherList.front().get();
+      sim.PlaySwap({moved->row(), moved->col(), partner->row(), partner->col()});
+      ASSERT_TRUE(sim.Settle());
+    }
+    EXPECT_GT(bus.Count(MessageDispatcherType::AddSkillPower), 0) << "removed pieces charge the gauge";
+    ASSERT_GT(bus.Count(MessageDispatcherType::ActiveSkill), 0) << "a full gauge asks for the skill";
+    const SkillManager* skills = SkillManager::Instance();
+    ASSERT_NE(skills, nullptr);
+    EXPECT_EQ(skills->requestNum, 0) << "every request was spent before the board settled";
+    EXPECT_FALSE(skills->isSkilling) << "the book closed again";
+  }
 }
 
 struct BadRun {

@@ -142,5 +142,28 @@ TEST(ProcessToolDelReapet, ComparesObjectsByIdentity) {
   EXPECT_EQ(pieces, (std::vector<Piece*>{&first, &second}));
 }
 
+TEST(ProcessToolDelReapetVec2, KeepsLastOccurrencesInOrder) {
+  using engine::Vector2;
+  const struct {
+    std::vector<Vector2> in, out;
+  } cases[] = {
+      {{{1, 1}, {2, 2}, {1, 1}}, {{2, 2}, {1, 1}}},
+      {{{1, 1}, {2, 2}, {3, 3}, {2, 2}, {1, 1}, {4, 4}}, {{3, 3}, {2, 2}, {1, 1}, {4, 4}}},
+      {{{5, 5}, {5, 5}, {5, 5}}, {{5, 5}}},
+      // Exact comparison: a point a hair away is another point.
+      {{{1, 2}, {1.0001f, 2}, {2, 1}}, {{1, 2}, {1.0001f, 2}, {2, 1}}},
+      {{}, {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<Vector2> points = c.in;
+    EXPECT_EQ(&ProcessTool::DelReapetVec2(points), &points);
+    ASSERT_EQ(points.size(), c.out.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      EXPECT_EQ(points[i].x, c.out[i].x) << i;
+      EXPECT_EQ(points[i].y, c.out[i].y) << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace game

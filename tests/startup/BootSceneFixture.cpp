@@ -34,7 +34,7 @@ void ResetGameState() {
 }
 
 void RegisterScenes() {
-  engine::SceneManager::RegisterScene("StartScene", &game::StartSceneLayout::Build);
+  game::StartSceneLayout::RegisterScenes();
   engine::SceneManager::RegisterScene("CastleScene", [](engine::Scene&) { engine::GameObject::Create("CastleRoot"); });
   engine::SceneManager::RegisterScene("GameScene", [](engine::Scene&) { engine::GameObject::Create("GameRoot"); });
 }

@@ -4,17 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "core/GeneralConfig.h"
 #include "core/SaveFileSchema.h"
 #include "core/UserData.h"
 #include "dialogs/BaseDialog.h"
 #include "dialogs/DialogManagerTemp.h"
+#include "engine/AssetBundle.h"
 #include "engine/GameObject.h"
+#include "engine/Screen.h"
 #include "online/core/NakamaConfig.h"
 #include "online/core/NakamaManager.h"
+#include "online/services/NakamaDynamicAssetHandler.h"
 #include "store/NrbfReader.h"
 #include "support/DialogScene.h"
 
@@ -102,7 +108,9 @@ TEST_F(InitGameChecksTest, SignInFailuresOpenTheirDialogsButBansAreLeftToTheOnli
     init->OnFailedAuthentication(error);
     SettleAnimations();
     EXPECT_EQ(OpenKinds(), opens) << error;
+    // Closing everything leaves the forced update up; it goes only from the stack.
     manager().CloseAllDialogs();
+    manager().ForceHideDialogFromStack(DialogType::ForceUpdateDlg);
     SettleAnimations();
   }
 }
@@ -134,6 +142,63 @@ TEST_F(InitGameChecksTest, SerializeGivesExactlyTheStreamAStrictReaderAccepts) {
   const game::UserData back = store::NrbfDecode<game::UserData>(*read);
   EXPECT_EQ(back.coin, 4321);
   EXPECT_EQ(back.castleName, "قلعه");
+}
+
+TEST_F(InitGameChecksTest, LoginIconWaitsForTheDynamicAssetsAndLetsGoOfThemOnceAnswered) {
+  game::NakamaDynamicAssetHandler* assets = game::NakamaDynamicAssetHandler::Instance();
+  ASSERT_NE(assets, nullptr);
+  ASSERT_FALSE(assets->isLoaded);
+  const std::string failure = "Failed to load dynamic assets for login icon: ";
+
+  // Not loaded yet: the boot object waits on the service's events; a failure is logged once.
+  init->OnAuthenticationSuccess();
+  assets->OnAssetsLoadFailed.Invoke("Offline");
+  EXPECT_EQ(log.CountContaining(failure + "Offline"), 1u);
+  assets->OnAssetsLoadFailed.Invoke("Offline");
+  EXPECT_EQ(log.CountContaining(failure), 1u) << "the handlers went with the first answer";
+
+  // The next sign-in waits again; a load answers it, and a later failure is no longer its own.
+  init->OnAuthenticationSuccess();
+  init->OnAuthenticationSuccess();  // a second sign-in adds no second pair of handlers
+  assets->OnAssetsLoaded.Invoke({{"login_icon", "http://127.0.0.1:9/icon.png"}});
+  assets->OnAssetsLoadFailed.Invoke("late");
+  EXPECT_EQ(log.CountContaining(failure), 1u);
+
+  // Destroying the boot object takes its handlers with it.
+  init->OnAuthenticationSuccess();
+  engine::Object::DestroyImmediate(&init->gameObject());
+  assets->OnAssetsLoadFailed.Invoke("after");
+  EXPECT_EQ(log.CountContaining(failure), 1u);
+}
+
+TEST_F(InitGameChecksTest, LocalSpritesComeFromTheImageBundleAndTheBundlesGoWithTheBootObject) {
+  EXPECT_FALSE(init->GetLocalSprite("coin")) << "no bundle";
+  auto bundle = std::make_shared<engine::AssetBundle>();
+  bundle->AddText("readme", "not an atlas");
+  bundle->AddSpriteAtlas("icons", {"coin", "heart"});
+  init->imageBundle = bundle;
+  init->atlasBundle = std::make_shared<engine::AssetBundle>();
+  const std::optional<engine::SpriteRef> coin = init->GetLocalSprite("coin");
+  ASSERT_TRUE(coin);
+  EXPECT_EQ(coin->name, "coin");
+  EXPECT_FALSE(init->GetLocalSprite("star"));
+  EXPECT_FALSE(init->GetLocalTexture("coin")) << "a bundle's sprites are drawn shapes, with no image file";
+
+  const std::weak_ptr<const engine::AssetBundle> image = init->imageBundle;
+  const std::weak_ptr<const engine::AssetBundle> atlas = init->atlasBundle;
+  bundle.reset();
+  engine::Object::DestroyImmediate(&init->gameObject());
+  EXPECT_TRUE(image.expired());
+  EXPECT_TRUE(atlas.expired());
+}
+
+TEST(InitGameOrientationTest, BeforeLoadingASceneTheScreenTurnsToLandscape) {
+  engine::Screen::Reset();
+  InitGame::DoItBeforeLoadScene();
+  EXPECT_EQ(engine::Screen::orientation(), engine::ScreenOrientation::LandscapeLeft);
+  game::GeneralConfig::ChangeScreenRotationOrientation(true);
+  EXPECT_EQ(engine::Screen::orientation(), engine::ScreenOrientation::Portrait);
+  engine::Screen::Reset();
 }
 
 }  // namespace

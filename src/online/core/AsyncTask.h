@@ -47,7 +47,8 @@ class AsyncTask {
     return promise.get_future().share();
   }
 
-  static bool IsDone(const std::shared_future<auto>& task) {
+  template <class T>
+  static bool IsDone(const std::shared_future<T>& task) {
     return task.valid() && task.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
   }
 

@@ -1,33 +1,98 @@
 // The device-reachability monitor.
 #include "online/core/ConnectionStateHandler.h"
 
+#include <string>
+#include <utility>
+
 #include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/Waits.h"
 
 namespace game {
+namespace {
+
+ConnectionStateHandler::ReachabilityProbe& Probe() {
+  static ConnectionStateHandler::ReachabilityProbe probe;
+  return probe;
+}
+
+std::string Seconds(float value) {
+  std::string text = std::to_string(value);
+  text.erase(text.find_last_not_of('0') + 1);
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  return text;
+}
+
+}  // namespace
 
 ConnectionStateHandler* ConnectionStateHandler::Instance() {
-  if (!instance_) {
+  if (!_instance) {
     engine::GameObject& carrier = engine::GameObject::Create("[ConnectionStateHandler]");
     engine::Object::DontDestroyOnLoad(&carrier);
     carrier.AddComponent<ConnectionStateHandler>();
   }
-  return instance_.get();
+  return _instance.get();
 }
+
+void ConnectionStateHandler::SetReachabilityProbe(ReachabilityProbe probe) { Probe() = std::move(probe); }
 
 void ConnectionStateHandler::Awake() {
-  if (!instance_) instance_ = this;
-  Read();
+  if (_instance && _instance.get() != this) {
+    engine::Object::Destroy(&gameObject());
+    return;
+  }
+  _instance = this;
+  engine::Object::DontDestroyOnLoad(&gameObject());
 }
 
-void ConnectionStateHandler::Start() { Read(); }
-
-void ConnectionStateHandler::Update() { Read(); }
+void ConnectionStateHandler::Start() {
+  if (_instance.get() == this) Initialize();
+}
 
 void ConnectionStateHandler::OnDestroy() {
-  if (instance_.get() == this) instance_.reset();
+  if (_monitorCoroutine) StopCoroutine(_monitorCoroutine);
+  if (_instance.get() == this) _instance.reset();
 }
 
-void ConnectionStateHandler::Read() { reachability = engine::Application::internetReachability(); }
+bool ConnectionStateHandler::CheckDeviceOnline() const {
+  if (const ReachabilityProbe& probe = Probe()) engine::Application::SetInternetReachability(probe());
+  return engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
+}
+
+void ConnectionStateHandler::Initialize() {
+  if (_isInitialized) {
+    Log("Already initialized");
+    return;
+  }
+  const bool online = CheckDeviceOnline();
+  isDeviceOnline_ = online;
+  _wasDeviceOnline = online;
+  Log(std::string("Initial device network state: ") + (online ? "ONLINE" : "OFFLINE"));
+  if (_monitorCoroutine) StopCoroutine(_monitorCoroutine);
+  _monitorCoroutine = StartCoroutine(Monitor());
+  _isInitialized = true;
+}
+
+engine::Routine ConnectionStateHandler::Monitor() {
+  Log("Device network monitoring started (interval: " + Seconds(checkInterval) + "s)");
+  for (;;) {
+    // Unscaled, so a paused game keeps watching.
+    co_await engine::WaitForSecondsRealtime{checkInterval};
+    if (!_isInitialized) continue;
+    const bool online = CheckDeviceOnline();
+    if (online == _wasDeviceOnline) continue;
+    isDeviceOnline_ = online;
+    if (online) {
+      Log("========== Device network RESTORED ==========");
+      OnConnectionRestored.Invoke();
+    } else {
+      Log("========== Device network LOST ==========");
+      OnConnectionLost.Invoke();
+    }
+    _wasDeviceOnline = online;
+  }
+}
+
+void ConnectionStateHandler::Log(const std::string&) const {}
 
 }  // namespace game

@@ -1,33 +1,57 @@
-// The device-reachability monitor on its hidden carrier: reads the device's internet
-// reachability when it starts and keeps watching it every frame.
+// The device-reachability monitor on its hidden carrier: samples whether the device has any
+// network every `checkInterval` seconds and raises one event when the state flips. Says nothing
+// about the game server.
 #pragma once
 
+#include <functional>
+
+#include "core/GameEvent.h"
 #include "engine/Component.h"
+#include "engine/Coroutine.h"
 #include "engine/Handle.h"
 #include "engine/NetworkReachability.h"
+#include "engine/Routine.h"
 
 namespace game {
 
 class ConnectionStateHandler : public engine::Component {
  public:
+  using ReachabilityProbe = std::function<engine::NetworkReachability()>;
+
   // The monitor on "[ConnectionStateHandler]", kept across scene loads; made when missing.
   // Main thread only.
   static ConnectionStateHandler* Instance();
 
-  // The reachability last read.
-  engine::NetworkReachability reachability = engine::NetworkReachability::NotReachable;
-  bool IsReachable() const { return reachability != engine::NetworkReachability::NotReachable; }
+  // Where samples come from: the engine's reachability state, refreshed first from this probe
+  // when one is set (the app sets the device's own; tests set their own or none).
+  static void SetReachabilityProbe(ReachabilityProbe probe);
+
+  float checkInterval = 5.0f;
+  bool IsDeviceOnline() const { return isDeviceOnline_; }
+  // Raised on the main thread, inside the sample that saw the flip.
+  GameEvent<> OnConnectionRestored;
+  GameEvent<> OnConnectionLost;
+
+  // Takes the first sample (no event) and starts the poll; a second call does nothing.
+  void Initialize();
+  // One fresh sample: true when any network path exists (mobile data counts).
+  bool CheckDeviceOnline() const;
 
  protected:
   void Awake() override;
   void Start() override;
-  void Update() override;
   void OnDestroy() override;
 
  private:
-  void Read();
+  engine::Routine Monitor();
+  // The monitor's log hook; it writes nothing.
+  void Log(const std::string& message) const;
 
-  static inline engine::Handle<ConnectionStateHandler> instance_;
+  static inline engine::Handle<ConnectionStateHandler> _instance;
+  bool _isInitialized = false;
+  bool _wasDeviceOnline = false;
+  bool isDeviceOnline_ = false;
+  engine::Coroutine _monitorCoroutine;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -101,6 +102,49 @@ TEST(AnalyticsRecorder, AnUnwritableLogIsReportedOnceAndTheEventsAreStillKept) {
   std::filesystem::create_directories(Recorder::LogFile());
   recorder.Record(Design("d"));
   EXPECT_EQ(log.CountContaining("Analytics: cannot append"), 2u);
+}
+
+std::vector<std::string> NamesIn(const std::filesystem::path& path) {
+  std::vector<std::string> names;
+  std::ifstream file(path);
+  for (std::string line; std::getline(file, line);) names.push_back(nlohmann::json::parse(line)["name"]);
+  return names;
+}
+
+TEST(AnalyticsRecorder, TheLogRotatesAtItsSizeAndKeepsTheNewestLines) {
+  testing_support::ScopedDataDir data;
+  // Each line here is about 50 bytes: three fit under 160, the fourth rotates.
+  constexpr std::uintmax_t kLimit = 160;
+  Recorder recorder(kLimit);
+  std::vector<std::string> sent;
+  for (int i = 0; i < 20; ++i) {
+    sent.push_back("event_" + std::to_string(i));
+    recorder.Record(Design(sent.back()));
+    ASSERT_LE(std::filesystem::file_size(Recorder::LogFile()), kLimit) << i;
+  }
+  ASSERT_TRUE(std::filesystem::exists(Recorder::RotatedLogFile()));
+  EXPECT_LE(std::filesystem::file_size(Recorder::RotatedLogFile()), kLimit);
+  // The older file then the current one hold the newest events, in order and without a gap.
+  std::vector<std::string> kept = NamesIn(Recorder::RotatedLogFile());
+  const std::vector<std::string> current = NamesIn(Recorder::LogFile());
+  kept.insert(kept.end(), current.begin(), current.end());
+  ASSERT_GE(kept.size(), 3u);
+  EXPECT_LT(kept.size(), sent.size()) << "the oldest lines are gone";
+  EXPECT_TRUE(std::equal(kept.rbegin(), kept.rend(), sent.rbegin())) << "the newest lines, in order";
+  // Only the two files: the rotation replaces the older one rather than piling up copies.
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(Recorder::LogFile().parent_path())) {
+    files += entry.path().filename().string().starts_with(Recorder::kLogFileName) ? 1 : 0;
+  }
+  EXPECT_EQ(files, 2);
+}
+
+TEST(AnalyticsRecorder, MemoryKeepsTheNewestEvents) {
+  testing_support::ScopedDataDir data;
+  Recorder recorder(Recorder::kMaxLogBytes, 3);
+  for (const char* name : {"a", "b", "c", "d", "e"}) recorder.Record(Design(name));
+  EXPECT_EQ(recorder.Events(), (std::vector<Event>{Design("c"), Design("d"), Design("e")}));
+  EXPECT_EQ(FileLines().size(), 5u) << "the file keeps what memory forgets";
 }
 
 }  // namespace

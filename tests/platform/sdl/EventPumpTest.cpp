@@ -1,10 +1,12 @@
-// SDL events reach the engine as the touch, the wheel, the back key, letters, typed text and
-// the quit path.
+// SDL events reach the engine as the touch, the wheel, the back key, letters, typed text, the
+// quit path and the application pause and resume.
 #include "sdl/EventPump.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/Application.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Runtime.h"
 #include "support/EngineFixture.h"
@@ -131,6 +133,67 @@ TEST_F(EventPumpTest, ClosingTheWindowQuitsThroughTheApplication) {
   EXPECT_TRUE(engine::Application::IsQuitRequested());
   EXPECT_TRUE(engine::Runtime::isQuitting());
   engine::Application::Reset();
+}
+
+SDL_Event Window(Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  return e;
+}
+
+SDL_Event App(Uint32 type) {
+  SDL_Event e{};
+  e.type = type;
+  return e;
+}
+
+// Counts the pause hooks the engine hands out, as the game's lifecycle manager receives them.
+class PauseCounter : public engine::Component {
+ public:
+  int pauses = 0;
+  int resumes = 0;
+
+ protected:
+  void OnApplicationPause(bool paused) override { ++(paused ? pauses : resumes); }
+};
+
+TEST_F(EventPumpTest, HidingOrLeavingTheWindowPausesAndComingBackResumes) {
+  const struct {
+    const char* what;
+    SDL_Event away;
+    SDL_Event back;
+    bool focusFollows;
+  } cases[] = {
+      {"minimise and restore", Window(SDL_WINDOWEVENT_MINIMIZED), Window(SDL_WINDOWEVENT_RESTORED), false},
+      {"hide and show", Window(SDL_WINDOWEVENT_HIDDEN), Window(SDL_WINDOWEVENT_SHOWN), false},
+      {"focus lost and gained", Window(SDL_WINDOWEVENT_FOCUS_LOST), Window(SDL_WINDOWEVENT_FOCUS_GAINED), true},
+      {"phone background and foreground", App(SDL_APP_WILLENTERBACKGROUND), App(SDL_APP_DIDENTERFOREGROUND), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& counter = engine::GameObject::Create("Counter").AddComponent<PauseCounter>();
+    Step();
+    EventPump::Handle(c.away, kScreenHeight);
+    EXPECT_TRUE(engine::Runtime::isPaused());
+    EXPECT_EQ(engine::Application::isFocused(), !c.focusFollows);
+    // The second report of the same thing (minimising also takes the focus) pauses nothing more.
+    EventPump::Handle(c.away, kScreenHeight);
+    EXPECT_EQ(counter.pauses, 1);
+    EventPump::Handle(c.back, kScreenHeight);
+    EXPECT_FALSE(engine::Runtime::isPaused());
+    EXPECT_TRUE(engine::Application::isFocused());
+    EXPECT_EQ(counter.resumes, 1);
+    engine::Object::DestroyImmediate(&counter.gameObject());
+  }
+}
+
+TEST_F(EventPumpTest, MovingOrResizingTheWindowPausesNothing) {
+  for (const Uint8 what : {SDL_WINDOWEVENT_MOVED, SDL_WINDOWEVENT_RESIZED, SDL_WINDOWEVENT_EXPOSED,
+                           SDL_WINDOWEVENT_ENTER, SDL_WINDOWEVENT_LEAVE}) {
+    EventPump::Handle(Window(what), kScreenHeight);
+    EXPECT_FALSE(engine::Runtime::isPaused()) << static_cast<int>(what);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,110 @@
+// The records of the game server's HTTP API that the game uses, and how a call ends.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nakama {
+
+// A failed call: no answer (httpStatus 0, the transport's text), or the server's error body.
+struct Error {
+  int httpStatus = 0;
+  // The server's status code (gRPC numbering); 0 when the server sent none.
+  int code = 0;
+  std::string message;
+};
+
+template <class T>
+struct Result {
+  std::optional<T> value;
+  Error error;
+
+  bool Ok() const { return value.has_value(); }
+  static Result Success(T v) { return Result{std::move(v), {}}; }
+  static Result Failure(Error e) { return Result{std::nullopt, std::move(e)}; }
+};
+
+// The answer of a call that returns nothing.
+struct Done {};
+
+struct User {
+  std::string id;
+  std::string username;
+  std::string display_name;
+  std::string avatar_url;
+  std::string lang_tag;
+  std::string location;
+  std::string timezone;
+  // JSON text.
+  std::string metadata;
+  std::string create_time;
+  std::string update_time;
+};
+
+struct AccountDevice {
+  std::string id;
+  std::map<std::string, std::string> vars;
+};
+
+struct Account {
+  User user;
+  // JSON text.
+  std::string wallet;
+  std::string email;
+  std::vector<AccountDevice> devices;
+  // Empty when no custom id is linked.
+  std::string custom_id;
+  std::string verify_time;
+  std::string disable_time;
+};
+
+struct RpcResult {
+  std::string id;
+  // The function's answer text, exactly as it returned it.
+  std::string payload;
+};
+
+struct StorageObjectId {
+  std::string collection;
+  std::string key;
+  // Empty for the signed-in user's own objects.
+  std::string userId;
+};
+
+struct StorageObject {
+  std::string collection;
+  std::string key;
+  std::string userId;
+  // JSON text.
+  std::string value;
+  std::string version;
+  int permissionRead = 0;
+  int permissionWrite = 0;
+  std::string createTime;
+  std::string updateTime;
+};
+
+struct WriteStorageObject {
+  std::string collection;
+  std::string key;
+  // JSON text; the server keeps only JSON objects.
+  std::string value;
+  // Empty: write whatever is stored; "*": only when nothing is stored; else only over that version.
+  std::string version;
+  // 0 none, 1 the owner, 2 everyone.
+  int permissionRead = 1;
+  // 0 none, 1 the owner.
+  int permissionWrite = 1;
+};
+
+struct StorageObjectAck {
+  std::string collection;
+  std::string key;
+  std::string version;
+  std::string userId;
+};
+
+}  // namespace nakama

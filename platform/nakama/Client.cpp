@@ -1,0 +1,282 @@
+// Requests as the server's REST gateway takes them: JSON bodies, the server key as Basic
+// credentials for sign-in and refresh, the session token as Bearer credentials elsewhere, and
+// error answers as {"code", "message"}.
+#include "nakama/Client.h"
+
+#include <nlohmann/json.hpp>
+
+#include <exception>
+#include <utility>
+
+#include "nakama/Base64.h"
+#include "net/HttpClient.h"
+#include "net/UrlEncoding.h"
+
+namespace nakama {
+namespace {
+
+using json = nlohmann::json;
+
+// Callbacks run on the worker that finished the transfer.
+net::Poster RunOnWorker() {
+  return [](std::function<void()> fn) { fn(); };
+}
+
+std::string Text(const json& object, const char* name) {
+  const auto it = object.find(name);
+  return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+int Number(const json& object, const char* name) {
+  const auto it = object.find(name);
+  if (it == object.end()) return 0;
+  if (it->is_number_integer()) return it->get<int>();
+  // Wrapped integers may arrive as text.
+  if (it->is_string()) {
+    try {
+      return std::stoi(it->get<std::string>());
+    } catch (const std::exception&) {
+      return 0;
+    }
+  }
+  return 0;
+}
+
+std::map<std::string, std::string> TextMap(const json& object, const char* name) {
+  std::map<std::string, std::string> out;
+  const auto it = object.find(name);
+  if (it == object.end() || !it->is_object()) return out;
+  for (const auto& [key, value] : it->items()) {
+    if (value.is_string()) out[key] = value.get<std::string>();
+  }
+  return out;
+}
+
+Error ErrorOf(const net::HttpResponse& response) {
+  Error error;
+  error.httpStatus = static_cast<int>(response.status);
+  if (response.result != net::HttpResult::ProtocolError) {
+    error.message = response.error.empty() ? "no answer" : response.error;
+    return error;
+  }
+  const json body = json::parse(response.body, nullptr, false);
+  if (body.is_object()) {
+    error.code = Number(body, "code");
+    error.message = Text(body, "message");
+    if (error.message.empty()) error.message = Text(body, "error");
+  }
+  if (error.message.empty()) error.message = "HTTP status " + std::to_string(response.status);
+  return error;
+}
+
+// Runs `read` on the answer's JSON object; an answer that is not one is an error.
+template <class T, class Read>
+Result<T> Parse(const net::HttpResponse& response, Read read) {
+  if (!response.Ok()) return Result<T>::Failure(ErrorOf(response));
+  const json body = json::parse(response.body, nullptr, false);
+  if (!body.is_object()) {
+    return Result<T>::Failure(Error{static_cast<int>(response.status), 0, "the server's answer is not a JSON object"});
+  }
+  try {
+    return read(body);
+  } catch (const std::exception& e) {
+    return Result<T>::Failure(Error{static_cast<int>(response.status), 0, e.what()});
+  }
+}
+
+Result<std::shared_ptr<Session>> SessionOf(const json& body, const std::string& previousRefresh) {
+  std::string refresh = Text(body, "refresh_token");
+  if (refresh.empty()) refresh = previousRefresh;
+  const auto created = body.find("created");
+  std::shared_ptr<Session> session =
+      Session::Restore(Text(body, "token"), refresh, created != body.end() && created->is_boolean() && created->get<bool>());
+  if (!session) return Result<std::shared_ptr<Session>>::Failure(Error{200, 0, "the server sent no readable session token"});
+  return Result<std::shared_ptr<Session>>::Success(std::move(session));
+}
+
+json VarsJson(const std::map<std::string, std::string>& vars) {
+  json out = json::object();
+  for (const auto& [key, value] : vars) out[key] = value;
+  return out;
+}
+
+}  // namespace
+
+Client::Client(ClientOptions options)
+    : options_(std::move(options)), http_(std::make_unique<net::HttpClient>(RunOnWorker())) {}
+
+Client::~Client() = default;
+
+std::string Client::BaseUrl() const {
+  return options_.scheme + "://" + options_.host + ":" + std::to_string(options_.port);
+}
+
+std::string Client::HealthCheckUrl(const std::string& scheme, const std::string& host, int port) {
+  return scheme + "://" + host + ":" + std::to_string(port) + "/healthcheck";
+}
+
+namespace {
+
+net::HttpRequest Request(const Client& client, net::HttpMethod method, const std::string& path, std::string body,
+                         std::string authorization) {
+  net::HttpRequest request;
+  request.method = method;
+  request.url = client.BaseUrl() + path;
+  request.options.timeout = client.Options().timeout;
+  request.options.headers.emplace_back("Accept", "application/json");
+  request.options.headers.emplace_back("Authorization", std::move(authorization));
+  request.body = std::move(body);
+  if (method != net::HttpMethod::Get) request.contentType = "application/json";
+  return request;
+}
+
+std::string Basic(const ClientOptions& options) { return "Basic " + Base64Encode(options.serverKey + ":"); }
+
+std::string Bearer(const Session& session) { return "Bearer " + session.AuthToken(); }
+
+}  // namespace
+
+void Client::AuthenticateDevice(const std::string& id, const std::optional<std::string>& username, bool create,
+                                const std::map<std::string, std::string>& vars,
+                                Callback<std::shared_ptr<Session>> done) {
+  net::FormFields query{{"create", create ? "true" : "false"}};
+  if (username) query.emplace_back("username", *username);
+  const json body{{"id", id}, {"vars", VarsJson(vars)}};
+  net::HttpRequest request = Request(*this, net::HttpMethod::Post, net::AppendQuery("/v2/account/authenticate/device", query),
+                                     body.dump(), Basic(options_));
+  http_->Send(std::move(request), [done = std::move(done)](const net::HttpResponse& response) {
+    if (done) done(Parse<std::shared_ptr<Session>>(response, [](const json& b) { return SessionOf(b, {}); }));
+  });
+}
+
+void Client::SessionRefresh(const Session& session, const std::map<std::string, std::string>& vars,
+                            Callback<std::shared_ptr<Session>> done) {
+  const json body{{"token", session.RefreshToken()}, {"vars", VarsJson(vars)}};
+  net::HttpRequest request =
+      Request(*this, net::HttpMethod::Post, "/v2/account/session/refresh", body.dump(), Basic(options_));
+  http_->Send(std::move(request), [done = std::move(done), previous = session.RefreshToken()](const net::HttpResponse& response) {
+    if (done) done(Parse<std::shared_ptr<Session>>(response, [&](const json& b) { return SessionOf(b, previous); }));
+  });
+}
+
+void Client::GetAccount(const Session& session, Callback<Account> done) {
+  net::HttpRequest request = Request(*this, net::HttpMethod::Get, "/v2/account", {}, Bearer(session));
+  http_->Send(std::move(request), [done = std::move(done)](const net::HttpResponse& response) {
+    if (!done) return;
+    done(Parse<Account>(response, [](const json& b) {
+      Account account;
+      const auto user = b.find("user");
+      if (user != b.end() && user->is_object()) {
+        account.user.id = Text(*user, "id");
+        account.user.username = Text(*user, "username");
+        account.user.display_name = Text(*user, "display_name");
+        account.user.avatar_url = Text(*user, "avatar_url");
+        account.user.lang_tag = Text(*user, "lang_tag");
+        account.user.location = Text(*user, "location");
+        account.user.timezone = Text(*user, "timezone");
+        account.user.metadata = Text(*user, "metadata");
+        account.user.create_time = Text(*user, "create_time");
+        account.user.update_time = Text(*user, "update_time");
+      }
+      account.wallet = Text(b, "wallet");
+      account.email = Text(b, "email");
+      account.custom_id = Text(b, "custom_id");
+      account.verify_time = Text(b, "verify_time");
+      account.disable_time = Text(b, "disable_time");
+      const auto devices = b.find("devices");
+      if (devices != b.end() && devices->is_array()) {
+        for (const json& d : *devices) {
+          if (d.is_object()) account.devices.push_back(AccountDevice{Text(d, "id"), TextMap(d, "vars")});
+        }
+      }
+      return Result<Account>::Success(std::move(account));
+    }));
+  });
+}
+
+void Client::Rpc(const Session& session, const std::string& id, const std::string& payload, Callback<RpcResult> done) {
+  // The gateway binds the whole body to the payload text, so the body is that text as a JSON string.
+  const std::string body = json(payload).dump();
+  net::HttpRequest request = Request(*this, net::HttpMethod::Post,
+                                     "/v2/rpc/" + net::UrlEncode(id, net::SpaceEncoding::Percent), body, Bearer(session));
+  http_->Send(std::move(request), [done = std::move(done), id](const net::HttpResponse& response) {
+    if (!done) return;
+    done(Parse<RpcResult>(response, [&](const json& b) {
+      RpcResult result{Text(b, "id"), Text(b, "payload")};
+      if (result.id.empty()) result.id = id;
+      return Result<RpcResult>::Success(std::move(result));
+    }));
+  });
+}
+
+void Client::ReadStorageObjects(const Session& session, const std::vector<StorageObjectId>& ids,
+                                Callback<std::vector<StorageObject>> done) {
+  json objectIds = json::array();
+  for (const StorageObjectId& id : ids) {
+    json one{{"collection", id.collection}, {"key", id.key}};
+    if (!id.userId.empty()) one["user_id"] = id.userId;
+    objectIds.push_back(std::move(one));
+  }
+  const json body{{"object_ids", std::move(objectIds)}};
+  net::HttpRequest request = Request(*this, net::HttpMethod::Post, "/v2/storage", body.dump(), Bearer(session));
+  http_->Send(std::move(request), [done = std::move(done)](const net::HttpResponse& response) {
+    if (!done) return;
+    done(Parse<std::vector<StorageObject>>(response, [](const json& b) {
+      std::vector<StorageObject> objects;
+      const auto list = b.find("objects");
+      if (list != b.end() && list->is_array()) {
+        for (const json& o : *list) {
+          if (!o.is_object()) continue;
+          objects.push_back(StorageObject{Text(o, "collection"), Text(o, "key"), Text(o, "user_id"), Text(o, "value"),
+                                          Text(o, "version"), Number(o, "permission_read"),
+                                          Number(o, "permission_write"), Text(o, "create_time"),
+                                          Text(o, "update_time")});
+        }
+      }
+      return Result<std::vector<StorageObject>>::Success(std::move(objects));
+    }));
+  });
+}
+
+void Client::WriteStorageObjects(const Session& session, const std::vector<WriteStorageObject>& objects,
+                                 Callback<std::vector<StorageObjectAck>> done) {
+  json list = json::array();
+  for (const WriteStorageObject& o : objects) {
+    json one{{"collection", o.collection},
+             {"key", o.key},
+             {"value", o.value},
+             {"permission_read", o.permissionRead},
+             {"permission_write", o.permissionWrite}};
+    if (!o.version.empty()) one["version"] = o.version;
+    list.push_back(std::move(one));
+  }
+  const json body{{"objects", std::move(list)}};
+  net::HttpRequest request = Request(*this, net::HttpMethod::Put, "/v2/storage", body.dump(), Bearer(session));
+  http_->Send(std::move(request), [done = std::move(done)](const net::HttpResponse& response) {
+    if (!done) return;
+    done(Parse<std::vector<StorageObjectAck>>(response, [](const json& b) {
+      std::vector<StorageObjectAck> acks;
+      const auto list = b.find("acks");
+      if (list != b.end() && list->is_array()) {
+        for (const json& a : *list) {
+          if (a.is_object()) {
+            acks.push_back(StorageObjectAck{Text(a, "collection"), Text(a, "key"), Text(a, "version"), Text(a, "user_id")});
+          }
+        }
+      }
+      return Result<std::vector<StorageObjectAck>>::Success(std::move(acks));
+    }));
+  });
+}
+
+void Client::HealthCheck(Callback<Done> done) {
+  net::HttpRequest request;
+  request.url = HealthCheckUrl(options_.scheme, options_.host, options_.port);
+  request.options.timeout = options_.timeout;
+  http_->Send(std::move(request), [done = std::move(done)](const net::HttpResponse& response) {
+    if (!done) return;
+    done(response.Ok() ? Result<Done>::Success(Done{}) : Result<Done>::Failure(ErrorOf(response)));
+  });
+}
+
+}  // namespace nakama

@@ -1,0 +1,73 @@
+// The game server's HTTP API: device sign-in, session refresh, the account, server functions,
+// storage objects and the health check. Each call runs on the HTTP client's workers and hands
+// its result to the callback there; the game moves it to its main thread.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "nakama/ApiTypes.h"
+#include "nakama/Session.h"
+#include "net/HttpRequest.h"
+
+namespace net {
+class HttpClient;
+}
+
+namespace nakama {
+
+struct ClientOptions {
+  std::string scheme = "http";
+  std::string host = "127.0.0.1";
+  int port = 7350;
+  // Presented as the Basic user name when signing in; never logged.
+  std::string serverKey;
+  // For every request; zero means no limit.
+  net::Timeout timeout{10000};
+};
+
+class Client {
+ public:
+  template <class T>
+  using Callback = std::function<void(const Result<T>&)>;
+
+  explicit Client(ClientOptions options);
+  // Stops transfers in flight; their callbacks are dropped.
+  ~Client();
+  Client(const Client&) = delete;
+  Client& operator=(const Client&) = delete;
+
+  const ClientOptions& Options() const { return options_; }
+  std::string BaseUrl() const;
+
+  // Signs the device in; `create` makes the account when none exists. The username is sent only
+  // when given.
+  void AuthenticateDevice(const std::string& id, const std::optional<std::string>& username, bool create,
+                          const std::map<std::string, std::string>& vars,
+                          Callback<std::shared_ptr<Session>> done);
+  // A new session from the session's refresh token.
+  void SessionRefresh(const Session& session, const std::map<std::string, std::string>& vars,
+                      Callback<std::shared_ptr<Session>> done);
+  void GetAccount(const Session& session, Callback<Account> done);
+  // Calls a server function with a JSON text; the server's error (unknown function, rejected
+  // session, an error raised inside the function) comes back as an error, never as a payload.
+  void Rpc(const Session& session, const std::string& id, const std::string& payload, Callback<RpcResult> done);
+  void ReadStorageObjects(const Session& session, const std::vector<StorageObjectId>& ids,
+                          Callback<std::vector<StorageObject>> done);
+  void WriteStorageObjects(const Session& session, const std::vector<WriteStorageObject>& objects,
+                           Callback<std::vector<StorageObjectAck>> done);
+  // GET "{scheme}://{host}:{port}/healthcheck"; success is any 2xx answer.
+  void HealthCheck(Callback<Done> done);
+
+  static std::string HealthCheckUrl(const std::string& scheme, const std::string& host, int port);
+
+ private:
+  ClientOptions options_;
+  std::unique_ptr<net::HttpClient> http_;
+};
+
+}  // namespace nakama

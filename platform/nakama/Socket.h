@@ -1,0 +1,61 @@
+// The game server's realtime socket: JSON envelopes over a WebSocket opened with the session
+// token. Every event and every answer is delivered on the socket's own receive thread.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "nakama/ApiTypes.h"
+#include "nakama/Client.h"
+#include "nakama/Session.h"
+#include "net/WebSocketClient.h"
+
+namespace nakama {
+
+struct SocketHandlers {
+  std::function<void()> connected;
+  // Exactly once per connection that was started, after any error.
+  std::function<void(const net::WebSocketClose& close)> closed;
+  std::function<void(const std::string& error)> error;
+  // Every envelope the server sends unasked: notifications, channel messages, presence events.
+  std::function<void(const nlohmann::json& envelope)> received;
+};
+
+class Socket {
+ public:
+  using Reply = std::function<void(const Result<nlohmann::json>&)>;
+
+  explicit Socket(ClientOptions options);
+  // Drops the connection without a close handshake; replies still waiting are dropped.
+  ~Socket();
+  Socket(const Socket&) = delete;
+  Socket& operator=(const Socket&) = delete;
+
+  // "ws(s)://host:port/ws?lang=en&status=..&token=.."; false when a connection is already up or
+  // being made. `appearOnline` is the status flag other players see.
+  bool Connect(const Session& session, bool appearOnline, net::Timeout timeout, SocketHandlers handlers);
+  // Sends one envelope (e.g. {"rpc": {...}}) under a fresh "cid"; the answer envelope, or the
+  // server's error envelope as an error, goes to `reply`. False when not connected.
+  bool Send(nlohmann::json envelope, Reply reply);
+  // A server function over the socket.
+  bool Rpc(const std::string& id, const std::string& payload, Client::Callback<RpcResult> done);
+  // Starts the close handshake; `closed` follows.
+  void Close();
+  bool IsConnected() const;
+
+ private:
+  struct Shared;
+
+  ClientOptions options_;
+  std::shared_ptr<Shared> shared_;
+  std::unique_ptr<net::WebSocketClient> ws_;
+};
+
+}  // namespace nakama

@@ -1,0 +1,291 @@
+// The one mapping of records to JSON text and back. A record lists its fields once, in order,
+// with their JSON names:
+//
+//   struct AppVersionsData {
+//     std::string current_version;
+//     static constexpr auto JsonFields() {
+//       return std::make_tuple(JsonField("current_version", &AppVersionsData::current_version));
+//     }
+//   };
+//
+// Writing: one member per field in field order; absent text as "", absent list as [], an absent
+// nested record as its zero values, an optional number only when it has a value. Reading: each
+// field takes the member of its exact name or, failing that, one whose name matches ignoring
+// case; other members are ignored, missing ones leave the field as it was. JSON null leaves
+// text, lists, records, maps, optionals and free-form values empty; null or a wrong type for a
+// number or a boolean makes the text unreadable (JsonRecordError).
+#pragma once
+
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+class JsonRecordError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+template <class R, class M>
+struct JsonFieldRef {
+  const char* name;
+  M R::*member;
+};
+
+template <class R, class M>
+constexpr JsonFieldRef<R, M> JsonField(const char* name, M R::*member) {
+  return {name, member};
+}
+
+template <class T>
+concept JsonRecordType = requires { T::JsonFields(); };
+
+namespace json_record_detail {
+
+using Out = nlohmann::ordered_json;
+using In = nlohmann::json;
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+template <class T>
+struct Codec;
+
+inline const In* FindMember(const In& object, std::string_view name) {
+  auto exact = object.find(std::string(name));
+  if (exact != object.end()) return &*exact;
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    const std::string& key = it.key();
+    if (key.size() != name.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < key.size() && same; ++i) {
+      same = std::tolower(static_cast<unsigned char>(key[i])) == std::tolower(static_cast<unsigned char>(name[i]));
+    }
+    if (same) return &*it;
+  }
+  return nullptr;
+}
+
+template <>
+struct Codec<std::string> {
+  static Out Write(const std::string& v) { return v; }
+  static void Read(const In& j, std::string& v) {
+    if (j.is_null()) {
+      v.clear();
+    } else if (j.is_string()) {
+      v = j.get<std::string>();
+    } else {
+      throw JsonRecordError("expected a text, found " + j.dump());
+    }
+  }
+};
+
+template <>
+struct Codec<bool> {
+  static Out Write(bool v) { return v; }
+  static void Read(const In& j, bool& v) {
+    if (!j.is_boolean()) throw JsonRecordError("expected true or false, found " + j.dump());
+    v = j.get<bool>();
+  }
+};
+
+template <class T>
+  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+struct Codec<T> {
+  static Out Write(T v) { return v; }
+  static void Read(const In& j, T& v) {
+    long double value = 0;
+    if (j.is_number_integer()) {
+      value = j.is_number_unsigned() ? static_cast<long double>(j.get<uint64_t>()) : static_cast<long double>(j.get<int64_t>());
+    } else if (j.is_number_float() && std::trunc(j.get<double>()) == j.get<double>()) {
+      value = j.get<double>();
+    } else if (j.is_string()) {
+      // Numbers as text, as the server's 64-bit values sometimes come.
+      try {
+        std::size_t used = 0;
+        const std::string text = j.get<std::string>();
+        value = static_cast<long double>(std::stoll(text, &used));
+        if (used != text.size()) throw JsonRecordError("");
+      } catch (const std::exception&) {
+        throw JsonRecordError("expected a whole number, found " + j.dump());
+      }
+    } else {
+      throw JsonRecordError("expected a whole number, found " + j.dump());
+    }
+    if (value < static_cast<long double>(std::numeric_limits<T>::min()) ||
+        value > static_cast<long double>(std::numeric_limits<T>::max())) {
+      throw JsonRecordError("the number " + j.dump() + " does not fit");
+    }
+    v = static_cast<T>(value);
+  }
+};
+
+template <class T>
+  requires std::is_floating_point_v<T>
+struct Codec<T> {
+  static Out Write(T v) { return v; }
+  static void Read(const In& j, T& v) {
+    if (!j.is_number()) throw JsonRecordError("expected a number, found " + j.dump());
+    v = j.get<T>();
+  }
+};
+
+template <class T>
+  requires std::is_enum_v<T>
+struct Codec<T> {
+  static Out Write(T v) { return static_cast<std::underlying_type_t<T>>(v); }
+  static void Read(const In& j, T& v) {
+    std::underlying_type_t<T> raw{};
+    Codec<std::underlying_type_t<T>>::Read(j, raw);
+    v = static_cast<T>(raw);
+  }
+};
+
+template <>
+struct Codec<nlohmann::json> {
+  static Out Write(const nlohmann::json& v) { return Out::parse(v.dump()); }
+  static void Read(const In& j, nlohmann::json& v) { v = j; }
+};
+
+template <class T>
+struct Codec<std::optional<T>> {
+  static void Read(const In& j, std::optional<T>& v) {
+    if (j.is_null()) {
+      v.reset();
+      return;
+    }
+    T value{};
+    Codec<T>::Read(j, value);
+    v = std::move(value);
+  }
+};
+
+template <class T>
+struct Codec<std::vector<T>> {
+  static Out Write(const std::vector<T>& v) {
+    Out out = Out::array();
+    for (const T& item : v) out.push_back(Codec<T>::Write(item));
+    return out;
+  }
+  static void Read(const In& j, std::vector<T>& v) {
+    v.clear();
+    if (j.is_null()) return;
+    if (!j.is_array()) throw JsonRecordError("expected a list, found " + j.dump());
+    for (const In& item : j) {
+      T value{};
+      Codec<T>::Read(item, value);
+      v.push_back(std::move(value));
+    }
+  }
+};
+
+template <class T>
+struct Codec<std::map<std::string, T>> {
+  static Out Write(const std::map<std::string, T>& v) {
+    Out out = Out::object();
+    for (const auto& [key, value] : v) out[key] = Codec<T>::Write(value);
+    return out;
+  }
+  static void Read(const In& j, std::map<std::string, T>& v) {
+    v.clear();
+    if (j.is_null()) return;
+    if (!j.is_object()) throw JsonRecordError("expected an object, found " + j.dump());
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      T value{};
+      Codec<T>::Read(it.value(), value);
+      v[it.key()] = std::move(value);
+    }
+  }
+};
+
+template <JsonRecordType T>
+struct Codec<T> {
+  static Out Write(const T& record) {
+    Out out = Out::object();
+    std::apply([&](const auto&... field) { (WriteField(out, record, field), ...); }, T::JsonFields());
+    return out;
+  }
+  static void Read(const In& j, T& record) {
+    if (j.is_null()) return;
+    if (!j.is_object()) throw JsonRecordError("expected an object, found " + j.dump());
+    std::apply([&](const auto&... field) { (ReadField(j, record, field), ...); }, T::JsonFields());
+  }
+
+ private:
+  template <class M>
+  static void WriteField(Out& out, const T& record, const JsonFieldRef<T, M>& field) {
+    const M& value = record.*(field.member);
+    if constexpr (IsOptional<M>::value) {
+      using Inner = typename M::value_type;
+      if constexpr (JsonRecordType<Inner>) {
+        out[field.name] = Codec<Inner>::Write(value ? *value : Inner{});
+      } else if (value) {
+        out[field.name] = Codec<Inner>::Write(*value);
+      }
+    } else {
+      out[field.name] = Codec<M>::Write(value);
+    }
+  }
+  template <class M>
+  static void ReadField(const In& j, T& record, const JsonFieldRef<T, M>& field) {
+    const In* member = FindMember(j, field.name);
+    if (!member) return;
+    try {
+      Codec<M>::Read(*member, record.*(field.member));
+    } catch (const JsonRecordError& e) {
+      throw JsonRecordError(std::string(field.name) + ": " + e.what());
+    }
+  }
+};
+
+}  // namespace json_record_detail
+
+class JsonRecord {
+ public:
+  template <JsonRecordType T>
+  static std::string Write(const T& record) {
+    return json_record_detail::Codec<T>::Write(record).dump();
+  }
+  template <JsonRecordType T>
+  static nlohmann::ordered_json WriteTree(const T& record) {
+    return json_record_detail::Codec<T>::Write(record);
+  }
+
+  // Null for the JSON literal null or an empty text; throws JsonRecordError for text that is not
+  // JSON or does not fit the record.
+  template <JsonRecordType T>
+  static std::shared_ptr<T> Read(std::string_view text) {
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return nullptr;
+    nlohmann::json tree;
+    try {
+      tree = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+      throw JsonRecordError(std::string("not JSON: ") + e.what());
+    }
+    return ReadTree<T>(tree);
+  }
+  template <JsonRecordType T>
+  static std::shared_ptr<T> ReadTree(const nlohmann::json& tree) {
+    if (tree.is_null()) return nullptr;
+    auto record = std::make_shared<T>();
+    json_record_detail::Codec<T>::Read(tree, *record);
+    return record;
+  }
+};
+
+}  // namespace game
