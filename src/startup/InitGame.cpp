@@ -2,6 +2,13 @@
 // the work the boot object does in every scene afterwards. Its other concerns have their own
 // files: InitGamePermissions, InitGameCountdowns, InitGameSignIn, InitGameVersions,
 // InitGameAnalytics, InitGameHotFix and InitGameManifests.
+#include "core/GeneralConfig.h"
+#include "engine/AssetBundle.h"
+#include "engine/SpriteAtlas.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "net/HttpClient.h"
+#include "net/ImageLoader.h"
 #include "startup/InitGame.h"
 
 #include <exception>
