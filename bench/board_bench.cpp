@@ -19,6 +19,7 @@
 #include "engine/Resources.h"
 #include "engine/TemporaryDataFolder.h"
 #include "level/BoardSimulator.h"
+#include "levelui/GameSceneUIManager.h"
 #include "online/core/NakamaConfig.h"
 
 namespace {
@@ -98,6 +99,8 @@ BENCHMARK(BM_ResolveRandomSwaps)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 int main(int argc, char** argv) {
   const std::vector<std::string> all(argv + 1, argv + argc);
   engine::Application::SetVersion(game::NakamaConfig::GetDefault().ClientVersion);
+  // Skills charge and fire as in the game scene.
+  game::GameSceneUIManager::RegisterSimulatorDisplay();
   const auto rest = engine::Application::ApplyArguments(all);
   if (!rest) return 2;
   std::optional<engine::TemporaryDataFolder> scratch;

@@ -118,13 +118,18 @@ void GameSceneUIManager::DropUsed(DropType /*type*/, bool /*isSuccessful*/) {
   if (GameLogic* logic = GameLogic::Instance()) logic->SetdropType(DropType::None);
 }
 
-namespace {
-
-// boardsim and the benches build a level without the game scene; this is the display they make.
-const bool kSimulatorDisplay = [] {
+void GameSceneUIManager::RegisterSimulatorDisplay() {
   BoardSimulator::DisplayMaker() = [] {
     engine::GameObject::Create("GameSceneUIManager").AddComponent<GameSceneUIManager>();
   };
+}
+
+namespace {
+
+// boardsim and the benches build a level without the game scene; this is the display they make.
+// (The tools also call it: nothing else of theirs pulls this file into their link.)
+const bool kSimulatorDisplay = [] {
+  GameSceneUIManager::RegisterSimulatorDisplay();
   return true;
 }();
 

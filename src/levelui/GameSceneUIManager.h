@@ -25,6 +25,8 @@ class GameSceneUIManager : public engine::Component, public LevelDisplay, public
  public:
   // The game scene's display; null in the other scenes.
   static GameSceneUIManager* Instance() { return instance.get(); }
+  // Makes this the display boardsim and the benches build beside a level.
+  static void RegisterSimulatorDisplay();
 
   // Shows every target's count.
   void UpdateTargetNum() override;
