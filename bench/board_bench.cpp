@@ -1,96 +1,306 @@
-// Board benchmark: seeded random swaps on the shipped levels, each resolved to a settled board on
-// 1/60 s virtual frames with the render queue played; reports moves and frames per second.
+// Board benchmarks on the shipped levels, headless on 1/60 s virtual frames: building a level,
+// one accepted move (a swap the rules take, found as a player finds one), an idle frame, and
+// the CPU part of saving a first-start record. Boards are built outside the timed loops, and
+// the game's log lines are counted, not printed.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/Element.h"
-#include "core/UpdateManager.h"
+#include "core/DesEncryption.h"
+#include "core/FileIOHelper.h"
+#include "core/UserDataManager.h"
 #include "engine/Application.h"
+#include "engine/Debug.h"
 #include "engine/Resources.h"
+#include "engine/Runtime.h"
 #include "engine/TemporaryDataFolder.h"
 #include "level/BoardSimulator.h"
+#include "level/GameLogic.h"
 #include "levelui/GameSceneUIManager.h"
 #include "online/core/NakamaConfig.h"
+#include "rules/RemoveCheckInfo.h"
+#include "rules/RemoveMatchTool.h"
+#include "store/NrbfBinding.h"
+#include "store/NrbfWriter.h"
 
 namespace {
 
-std::vector<std::string> ShippedLevels() {
-  std::vector<std::string> levels;
-  const std::filesystem::path dir = engine::Resources::Root() / "Levels";
-  for (int n = 1;; ++n) {
-    std::ifstream in(dir / ("Level_" + std::to_string(n) + ".txt"), std::ios::binary);
-    if (!in) break;
-    levels.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+namespace fs = std::filesystem;
+using game::BoardSimulator;
+
+// The engine's own root when it finds the shipped content from the binary; else the source tree.
+const fs::path& ContentRoot() {
+  static const fs::path root = [] {
+    std::error_code ec;
+    const fs::path found = engine::Resources::Root();
+    if (fs::is_directory(found / "Levels", ec)) return found;
+    return fs::path(GM_SOURCE_DIR) / "resources";
+  }();
+  return root;
+}
+
+const std::vector<std::string>& ShippedLevels() {
+  static const std::vector<std::string> levels = [] {
+    std::vector<std::string> out;
+    for (int n = 1;; ++n) {
+      std::ifstream in(ContentRoot() / "Levels" / ("Level_" + std::to_string(n) + ".txt"),
+                       std::ios::binary);
+      if (!in) break;
+      out.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return out;
+  }();
   return levels;
 }
 
-// A swap of two neighbouring pieces, picked with the benchmark's own generator so the game's
-// draws stay the game's.
-bool PickSwap(const game::Board& board, std::mt19937& pick, game::BoardSimulator::Swap& swap) {
-  std::uniform_int_distribution<int> row(board.levelRowStart, board.levelRowEnd);
-  std::uniform_int_distribution<int> col(board.levelColStart, board.levelColEnd);
-  std::uniform_int_distribution<int> side(0, 3);
-  constexpr int kSteps[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
-  for (int attempt = 0; attempt < 200; ++attempt) {
-    const int r = row(pick);
-    const int c = col(pick);
-    const int* step = kSteps[side(pick)];
-    const game::Cell* one = board.CellAt(r, c);
-    const game::Cell* two = board.CellAt(r + step[0], c + step[1]);
-    if (one == nullptr || two == nullptr || one->Blocked() || two->Blocked()) continue;
-    if (one->element() == nullptr || two->element() == nullptr) continue;
-    swap = {r, c, r + step[0], c + step[1]};
-    return true;
+int LevelCount() { return static_cast<int>(ShippedLevels().size()); }
+
+// Console output off for the whole run; lines logged while a benchmark runs are counted.
+class LogCounter {
+ public:
+  LogCounter() {
+    engine::Debug::SetConsoleOutput(engine::ConsoleOutput::Off);
+    token_ = engine::Debug::AddLogListener(
+        [this](const std::string&, const std::string&, engine::LogType) { ++lines_; });
   }
-  return false;
+  ~LogCounter() { engine::Debug::RemoveLogListener(token_); }
+  int64_t lines() const { return lines_; }
+
+ private:
+  int token_ = 0;
+  int64_t lines_ = 0;
+};
+
+// Builds a level and lets it settle; the level's text, or an error for SkipWithError.
+std::optional<std::string> BuildSettled(BoardSimulator& sim, int level, uint32_t seed) {
+  engine::Resources::SetRoot(ContentRoot());
+  if (auto error = sim.Build(ShippedLevels()[static_cast<std::size_t>(level)], "level", seed, 0)) {
+    return error;
+  }
+  if (!sim.Settle()) return std::string("the level did not settle");
+  return std::nullopt;
 }
 
-void BM_ResolveRandomSwaps(benchmark::State& state) {
-  const std::vector<std::string> levels = ShippedLevels();
-  if (levels.empty()) {
-    state.SkipWithError("no shipped levels");
-    return;
-  }
-  constexpr int kSwapsPerLevel = 8;
-  std::mt19937 pick(1234);
-  int64_t moves = 0;
+// Steps frames until nothing moves, is posted or scheduled; the frames it took.
+int64_t PlayOut(BoardSimulator& sim) {
   int64_t frames = 0;
+  do {
+    engine::Runtime::Step(BoardSimulator::kFrameTime);
+    ++frames;
+  } while (sim.Busy() && frames < BoardSimulator::kDefaultFramesMax);
+  return frames;
+}
+
+// A hint-style search, as a player scans the board: the first neighbouring pair, from a
+// rotating start cell, whose swap the rules would take (a bomb, or a match for either piece).
+bool IsPiece(const game::Cell* cell) {
+  if (cell == nullptr || cell->Blocked() || !cell->isTopElementClear()) return false;
+  const game::Element* piece = cell->element();
+  return piece != nullptr && !piece->removed && !piece->moving() && piece->type() >= 1 &&
+         piece->type() <= 14;
+}
+
+void Seat(game::Cell& cell, game::Element* piece) {
+  cell.Setelement(piece);
+  piece->SetRow(cell.row);
+  piece->SetCol(cell.col);
+}
+
+bool Matches(game::Board& board, game::Element& piece) {
+  const auto info = game::RemoveMatchTool::RemoveMatchCheck(board, piece, false);
+  return info && info->type != -1;
+}
+
+std::optional<BoardSimulator::Swap> FindAcceptedSwap(game::Board& board, int start) {
+  const int rows = board.levelRowEnd - board.levelRowStart + 1;
+  const int cols = board.levelColEnd - board.levelColStart + 1;
+  const int cells = rows * cols;
+  if (cells <= 0) return std::nullopt;
+  constexpr int kSteps[2][2] = {{0, 1}, {1, 0}};
+  for (int k = 0; k < cells; ++k) {
+    const int index = (start + k) % cells;
+    const int r = board.levelRowStart + index / cols;
+    const int c = board.levelColStart + index % cols;
+    for (const auto& step : kSteps) {
+      game::Cell* one = board.CellAt(r, c);
+      game::Cell* two = board.CellAt(r + step[0], c + step[1]);
+      if (!IsPiece(one) || !IsPiece(two)) continue;
+      game::Element* a = one->element();
+      game::Element* b = two->element();
+      if (a->IsBomb() || b->IsBomb()) {
+        if (a->IsBomb() && b->IsBomb()) continue;
+        return BoardSimulator::Swap{r, c, r + step[0], c + step[1]};
+      }
+      if (a->color > 22 && b->color > 22) continue;
+      // A trial swap, undone at once: the search leaves the board as it was.
+      Seat(*one, b);
+      Seat(*two, a);
+      const bool taken = Matches(board, *a) || Matches(board, *b);
+      Seat(*one, a);
+      Seat(*two, b);
+      if (taken) return BoardSimulator::Swap{r, c, r + step[0], c + step[1]};
+    }
+  }
+  return std::nullopt;
+}
+
+// The shipped level named by the benchmark's argument, labelled; none (the run skipped) past
+// the last one.
+std::optional<int> ChosenLevel(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  if (level >= LevelCount()) {
+    state.SkipWithError("no such shipped level");
+    return std::nullopt;
+  }
+  state.SetLabel("Level_" + std::to_string(level + 1));
+  return level;
+}
+
+// (1) Building each shipped level: parse, boards and pieces, up to the first frame.
+void BM_BuildLevel(benchmark::State& state) {
+  const std::optional<int> chosen = ChosenLevel(state);
+  if (!chosen) return;
+  const int level = *chosen;
+  engine::Resources::SetRoot(ContentRoot());
+  const std::string& text = ShippedLevels()[static_cast<std::size_t>(level)];
+  LogCounter log;
+  BoardSimulator sim;
   uint32_t seed = 1;
   for (auto _ : state) {
-    for (const std::string& level : levels) {
-      game::BoardSimulator sim;
-      if (const auto refused = sim.Build(level, "level", seed++, 0)) {
-        state.SkipWithError(refused->c_str());
-        return;
+    state.PauseTiming();
+    engine::Runtime::Reset();  // the last board goes outside the clock
+    state.ResumeTiming();
+    if (auto error = sim.Build(text, "level", seed++, 0)) {
+      state.SkipWithError(error->c_str());
+      break;
+    }
+    engine::Runtime::Step(BoardSimulator::kFrameTime);
+  }
+  state.counters["log_lines"] = static_cast<double>(log.lines());
+}
+
+// (2) One accepted move: find a swap the rules take, play it and step until the board is
+// still. When the level ends or no swap is left, a fresh board is built with the clock paused.
+void BM_AcceptedMove(benchmark::State& state) {
+  const std::optional<int> chosen = ChosenLevel(state);
+  if (!chosen) return;
+  const int level = *chosen;
+  LogCounter log;
+  BoardSimulator sim;
+  uint32_t seed = 1;
+  if (auto error = BuildSettled(sim, level, seed)) {
+    state.SkipWithError(error->c_str());
+    return;
+  }
+  int64_t moves = 0;
+  int64_t refused = 0;
+  int64_t frames = 0;
+  int64_t rebuilds = 0;
+  int start = 0;
+  for (auto _ : state) {
+    game::GameLogic* logic = sim.logic();
+    game::Board* board = sim.currentBoard();
+    std::optional<BoardSimulator::Swap> swap;
+    if (logic != nullptr && board != nullptr && !logic->isFinish && !logic->isFinishing &&
+        logic->TotleMoveCount() + 1 < logic->levelData.move) {
+      swap = FindAcceptedSwap(*board, start);
+    }
+    if (!swap) {
+      state.PauseTiming();
+      ++rebuilds;
+      if (auto error = BuildSettled(sim, level, ++seed)) {
+        state.SkipWithError(error->c_str());
+        break;
       }
-      if (!sim.Settle()) continue;
-      for (int i = 0; i < kSwapsPerLevel; ++i) {
-        game::BoardSimulator::Swap swap;
-        if (!PickSwap(*sim.currentBoard(), pick, swap)) break;
-        sim.PlaySwap(swap);
-        if (!sim.Settle()) break;
-        ++moves;
-      }
-      frames += sim.frames;
+      state.ResumeTiming();
+      continue;
+    }
+    start += 7;
+    const int32_t before = logic->TotleMoveCount();
+    sim.PlaySwap(*swap);
+    frames += PlayOut(sim);
+    if (sim.logic() != nullptr && sim.logic()->TotleMoveCount() > before) {
+      ++moves;
+    } else {
+      ++refused;
     }
   }
   state.counters["moves/s"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
-  state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-  state.SetItemsProcessed(moves);
+  state.counters["frames/move"] = moves > 0 ? static_cast<double>(frames) / static_cast<double>(moves) : 0.0;
+  state.counters["refused"] = static_cast<double>(refused);
+  state.counters["rebuilds"] = static_cast<double>(rebuilds);
+  state.counters["log_lines"] = static_cast<double>(log.lines());
 }
 
-BENCHMARK(BM_ResolveRandomSwaps)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// (3) An idle frame of each level: built and settled outside the loop, nothing played.
+void BM_IdleFrame(benchmark::State& state) {
+  const std::optional<int> chosen = ChosenLevel(state);
+  if (!chosen) return;
+  const int level = *chosen;
+  LogCounter log;
+  BoardSimulator sim;
+  if (auto error = BuildSettled(sim, level, 1)) {
+    state.SkipWithError(error->c_str());
+    return;
+  }
+  const int64_t linesBefore = log.lines();
+  for (auto _ : state) engine::Runtime::Step(BoardSimulator::kFrameTime);
+  state.counters["log_lines"] = static_cast<double>(log.lines() - linesBefore);
+}
+
+// (4) The CPU part of a save of a first-start record: serialise and encrypt, no disk.
+void BM_SaveFirstStartRecord(benchmark::State& state) {
+  LogCounter log;
+  engine::Runtime::Reset();
+  engine::Resources::SetRoot(ContentRoot());
+  std::error_code ec;
+  const fs::path folder = fs::temp_directory_path(ec) / ("gildmere-bench-" + std::to_string(::getpid()));
+  fs::create_directories(folder, ec);
+  engine::Application::SetPersistentDataPath(folder);
+  game::UserDataManager::Reset();
+  game::UserDataManager& manager = game::UserDataManager::Instance();
+  manager.Load();  // no save yet: a first-start record
+  const game::UserData record = manager.userData();
+  const game::DesEncryption cipher(game::UserDataManager::DesKey());
+  const store::NrbfWriter writer;
+  const int64_t linesBefore = log.lines();
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    const std::vector<uint8_t> plain = writer.Write(*store::NrbfEncode(record));
+    const std::vector<uint8_t> sealed = cipher.Encrypt(plain);
+    benchmark::DoNotOptimize(sealed.data());
+    bytes += static_cast<int64_t>(sealed.size());
+  }
+  state.SetBytesProcessed(bytes);
+  state.counters["log_lines"] = static_cast<double>(log.lines() - linesBefore);
+  game::UserDataManager::Reset();
+  engine::Runtime::Reset();
+  fs::remove_all(folder, ec);
+}
+
+constexpr int kMaxLevels = 64;
+
+void Levels(benchmark::internal::Benchmark* b) {
+  // With no levels found, one run reports the error.
+  b->DenseRange(0, std::max(0, std::min(LevelCount(), kMaxLevels) - 1));
+}
+
+BENCHMARK(BM_BuildLevel)->Apply(Levels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AcceptedMove)->Apply(Levels)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleFrame)->Apply(Levels)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveFirstStartRecord)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -35,6 +35,8 @@ using Response = http::response<http::string_body>;
 
 namespace {
 
+constexpr int kMaxConnections = 512;
+
 std::string PercentDecode(std::string_view s, bool plusIsSpace) {
   std::string out;
   for (size_t i = 0; i < s.size(); ++i) {
@@ -158,6 +160,7 @@ struct ApiServer::Impl {
   bool refusing = false;
   std::mutex socketsMutex;
   std::set<int> liveSockets;
+  std::atomic<int> connections{0};
 
   Impl(ServerSettings s, Database& d, LuaRuntime& r, Faults* f)
       : settings(std::move(s)), db(d), runtime(r), faults(f),
@@ -606,7 +609,13 @@ struct ApiServer::Impl {
       http::request_parser<http::string_body> parser;
       parser.body_limit(settings.maxRequestBytes);
       parser.header_limit(16 * 1024);
-      http::read(sock, buffer, parser, ec);
+      http::read_header(sock, buffer, parser, ec);
+      // curl asks before sending a larger body; answer at once instead of letting it wait.
+      if (!ec && parser.get()[http::field::expect] == "100-continue") {
+        http::response<http::empty_body> go{http::status::continue_, parser.get().version()};
+        http::write(sock, go, ec);
+      }
+      if (!ec && !parser.is_done()) http::read(sock, buffer, parser, ec);
       if (ec == http::error::end_of_stream || ec == asio::error::connection_reset ||
           ec == asio::error::eof || ec == asio::error::would_block || ec == asio::error::timed_out) {
         return;
@@ -726,12 +735,19 @@ void ApiServer::AcceptLoop() {
       }
       continue;
     }
+    // One thread a connection, up to a bound; past it a new connection is closed at once.
+    if (impl_->connections.fetch_add(1) >= kMaxConnections) {
+      impl_->connections.fetch_sub(1);
+      sock.close(ec);
+      continue;
+    }
     std::thread([this, s = std::move(sock)]() mutable {
       try {
         impl_->Connection(std::move(s));
       } catch (const std::exception& e) {
         std::cerr << "gildmere-server: connection failed: " << e.what() << "\n";
       }
+      impl_->connections.fetch_sub(1);
     }).detach();
   }
 }

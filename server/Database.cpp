@@ -309,18 +309,23 @@ void Database::UpdateAccount(const std::string& userId, const AccountUpdate& u) 
   tx.Commit();
 }
 
+std::optional<StorageObject> Database::FindObject(const std::string& collection,
+                                                 const std::string& key, const std::string& owner) {
+  Statement s(db_, (std::string("SELECT ") + kObjectColumns +
+                    " FROM storage WHERE collection = ? AND key = ? AND user_id = ?")
+                       .c_str());
+  s.Bind(1, collection).Bind(2, key).Bind(3, owner);
+  if (!s.Step()) return std::nullopt;
+  return RowToObject(s);
+}
+
 std::vector<StorageObject> Database::Read(const Caller& caller,
                                           const std::vector<StorageObjectId>& ids) {
   std::lock_guard lock(mutex_);
   std::vector<StorageObject> out;
   for (const auto& id : ids) {
-    Statement s(db_, (std::string("SELECT ") + kObjectColumns +
-                      " FROM storage WHERE collection = ? AND key = ? AND user_id = ?")
-                         .c_str());
-    s.Bind(1, id.collection).Bind(2, id.key).Bind(3, Owner(id.userId));
-    if (!s.Step()) continue;
-    StorageObject o = RowToObject(s);
-    if (MayRead(caller, o.userId, o.permissionRead)) out.push_back(std::move(o));
+    auto o = FindObject(id.collection, id.key, Owner(id.userId));
+    if (o && MayRead(caller, o->userId, o->permissionRead)) out.push_back(std::move(*o));
   }
   return out;
 }
@@ -336,14 +341,7 @@ std::vector<StorageAck> Database::Write(const Caller& caller,
     if (!caller.Authoritative() && owner != caller.userId) {
       throw ApiError(GrpcCode::InvalidArgument, "Storage write rejected.");
     }
-    std::optional<StorageObject> existing;
-    {
-      Statement s(db_, (std::string("SELECT ") + kObjectColumns +
-                        " FROM storage WHERE collection = ? AND key = ? AND user_id = ?")
-                           .c_str());
-      s.Bind(1, w.collection).Bind(2, w.key).Bind(3, owner);
-      if (s.Step()) existing = RowToObject(s);
-    }
+    const std::optional<StorageObject> existing = FindObject(w.collection, w.key, owner);
     const bool versionOk = w.version.empty() || (w.version == "*" && !existing) ||
                            (w.version != "*" && existing && existing->version == w.version);
     const bool permissionOk = caller.Authoritative() || !existing || existing->permissionWrite >= 1;

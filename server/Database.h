@@ -104,6 +104,8 @@ class Database {
 
  private:
   void Exec(const char* sql);
+  std::optional<StorageObject> FindObject(const std::string& collection, const std::string& key,
+                                          const std::string& owner);
   std::optional<std::string> UserIdFor(const char* sql, const std::string& id);
   SignIn CreateUser(const std::string& username, const char* idColumnSql, const std::string& id);
 

@@ -8,14 +8,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "ApiError.h"
 #include "Database.h"
+#include "engine/BoundedFile.h"
 
 namespace gmserver {
 namespace {
@@ -23,6 +22,9 @@ namespace {
 using nlohmann::json;
 
 constexpr int kMaxDepth = 64;
+// Data files and modules are the server's own; anything past these is a wrong file.
+constexpr std::size_t kMaxFileReadBytes = 16 * engine::BoundedFile::kMiB;
+constexpr std::size_t kMaxModuleBytes = 4 * engine::BoundedFile::kMiB;
 constexpr char kRuntimeKey[] = "gildmere.runtime";
 constexpr char kRpcTableKey[] = "gildmere.rpcs";
 
@@ -195,6 +197,29 @@ void PushObject(lua_State* L, const StorageObject& o) {
   lua_setfield(L, -2, "update_time");
 }
 
+void PushObjects(lua_State* L, const std::vector<StorageObject>& objects) {
+  lua_createtable(L, static_cast<int>(objects.size()), 0);
+  lua_Integer i = 1;
+  for (const auto& o : objects) {
+    PushObject(L, o);
+    lua_rawseti(L, -2, i++);
+  }
+}
+
+// Calls each(t) for the table at every index of the list argument 1.
+template <typename Each>
+void ForEachListTable(lua_State* L, const char* what, Each&& each) {
+  luaL_checktype(L, 1, LUA_TTABLE);
+  const lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, 1));
+  for (lua_Integer i = 1; i <= n; ++i) {
+    lua_rawgeti(L, 1, i);
+    if (!lua_istable(L, -1)) throw std::runtime_error(std::string("expects a list of ") + what);
+    const int top = lua_gettop(L);
+    each(top);
+    lua_settop(L, top - 1);
+  }
+}
+
 int NkRegisterRpc(lua_State* L) {
   luaL_checktype(L, 1, LUA_TFUNCTION);
   std::string id = luaL_checkstring(L, 2);
@@ -233,36 +258,18 @@ int NkJsonDecode(lua_State* L) {
 }
 
 int NkStorageRead(lua_State* L) {
-  luaL_checktype(L, 1, LUA_TTABLE);
   std::vector<StorageObjectId> ids;
-  const lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, 1));
-  for (lua_Integer i = 1; i <= n; ++i) {
-    lua_rawgeti(L, 1, i);
-    if (!lua_istable(L, -1)) throw std::runtime_error("expects a list of object ids");
-    const int t = lua_gettop(L);
+  ForEachListTable(L, "object ids", [&](int t) {
     ids.push_back({FieldText(L, t, "collection", true), FieldText(L, t, "key", true),
                    FieldText(L, t, "user_id", false)});
-    lua_pop(L, 1);
-  }
-  auto& rt = RuntimeOf(L);
-  const auto objects = rt.db().Read(Caller{}, ids);
-  lua_createtable(L, static_cast<int>(objects.size()), 0);
-  lua_Integer i = 1;
-  for (const auto& o : objects) {
-    PushObject(L, o);
-    lua_rawseti(L, -2, i++);
-  }
+  });
+  PushObjects(L, RuntimeOf(L).db().Read(Caller{}, ids));
   return 1;
 }
 
 int NkStorageWrite(lua_State* L) {
-  luaL_checktype(L, 1, LUA_TTABLE);
   std::vector<StorageWrite> writes;
-  const lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, 1));
-  for (lua_Integer i = 1; i <= n; ++i) {
-    lua_rawgeti(L, 1, i);
-    if (!lua_istable(L, -1)) throw std::runtime_error("expects a list of objects");
-    const int t = lua_gettop(L);
+  ForEachListTable(L, "objects", [&](int t) {
     StorageWrite w;
     w.collection = FieldText(L, t, "collection", true);
     w.key = FieldText(L, t, "key", true);
@@ -275,13 +282,12 @@ int NkStorageWrite(lua_State* L) {
     json value = ToJson(L, -1, 0);
     if (!value.is_object()) value = json::object();  // an empty table is an empty object
     w.value = value.dump();
-    lua_pop(L, 2);
     if (w.permissionRead < 0 || w.permissionRead > 2 || w.permissionWrite < 0 ||
         w.permissionWrite > 1) {
       throw std::runtime_error("expects permissions read 0..2 and write 0..1");
     }
     writes.push_back(std::move(w));
-  }
+  });
   auto& rt = RuntimeOf(L);
   const auto acks = rt.db().Write(Caller{}, writes);
   lua_createtable(L, static_cast<int>(acks.size()), 0);
@@ -311,12 +317,7 @@ int NkStorageList(lua_State* L) {
   std::string next;
   const auto objects =
       rt.db().List(Caller{}, collection, userId, std::clamp(limit, 1, 100), cursor, &next);
-  lua_createtable(L, static_cast<int>(objects.size()), 0);
-  lua_Integer i = 1;
-  for (const auto& o : objects) {
-    PushObject(L, o);
-    lua_rawseti(L, -2, i++);
-  }
+  PushObjects(L, objects);
   if (next.empty()) {
     lua_pushnil(L);
   } else {
@@ -365,12 +366,9 @@ int NkFileRead(lua_State* L) {
     if (part == "..") ok = false;
   }
   if (!ok) throw std::runtime_error("file_read refuses the path '" + rel + "'");
-  std::ifstream in(RuntimeOf(L).filesRoot() / p, std::ios::binary);
-  if (!in) throw std::runtime_error("file_read cannot open '" + rel + "'");
-  std::ostringstream text;
-  text << in.rdbuf();
-  const std::string content = text.str();
-  lua_pushlstring(L, content.data(), content.size());
+  const engine::FileReadResult read = engine::BoundedFile::Read(RuntimeOf(L).filesRoot() / p, kMaxFileReadBytes);
+  if (!read.ok()) throw std::runtime_error("file_read: '" + rel + "' " + read.reason);
+  lua_pushlstring(L, read.bytes.data(), read.bytes.size());
   return 1;
 }
 
@@ -413,12 +411,14 @@ int SearchModule(lua_State* L) {
     }
     for (const auto& dir : RuntimeOf(L).moduleDirs()) {
       const auto path = dir / (name + ".lua");
-      std::ifstream in(path, std::ios::binary);
-      if (!in) continue;
-      std::ostringstream text;
-      text << in.rdbuf();
-      const std::string code = text.str();
-      status = luaL_loadbufferx(L, code.data(), code.size(),
+      const engine::FileReadResult read = engine::BoundedFile::Read(path, kMaxModuleBytes);
+      if (read.status == engine::FileReadStatus::Missing) continue;
+      if (!read.ok()) {
+        lua_pushstring(L, ("module " + path.filename().string() + " " + read.reason).c_str());
+        status = LUA_ERRFILE;
+        break;
+      }
+      status = luaL_loadbufferx(L, read.bytes.data(), read.bytes.size(),
                                 ("@" + path.filename().string()).c_str(), "t");
       if (status == LUA_OK) lua_pushstring(L, path.string().c_str());
       break;
@@ -450,8 +450,9 @@ LuaRuntime::LuaRuntime(Database& db, std::vector<std::filesystem::path> moduleDi
   L_ = luaL_newstate();
   if (!L_) throw std::runtime_error("cannot create the Lua state");
   luaL_openlibs(L_);
-  // Modules get no file, process or debug access beyond what the nakama module offers.
-  for (const char* name : {"io", "debug", "dofile", "loadfile"}) {
+  // The game server's Lua offers base, math, string, table and part of os; modules get no file,
+  // process, debug or bytecode access beyond what the nakama module offers.
+  for (const char* name : {"io", "debug", "dofile", "loadfile", "load", "coroutine", "utf8"}) {
     lua_pushnil(L_);
     lua_setglobal(L_, name);
   }
@@ -460,6 +461,10 @@ LuaRuntime::LuaRuntime(Database& db, std::vector<std::filesystem::path> moduleDi
     lua_pushnil(L_);
     lua_setfield(L_, -2, name);
   }
+  lua_pop(L_, 1);
+  lua_getglobal(L_, "string");
+  lua_pushnil(L_);
+  lua_setfield(L_, -2, "dump");
   lua_pop(L_, 1);
   lua_pushlightuserdata(L_, this);
   lua_setfield(L_, LUA_REGISTRYINDEX, kRuntimeKey);

@@ -2,6 +2,7 @@
 // (asked by the game, the frame budget, or SIGINT/SIGTERM), ends through the quit path. A
 // minimised or left window and SIGTSTP pause the game; coming back resumes it.
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <csignal>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "GameScenes.h"
@@ -43,6 +45,13 @@ struct Flags {
   std::optional<engine::CommandLine::Size> size;
 };
 
+bool IsPngName(std::string_view file) {
+  if (file.size() <= 4) return false;
+  std::string ext(file.substr(file.size() - 4));
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext == ".png";
+}
+
 engine::CommandLine MakeCommandLine(Flags& f) {
   engine::CommandLine cl("gildmere", "The match-3 game with its castle.");
   cl.AddSwitch("headless", "run the frame loop without a window", &f.headless);
@@ -57,7 +66,13 @@ engine::CommandLine MakeCommandLine(Flags& f) {
   cl.AddListed("resources", "DIR", "folder of the game's content");
   cl.AddListed("settings", "FILE", "settings file (JSON object)");
   cl.AddListed("set", "KEY=VALUE", "one setting, above the file and the environment");
-  cl.AddText("screenshot", "FILE.png", "write the last frame to FILE.png", &f.screenshot);
+  cl.AddValue("screenshot", "FILE.png", "write the last frame to FILE.png",
+              [&f](std::string_view file) -> std::optional<std::string> {
+                // The frame is written as PNG; another name would mislabel it.
+                if (!IsPngName(file)) return "'" + std::string(file) + "' must end in .png";
+                f.screenshot = std::string(file);
+                return std::nullopt;
+              });
   cl.AddSize("size", "screen size in pixels, e.g. 1080x1920", &f.size, 16384);
   return cl;
 }
@@ -93,6 +108,11 @@ int main(int argc, char** argv) {
     std::cerr << "gildmere: the resources folder " << engine::Resources::Root() << " is missing\n";
     return 2;
   }
+  // Without a usable data folder the player's progress would be lost: stop before anything runs.
+  if (const auto problem = engine::Application::CheckDataFolder()) {
+    std::cerr << "gildmere: cannot keep the player's progress: " << *problem << "\n";
+    return 1;
+  }
 
   if (flags.seed) {
     engine::Random::InitState(static_cast<int>(*flags.seed));
@@ -127,5 +147,6 @@ int main(int argc, char** argv) {
   engine::MainLoop::Run(loop);
   const bool shotWritten = frontEnd->Finish();
   engine::Runtime::Shutdown();
+  if (const int status = engine::Application::ExitCode()) return status;  // a start refused
   return shotWritten ? 0 : 1;
 }

@@ -210,9 +210,9 @@ void Animator::Simulate() {
   const Handle<Animator> self(this);
   for (int i = 0; i < completed; ++i) {
     const auto listeners = listeners_;
-    for (const auto& [token, listener] : listeners) {
+    for (const auto& entry : listeners) {
       if (!self) return;
-      World::Guard([&] { listener(ended); });
+      World::Guard([&] { entry.second(ended); });
     }
   }
 }

@@ -2,8 +2,11 @@
 #include "engine/Application.h"
 
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -42,6 +45,7 @@ struct State {
   int targetFrameRate = -1;
   std::vector<std::string> openedUrls;
   bool quitRequested = false;
+  int exitCode = 0;
   std::function<void()> quitHandler;
   bool focused = true;
   std::string clipboard;
@@ -74,25 +78,45 @@ fs::path DefaultDataFolder(const State& s) {
   return fs::current_path(ec) / (name + "-data");
 }
 
-// Caller holds the lock.
-fs::path PrepareDataFolder(State& s) {
+// What making the data folder came to: the folder, and the reason when it is not usable.
+struct PreparedFolder {
+  fs::path folder;
+  std::optional<std::string> problem;
+  bool firstFailure = false;  // the first failure for this folder: worth one log line
+};
+
+// Caller holds the lock. Nothing here logs or calls out: a log line may ask the application for
+// other facts (the crash report does), so the caller logs once it has let go of the lock.
+PreparedFolder PrepareDataFolder(State& s) {
   const fs::path folder = s.dataOverride.empty() ? DefaultDataFolder(s) : s.dataOverride;
-  if (folder == s.preparedFolder) return folder;
+  if (folder == s.preparedFolder) return {folder, std::nullopt};
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) {
-    if (fs::create_directories(folder, ec)) {
+    std::error_code made;
+    if (fs::create_directories(folder, made)) {
       fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
     }
     if (!fs::is_directory(folder, ec)) {
-      // One line per folder, not one per call.
-      if (s.failedFolders.insert(folder).second) {
-        Debug::LogError("Application: could not create the data folder " + folder.string());
-      }
-      return folder;
+      std::string reason = made ? made.message() : "it is not a folder";
+      if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) reason = "a file of that name is in the way";
+      const bool first = s.failedFolders.insert(folder).second;
+      return {folder, "could not create the data folder " + folder.string() + " (" + reason + ")", first};
     }
   }
   s.preparedFolder = folder;
-  return folder;
+  return {folder, std::nullopt};
+}
+
+// The data folder, made on first use; a failure is logged once per folder, outside the lock.
+fs::path DataFolder() {
+  PreparedFolder prepared;
+  {
+    State& s = GetState();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    prepared = PrepareDataFolder(s);
+  }
+  if (prepared.problem && prepared.firstFailure) Debug::LogError("Application: " + *prepared.problem);
+  return prepared.folder;
 }
 
 std::string NewDeviceId() {
@@ -145,10 +169,25 @@ std::string HostTimeZoneName() {
 
 }  // namespace
 
-std::string Application::persistentDataPath() {
-  State& s = GetState();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  return PrepareDataFolder(s).string();
+std::string Application::persistentDataPath() { return DataFolder().string(); }
+
+std::optional<std::string> Application::CheckDataFolder() {
+  PreparedFolder prepared;
+  {
+    State& s = GetState();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    prepared = PrepareDataFolder(s);
+  }
+  if (prepared.problem) return prepared.problem;
+  // A folder that exists may still refuse files (read-only, another owner, /proc).
+  std::string probe = (prepared.folder / ".write-check-XXXXXX").string();
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) {
+    return "the data folder " + prepared.folder.string() + " does not take files (" + std::strerror(errno) + ")";
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return std::nullopt;
 }
 
 void Application::SetProductName(std::string name) {
@@ -178,10 +217,13 @@ void Application::SetPersistentDataPath(fs::path folder) {
 }
 
 std::string Application::deviceUniqueIdentifier() {
+  const fs::path folder = DataFolder();
   State& s = GetState();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  const fs::path folder = PrepareDataFolder(s);
-  if (const auto it = s.deviceIds.find(folder); it != s.deviceIds.end()) return it->second;
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (const auto it = s.deviceIds.find(folder); it != s.deviceIds.end()) return it->second;
+  }
+  // The file is read and written, and failures logged, without the lock.
   const fs::path file = folder / kDeviceIdFile;
   std::string id;
   if (const auto stored = ReadSmallFile(file); stored && LooksLikeDeviceId(*stored)) {
@@ -192,8 +234,9 @@ std::string Application::deviceUniqueIdentifier() {
     id = NewDeviceId();
     AtomicFile::Write(file, id + "\n");  // a failure is logged; the id still holds for this run
   }
-  s.deviceIds[folder] = id;
-  return id;
+  std::lock_guard<std::mutex> lock(s.mutex);
+  // Another thread may have made one meanwhile; the first stays.
+  return s.deviceIds.emplace(folder, id).first->second;
 }
 
 NetworkReachability Application::internetReachability() {
@@ -363,6 +406,21 @@ void Application::Quit() {
   }
 }
 
+void Application::Quit(int exitCode) {
+  {
+    State& s = GetState();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (exitCode != 0) s.exitCode = exitCode;
+  }
+  Quit();
+}
+
+int Application::ExitCode() {
+  State& s = GetState();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.exitCode;
+}
+
 bool Application::IsQuitRequested() {
   State& s = GetState();
   std::lock_guard<std::mutex> lock(s.mutex);
@@ -435,12 +493,18 @@ std::optional<std::vector<std::string>> Application::ApplyArguments(const std::v
       continue;
     }
     if (!value) {
-      if (i + 1 >= args.size()) {
+      // A value never starts with "--": "--data-dir --resources" lacks its folder.
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
         Debug::LogError("Application: " + flag + " needs a value");
         ok = false;
         continue;
       }
       value = args[++i];
+    }
+    if (value->empty() || value->rfind("--", 0) == 0) {
+      Debug::LogError("Application: " + flag + " needs a value" + (value->empty() ? ", not an empty one" : ""));
+      ok = false;
+      continue;
     }
     if (flag == "--data-dir") {
       SetPersistentDataPath(*value);
@@ -478,6 +542,7 @@ void Application::Reset() {
   s.targetFrameRate = -1;
   s.openedUrls.clear();
   s.quitRequested = false;
+  s.exitCode = 0;
   s.quitHandler = nullptr;
   s.focused = true;
   s.clipboard.clear();

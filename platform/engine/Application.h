@@ -23,6 +23,9 @@ class Application {
   // The data folder: --data-dir, else $XDG_DATA_HOME/<product>, else ~/.local/share/<product>.
   // Created (mode 0700) on first use. An empty path goes back to the default.
   static std::string persistentDataPath();
+  // Makes the data folder and checks that it takes files; the one-line reason when it does not
+  // (the game cannot keep the player's progress there).
+  static std::optional<std::string> CheckDataFolder();
   static void SetPersistentDataPath(std::filesystem::path folder);
   // Whether a data folder was set (--data-dir, or SetPersistentDataPath) over the default.
   static bool HasDataFolderOverride();
@@ -60,6 +63,11 @@ class Application {
 
   // Marks the quit as asked for and calls the handler the runtime registered.
   static void Quit();
+  // The same, and the process is to end with this status (a failure stays: a later Quit()
+  // does not clear it).
+  static void Quit(int exitCode);
+  // The status asked for by Quit(int); 0 otherwise.
+  static int ExitCode();
   static bool IsQuitRequested();
   static void SetQuitHandler(std::function<void()> handler);
 

@@ -135,11 +135,13 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) con
     std::string_view value;
     if (inlineValue) {
       value = *inlineValue;
-    } else if (i + 1 < args.size()) {
+    } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
       value = args[++i];
     } else {
       return {Outcome::Error, shown + " needs a value " + flag->valueName};
     }
+    // "--out --seed" is a forgotten value, never a file named "--seed".
+    if (value.starts_with("--")) return {Outcome::Error, shown + " needs a value " + flag->valueName};
     if (auto error = flag->apply(value)) return {Outcome::Error, shown + ": " + *error};
   }
   return {Outcome::Run, {}};

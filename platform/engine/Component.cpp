@@ -10,6 +10,12 @@ namespace engine {
 
 Component::~Component() = default;
 
+void Component::Update() { World::Get().NoteEmptyHook(*this, World::Pass::Update); }
+
+void Component::LateUpdate() { World::Get().NoteEmptyHook(*this, World::Pass::LateUpdate); }
+
+void Component::OnGUI(ImmediateGui&) { World::Get().NoteEmptyHook(*this, World::Pass::Gui); }
+
 Transform& Component::transform() const { return gameObject_->transform(); }
 
 const std::string& Component::name() const { return gameObject_->name(); }

@@ -18,6 +18,7 @@
 // interface. An exception from a hook is logged and the frame goes on.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,12 +66,15 @@ class Component : public Object {
  protected:
   Component() = default;
 
+  // The frame hooks' empty defaults tell the engine, the first time they run, that this kind
+  // has nothing for that pass, so the pass leaves the component out from then on. Overrides
+  // never call them.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void OnGUI(ImmediateGui& gui) { (void)gui; }
+  virtual void Update();
+  virtual void LateUpdate();
+  virtual void OnGUI(ImmediateGui& gui);
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool paused) { (void)paused; }
@@ -80,7 +84,12 @@ class Component : public Object {
  private:
   friend class World;
   friend class GameObject;
+  friend class SimulatedComponent;
   GameObject* gameObject_ = nullptr;
+  uint64_t order_ = 0;        // place in the order components were added, from 1
+  uint8_t passesListed_ = 0;  // the frame passes whose lists hold this component (bits)
+  uint8_t passesEmpty_ = 0;   // the frame passes whose hook this kind left empty (bits)
+  bool simulated_ = false;    // a SimulatedComponent
   bool enabled_ = true;
   bool awake_ = false;
   bool enabledDelivered_ = false;  // OnEnable ran and OnDisable has not yet

@@ -4,17 +4,16 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
 #include "engine/AtomicFile.h"
+#include "engine/BoundedFile.h"
 #include "engine/Debug.h"
 #include "engine/WallClock.h"
 
@@ -24,6 +23,8 @@ namespace engine {
 namespace {
 
 constexpr const char* kFileName = "prefs.json";
+// Stored settings are small values; a larger file was not written by us.
+constexpr std::size_t kMaxFileBytes = 4 * BoundedFile::kMiB;
 
 struct State {
   // Recursive: loading logs, and a log listener on this thread may read a setting.
@@ -65,14 +66,12 @@ bool IsStorable(const nlohmann::json& v) {
 nlohmann::json ReadFile(const fs::path& file) {
   std::error_code ec;
   if (!fs::exists(file, ec)) return nlohmann::json::object();
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) {
-    MoveAside(file, "could not be read");
+  const FileReadResult read = BoundedFile::Read(file, kMaxFileBytes);
+  if (!read.ok()) {
+    MoveAside(file, read.reason);
     return nlohmann::json::object();
   }
-  nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+  nlohmann::json doc = nlohmann::json::parse(read.bytes, nullptr, false);
   if (!doc.is_object()) {
     MoveAside(file, "is not a settings object");
     return nlohmann::json::object();

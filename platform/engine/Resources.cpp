@@ -5,17 +5,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <set>
-#include <sstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
+#include "engine/BoundedFile.h"
 #include "engine/Debug.h"
 
 namespace fs = std::filesystem;
@@ -174,13 +173,16 @@ std::optional<fs::path> FileOf(const Lookup& lookup) {
   return lookup.file;
 }
 
+// Content files are small; anything past the cap is a wrong file, not content.
+constexpr std::size_t kMaxTextBytes = 16 * BoundedFile::kMiB;
+
 std::optional<std::string> ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(out).str();
+  FileReadResult read = BoundedFile::Read(file, kMaxTextBytes);
+  if (!read.ok()) {
+    Debug::LogError("Resources: " + file.string() + " " + read.reason);
+    return std::nullopt;
+  }
+  return std::move(read.bytes);
 }
 
 enum class IfMissing { Log, Quiet };
@@ -298,13 +300,13 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
   const Lookup lookup = FindChecked(path, kTextExtensions);
   if (lookup.found == Found::Escapes) return std::nullopt;  // already logged
   if (lookup.found == Found::Yes) {
-    if (auto text = ReadFile(lookup.file)) return text;
-    Debug::LogError("Resources: could not read \"" + Printable(path) + "\"");
-    return std::nullopt;
+    return ReadFile(lookup.file);  // a failure is logged with its reason
   }
   Debug::LogWarning("Resources: no resource at \"" + Printable(path) + "\"");
   return std::nullopt;
 }
+
+bool Resources::IsSafePath(std::string_view path) { return IsSafeRelative(path); }
 
 bool Resources::Exists(std::string_view path) {
   if (!CheckPath(path)) return false;

@@ -23,6 +23,9 @@ class Resources {
   // Paths are relative, '/'-separated, without "..", backslashes or NUL; others are refused
   // with a log line, as is any file whose real location lies outside the root.
 
+  // Whether a path passes that test (no log); for checking names read from tables up front.
+  static bool IsSafePath(std::string_view path);
+
   // The file for a path: as given, then with each extension. No log when absent.
   static std::optional<std::filesystem::path> FindFile(std::string_view path,
                                                        std::span<const std::string_view> extensions);

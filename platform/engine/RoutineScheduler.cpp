@@ -55,11 +55,11 @@ void RoutineScheduler::Stop(const Coroutine& c) {
 void RoutineScheduler::StopAll(const Component& owner) {
   // By index: destroying a routine's frame may start or stop others.
   for (std::size_t i = 0; i < states_.size(); ++i) {
-    auto state = states_[i];
-    if (state->ownerKey == &owner && !state->finished && !state->stopped) {
-      state->stopped = true;
-      Finish(*state);
-    }
+    const RoutineState& seen = *states_[i];
+    if (seen.ownerKey != &owner || seen.finished || seen.stopped) continue;
+    const std::shared_ptr<RoutineState> state = states_[i];
+    state->stopped = true;
+    Finish(*state);
   }
 }
 
@@ -103,13 +103,16 @@ void RoutineScheduler::Tick(Phase phase) {
   // Routines started during this pass were run up to their first wait already.
   const std::size_t count = states_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    auto state = states_[i];
+    // Looked at in place; a reference is taken only where a call could change the list.
+    RoutineState* state = states_[i].get();
     if (state->finished || state->stopped || !state->root) continue;
     if (!state->owner) {  // owner gone without a stop (should not happen): drop quietly
-      state->stopped = true;
-      Finish(*state);
+      const std::shared_ptr<RoutineState> held = states_[i];
+      held->stopped = true;
+      Finish(*held);
       continue;
     }
+    std::shared_ptr<RoutineState> held;
     bool due = false;
     if (phase == Phase::EndOfFrame) {
       due = state->kind == WaitCondition::Kind::EndOfFrame && frame >= state->resumeFrame;
@@ -129,6 +132,7 @@ void RoutineScheduler::Tick(Phase phase) {
           break;
         case WaitCondition::Kind::Until:
           if (frame > state->armedFrame) {
+            held = states_[i];
             try {
               due = !state->condition || state->condition();
             } catch (const std::exception& e) {
@@ -140,7 +144,9 @@ void RoutineScheduler::Tick(Phase phase) {
           break;
       }
     }
-    if (due && !state->stopped) Resume(state);
+    if (!due) continue;
+    if (!held) held = states_[i];
+    if (!held->stopped) Resume(held);
   }
   --ticking_;
   if (ticking_ == 0) Compact();

@@ -3,13 +3,12 @@
 #include "engine/Settings.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/BoundedFile.h"
 #include "engine/Debug.h"
 #include "engine/Resources.h"
 
@@ -95,14 +94,12 @@ void Settings::SetFlag(std::string key, std::string value) {
 }
 
 bool Settings::LoadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Debug::LogError("Settings: cannot read the settings file " + file.string());
+  const FileReadResult read = BoundedFile::Read(file, kMaxFileBytes);
+  if (!read.ok()) {
+    Debug::LogError("Settings: the settings file " + file.string() + " " + read.reason);
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto layer = ParseLayer(text.str(), "the settings file " + file.string());
+  auto layer = ParseLayer(read.bytes, "the settings file " + file.string());
   if (!layer) return false;
   State& s = GetState();
   std::lock_guard<std::mutex> lock(s.mutex);

@@ -2,6 +2,7 @@
 // the defaults in resources "Settings/Defaults.json". Values are never written to the log.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,8 +16,12 @@ class Settings {
 
   // A value given on the command line (--set KEY=VALUE).
   static void SetFlag(std::string key, std::string value);
+  // Larger settings files are refused (a settings file is a few lines).
+  static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
+
   // The settings file (--settings FILE): one JSON object of strings, numbers or booleans.
-  // Replaces an earlier file; a missing or malformed file is logged and false.
+  // Replaces an earlier file; a missing, malformed or too large file, or a folder, is logged
+  // and false.
   static bool LoadFile(const std::filesystem::path& file);
   // "GILDMERE_" + the key upper-cased, other characters than letters and digits as '_'.
   static std::string EnvironmentName(std::string_view key);

@@ -18,7 +18,6 @@ class SimulatedComponent : public Component {
 
  private:
   static void SimulateAll();
-  static void ResetAll();
 };
 
 }  // namespace engine

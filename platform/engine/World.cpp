@@ -104,7 +104,45 @@ void World::KeepAcrossLoads(Object& obj) {
   AddRoot(std::move(owned), *kept_);
 }
 
-void World::Register(Component& c) { registry_.push_back({&c, c.life()}); }
+void World::Register(Component& c) {
+  c.order_ = nextOrder_++;
+  registry_.push_back({&c, c.life()});
+}
+
+void World::List(Component& c) {
+  for (int p = 0; p < kPassCount; ++p) {
+    const auto bit = static_cast<uint8_t>(1u << p);
+    if ((c.passesListed_ & bit) != 0) continue;
+    const bool has = static_cast<Pass>(p) == Pass::Simulate ? c.simulated_ : (c.passesEmpty_ & bit) == 0;
+    if (!has) continue;
+    c.passesListed_ |= bit;
+    PassList& list = passes_[p];
+    Listed entry{c.order_, &c, c.life()};
+    if (list.entries.empty() || list.entries.back().order < c.order_) {
+      list.entries.push_back(std::move(entry));
+      continue;
+    }
+    // Re-enabled after it left the list: back to its place in the order.
+    auto at = std::lower_bound(list.entries.begin(), list.entries.end(), c.order_,
+                               [](const Listed& e, uint64_t order) { return e.order < order; });
+    list.entries.insert(at, std::move(entry));
+    ++list.inserts;
+  }
+}
+
+void World::NoteEmptyHook(Component& c, Pass pass) {
+  const int p = static_cast<int>(pass);
+  const auto bit = static_cast<uint8_t>(1u << p);
+  if ((c.passesEmpty_ & bit) != 0) return;
+  c.passesEmpty_ |= bit;
+  if ((c.passesListed_ & bit) != 0) ++passes_[p].stale;
+}
+
+void World::NoteLeaving(Component& c) {
+  for (int p = 0; p < kPassCount; ++p) {
+    if ((c.passesListed_ & (1u << p)) != 0) ++passes_[p].stale;
+  }
+}
 
 void World::Reconcile(Component& c) {
   if (!c.alive() || c.destroying_) return;
@@ -119,10 +157,12 @@ void World::Reconcile(Component& c) {
   const bool want = c.awake_ && c.enabled_ && go.activeInHierarchy_ && !go.destroying_;
   if (want && !c.enabledDelivered_) {
     c.enabledDelivered_ = true;
+    List(c);
     if (!c.started_) pendingStart_.push_back(self);
     Guard([&] { c.OnEnable(); });
   } else if (!want && c.enabledDelivered_) {
     c.enabledDelivered_ = false;
+    NoteLeaving(c);
     Guard([&] { c.OnDisable(); });
   }
 }
@@ -141,6 +181,11 @@ void World::RefreshActive(GameObject& go) {
   for (auto& h : changed) {
     if (!h) continue;
     GameObject& o = *h;
+    // Most objects in a tree hold only their transform, which takes no hooks.
+    if (o.components_.size() == 1) {
+      if (!o.activeInHierarchy_) RoutineScheduler::Get().StopAll(*o.components_.front());
+      continue;
+    }
     auto components = ComponentsOf(o);
     if (!o.activeInHierarchy_) {
       for (auto& c : components) {
@@ -193,6 +238,7 @@ void World::DestroyGameObject(GameObject& go) {
     RoutineScheduler::Get().StopAll(c);
     if (c.enabledDelivered_) {
       c.enabledDelivered_ = false;
+      NoteLeaving(c);
       Guard([&] { c.OnDisable(); });
     }
   }
@@ -214,6 +260,7 @@ void World::DestroyGameObject(GameObject& go) {
 void World::MarkDead(GameObject& go) {
   go.life_->alive = false;
   for (auto& c : go.components_) c->life_->alive = false;
+  World::Get().registryDead_ += go.components_.size();
   for (auto& child : go.children_) MarkDead(*child);
 }
 
@@ -223,6 +270,7 @@ void World::DestroyComponent(Component& c) {
   RoutineScheduler::Get().StopAll(c);
   if (c.enabledDelivered_) {
     c.enabledDelivered_ = false;
+    NoteLeaving(c);
     Guard([&] { c.OnDisable(); });
   }
   if (self && c.awake_ && !c.destroyDelivered_) {
@@ -231,6 +279,7 @@ void World::DestroyComponent(Component& c) {
   }
   if (!self) return;
   c.life_->alive = false;
+  ++registryDead_;
   auto& list = c.gameObject_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
   if (it != list.end()) list.erase(it);
@@ -247,44 +296,68 @@ void World::RunStarts() {
   }
 }
 
+template <class Call>
+void World::RunPass(Pass pass, Call&& call) {
+  // Components added during the pass join from the next one. Hooks may enable, disable or
+  // destroy anything, so each step finds its place again by order when entries were put
+  // in before it, and checks the component at the moment it comes to it.
+  PassList& list = passes_[static_cast<int>(pass)];
+  const uint64_t limit = nextOrder_;
+  uint64_t inserts = list.inserts;
+  uint64_t next = 0;
+  for (std::size_t i = 0;;) {
+    if (list.inserts != inserts) {
+      inserts = list.inserts;
+      i = static_cast<std::size_t>(
+          std::lower_bound(list.entries.begin(), list.entries.end(), next,
+                           [](const Listed& e, uint64_t order) { return e.order < order; }) -
+          list.entries.begin());
+    }
+    if (i >= list.entries.size()) break;
+    const Listed& entry = list.entries[i++];
+    if (entry.order >= limit) break;
+    next = entry.order + 1;
+    if (!entry.life->alive) continue;
+    Component* c = entry.component;
+    const bool due = pass == Pass::Simulate ? c->isActiveAndEnabled()
+                                            : c->started_ && c->enabledDelivered_;
+    if (due) Guard([&] { call(*c); });
+  }
+}
+
 void World::Broadcast(Hook hook) {
-  // Components added during the pass join from the next one.
+  if (hook == Hook::Update) {
+    RunPass(Pass::Update, [](Component& c) { c.Update(); });
+    return;
+  }
+  if (hook == Hook::LateUpdate) {
+    RunPass(Pass::LateUpdate, [](Component& c) { c.LateUpdate(); });
+    return;
+  }
+  // The application events are rare: they go through the whole registry.
   const std::size_t count = registry_.size();
   for (std::size_t i = 0; i < count; ++i) {
     if (!registry_[i].life->alive) continue;
     Component* c = registry_[i].component;
-    switch (hook) {
-      case Hook::Update:
-        if (c->started_ && c->enabledDelivered_) Guard([&] { c->Update(); });
-        break;
-      case Hook::LateUpdate:
-        if (c->started_ && c->enabledDelivered_) Guard([&] { c->LateUpdate(); });
-        break;
-      default: {
-        if (!c->awake_ || c->destroying_ || !c->gameObject_->activeInHierarchy_) break;
-        Guard([&] {
-          switch (hook) {
-            case Hook::Pause: c->OnApplicationPause(true); break;
-            case Hook::Resume: c->OnApplicationPause(false); break;
-            case Hook::FocusGained: c->OnApplicationFocus(true); break;
-            case Hook::FocusLost: c->OnApplicationFocus(false); break;
-            case Hook::Quit: c->OnApplicationQuit(); break;
-            default: break;
-          }
-        });
+    if (!c->awake_ || c->destroying_ || !c->gameObject_->activeInHierarchy_) continue;
+    Guard([&] {
+      switch (hook) {
+        case Hook::Pause: c->OnApplicationPause(true); break;
+        case Hook::Resume: c->OnApplicationPause(false); break;
+        case Hook::FocusGained: c->OnApplicationFocus(true); break;
+        case Hook::FocusLost: c->OnApplicationFocus(false); break;
+        case Hook::Quit: c->OnApplicationQuit(); break;
+        default: break;
       }
-    }
+    });
   }
 }
 
 void World::BroadcastGui(ImmediateGui& gui) {
-  const std::size_t count = registry_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!registry_[i].life->alive) continue;
-    Component* c = registry_[i].component;
-    if (c->started_ && c->enabledDelivered_) Guard([&] { c->OnGUI(gui); });
-  }
+  RunPass(Pass::Gui, [&gui](Component& c) { c.OnGUI(gui); });
 }
+
+void World::RunSimulation(void (*simulate)(Component&)) { RunPass(Pass::Simulate, simulate); }
 
 void World::RunDeferredDestroys() {
   // Destroys asked for by OnDestroy hooks are done in the same step.
@@ -298,7 +371,27 @@ void World::RunDeferredDestroys() {
 }
 
 void World::Compact() {
-  std::erase_if(registry_, [](const Entry& e) { return !e.life->alive; });
+  // Left-over entries only cost a check when a pass comes to them, so each list is swept once a
+  // good share of it is stale: the sweeps cost a constant per component that left.
+  auto due = [](std::size_t stale, std::size_t size) { return stale > 0 && stale * 4 >= size; };
+  if (due(registryDead_, registry_.size())) {
+    registryDead_ = 0;
+    std::erase_if(registry_, [](const Entry& e) { return !e.life->alive; });
+  }
+  for (int p = 0; p < kPassCount; ++p) {
+    PassList& list = passes_[p];
+    if (!due(list.stale, list.entries.size())) continue;
+    list.stale = 0;
+    const auto bit = static_cast<uint8_t>(1u << p);
+    std::erase_if(list.entries, [bit](const Listed& e) {
+      if (!e.life->alive) return true;
+      Component& c = *e.component;
+      if (c.enabledDelivered_ && (c.passesEmpty_ & bit) == 0) return false;
+      c.passesListed_ &= static_cast<uint8_t>(~bit);
+      return true;
+    });
+    ++list.inserts;
+  }
 }
 
 void World::DestroyAll() {
@@ -318,6 +411,12 @@ void World::Clear() {
   auto scenes = std::move(scenes_);
   scenes_.clear();
   registry_.clear();
+  for (PassList& list : passes_) {
+    list.entries.clear();
+    list.stale = 0;
+    ++list.inserts;
+  }
+  registryDead_ = 0;
   pendingStart_.clear();
   destroyQueue_.clear();
   // Fresh scenes first: destructors that create objects must find somewhere to put them.

@@ -1,8 +1,15 @@
 // Engine-internal: the loaded scenes, the registry of components the frame loop steps, and the
 // lifecycle rules (wake, enable, disable, destroy). Game code uses GameObject, Component,
 // SceneManager and Runtime instead.
+//
+// Each frame pass (Update, LateUpdate, OnGUI, the simulation step) walks a list of its own,
+// holding only the enabled components whose kind has that hook, in the order they were added.
+// A component joins the lists when it is enabled; disabled, destroyed and empty-hooked ones are
+// skipped, and swept out at the end of a frame once they are a good share of a list. So a frame
+// costs what the components with work cost.
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
@@ -51,8 +58,16 @@ class World {
   void Broadcast(Hook hook);
   // OnGUI to every started, enabled component on an active object.
   void BroadcastGui(ImmediateGui& gui);
+  // Simulate to every enabled SimulatedComponent on an active object; `simulate` makes the call.
+  void RunSimulation(void (*simulate)(Component&));
   void RunDeferredDestroys();
+  // End of frame: sweeps stale entries out of the pass lists and the registry when due.
   void Compact();
+
+  // The frame passes with lists of their own.
+  enum class Pass : uint8_t { Update, LateUpdate, Gui, Simulate };
+  // Called by the hook's empty default: the component's kind has nothing for this pass.
+  void NoteEmptyHook(Component& c, Pass pass);
 
   // Destroys every object with hooks (at exit), or drops everything silently (reset).
   void DestroyAll();
@@ -76,6 +91,23 @@ class World {
     Component* component = nullptr;
     std::shared_ptr<const ObjectLife> life;
   };
+  struct Listed {
+    uint64_t order = 0;
+    Component* component = nullptr;
+    std::shared_ptr<const ObjectLife> life;
+  };
+  struct PassList {
+    std::vector<Listed> entries;  // ascending order
+    uint64_t inserts = 0;         // insertions before the end, which move entries along
+    std::size_t stale = 0;        // entries of components that left or whose hook is empty
+  };
+  static constexpr int kPassCount = 4;
+  // Puts a newly enabled component on the lists of the passes its kind may have.
+  void List(Component& c);
+  // A listed component was disabled or is being destroyed: its entries go stale.
+  void NoteLeaving(Component& c);
+  template <class Call>
+  void RunPass(Pass pass, Call&& call);
   void DestroyGameObject(GameObject& go);
   void DestroyComponent(Component& c);
   static void MarkDead(GameObject& go);
@@ -85,6 +117,9 @@ class World {
   Scene* active_ = nullptr;
   Scene* kept_ = nullptr;
   std::vector<Entry> registry_;
+  PassList passes_[kPassCount];
+  uint64_t nextOrder_ = 1;
+  std::size_t registryDead_ = 0;  // destroyed components still in the registry
   std::vector<Handle<Component>> pendingStart_;
   std::vector<Handle<Object>> destroyQueue_;
   bool clearing_ = false;

@@ -3,12 +3,11 @@
 
 #include <openssl/evp.h>
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <system_error>
 #include <utility>
 
+#include "engine/BoundedFile.h"
 #include "net/CurlTransfer.h"
 #include "net/FileDownload.h"
 
@@ -28,12 +27,13 @@ std::string Sha256Hex(std::string_view text) {
   return out;
 }
 
+// A picture for a profile or an offer; a larger cache file is not one of ours.
+constexpr std::size_t kMaxImageBytes = 16 * engine::BoundedFile::kMiB;
+
 std::optional<std::string> ReadWhole(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+  engine::FileReadResult read = engine::BoundedFile::Read(path, kMaxImageBytes);
+  if (!read.ok()) return std::nullopt;
+  return std::move(read.bytes);
 }
 
 ImageResult FromResponse(HttpResponse&& response, ImageSource source) {

@@ -8,22 +8,22 @@
 #include <lua.hpp>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <utility>
 
+#include "engine/BoundedFile.h"
 #include "engine/Debug.h"
 
 namespace script {
 namespace {
 
+// A module is a script of some pages; a larger file is refused as unreadable.
+constexpr std::size_t kMaxModuleBytes = 4 * engine::BoundedFile::kMiB;
+
 std::optional<std::string> ReadWhole(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) return std::nullopt;
-  return text;
+  engine::FileReadResult read = engine::BoundedFile::Read(path, kMaxModuleBytes);
+  if (!read.ok()) return std::nullopt;
+  return std::move(read.bytes);
 }
 
 // A C++ failure inside a protected body, turned into a Lua error once the C++ scope is left.

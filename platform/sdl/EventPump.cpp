@@ -59,8 +59,12 @@ engine::KeyCode EventPump::KeyFor(SDL_Keycode key) {
   return engine::KeyCode::None;
 }
 
-void EventPump::Handle(const SDL_Event& event, int screenHeight) {
+bool EventPump::Handle(const SDL_Event& event, int screenHeight) {
   switch (event.type) {
+    case SDL_WINDOWEVENT:
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      return true;
     case SDL_QUIT:
       engine::Application::Quit();
       break;
@@ -115,11 +119,14 @@ void EventPump::Handle(const SDL_Event& event, int screenHeight) {
     default:
       break;
   }
+  return false;
 }
 
-void EventPump::Pump(int screenHeight) {
+bool EventPump::Pump(int screenHeight) {
+  bool redraw = false;
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) Handle(event, screenHeight);
+  while (SDL_PollEvent(&event) != 0) redraw = Handle(event, screenHeight) || redraw;
+  return redraw;
 }
 
 }  // namespace sdl

@@ -15,9 +15,10 @@ namespace sdl {
 class EventPump {
  public:
   // Takes every waiting event. Positions are renderer pixels of a screen `screenHeight` tall.
-  static void Pump(int screenHeight);
-  // One event.
-  static void Handle(const SDL_Event& event, int screenHeight);
+  // True when the window's picture was lost or resized and must be drawn again.
+  static bool Pump(int screenHeight);
+  // One event; true when it asks for the window to be drawn again.
+  static bool Handle(const SDL_Event& event, int screenHeight);
   // The engine key for an SDL key, or KeyCode::None.
   static engine::KeyCode KeyFor(SDL_Keycode key);
 };

@@ -180,12 +180,16 @@ std::vector<TextRun> FontSet::Runs(const std::vector<TextSpan>& line) {
 
 float FontSet::Advance(char32_t c, FontWeight weight, float size) {
   TTF_Font* font = Get(FaceFor(c, FontFace::Arabic), weight, PixelSize(size));
-  int advance = 0;
-  if (font == nullptr ||
-      TTF_GlyphMetrics32(font, static_cast<Uint32>(c), nullptr, nullptr, nullptr, nullptr, &advance) != 0) {
-    return 0.0f;
+  if (font == nullptr) return 0.0f;
+  // Layout asks for the same letters every frame; loading a glyph runs the font's hinting.
+  const auto [it, added] = advances_.try_emplace({font, c}, 0.0f);
+  if (added) {
+    int advance = 0;
+    if (TTF_GlyphMetrics32(font, static_cast<Uint32>(c), nullptr, nullptr, nullptr, nullptr, &advance) == 0) {
+      it->second = static_cast<float>(advance);
+    }
   }
-  return static_cast<float>(advance);
+  return it->second;
 }
 
 float FontSet::LineSkip(FontWeight weight, float size) {

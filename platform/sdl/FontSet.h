@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "sdl/SdlHandles.h"
@@ -63,6 +64,7 @@ class FontSet {
   std::shared_ptr<SdlLibraries> libraries_;
   FontFiles files_;
   std::map<std::tuple<FontFace, FontWeight, int>, FontPtr> open_;
+  std::map<std::pair<TTF_Font*, char32_t>, float> advances_;  // open fonts stay open
 };
 
 }  // namespace sdl

@@ -62,10 +62,11 @@ std::unique_ptr<FrontEnd> FrontEnd::Start(const FrontEndOptions& options) {
   }
 
   if (fe->target_) {
-    fe->sprites_ = std::make_unique<SpriteTextures>(fe->target_->renderer(), fe->fonts_.get());
+    fe->list_ = std::make_unique<DrawList>(fe->target_->renderer());
+    fe->sprites_ = std::make_unique<SpriteTextures>(*fe->list_, fe->fonts_.get());
     if (fe->fonts_) fe->text_ = std::make_unique<TextPainter>(*fe->fonts_);
-    fe->scene_ = std::make_unique<SceneDrawer>(fe->target_->renderer(), *fe->sprites_);
-    fe->ui_ = std::make_unique<UiDrawer>(fe->target_->renderer(), *fe->sprites_, fe->fonts_.get(), fe->text_.get());
+    fe->scene_ = std::make_unique<SceneDrawer>(*fe->list_, *fe->sprites_);
+    fe->ui_ = std::make_unique<UiDrawer>(*fe->list_, *fe->sprites_, fe->fonts_.get(), fe->text_.get());
     if (fe->text_) {
       fe->guiFrame_ = std::make_shared<GuiFrame>();
       auto gui = std::make_unique<ScreenGui>(*fe->fonts_, *fe->text_, fe->guiFrame_, width, height);
@@ -93,19 +94,35 @@ void FrontEnd::OnFrameStart() {
 void FrontEnd::FrameStart() {
   // Offscreen frames are drawn once, at the end; a window shows every one.
   if (presentation_ != Presentation::Window) return;
-  EventPump::Pump(target_->height());
-  DrawFrame();
+  const bool lost = EventPump::Pump(target_->height());
+  Record();
+  // An unchanged picture is left on the screen: a still menu then costs next to nothing.
+  if (!lost && keptInARow_ < kMostFramesKept && list_->SameAsPlayed()) {
+    list_->Drop();
+    ++keptInARow_;
+    ++framesKept_;
+    return;
+  }
+  keptInARow_ = 0;
+  ++framesShown_;
+  list_->Play();
+  target_->Present();
+}
+
+void FrontEnd::Record() {
+  const SceneScan scan = SceneScan::Collect();
+  scene_->Draw(scan, target_->width(), target_->height());
+  ui_->Draw(scan, target_->width(), target_->height());
+  if (guiFrame_ && text_) GuiDrawer::Draw(*list_, *text_, *guiFrame_);
+  if (text_) text_->EndFrame();
+  if (audio_) audio_->Sync(scan.audioSources);
 }
 
 void FrontEnd::DrawFrame() {
   if (!target_) return;
-  const SceneScan scan = SceneScan::Collect();
-  scene_->Draw(scan, target_->width(), target_->height());
-  ui_->Draw(scan, target_->width(), target_->height());
-  if (guiFrame_ && text_) GuiDrawer::Draw(target_->renderer(), *text_, *guiFrame_);
+  Record();
+  list_->Play();
   target_->Present();
-  if (text_) text_->EndFrame();
-  if (audio_) audio_->Sync(scan.audioSources);
 }
 
 bool FrontEnd::Finish() {

@@ -11,6 +11,7 @@
 //   frontEnd->Finish();  // writes the screenshot in offscreen mode
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "engine/ImmediateGui.h"
 #include "engine/ui/ITextMeasurer.h"
 #include "sdl/AudioMirror.h"
+#include "sdl/DrawList.h"
 #include "sdl/FontSet.h"
 #include "sdl/GuiFrame.h"
 #include "sdl/MixerAudio.h"
@@ -59,6 +61,12 @@ class FrontEnd {
 
   // Draws the current state (window: and shows it). Headless: nothing.
   void DrawFrame();
+  // A window frame whose drawing calls are those of the frame on the screen is not drawn again,
+  // unless the window lost its picture or this many frames went by.
+  static constexpr int kMostFramesKept = 60;
+  // Window frames drawn and shown, and those left as they were (nothing had changed).
+  int64_t framesShown() const { return framesShown_; }
+  int64_t framesKept() const { return framesKept_; }
   // Offscreen with a screenshot path: draws the last frame and writes it; false (logged) when
   // that failed. True otherwise.
   bool Finish();
@@ -75,6 +83,8 @@ class FrontEnd {
  private:
   static void OnFrameStart();
   void FrameStart();
+  // Records the frame's drawing calls.
+  void Record();
 
   Presentation presentation_ = Presentation::Headless;
   std::string notice_;
@@ -87,6 +97,10 @@ class FrontEnd {
   std::unique_ptr<MixerAudio> mixer_;
   std::unique_ptr<AudioMirror> audio_;
   std::unique_ptr<RenderTarget> target_;
+  std::unique_ptr<DrawList> list_;
+  int64_t framesShown_ = 0;
+  int64_t framesKept_ = 0;
+  int keptInARow_ = 0;
   std::unique_ptr<SpriteTextures> sprites_;
   std::unique_ptr<TextPainter> text_;
   std::unique_ptr<SceneDrawer> scene_;

@@ -5,20 +5,20 @@
 
 namespace sdl {
 
-void GuiDrawer::Draw(SDL_Renderer* renderer, TextPainter& text, const GuiFrame& frame) {
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+void GuiDrawer::Draw(DrawList& list, TextPainter& text, const GuiFrame& frame) {
+  list.SetDrawBlendMode(SDL_BLENDMODE_BLEND);
   for (const GuiCommand& command : frame.commands) {
     if (const auto* fill = std::get_if<GuiFill>(&command)) {
       const SDL_FRect& r = fill->rect;
       const Corners corners{{{r.x, r.y + r.h}, {r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}}};
-      QuadPainter::Draw(renderer, nullptr, corners, fill->colour);
+      QuadPainter::Draw(list, nullptr, corners, fill->colour);
     } else if (const auto* line = std::get_if<GuiText>(&command)) {
-      text.Draw(renderer, line->line, line->x, line->baseline, 1.0f, 1.0f);
+      text.Draw(list, line->line, line->x, line->baseline, 1.0f, 1.0f);
     } else if (const auto* clip = std::get_if<GuiClip>(&command)) {
-      SDL_RenderSetClipRect(renderer, clip->rect ? &*clip->rect : nullptr);
+      list.SetClipRect(clip->rect ? &*clip->rect : nullptr);
     }
   }
-  SDL_RenderSetClipRect(renderer, nullptr);
+  list.SetClipRect(nullptr);
 }
 
 }  // namespace sdl

@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "sdl/DrawList.h"
 #include "sdl/GuiFrame.h"
 #include "sdl/TextPainter.h"
 
@@ -10,7 +11,7 @@ namespace sdl {
 
 class GuiDrawer {
  public:
-  static void Draw(SDL_Renderer* renderer, TextPainter& text, const GuiFrame& frame);
+  static void Draw(DrawList& list, TextPainter& text, const GuiFrame& frame);
 };
 
 }  // namespace sdl

@@ -13,17 +13,17 @@ bool QuadPainter::Drawable(std::span<const SDL_FPoint> points) {
   });
 }
 
-void QuadPainter::Draw(SDL_Renderer* renderer, SDL_Texture* texture, const Corners& c,
+void QuadPainter::Draw(DrawList& list, SDL_Texture* texture, const Corners& c,
                        SDL_Color colour, TextureArea a) {
   if (colour.a == 0 || !Drawable(c)) return;
   const std::array<SDL_FPoint, 4> uv{{{a.u0, a.v1}, {a.u0, a.v0}, {a.u1, a.v0}, {a.u1, a.v1}}};
   std::array<SDL_Vertex, 4> v{};
   for (std::size_t i = 0; i < 4; ++i) v[i] = SDL_Vertex{c[i], colour, uv[i]};
   constexpr std::array<int, 6> kIndices{0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer, texture, v.data(), 4, kIndices.data(), 6);
+  list.Geometry(texture, v, kIndices);
 }
 
-void QuadPainter::DrawFan(SDL_Renderer* renderer, SDL_Texture* texture,
+void QuadPainter::DrawFan(DrawList& list, SDL_Texture* texture,
                           std::span<const SDL_FPoint> points, std::span<const SDL_FPoint> uvs,
                           SDL_Color colour) {
   if (colour.a == 0 || points.size() < 3 || uvs.size() != points.size() || !Drawable(points)) return;
@@ -34,8 +34,7 @@ void QuadPainter::DrawFan(SDL_Renderer* renderer, SDL_Texture* texture,
   for (std::size_t i = 1; i + 1 < points.size(); ++i) {
     indices.insert(indices.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
   }
-  SDL_RenderGeometry(renderer, texture, v.data(), static_cast<int>(v.size()), indices.data(),
-                     static_cast<int>(indices.size()));
+  list.Geometry(texture, v, indices);
 }
 
 SDL_Rect QuadPainter::Bounds(const Corners& c, int width, int height) {

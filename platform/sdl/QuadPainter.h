@@ -8,6 +8,7 @@
 #include <SDL2/SDL.h>
 
 #include "engine/Color.h"
+#include "sdl/DrawList.h"
 
 namespace sdl {
 
@@ -25,10 +26,10 @@ struct TextureArea {
 class QuadPainter {
  public:
   // A null texture draws the colour alone.
-  static void Draw(SDL_Renderer* renderer, SDL_Texture* texture, const Corners& corners,
+  static void Draw(DrawList& list, SDL_Texture* texture, const Corners& corners,
                    SDL_Color colour, TextureArea area = {});
   // A fan of triangles from the first point (a convex outline), one colour, for radial fills.
-  static void DrawFan(SDL_Renderer* renderer, SDL_Texture* texture, std::span<const SDL_FPoint> points,
+  static void DrawFan(DrawList& list, SDL_Texture* texture, std::span<const SDL_FPoint> points,
                       std::span<const SDL_FPoint> uvs, SDL_Color colour);
   // The box holding the corners, clipped to a width x height target; empty when outside.
   static SDL_Rect Bounds(const Corners& corners, int width, int height);

@@ -52,16 +52,16 @@ bool MaskApplies(const engine::SpriteMask& mask, const Drawn& item) {
   return back < value && value <= front;
 }
 
-void FillNoBlend(SDL_Renderer* r, const SDL_Rect& area, SDL_Color c) {
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-  SDL_RenderFillRect(r, &area);
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+void FillNoBlend(DrawList& list, const SDL_Rect& area, SDL_Color c) {
+  list.SetDrawBlendMode(SDL_BLENDMODE_NONE);
+  list.SetDrawColor(c);
+  list.FillRect(area);
+  list.SetDrawBlendMode(SDL_BLENDMODE_BLEND);
 }
 
-void CopyWith(SDL_Renderer* r, SDL_Texture* t, SDL_BlendMode mode, const SDL_Rect& area) {
-  SDL_SetTextureBlendMode(t, mode);
-  SDL_RenderCopy(r, t, &area, &area);
+void CopyWith(DrawList& list, SDL_Texture* t, SDL_BlendMode mode, const SDL_Rect& area) {
+  list.SetTextureBlendMode(t, mode);
+  list.Copy(t, area, area);
 }
 
 }  // namespace
@@ -87,14 +87,14 @@ Corners SceneDrawer::SpriteCorners(const engine::Camera& camera, const engine::T
 void SceneDrawer::Draw(const SceneScan& scan, int width, int height) {
   width_ = width;
   height_ = height;
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
-  SDL_RenderClear(renderer_);
+  list_.SetDrawBlendMode(SDL_BLENDMODE_BLEND);
+  list_.SetDrawColor(kBackground);
+  list_.Clear();
   std::vector<engine::Camera*> cameras = engine::Camera::allCameras();
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const engine::Camera* a, const engine::Camera* b) { return a->depth() < b->depth(); });
   for (const engine::Camera* camera : cameras) DrawCamera(*camera, scan);
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  list_.SetClipRect(nullptr);
 }
 
 void SceneDrawer::DrawCamera(const engine::Camera& camera, const SceneScan& scan) {
@@ -105,7 +105,7 @@ void SceneDrawer::DrawCamera(const engine::Camera& camera, const SceneScan& scan
   const int y1 = static_cast<int>(std::lround(std::clamp(r.y + r.height, 0.0f, 1.0f) * height_));
   clip_ = {x0, height_ - y1, x1 - x0, y1 - y0};
   if (clip_.w <= 0 || clip_.h <= 0) return;
-  SDL_RenderSetClipRect(renderer_, &clip_);
+  list_.SetClipRect(&clip_);
 
   std::vector<const Drawn*> run;
   auto interactionOf = [](const Drawn& d) {
@@ -164,7 +164,7 @@ void SceneDrawer::DrawSprite(const engine::Camera& camera, const engine::SpriteR
   TextureArea area;
   if (sprite.flipX()) std::swap(area.u0, area.u1);
   if (sprite.flipY()) std::swap(area.v0, area.v1);
-  QuadPainter::Draw(renderer_, picture->texture, corners, colour, area);
+  QuadPainter::Draw(list_, picture->texture, corners, colour, area);
 }
 
 void SceneDrawer::DrawMaskShape(const engine::Camera& camera, const engine::SpriteMask& mask, Paint paint) {
@@ -172,7 +172,7 @@ void SceneDrawer::DrawMaskShape(const engine::Camera& camera, const engine::Spri
       paint == Paint::White ? sprites_.GetWhite(*mask.sprite()) : sprites_.Get(*mask.sprite());
   if (picture == nullptr) return;
   const SDL_Color colour = paint == Paint::White ? SDL_Color{255, 255, 255, 255} : SDL_Color{0, 0, 0, 255};
-  QuadPainter::Draw(renderer_, picture->texture, SpriteCorners(camera, mask.transform(), *picture, height_), colour);
+  QuadPainter::Draw(list_, picture->texture, SpriteCorners(camera, mask.transform(), *picture, height_), colour);
 }
 
 void SceneDrawer::DrawTiles(const engine::Camera& camera, const engine::Tilemap& tiles) {
@@ -197,7 +197,7 @@ void SceneDrawer::DrawTiles(const engine::Camera& camera, const engine::Tilemap&
                                                 ll + engine::Vector3(cellSize.x, 0, 0)}};
     Corners corners{};
     for (std::size_t i = 0; i < 4; ++i) corners[i] = ToPixels(camera, t.TransformPoint(local[i]));
-    QuadPainter::Draw(renderer_, picture->texture, corners, colour);
+    QuadPainter::Draw(list_, picture->texture, corners, colour);
   }
 }
 
@@ -216,7 +216,7 @@ void SceneDrawer::DrawSparks(const engine::Camera& camera, const engine::Particl
     const float s = kSparkUnits / 2;
     const Corners corners{ToPixels(camera, at + engine::Vector3(-s, -s, 0)), ToPixels(camera, at + engine::Vector3(-s, s, 0)),
                           ToPixels(camera, at + engine::Vector3(s, s, 0)), ToPixels(camera, at + engine::Vector3(s, -s, 0))};
-    QuadPainter::Draw(renderer_, nullptr, corners, colour);
+    QuadPainter::Draw(list_, nullptr, corners, colour);
   }
 }
 
@@ -225,7 +225,8 @@ SDL_Texture* SceneDrawer::Scratch(TexturePtr& texture) {
   int h = 0;
   if (texture) SDL_QueryTexture(texture.get(), nullptr, nullptr, &w, &h);
   if (!texture || w != width_ || h != height_) {
-    texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_));
+    texture.reset(SDL_CreateTexture(list_.renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_));
+    list_.NoteTextureChange();
   }
   return texture.get();
 }
@@ -267,9 +268,9 @@ void SceneDrawer::DrawMasked(const engine::Camera& camera, const std::vector<con
   SDL_Texture* drop = keepInside ? outside : inside;
 
   auto into = [&](SDL_Texture* target, SDL_Color background) {
-    SDL_SetRenderTarget(renderer_, target);
-    SDL_RenderSetClipRect(renderer_, &cut);
-    FillNoBlend(renderer_, cut, background);
+    list_.SetTarget(target);
+    list_.SetClipRect(&cut);
+    FillNoBlend(list_, cut, background);
   };
   into(inside, {0, 0, 0, 255});
   for (const engine::SpriteMask* mask : masks) DrawMaskShape(camera, *mask, Paint::White);
@@ -277,15 +278,15 @@ void SceneDrawer::DrawMasked(const engine::Camera& camera, const std::vector<con
   for (const engine::SpriteMask* mask : masks) DrawMaskShape(camera, *mask, Paint::Silhouette);
   into(colour, {0, 0, 0, 255});
   for (const Drawn* item : run) DrawItem(camera, *item, Paint::Normal);
-  CopyWith(renderer_, keep, SDL_BLENDMODE_MOD, cut);
+  CopyWith(list_, keep, SDL_BLENDMODE_MOD, cut);
   into(cover, {255, 255, 255, 255});
   for (const Drawn* item : run) DrawItem(camera, *item, Paint::Silhouette);
-  CopyWith(renderer_, drop, SDL_BLENDMODE_ADD, cut);
+  CopyWith(list_, drop, SDL_BLENDMODE_ADD, cut);
 
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_RenderSetClipRect(renderer_, &clip_);
-  CopyWith(renderer_, cover, SDL_BLENDMODE_MOD, cut);
-  CopyWith(renderer_, colour, SDL_BLENDMODE_ADD, cut);
+  list_.SetTarget(nullptr);
+  list_.SetClipRect(&clip_);
+  CopyWith(list_, cover, SDL_BLENDMODE_MOD, cut);
+  CopyWith(list_, colour, SDL_BLENDMODE_ADD, cut);
 }
 
 }  // namespace sdl

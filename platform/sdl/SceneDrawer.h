@@ -8,6 +8,7 @@
 #include <SDL2/SDL.h>
 
 #include "engine/Camera.h"
+#include "sdl/DrawList.h"
 #include "sdl/QuadPainter.h"
 #include "sdl/SceneScan.h"
 #include "sdl/SdlHandles.h"
@@ -21,7 +22,7 @@ class SceneDrawer {
   static constexpr float kPixelsPerUnit = 100.0f;
   static constexpr float kPlaceholderUnits = 0.76f;
 
-  SceneDrawer(SDL_Renderer* renderer, SpriteTextures& sprites) : renderer_(renderer), sprites_(sprites) {}
+  SceneDrawer(DrawList& list, SpriteTextures& sprites) : list_(list), sprites_(sprites) {}
 
   // The target is width x height pixels, the engine's screen.
   void Draw(const SceneScan& scan, int width, int height);
@@ -47,7 +48,7 @@ class SceneDrawer {
   SDL_Texture* Scratch(TexturePtr& texture);
   SDL_FPoint ToPixels(const engine::Camera& camera, engine::Vector3 world) const;
 
-  SDL_Renderer* renderer_;
+  DrawList& list_;
   SpriteTextures& sprites_;
   int width_ = 0;
   int height_ = 0;

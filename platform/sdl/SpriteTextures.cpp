@@ -48,7 +48,8 @@ const SpritePicture* SpriteTextures::Find(const engine::SpriteRef& sprite, Tone 
     SDL_UnlockSurface(surface.get());
   }
   if (surface) {
-    entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+    entry.texture.reset(SDL_CreateTextureFromSurface(list_.renderer(), surface.get()));
+    list_.NoteTextureChange();
     if (!entry.texture) {
       engine::Debug::LogError("Front end: no texture for sprite " + sprite.name + ": " + SDL_GetError());
     } else {

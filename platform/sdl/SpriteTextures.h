@@ -8,6 +8,7 @@
 #include <SDL2/SDL.h>
 
 #include "engine/SpriteRef.h"
+#include "sdl/DrawList.h"
 #include "sdl/FontSet.h"
 #include "sdl/PlaceholderArt.h"
 #include "sdl/SdlHandles.h"
@@ -27,7 +28,7 @@ class SpriteTextures {
   static constexpr int kPlaceholderSize = 128;
 
   // fonts may be null: placeholders then have no initials. Must go before the renderer does.
-  SpriteTextures(SDL_Renderer* renderer, FontSet* fonts) : renderer_(renderer), fonts_(fonts) {}
+  SpriteTextures(DrawList& list, FontSet* fonts) : list_(list), fonts_(fonts) {}
 
   // Null only when not even a placeholder could be made (logged).
   const SpritePicture* Get(const engine::SpriteRef& sprite);
@@ -40,7 +41,7 @@ class SpriteTextures {
   // Only the drawn tone reports a file that does not read.
   SurfacePtr Load(const engine::SpriteRef& sprite, Tone tone, bool& placeholder);
 
-  SDL_Renderer* renderer_;
+  DrawList& list_;
   FontSet* fonts_;
   struct Entry {
     TexturePtr texture;

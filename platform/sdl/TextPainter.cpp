@@ -34,9 +34,7 @@ LineMetrics TextPainter::Measure(const std::vector<TextSpan>& line, float scale,
   for (const TextRun& run : runs) {
     TTF_Font* font = FontOf(run, scale);
     if (font == nullptr) continue;
-    int w = 0;
-    int h = 0;
-    if (TTF_SizeUTF8(font, engine::Utf8::Encode(run.text).c_str(), &w, &h) == 0) m.width += static_cast<float>(w);
+    m.width += static_cast<float>(RunWidth(font, run.text));
     takeHeights(font);
   }
   if (runs.empty()) {
@@ -47,7 +45,19 @@ LineMetrics TextPainter::Measure(const std::vector<TextSpan>& line, float scale,
   return m;
 }
 
-void TextPainter::Draw(SDL_Renderer* renderer, const std::vector<TextSpan>& line, float x,
+int TextPainter::RunWidth(TTF_Font* font, const std::u32string& text) {
+  auto it = widths_.find(WidthKey{font, text});
+  if (it == widths_.end()) {
+    Width made;
+    int h = 0;
+    if (TTF_SizeUTF8(font, engine::Utf8::Encode(text).c_str(), &made.width, &h) != 0) made.width = 0;
+    it = widths_.emplace(WidthKey{font, text}, made).first;
+  }
+  it->second.lastFrame = frame_;
+  return it->second.width;
+}
+
+void TextPainter::Draw(DrawList& list, const std::vector<TextSpan>& line, float x,
                        float baseline, float scale, float alpha) {
   const SDL_FPoint at{x, baseline};
   if (!std::isfinite(alpha) || !QuadPainter::Drawable({&at, 1})) return;
@@ -58,6 +68,7 @@ void TextPainter::Draw(SDL_Renderer* renderer, const std::vector<TextSpan>& line
     // Drawn opaque and faded by alpha modulation, so a fading label keeps its pictures.
     const SDL_Color opaque{run.style.colour.r, run.style.colour.g, run.style.colour.b, 255};
     const auto alphaMod = static_cast<Uint8>(std::lround(alpha * static_cast<float>(run.style.colour.a)));
+    SDL_Renderer* renderer = list.renderer();
     const CacheKey key{renderer, font, run.text, PackColour(opaque)};
     auto it = cache_.find(key);
     if (it == cache_.end()) {
@@ -66,6 +77,7 @@ void TextPainter::Draw(SDL_Renderer* renderer, const std::vector<TextSpan>& line
       SurfacePtr picture(TTF_RenderUTF8_Blended(font, utf8.c_str(), opaque));
       if (picture) {
         made.texture.reset(SDL_CreateTextureFromSurface(renderer, picture.get()));
+        list.NoteTextureChange();
         made.width = picture->w;
         made.height = picture->h;
       }
@@ -76,11 +88,11 @@ void TextPainter::Draw(SDL_Renderer* renderer, const std::vector<TextSpan>& line
     Cached& cached = it->second;
     cached.lastFrame = frame_;
     if (cached.texture && alphaMod > 0) {
-      SDL_SetTextureBlendMode(cached.texture.get(), SDL_BLENDMODE_BLEND);
-      SDL_SetTextureAlphaMod(cached.texture.get(), alphaMod);
+      list.SetTextureBlendMode(cached.texture.get(), SDL_BLENDMODE_BLEND);
+      list.SetTextureAlphaMod(cached.texture.get(), alphaMod);
       const SDL_FRect to{x, baseline - static_cast<float>(TTF_FontAscent(font)),
                          static_cast<float>(cached.width), static_cast<float>(cached.height)};
-      SDL_RenderCopyF(renderer, cached.texture.get(), nullptr, &to);
+      list.CopyF(cached.texture.get(), to);
     }
     x += static_cast<float>(cached.width);
   }
@@ -89,6 +101,7 @@ void TextPainter::Draw(SDL_Renderer* renderer, const std::vector<TextSpan>& line
 void TextPainter::EndFrame() {
   ++frame_;
   std::erase_if(cache_, [this](const auto& entry) { return frame_ - entry.second.lastFrame > kCacheFrames; });
+  std::erase_if(widths_, [this](const auto& entry) { return frame_ - entry.second.lastFrame > kCacheFrames; });
 }
 
 }  // namespace sdl

@@ -6,10 +6,12 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <SDL2/SDL.h>
 
+#include "sdl/DrawList.h"
 #include "sdl/FontSet.h"
 #include "sdl/SdlHandles.h"
 #include "sdl/TextStyle.h"
@@ -34,7 +36,7 @@ class TextPainter {
 
   // Draws the line from x at baseline y (renderer pixels); `alpha` (0..1) multiplies every
   // colour.
-  void Draw(SDL_Renderer* renderer, const std::vector<TextSpan>& line, float x, float baseline,
+  void Draw(DrawList& list, const std::vector<TextSpan>& line, float x, float baseline,
             float scale, float alpha);
 
   // Forgets pictures of runs not drawn for a while; call once a frame.
@@ -50,9 +52,17 @@ class TextPainter {
     uint64_t lastFrame = 0;
   };
   using CacheKey = std::tuple<SDL_Renderer*, TTF_Font*, std::u32string, uint32_t>;
+  // Shaping a run for its width is most of what measuring costs; kept like the pictures.
+  struct Width {
+    int width = 0;
+    uint64_t lastFrame = 0;
+  };
+  using WidthKey = std::pair<TTF_Font*, std::u32string>;
+  int RunWidth(TTF_Font* font, const std::u32string& text);
 
   FontSet& fonts_;
   std::map<CacheKey, Cached> cache_;
+  std::map<WidthKey, Width> widths_;
   uint64_t frame_ = 0;
 };
 

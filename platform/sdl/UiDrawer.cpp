@@ -112,8 +112,8 @@ std::vector<SDL_FPoint> UiDrawer::FillOutline(const engine::Image& image) {
 }
 
 void UiDrawer::Draw(const SceneScan& scan, int /*width*/, int height) {
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  list_.SetClipRect(nullptr);
+  list_.SetDrawBlendMode(SDL_BLENDMODE_BLEND);
   for (const CanvasDrawn& entry : scan.canvases) {
     Projection to{nullptr, height};
     if (entry.canvas->rootCanvas().renderMode() == engine::RenderMode::WorldSpace) {
@@ -168,7 +168,7 @@ void UiDrawer::DrawImage(const engine::Image& image, const Projection& to) {
     points.push_back(corner(p));
     uvs.push_back({p.x, 1.0f - p.y});
   }
-  QuadPainter::DrawFan(renderer_, texture, points, uvs, tint);
+  QuadPainter::DrawFan(list_, texture, points, uvs, tint);
 }
 
 void UiDrawer::DrawPanel(const engine::Image& image, const Corners& corners, const PlaceholderStyle& style,
@@ -183,11 +183,11 @@ void UiDrawer::DrawPanel(const engine::Image& image, const Corners& corners, con
     points.push_back({bottom.x + (top.x - bottom.x) * p.y, bottom.y + (top.y - bottom.y) * p.y});
   }
   const std::vector<SDL_FPoint> uvs(points.size(), SDL_FPoint{0, 0});
-  QuadPainter::DrawFan(renderer_, nullptr, points, uvs, Times(style.fill, tint));
+  QuadPainter::DrawFan(list_, nullptr, points, uvs, Times(style.fill, tint));
   const SDL_Color rim = Times(style.rim, tint);
-  SDL_SetRenderDrawColor(renderer_, rim.r, rim.g, rim.b, rim.a);
+  list_.SetDrawColor(rim);
   const std::array<SDL_FPoint, 5> loop{corners[0], corners[1], corners[2], corners[3], corners[0]};
-  SDL_RenderDrawLinesF(renderer_, loop.data(), static_cast<int>(loop.size()));
+  list_.DrawLinesF(loop);
 
   const float wide = std::hypot(corners[3].x - corners[0].x, corners[3].y - corners[0].y);
   const float tall = std::hypot(corners[1].x - corners[0].x, corners[1].y - corners[0].y);
@@ -196,7 +196,7 @@ void UiDrawer::DrawPanel(const engine::Image& image, const Corners& corners, con
   const std::vector<TextSpan> line{{engine::Utf8::Decode(style.initials), initials}};
   const LineMetrics m = text_->Measure(line, 1.0f, initials);
   const SDL_FPoint centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-  text_->Draw(renderer_, line, centre.x - m.width / 2, centre.y + (m.ascent - m.descent) / 2, 1.0f, 1.0f);
+  text_->Draw(list_, line, centre.x - m.width / 2, centre.y + (m.ascent - m.descent) / 2, 1.0f, 1.0f);
 }
 
 std::vector<std::vector<TextSpan>> UiDrawer::Lines(const engine::Text& label, std::u32string_view text,
@@ -290,7 +290,7 @@ void UiDrawer::DrawText(const engine::Text& label, const Projection& to) {
     const float lineTop = blockTop - placed.top;
     const float baseline = lineTop - (placed.height - ascent - descent) / 2 - ascent;
     const SDL_FPoint at = to(rt->TransformPoint({x, baseline, 0}));
-    text_->Draw(renderer_, lines[n], at.x, at.y, scale, 1.0f);
+    text_->Draw(list_, lines[n], at.x, at.y, scale, 1.0f);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "sdl/DrawList.h"
 #include "sdl/FontSet.h"
 #include "sdl/QuadPainter.h"
 #include "sdl/SceneScan.h"
@@ -24,8 +25,8 @@ namespace sdl {
 class UiDrawer {
  public:
   // fonts and text may be null: texts are then not drawn.
-  UiDrawer(SDL_Renderer* renderer, SpriteTextures& sprites, FontSet* fonts, TextPainter* text)
-      : renderer_(renderer), sprites_(sprites), fonts_(fonts), text_(text) {}
+  UiDrawer(DrawList& list, SpriteTextures& sprites, FontSet* fonts, TextPainter* text)
+      : list_(list), sprites_(sprites), fonts_(fonts), text_(text) {}
 
   void Draw(const SceneScan& scan, int width, int height);
 
@@ -48,7 +49,7 @@ class UiDrawer {
   void DrawPanel(const engine::Image& image, const Corners& corners, const PlaceholderStyle& style, SDL_Color tint);
   void DrawText(const engine::Text& label, const Projection& to);
 
-  SDL_Renderer* renderer_;
+  DrawList& list_;
   SpriteTextures& sprites_;
   FontSet* fonts_;
   TextPainter* text_;

@@ -1,5 +1,5 @@
-// Manager storage: the live list and a snapshot that each step walks, so callbacks may add and
-// kill tweens freely while it runs.
+// Manager storage: the live list, walked by index up to its length at the start of a step, so
+// callbacks may add and kill tweens freely while it runs.
 #include "tween/TweenManager.h"
 
 #include <algorithm>
@@ -14,7 +14,6 @@ namespace {
 
 struct State {
   std::vector<TweenPtr> tweens;
-  std::vector<TweenPtr> snapshot;
   bool updating = false;
   RandomSource random;
 };
@@ -41,12 +40,14 @@ void TweenManager::Update(float scaledDeltaTime, float unscaledDeltaTime) {
   State& s = Shared();
   if (s.updating) return;
   s.updating = true;
-  s.snapshot.assign(s.tweens.begin(), s.tweens.end());
-  for (const TweenPtr& t : s.snapshot) {
+  // Tweens made during the step join the next one. Nothing leaves the list while it is walked
+  // (dropping waits for the end), so each is looked up by index as the list may grow.
+  const std::size_t count = s.tweens.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Tween* t = s.tweens[i].get();
     if (!t->IsActive() || t->IsNested()) continue;
     t->Advance(t->Clock() == UpdateClock::Unscaled ? unscaledDeltaTime : scaledDeltaTime);
   }
-  s.snapshot.clear();
   s.updating = false;
   DropFinished(s);
 }
@@ -84,7 +85,6 @@ void TweenManager::Reset() {
   State& s = Shared();
   if (s.updating) return;
   std::vector<TweenPtr>().swap(s.tweens);
-  std::vector<TweenPtr>().swap(s.snapshot);
 }
 
 int TweenManager::ActiveCount() {

@@ -51,15 +51,44 @@ local function write_save(user_id, value, version)
   } })
 end
 
-local function check_user_data_status(context, payload)
-  local user_id = util.user_id(context)
-  if not user_id then
-    return util.fail(util.NO_USER)
+-- A function of the signed-in player: fn(user_id, payload).
+local function for_player(fn)
+  return function(context, payload)
+    local user_id = util.user_id(context)
+    if not user_id then
+      return util.fail(util.NO_USER)
+    end
+    return fn(user_id, payload)
   end
+end
+
+-- The save object (or nil), or an error answer when storage fails.
+local function read_save(user_id, where)
   local save, err = util.read_one(COLLECTION, SAVE_KEY, user_id)
   if err then
-    nk.logger_error("check_user_data_status: " .. err)
-    return util.fail(util.STORAGE_FAILED)
+    nk.logger_error(where .. ": " .. err)
+    return nil, util.fail(util.STORAGE_FAILED)
+  end
+  return save, nil
+end
+
+-- As read_save, for a change: purchases waiting for acknowledgement hold every change back.
+local function save_for_change(user_id, where)
+  local ids, _, perr = pending_ids(user_id)
+  if perr then
+    nk.logger_error(where .. ": " .. perr)
+    return nil, util.fail(util.STORAGE_FAILED)
+  end
+  if #ids > 0 then
+    return nil, refuse_for_pending(ids)
+  end
+  return read_save(user_id, where)
+end
+
+local function check_user_data_status(user_id, payload)
+  local save, failed = read_save(user_id, "check_user_data_status")
+  if failed then
+    return failed
   end
   if save == nil then
     return util.ok({ hasData = false, lastUpdateTime = 0 })
@@ -70,15 +99,10 @@ local function check_user_data_status(context, payload)
   return util.ok({ hasData = true, lastUpdateTime = save.value.lastUpdateTime })
 end
 
-local function fetch_user_data(context, payload)
-  local user_id = util.user_id(context)
-  if not user_id then
-    return util.fail(util.NO_USER)
-  end
-  local save, err = util.read_one(COLLECTION, SAVE_KEY, user_id)
-  if err then
-    nk.logger_error("fetch_user_data: " .. err)
-    return util.fail(util.STORAGE_FAILED)
+local function fetch_user_data(user_id, payload)
+  local save, failed = read_save(user_id, "fetch_user_data")
+  if failed then
+    return failed
   end
   if not complete(save) then
     return util.fail(util.NO_DATA)
@@ -86,27 +110,14 @@ local function fetch_user_data(context, payload)
   return util.ok({ data = save.value.data, lastUpdateTime = save.value.lastUpdateTime })
 end
 
-local function update_user_data(context, payload)
-  local user_id = util.user_id(context)
-  if not user_id then
-    return util.fail(util.NO_USER)
-  end
+local function update_user_data(user_id, payload)
   local request = util.decode(payload)
   if request == nil or not util.is_record(request.data) then
     return util.fail(util.INVALID_REQUEST)
   end
-  local ids, _, perr = pending_ids(user_id)
-  if perr then
-    nk.logger_error("update_user_data: " .. perr)
-    return util.fail(util.STORAGE_FAILED)
-  end
-  if #ids > 0 then
-    return refuse_for_pending(ids)
-  end
-  local save, err = util.read_one(COLLECTION, SAVE_KEY, user_id)
-  if err then
-    nk.logger_error("update_user_data: " .. err)
-    return util.fail(util.STORAGE_FAILED)
+  local save, failed = save_for_change(user_id, "update_user_data")
+  if failed then
+    return failed
   end
   local previous = complete(save) and save.value or nil
   local credit_time = previous and tonumber(previous.creditTime) or 0
@@ -121,7 +132,7 @@ local function update_user_data(context, payload)
     })
   end
   local update_time = next_time(previous and previous.lastUpdateTime or nil)
-  local value = { data = request.data, lastUpdateTime = update_time, creditTime = credit_time }
+  local value = { data = request.data, lastUpdateTime = update_time, creditTime = credit_time, clientTime = update_time }
   local ok, werr = write_save(user_id, value, save and save.version or "*")
   if not ok then
     nk.logger_error("update_user_data: " .. tostring(werr))
@@ -139,11 +150,7 @@ local function same(a, b)
   return nk.json_encode({ v = a }) == nk.json_encode({ v = b })
 end
 
-local function update_user_data_delta(context, payload)
-  local user_id = util.user_id(context)
-  if not user_id then
-    return util.fail(util.NO_USER)
-  end
+local function update_user_data_delta(user_id, payload)
   local request = util.decode(payload)
   if request == nil or not util.is_record(request.delta) or not util.is_record(request.delta.changes) then
     return util.fail(util.INVALID_REQUEST)
@@ -155,24 +162,20 @@ local function update_user_data_delta(context, payload)
       return util.fail(util.INVALID_REQUEST)
     end
   end
-  local ids, _, perr = pending_ids(user_id)
-  if perr then
-    nk.logger_error("update_user_data_delta: " .. perr)
-    return util.fail(util.STORAGE_FAILED)
-  end
-  if #ids > 0 then
-    return refuse_for_pending(ids)
-  end
-  local save, err = util.read_one(COLLECTION, SAVE_KEY, user_id)
-  if err then
-    nk.logger_error("update_user_data_delta: " .. err)
-    return util.fail(util.STORAGE_FAILED)
+  local save, failed = save_for_change(user_id, "update_user_data_delta")
+  if failed then
+    return failed
   end
   -- A delta needs a full copy to land on; the client then sends the full record.
   if not complete(save) then
     return util.fail(util.NO_DATA)
   end
   local value = save.value
+  -- The server credited goods since the client last wrote: a delta would overwrite them, so the
+  -- client is sent to its full push, which is answered "server data is newer".
+  if (tonumber(value.creditTime) or 0) > (tonumber(value.clientTime) or 0) then
+    return nk.json_encode({ success = false, message = "server data is newer" })
+  end
   local changed = 0
   for key, new_value in pairs(request.delta.changes) do
     if not same(value.data[key], new_value) then
@@ -181,6 +184,7 @@ local function update_user_data_delta(context, payload)
     end
   end
   value.lastUpdateTime = next_time(value.lastUpdateTime)
+  value.clientTime = value.lastUpdateTime
   local ok, werr = write_save(user_id, value, save.version)
   if not ok then
     nk.logger_error("update_user_data_delta: " .. tostring(werr))
@@ -189,11 +193,7 @@ local function update_user_data_delta(context, payload)
   return util.ok({ message = "saved", updateTime = value.lastUpdateTime, changedFieldsCount = changed })
 end
 
-local function acknowledge_purchases(context, payload)
-  local user_id = util.user_id(context)
-  if not user_id then
-    return util.fail(util.NO_USER)
-  end
+local function acknowledge_purchases(user_id, payload)
   local request = util.decode(payload)
   if request == nil or (request.transaction_ids ~= nil and type(request.transaction_ids) ~= "table") then
     return util.fail(util.INVALID_REQUEST)
@@ -231,10 +231,7 @@ local function acknowledge_purchases(context, payload)
 end
 
 -- No store check exists yet, so no purchase is accepted and nothing is credited.
-local function validate_purchase(context, payload)
-  if not util.user_id(context) then
-    return util.fail(util.NO_USER)
-  end
+local function validate_purchase(user_id, payload)
   local request = util.decode(payload)
   if request == nil or type(request.transactionId) ~= "string" or request.transactionId == ""
       or type(request.productId) ~= "string" or request.productId == "" then
@@ -244,9 +241,9 @@ local function validate_purchase(context, payload)
   return util.fail(util.INVALID_REQUEST, "purchase not accepted: no store check is configured")
 end
 
-nk.register_rpc(check_user_data_status, "check_user_data_status_rpc")
-nk.register_rpc(fetch_user_data, "fetch_user_data_rpc")
-nk.register_rpc(update_user_data, "update_user_data_rpc")
-nk.register_rpc(update_user_data_delta, "update_user_data_delta_rpc")
-nk.register_rpc(acknowledge_purchases, "acknowledge_purchases_rpc")
-nk.register_rpc(validate_purchase, "validate_purchase_rpc")
+nk.register_rpc(for_player(check_user_data_status), "check_user_data_status_rpc")
+nk.register_rpc(for_player(fetch_user_data), "fetch_user_data_rpc")
+nk.register_rpc(for_player(update_user_data), "update_user_data_rpc")
+nk.register_rpc(for_player(update_user_data_delta), "update_user_data_delta_rpc")
+nk.register_rpc(for_player(acknowledge_purchases), "acknowledge_purchases_rpc")
+nk.register_rpc(for_player(validate_purchase), "validate_purchase_rpc")

@@ -3,6 +3,7 @@
 
 #include "board/LevelJsonReader.h"
 #include "board/LevelJsonWriter.h"
+#include "board/LevelValidator.h"
 
 namespace game {
 
@@ -34,6 +35,8 @@ BoardData BoardData::Read(const nlohmann::json& node, LevelJsonReader& reader,
     board.catPathList = reader.Records<Path>(node, "catPathList", path);
   board.transList = reader.Records<Trans>(node, "transList", path);
   board.createrList = reader.Records<Creater>(node, "createrList", path);
+  constexpr int side = LevelValidator::kMaxBoardSide;
+  reader.LimitCount(node, "map", path, static_cast<std::size_t>(side) * side);
   board.map = reader.IntList(node, "map", path);
   return board;
 }

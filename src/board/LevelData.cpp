@@ -51,6 +51,7 @@ LevelData LevelData::Read(const nlohmann::json& node, LevelJsonReader& reader,
   data.targetList = reader.IntList(node, "targetList", path);
   // The collect counts always start as the shown counts; the file's own copy is not read.
   data.targetListByCollect = data.targetList;
+  reader.LimitCount(node, "boardData", path, LevelValidator::kMaxBoards);
   data.boardData = reader.Records<BoardData>(node, "boardData", path);
   return data;
 }

@@ -100,6 +100,15 @@ const nlohmann::json* LevelJsonReader::ListNode(const nlohmann::json& object, st
   return node;
 }
 
+void LevelJsonReader::LimitCount(const nlohmann::json& object, std::string_view key,
+                                 const std::string& path, std::size_t maxItems) {
+  if (Failed()) return;
+  const nlohmann::json* node = Find(object, key);
+  if (node == nullptr || !node->is_array() || node->size() <= maxItems) return;
+  Fail(Join(path, key) + " has " + std::to_string(node->size()) + " entries, at most " +
+       std::to_string(maxItems) + " are allowed");
+}
+
 std::vector<int> LevelJsonReader::IntList(const nlohmann::json& object, std::string_view key,
                                           const std::string& path) {
   std::vector<int> result;

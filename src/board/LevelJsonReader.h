@@ -45,6 +45,9 @@ class LevelJsonReader {
     });
   }
   bool Has(const nlohmann::json& object, std::string_view key) const;
+  // A fault when the list under the key holds more than maxItems, found before any is read.
+  void LimitCount(const nlohmann::json& object, std::string_view key, const std::string& path,
+                  std::size_t maxItems);
   // The value under a key that must be there; nullptr (and a fault) when it is not.
   const nlohmann::json* Required(const nlohmann::json& object, std::string_view key,
                                  const std::string& path);

@@ -2,15 +2,15 @@
 #include "board/LevelLoader.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <utility>
 
 #include "board/LevelData.h"
 #include "board/LevelParseResult.h"
+#include "board/LevelValidator.h"
 #include "core/DebugType.h"
 #include "core/DebugUtils.h"
 #include "engine/Application.h"
+#include "engine/BoundedFile.h"
 #include "engine/Resources.h"
 
 namespace game {
@@ -30,13 +30,14 @@ std::string LevelLoader::OverridePath(int level) {
 
 std::optional<std::string> LevelLoader::ReadOverrideText(int level) {
   const std::filesystem::path path = OverridePath(level);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (text.empty()) return std::nullopt;
-  return text;
+  engine::FileReadResult read = engine::BoundedFile::Read(path, LevelValidator::kMaxFileBytes);
+  if (read.status == engine::FileReadStatus::Missing) return std::nullopt;
+  if (!read.ok()) {
+    LogRefusal("The level file " + path.string() + " " + read.reason + "; using the shipped level");
+    return std::nullopt;
+  }
+  if (read.bytes.empty()) return std::nullopt;
+  return std::move(read.bytes);
 }
 
 LevelParseResult LevelLoader::Load(int level) {

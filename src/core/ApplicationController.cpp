@@ -16,7 +16,9 @@ void ApplicationController::ProcessApplicationPause(bool isPause) {
                                         ", ResumeFromDesktop: " +
                                         DebugUtils::TextOf(GlobalVariables::ResumeFromDesktop));
   if (isPause) {
+    // A paused app may be ended without another word: the save must be on disk first.
     UserDataManager::Instance().Save(true);
+    UserDataManager::Instance().WaitForSaves();
     if (!GlobalVariables::ResumeFromDesktop) {
       DebugUtils::Log(DebugType::Other,
                       "App paused during external activity - skipping notification registration");
@@ -36,6 +38,7 @@ void ApplicationController::ProcessApplicationQuit() {
   UserDataManager& data = UserDataManager::Instance();
   data.userData().LastQuitTime = engine::WallClock::LocalTicks();
   data.Save(true);
+  data.WaitForSaves();
   NotificationManager::RegisterNotifications();
 }
 

@@ -1,13 +1,12 @@
 // Serialise, encrypt and replace the file; read, decrypt and check the graph.
 #include "core/FileIOHelper.h"
 
-#include <filesystem>
-#include <fstream>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "engine/AtomicFile.h"
+#include "engine/BoundedFile.h"
 #include "store/StoreError.h"
 #include "store/TripleDes.h"
 
@@ -24,18 +23,19 @@ const DesEncryption& Cipher(const std::unique_ptr<DesEncryption>& cipher) {
 }
 
 std::vector<uint8_t> ReadAll(const std::string& filePath, std::size_t maxBytes) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(filePath, ec);
-  if (ec) throw StoreError(StoreErrorKind::Io, "cannot read " + filePath + ": " + ec.message());
-  if (size > maxBytes)
-    throw StoreError(StoreErrorKind::Format, filePath + " is " + std::to_string(size) +
-                                                 " bytes, more than a save file may be");
-  std::ifstream in(filePath, std::ios::binary);
-  std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
-  if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)) ||
-      in.peek() != std::ifstream::traits_type::eof())
-    throw StoreError(StoreErrorKind::Io, "cannot read " + filePath + " whole");
-  return bytes;
+  const engine::FileReadResult read = engine::BoundedFile::Read(filePath, maxBytes);
+  switch (read.status) {
+    case engine::FileReadStatus::Ok:
+      return std::vector<uint8_t>(read.bytes.begin(), read.bytes.end());
+    case engine::FileReadStatus::TooLarge:
+      // Read far enough to know it is not a save this game wrote: damage.
+      throw StoreError(StoreErrorKind::Format, filePath + " " + read.reason + ", more than a save file may be");
+    case engine::FileReadStatus::Missing:
+    case engine::FileReadStatus::Folder:
+    case engine::FileReadStatus::Unreadable:
+      break;
+  }
+  throw StoreError(StoreErrorKind::Io, filePath + " " + read.reason);
 }
 
 void WriteSealed(const std::string& filePath, const std::vector<uint8_t>& plain,
@@ -55,11 +55,20 @@ void FileIOHelper::InitDesEnc(const std::string& key) {
 }
 
 void FileIOHelper::SaveFile(const std::string& filePath, const store::NrbfObject& userData) {
-  WriteSealed(filePath, form.Write(userData), Cipher(desEncrypt));
+  const DesEncryption& cipher = Cipher(desEncrypt);
+  writer_.Flush();  // an older copy still waiting must not land after this one
+  WriteSealed(filePath, form.Write(userData), cipher);
 }
 
-store::NrbfObjectPtr FileIOHelper::ReadFile(const std::string& filePath) const {
-  return ReadEncrypted(filePath, Cipher(desEncrypt), reader_);
+std::string FileIOHelper::Seal(const store::NrbfObject& userData) const {
+  const auto sealed = Cipher(desEncrypt).Encrypt(form.Write(userData));
+  return std::string(sealed.begin(), sealed.end());
+}
+
+store::NrbfObjectPtr FileIOHelper::ReadFile(const std::string& filePath) {
+  const DesEncryption& cipher = Cipher(desEncrypt);
+  writer_.Flush();
+  return ReadEncrypted(filePath, cipher, reader_);
 }
 
 void FileIOHelper::WriteEncrypted(const std::string& filePath, const store::NrbfObject& graph,

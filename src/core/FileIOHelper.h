@@ -7,6 +7,7 @@
 #include "core/DesEncryption.h"
 #include "core/SaveFileSchema.h"
 #include "core/Singleton.h"
+#include "engine/BackgroundFileWriter.h"
 #include "store/NrbfReader.h"
 #include "store/NrbfWriter.h"
 
@@ -24,16 +25,35 @@ class FileIOHelper : public Singleton<FileIOHelper> {
   void InitDesEnc(const std::string& key);
   bool HasCipher() const { return desEncrypt != nullptr; }
 
-  // Any saved record: UserData, VersionInfo.
+  // Any saved record: UserData, VersionInfo. Written before it returns (after any background
+  // save still waiting).
   template <class T>
   void SaveFile(const std::string& filePath, const T& userData) {
     SaveFile(filePath, *store::NrbfEncode(userData));
   }
   void SaveFile(const std::string& filePath, const store::NrbfObject& userData);
 
+  // The CPU part of a save: the record serialised and encrypted, as the file holds it.
+  template <class T>
+  std::string Seal(const T& userData) const {
+    return Seal(*store::NrbfEncode(userData));
+  }
+  std::string Seal(const store::NrbfObject& userData) const;
+
+  // Seals the record now (a consistent copy) and leaves the disk to the background writer:
+  // saves that arrive while one is written become one write of the newest. A failed write is
+  // logged on a later save or Flush, and the previous file stays whole.
+  template <class T>
+  void SaveFileInBackground(const std::string& filePath, const T& userData) {
+    writer_.Submit(filePath, Seal(userData));
+  }
+  // Waits for the background writer; true when every write since the last Flush succeeded.
+  bool Flush() { return writer_.Flush(); }
+
   // The root object of the file, of one of the saved classes; the caller checks which
-  // (store::NrbfIs<UserData>) and converts it (store::NrbfDecode<UserData>).
-  store::NrbfObjectPtr ReadFile(const std::string& filePath) const;
+  // (store::NrbfIs<UserData>) and converts it (store::NrbfDecode<UserData>). Background saves
+  // land first. Io for a file that could not be opened or read whole; anything else is damage.
+  store::NrbfObjectPtr ReadFile(const std::string& filePath);
 
   // The same pipeline with a cipher and classes of the caller's own (the server caches).
   static void WriteEncrypted(const std::string& filePath, const store::NrbfObject& graph,
@@ -46,6 +66,8 @@ class FileIOHelper : public Singleton<FileIOHelper> {
   std::unique_ptr<DesEncryption> desEncrypt;
   store::NrbfWriter form;
   store::NrbfReader reader_;
+  // Last: destroyed first, writing what still waits while the cipher is still there.
+  engine::BackgroundFileWriter writer_;
 };
 
 }  // namespace game

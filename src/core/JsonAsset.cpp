@@ -59,4 +59,8 @@ std::optional<std::vector<nlohmann::json>> JsonAsset::TableRows(const nlohmann::
   return rows;
 }
 
+void JsonAsset::RowFault(std::string_view source, std::size_t row, std::string_view what) {
+  Fault(source, "row " + std::to_string(row) + " left out: " + std::string(what));
+}
+
 }  // namespace game

@@ -24,6 +24,27 @@ class JsonAsset {
   static std::optional<std::vector<nlohmann::json>> LoadTable(std::string_view path);
   static std::optional<std::vector<nlohmann::json>> TableRows(const nlohmann::json& document,
                                                               std::string_view source);
+
+  // The table's rows as records (through the record's from_json); a row that does not convert
+  // is left out with an error line naming it, the others still load.
+  template <class T>
+  static std::optional<std::vector<T>> LoadRecords(std::string_view path) {
+    const std::optional<std::vector<nlohmann::json>> rows = LoadTable(path);
+    if (!rows) return std::nullopt;
+    std::vector<T> records;
+    records.reserve(rows->size());
+    for (std::size_t i = 0; i < rows->size(); ++i) {
+      try {
+        records.push_back((*rows)[i].get<T>());
+      } catch (const nlohmann::json::exception& e) {
+        RowFault(path, i, e.what());
+      }
+    }
+    return records;
+  }
+
+ private:
+  static void RowFault(std::string_view source, std::size_t row, std::string_view what);
 };
 
 }  // namespace game

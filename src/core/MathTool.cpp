@@ -20,10 +20,14 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-std::optional<float> ParseFloat(std::string_view text) {
+// The whole trimmed text as one number of type T, '.' as the decimal point.
+template <class T>
+std::optional<T> ParseNumber(std::string_view text) {
+  text = Trim(text);
   // A leading '+' is allowed, as in the files' older writers.
   if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
-  float value = 0.0f;
+  if (text.empty()) return std::nullopt;
+  T value{};
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
   if (error != std::errc() || stop != end) return std::nullopt;
@@ -50,6 +54,10 @@ std::string MathTool::GetRandomKeyFromWeightDict(const WeightDict& dict) {
   }
   return "None";
 }
+
+std::optional<float> MathTool::ParseFloat(std::string_view text) { return ParseNumber<float>(text); }
+
+std::optional<int32_t> MathTool::ParseInt(std::string_view text) { return ParseNumber<int32_t>(text); }
 
 engine::Vector3 MathTool::GetVec3ByString(std::string_view str) {
   std::string text;

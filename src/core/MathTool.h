@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,6 +25,11 @@ class MathTool {
   // "(x, y, z)" (parentheses optional, '.' as decimal point, parts past the third ignored);
   // anything else is logged and gives (0, 0, 0).
   static engine::Vector3 GetVec3ByString(std::string_view str);
+
+  // Numbers of the data files, whatever the device's language: '.' as decimal point, an
+  // optional sign, blanks around, an exponent for floats. Nothing for any other text.
+  static std::optional<float> ParseFloat(std::string_view text);
+  static std::optional<int32_t> ParseInt(std::string_view text);
 };
 
 }  // namespace game

@@ -27,6 +27,7 @@
 #include "core/SystemConfig.h"
 #include "core/TestConfig.h"
 #include "engine/Application.h"
+#include "engine/AtomicFile.h"
 #include "engine/Debug.h"
 #include "engine/Settings.h"
 #include "engine/WallClock.h"
@@ -155,7 +156,10 @@ UserDataManager& UserDataManager::Instance() {
   return *instance;
 }
 
-void UserDataManager::Reset() { instance.reset(); }
+void UserDataManager::Reset() {
+  if (instance) instance->WaitForSaves();
+  instance.reset();
+}
 
 const UserData* UserDataManager::LoadedRecord() { return instance ? instance->_userData.get() : nullptr; }
 
@@ -165,8 +169,10 @@ UserDataManager::UserDataManager()
       versionData{0} {}
 
 std::string UserDataManager::DesKey() {
-  if (auto key = engine::Settings::Get(DesKeySetting)) return std::move(*key);
-  engine::Debug::LogError("UserDataManager: the setting \"" + std::string(DesKeySetting) + "\" is missing");
+  auto key = engine::Settings::Get(DesKeySetting);
+  if (key && !key->empty()) return std::move(*key);
+  engine::Debug::LogError("UserDataManager: the setting \"" + std::string(DesKeySetting) + "\" is " +
+                          (key ? "empty" : "missing"));
   return {};
 }
 
@@ -199,11 +205,25 @@ void UserDataManager::SetRecord(UserData record) {
 }
 
 void UserDataManager::Load() {
-  InitDesEncrypt(DesKey());
   LogManager::Debug(LogTags::IO, "User data file path: " + dataFilePath);
   LogManager::Debug(LogTags::IO, "User version data file path: " + versionDataFilePath);
+  const std::string key = engine::Settings::Get(DesKeySetting).value_or("");  // said below when empty
+  if (key.empty()) {
+    // Without a password no save can be read, and one written would be readable by anyone.
+    RefuseStart("the setting \"" + std::string(DesKeySetting) +
+                "\" is empty or missing; set it in the settings file or the environment (" +
+                engine::Settings::EnvironmentName(DesKeySetting) + ")");
+    return;
+  }
+  FileIOHelper::Instance().InitDesEnc(key);
+  FileIOHelper::Instance().Flush();  // our own saves still waiting are not leftovers
+  for (const std::string* file : {&dataFilePath, &versionDataFilePath}) {
+    if (const int removed = engine::AtomicFile::RemoveStaleTemporaries(*file))
+      LogManager::Warning(kDataStorage, "Removed " + std::to_string(removed) + " temp file(s) of interrupted saves of " + *file);
+  }
 
   if (FileExists(dataFilePath)) {
+    std::optional<std::string> unreadable;
     try {
       LogManager::Debug(kDataStorage, "User Data Exists");
       SetRecord(ReadRecord());
@@ -214,8 +234,19 @@ void UserDataManager::Load() {
       OldVersionDataAdaption(record);
       UnlimitedLifeUtility::EnforceExpiry(&record);
       record.sessionCount += 1;
+    } catch (const store::StoreError& e) {
+      // Only a file read whole that fails to decrypt or decode is damage.
+      if (e.Kind() == store::StoreErrorKind::Io) {
+        unreadable = e.what();
+      } else {
+        StartOverAfter(e.what());
+      }
     } catch (const std::exception& e) {
       StartOverAfter(e.what());
+    }
+    if (unreadable) {
+      RefuseStart("the save file could not be read (" + *unreadable + "); it is left as it is");
+      return;
     }
   } else {
     LogManager::Debug(kDataStorage, "User Data Not Exists");
@@ -248,6 +279,15 @@ void UserDataManager::StartOverAfter(const std::string& failure) {
   MoveAside(dataFilePath, kDataStorage);
   SetRecord(NewRecord());
   MarkFirstGame();
+}
+
+void UserDataManager::RefuseStart(const std::string& reason) {
+  _startRefusal = reason;
+  const std::string line = "The game cannot start: " + reason;
+  engine::Debug::LogError(line);
+  LogManager::Error(kDataStorage, line);
+  SetRecord(NewRecord());  // for what runs until the quit lands; never saved
+  engine::Application::Quit(1);
 }
 
 void UserDataManager::LoadVersion() {
@@ -397,22 +437,35 @@ void UserDataManager::AdjustTutorialData(UserData& record) {
 void UserDataManager::Save(bool notifyCacheUpdate) {
   UserData& record = userData();
   StampToday(record);
+  if (!_startRefusal.empty()) {
+    LogManager::Warning(kDataStorage, "Not saved: " + _startRefusal);
+    return;
+  }
   EnsureCipher();
-  FileIOHelper::Instance().SaveFile(dataFilePath, record);
+  if (!FileIOHelper::Instance().HasCipher()) return;  // DesKey() has said why
+  FileIOHelper::Instance().SaveFileInBackground(dataFilePath, record);
   if (notifyCacheUpdate) UserDataCached.Invoke();
 }
 
 void UserDataManager::SaveVersion() {
+  if (!_startRefusal.empty()) return;
   EnsureCipher();
-  FileIOHelper::Instance().SaveFile(versionDataFilePath, versionData);
+  if (!FileIOHelper::Instance().HasCipher()) return;
+  FileIOHelper::Instance().SaveFileInBackground(versionDataFilePath, versionData);
 }
+
+bool UserDataManager::WaitForSaves() { return FileIOHelper::Instance().Flush(); }
 
 // A record handed in before any load (a server copy, a test) must still be written encrypted.
 void UserDataManager::EnsureCipher() {
   if (!FileIOHelper::Instance().HasCipher()) InitDesEncrypt(DesKey());
 }
 
-void UserDataManager::InitDesEncrypt(std::string_view /*key*/) { FileIOHelper::Instance().InitDesEnc(DesKey()); }
+// An empty password gives no cipher: nothing is written with an all-'0' key.
+void UserDataManager::InitDesEncrypt(std::string_view /*key*/) {
+  const std::string key = DesKey();
+  if (!key.empty()) FileIOHelper::Instance().InitDesEnc(key);
+}
 
 void UserDataManager::UpdateUserData(UserData data) {
   SetRecord(std::move(data));

@@ -48,14 +48,23 @@ class UserDataManager {
   void SetUserData(UserData data);
 
   // Reads the save file, or makes a first-run record, then stamps the login time, reads the
-  // version file and saves with notification. An unreadable save file is moved aside (renamed
-  // with a time stamp), reported, and replaced by a first-run record; an unreadable version
-  // file is moved aside and replaced by version 0.
+  // version file and saves with notification. Leftover temp files of interrupted saves are
+  // removed first. A damaged save file (read whole, but it does not decrypt or decode) is
+  // moved aside (renamed with a time stamp), reported, and replaced by a first-run record; an
+  // unreadable version file is moved aside and replaced by version 0. A save file that cannot
+  // be opened or read, or an empty save password, is no fresh start: the file stays as it is,
+  // nothing is saved in this run, and the game quits with exit status 1 and the reason.
   void Load();
-  // Stamps today's date into the record and writes it; with notification, raises
-  // UserDataCached. A failed write is thrown (store::StoreError) and the old file stays.
+  // Stamps today's date into the record, seals it and hands it to the background writer;
+  // with notification, raises UserDataCached. A failed write is logged on a later save and
+  // the old file stays; the next save writes the newest record.
   void Save(bool notifyCacheUpdate);
   void SaveVersion();
+  // Waits until every save handed to the writer is on disk (before a quit, a pause, a purchase
+  // or a record replaced by a sign-in goes on). True when they were all written.
+  bool WaitForSaves();
+  // Why the start was refused (no saves are written), or empty.
+  const std::string& startRefusal() const { return _startRefusal; }
   // Gives the file store its cipher from DesKey(); the argument is not used.
   void InitDesEncrypt(std::string_view key);
   void EnsureCipher();
@@ -185,6 +194,9 @@ class UserDataManager {
   void LoadVersion();
   // Logs, reports and moves the save aside, then starts over with a first-run record.
   void StartOverAfter(const std::string& failure);
+  // The save cannot be used and must not be replaced: logs the reason, keeps a first-run
+  // record in memory only, and quits with exit status 1.
+  void RefuseStart(const std::string& reason);
   // Writes into the current record, so references to it stay valid.
   void SetRecord(UserData record);
   // Tells the boot object that a fresh record was made.
@@ -201,6 +213,7 @@ class UserDataManager {
 
   std::unique_ptr<UserData> _userData;
   std::set<std::string> _changedFields;
+  std::string _startRefusal;
 
   static inline std::unique_ptr<UserDataManager> instance;
 };

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "roles/RoleType.h"
+#include "core/RoleType.h"
 
 namespace game {
 

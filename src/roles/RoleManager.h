@@ -8,7 +8,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "roles/Role.h"
-#include "roles/RoleType.h"
+#include "core/RoleType.h"
 
 namespace game {
 

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/DebugUtils.h"
@@ -22,6 +23,7 @@
 #include "engine/Application.h"
 #include "engine/AssetBundle.h"
 #include "engine/AssetBundleManifest.h"
+#include "engine/BoundedFile.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
@@ -89,10 +91,17 @@ inline std::string TwoDigits(int64_t value) {
   return text;
 }
 
+// Kept analytics lines; a larger file is not sent (and stays for inspection).
+constexpr std::size_t kMaxLegacyFileBytes = 4 * engine::BoundedFile::kMiB;
+
 inline std::optional<std::string> ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  engine::FileReadResult read = engine::BoundedFile::Read(path, kMaxLegacyFileBytes);
+  if (read.status == engine::FileReadStatus::Missing) return std::nullopt;
+  if (!read.ok()) {
+    DebugUtils::LogError(DebugType::IO, "Legacy analytics file " + path + " " + read.reason + "; not sent");
+    return std::nullopt;
+  }
+  return std::move(read.bytes);
 }
 
 // --- Hot-fix download and manifests ---

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "LevelTestFiles.h"
 #include "board/LevelData.h"
@@ -142,6 +145,27 @@ TEST(LevelValidator, AcceptsNegativeCodesAndAnEmptySkillList) {
   level.boardData[0].map[8] = -7;
   level.skillProbabilityList.clear();
   EXPECT_EQ(LevelValidator::Check(level), "");
+}
+
+// A flood of boards or cells is refused before any of it is read (a level with thousands of
+// boards took seconds to load).
+TEST(LevelValidator, BoardAndCellCountsAreCappedAsTheEditorCapsThem) {
+  nlohmann::ordered_json level = ValidSmall().ToJson();
+  const nlohmann::ordered_json board = level["boardData"][0];
+  level["boardData"] = nlohmann::ordered_json::array();
+  for (int i = 0; i < LevelValidator::kMaxBoards; ++i) level["boardData"].push_back(board);
+  EXPECT_TRUE(LevelData::Parse(level.dump(), "many").ok());
+  level["boardData"].push_back(board);
+  const LevelParseResult tooMany = LevelData::Parse(level.dump(), "many");
+  ASSERT_FALSE(tooMany.ok());
+  EXPECT_EQ(tooMany.error, "Level file \"many\": boardData has 101 entries, at most 100 are allowed");
+
+  nlohmann::ordered_json wide = ValidSmall().ToJson();
+  wide["boardData"][0]["map"] = std::vector<int>(64 * 64 + 1, 1);
+  const LevelParseResult tooManyCells = LevelData::Parse(wide.dump(), "wide");
+  ASSERT_FALSE(tooManyCells.ok());
+  EXPECT_EQ(tooManyCells.error,
+            "Level file \"wide\": boardData[0].map has 4097 entries, at most 4096 are allowed");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/sdl/PixelAt.h"
 #include "sdl/PlaceholderArt.h"
 
 namespace {
@@ -27,12 +28,7 @@ class PlaceholderLooksTest : public ::testing::Test {
   void TearDown() override { PlaceholderArt::SetRules({}); }
 };
 
-SDL_Color PixelAt(SDL_Surface* s, int x, int y) {
-  const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-  SDL_Color c{};
-  SDL_GetRGBA(row[x], s->format, &c.r, &c.g, &c.b, &c.a);
-  return c;
-}
+using sdl_test::PixelAt;
 
 TEST_F(PlaceholderLooksTest, SameNameSameStyle) {
   for (const std::string name : {"green", "fly_bomb", "ice_1", "touxiang", "Textures/x"}) {

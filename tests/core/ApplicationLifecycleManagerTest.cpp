@@ -1,5 +1,5 @@
 // The lifecycle component: one live manager that survives scene loads, the engine's pause,
-// resume and quit handed on, a failing save that stops the rest; and DontDestroy.
+// resume and quit handed on, saves on disk before a pause or quit ends; and DontDestroy.
 #include "core/ApplicationLifecycleManager.h"
 
 #include <gtest/gtest.h>
@@ -113,13 +113,24 @@ TEST_F(ApplicationLifecycleManagerTest, MinimisingTheWindowSavesTheRecordToItsFi
   EXPECT_TRUE(NotificationManager::ScheduledIds().empty());
 }
 
-TEST_F(ApplicationLifecycleManagerTest, AFailingSaveStopsThePauseBeforeTheReminders) {
+// The pause waits for the writer, so a failed write is said before the app may be ended.
+TEST_F(ApplicationLifecycleManagerTest, AFailingSaveIsLoggedBeforeThePauseEnds) {
   GameObject::Create("InitGame").AddComponent<ApplicationLifecycleManager>();
   UserDataManager::Instance().dataFilePath = (dataDir.path() / "missing" / "GameData.dat").string();
   engine::Runtime::Pause();
-  EXPECT_EQ(saves, 0);
-  EXPECT_TRUE(NotificationManager::ScheduledIds().empty());
-  EXPECT_GE(log.Count(engine::LogType::Exception), 1u) << "the engine logs what the hook threw";
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(log.CountContaining("the previous file is kept"), 1u);
+  EXPECT_EQ(log.Count(engine::LogType::Exception), 0u);
+}
+
+TEST_F(ApplicationLifecycleManagerTest, ThePauseAndTheQuitFindTheSaveOnDisk) {
+  GameObject::Create("InitGame").AddComponent<ApplicationLifecycleManager>();
+  const std::filesystem::path file = UserDataManager::Instance().dataFilePath;
+  engine::Runtime::Pause();
+  EXPECT_TRUE(std::filesystem::exists(file)) << "written before the pause hook returned";
+  std::filesystem::remove(file);
+  engine::Runtime::Quit();
+  EXPECT_TRUE(std::filesystem::exists(file)) << "written before the quit hook returned";
 }
 
 TEST_F(ApplicationLifecycleManagerTest, DontDestroyKeepsItsObjectFromTheFirstFrame) {

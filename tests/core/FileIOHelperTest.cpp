@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "UserDataSamples.h"
 #include "engine/AtomicFile.h"
@@ -55,7 +56,7 @@ class FileIOHelperTest : public ::testing::Test {
 
   std::string Path(const std::string& name = "GameData.dat") const { return (dir.path() / name).string(); }
 
-  UserData ReadRecord(const std::string& path) const {
+  UserData ReadRecord(const std::string& path) {
     const auto root = store.ReadFile(path);
     EXPECT_TRUE(store::NrbfIs<UserData>(*root));
     return store::NrbfDecode<UserData>(*root);
@@ -149,6 +150,30 @@ TEST_F(FileIOHelperTest, AMissingFileIsAnIoError) {
 }
 
 // Every cut near either end, and at every block boundary between.
+// Damage is a file read whole that does not decrypt or decode; a file that cannot be read is not.
+TEST_F(FileIOHelperTest, AFolderInPlaceOfTheFileIsAnIoError) {
+  std::filesystem::create_directory(Path());
+  EXPECT_EQ(FailureOf([&] { store.ReadFile(Path()); }), StoreErrorKind::Io);
+}
+
+TEST_F(FileIOHelperTest, ABackgroundSaveIsReadBackAndTheNewestOfARowLands) {
+  UserData record = core_test::FullRecord();
+  for (int coin = 1; coin <= 20; ++coin) {
+    record.coin = coin;
+    store.SaveFileInBackground(Path(), record);
+  }
+  EXPECT_EQ(ReadRecord(Path()).coin, 20);  // the reader waits for the writer
+  EXPECT_TRUE(store.Flush());
+}
+
+TEST_F(FileIOHelperTest, TheSealedBytesAreTheFile) {
+  const UserData record = core_test::FullRecord();
+  store.SaveFile(Path(), record);
+  std::ifstream in(Path(), std::ios::binary);
+  const std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(store.Seal(record), file);
+}
+
 TEST_F(FileIOHelperTest, EveryCutOfTheFileIsRefused) {
   store.SaveFile(Path(), core_test::FullRecord());
   const auto sealed = Bytes(Path());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/Random.h"
@@ -76,6 +77,20 @@ TEST(MathTool, MalformedVectorsAreLoggedAndGiveZero) {
     EXPECT_EQ(lines[0].message, c.line);
     EXPECT_EQ(lines[0].type, engine::LogType::Error);
   }
+}
+
+TEST(MathTool, DataFileNumbersReadTheSameInEveryLanguage) {
+  struct Case {
+    const char* text;
+    std::optional<float> value;
+  };
+  const Case floats[] = {{"1.5", 1.5f}, {" -2.25 ", -2.25f}, {"+3", 3.0f}, {"1e-1", 0.1f},
+                         {"1,5", std::nullopt}, {"", std::nullopt}, {"x", std::nullopt}};
+  for (const Case& c : floats) EXPECT_EQ(MathTool::ParseFloat(c.text), c.value) << c.text;
+  EXPECT_EQ(MathTool::ParseInt(" 42 "), 42);
+  EXPECT_EQ(MathTool::ParseInt("-7"), -7);
+  EXPECT_EQ(MathTool::ParseInt("1.5"), std::nullopt);
+  EXPECT_EQ(MathTool::ParseInt("99999999999"), std::nullopt);
 }
 
 }  // namespace

@@ -42,12 +42,15 @@ class RefreshListener : public engine::Component {
   int count = 0;
 };
 
+// Both readers wait for the background writer first, as the game's own reader does.
 inline std::string ReadBytes(const fs::path& file) {
+  game::FileIOHelper::Instance().Flush();
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 inline void WriteBytes(const fs::path& file, const std::string& bytes) {
+  game::FileIOHelper::Instance().Flush();  // no save still waiting lands over these bytes
   std::ofstream(file, std::ios::binary) << bytes;
 }
 
@@ -65,6 +68,7 @@ inline std::vector<fs::path> MovedAside(const fs::path& file) {
 
 // The record stored in a save file, read with the given password.
 inline game::UserData ReadSave(const fs::path& file, const std::string& password) {
+  game::FileIOHelper::Instance().Flush();
   const store::NrbfReader reader(game::SaveFileSchema::Types());
   const auto root = game::FileIOHelper::ReadEncrypted(file.string(), game::DesEncryption(password), reader);
   return store::NrbfDecode<game::UserData>(*root);
@@ -81,6 +85,7 @@ class UserDataManagerTest : public testing_support::EngineFixture {
     analytics::Recorder::Main().Clear();
     boot = &engine::GameObject::Create("InitGame").AddComponent<game::InitGame>();
     // The boot object's wake loads the record: start every test from an empty data folder.
+    game::FileIOHelper::Instance().Flush();
     std::error_code ec;
     fs::remove(SavePath(), ec);
     fs::remove(VersionPath(), ec);

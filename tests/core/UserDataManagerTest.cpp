@@ -2,6 +2,7 @@
 // load steps, the setters and the change set they leave.
 #include "core/UserDataManager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -21,6 +22,7 @@
 #include "core/TestConfig.h"
 #include "core/UserDataManagerFixture.h"
 #include "engine/Application.h"
+#include "engine/AtomicFile.h"
 #include "engine/GameObject.h"
 #include "engine/Settings.h"
 #include "engine/WallClock.h"
@@ -85,6 +87,7 @@ TEST_F(UserDataManagerTest, FirstStartMakesADefaultRecordAndSavesIt) {
   EXPECT_EQ(cached, 1);
   EXPECT_EQ(Manager().GetChangeCount(), 0);
   EXPECT_EQ(Manager().versionData.Version, 0);
+  EXPECT_TRUE(Manager().WaitForSaves());
   EXPECT_FALSE(fs::exists(VersionPath()));
   ASSERT_TRUE(fs::exists(SavePath()));
   EXPECT_EQ(ReadSave(SavePath(), kPassword), d);
@@ -93,6 +96,7 @@ TEST_F(UserDataManagerTest, FirstStartMakesADefaultRecordAndSavesIt) {
 
 TEST_F(UserDataManagerTest, ReadingTheRecordLoadsItFirst) {
   EXPECT_EQ(Manager().GetCoin(), 1000);
+  EXPECT_TRUE(Manager().WaitForSaves());
   EXPECT_TRUE(fs::exists(SavePath()));
 }
 
@@ -115,13 +119,17 @@ TEST_F(UserDataManagerTest, SaveAndLoadKeepEveryField) {
   EXPECT_TRUE(MovedAside(SavePath()).empty());
 }
 
-TEST_F(UserDataManagerTest, SaveWithNotificationRaisesTheCachedEventAfterWriting) {
+TEST_F(UserDataManagerTest, SaveWithNotificationRaisesTheCachedEventOnceTheRecordIsSealed) {
   Manager().Load();
-  bool written = false;
-  Manager().UserDataCached.Add([&] { written = ReadSave(SavePath(), kPassword).coin == 777; });
+  int raised = 0;
+  Manager().UserDataCached.Add([&] { ++raised; });
   Manager().SetCoin(777);
   Manager().Save(true);
-  EXPECT_TRUE(written);
+  EXPECT_EQ(raised, 1);
+  // Changes after the save are not in the file: the writer took a sealed copy.
+  Manager().SetCoin(5);
+  EXPECT_TRUE(Manager().WaitForSaves());
+  EXPECT_EQ(ReadSave(SavePath(), kPassword).coin, 777);
 }
 
 TEST_F(UserDataManagerTest, SaveStampsTheDayWithoutRecordingIt) {
@@ -246,6 +254,90 @@ TEST_F(UserDataManagerTest, ThePasswordComesFromTheSettings) {
   EXPECT_EQ(ReadSave(SavePath(), "Some.Other.Password@0001"), Manager().userData());
   EXPECT_ANY_THROW(ReadSave(SavePath(), kPassword));
   EXPECT_FALSE(log.Contains("Some.Other.Password"));
+}
+
+// The start is refused: nothing moved aside, nothing written, the game quits with status 1.
+void ExpectStartRefused(UserDataManagerTest& t, const std::string& reason) {
+  EXPECT_NE(UserDataManager::Instance().startRefusal().find(reason), std::string::npos)
+      << UserDataManager::Instance().startRefusal();
+  EXPECT_TRUE(MovedAside(t.SavePath()).empty());
+  EXPECT_TRUE(engine::Application::IsQuitRequested());
+  EXPECT_EQ(engine::Application::ExitCode(), 1);
+  EXPECT_TRUE(analytics::Recorder::Main().Events().empty()) << "not reported as a damaged save";
+}
+
+TEST_F(UserDataManagerTest, ASaveThatCannotBeOpenedIsNoFreshStart) {
+  std::filesystem::create_directory(SavePath());  // open and read fail as for an I/O error
+  Manager().Load();
+  ExpectStartRefused(*this, "the save file could not be read");
+  EXPECT_EQ(log.CountContaining("The game cannot start: the save file could not be read"), 1u);
+  // The record in memory is never written over the unreadable file.
+  Manager().SetCoin(5);
+  Manager().Save(true);
+  EXPECT_TRUE(Manager().WaitForSaves());
+  EXPECT_TRUE(std::filesystem::is_directory(SavePath()));
+  EXPECT_FALSE(std::filesystem::exists(VersionPath()));
+}
+
+TEST_F(UserDataManagerTest, AnEmptySavePasswordIsRefusedAndTheSaveLeftAlone) {
+  StoreSave(SavedToday());
+  const std::string before = ReadBytes(SavePath());
+  engine::Settings::SetFlag("save.password", "");
+  Manager().Load();
+  ExpectStartRefused(*this, "\"save.password\" is empty or missing");
+  EXPECT_TRUE(log.Contains("GILDMERE_SAVE_PASSWORD"));
+  Manager().Save(false);
+  EXPECT_EQ(ReadBytes(SavePath()), before);
+}
+
+TEST_F(UserDataManagerTest, LoadRemovesTempFilesOfInterruptedSaves) {
+  StoreSave(SavedToday());
+  for (const char* name : {".GameData.dat.tmp-Ab12Cd", ".GameData.dat.tmp-x0x0x0", ".VersionData.dat.tmp-qqqqqq"})
+    WriteBytes(dataDir.path() / name, "half a save");
+  WriteBytes(dataDir.path() / "notes.txt", "the player's own");
+  Manager().Load();
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dataDir.path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"GameData.dat", "notes.txt"}));
+  EXPECT_EQ(Manager().userData().coin, SavedToday().coin);
+}
+
+TEST_F(UserDataManagerTest, SavesInARowAreWrittenAsTheNewest) {
+  Manager().Load();
+  for (int coin = 1; coin <= 50; ++coin) {
+    Manager().SetCoin(coin);
+    Manager().Save(false);
+  }
+  EXPECT_TRUE(Manager().WaitForSaves());
+  EXPECT_EQ(ReadSave(SavePath(), kPassword).coin, 50);
+}
+
+TEST_F(UserDataManagerTest, AFailedWriteIsLoggedKeepsTheOldFileAndTheNextSaveWritesAgain) {
+  Manager().Load();
+  Manager().SetCoin(111);
+  Manager().Save(false);
+  ASSERT_TRUE(Manager().WaitForSaves());
+  log.Clear();
+
+  engine::AtomicFile::FailNextWriteAt(engine::AtomicWriteStep::Sync);
+  Manager().SetCoin(222);
+  Manager().Save(false);
+  EXPECT_FALSE(Manager().WaitForSaves());
+  EXPECT_EQ(log.CountContaining("the previous file is kept"), 1u);
+  EXPECT_EQ(ReadSave(SavePath(), kPassword).coin, 111);
+
+  Manager().Save(false);
+  EXPECT_TRUE(Manager().WaitForSaves());
+  EXPECT_EQ(ReadSave(SavePath(), kPassword).coin, 222);
+}
+
+TEST_F(UserDataManagerTest, TheSaveCpuPartIsTheFileAsWritten) {
+  Manager().Load();
+  ASSERT_TRUE(Manager().WaitForSaves());
+  const std::string sealed = game::FileIOHelper::Instance().Seal(Manager().userData());
+  EXPECT_EQ(sealed, ReadBytes(SavePath()));
 }
 
 TEST_F(UserDataManagerTest, LoadingOnTheDayOfTheLastSaveKeepsTheDailyCounters) {

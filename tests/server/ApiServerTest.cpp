@@ -2,6 +2,11 @@
 // error shape and status, and nothing is written.
 #include <gtest/gtest.h>
 
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read_until.hpp>
+#include <boost/asio/streambuf.hpp>
+#include <boost/asio/write.hpp>
 #include <fstream>
 
 #include "ServerProcess.h"
@@ -237,6 +242,36 @@ TEST(ServerStart, HelpListsTheSettings) {
                            "--refresh-lifetime", "--data-dir", "--modules", "--test-faults"}) {
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// libcurl sends "Expect: 100-continue" before a larger body and waits for the go-ahead.
+TEST_F(ApiServerTest, ABodyAnnouncedWithExpectContinueIsAskedForAtOnce) {
+  namespace asio = boost::asio;
+  const auto user = server_->SignIn("expect-device-0001");
+  const std::string body = nlohmann::json(nlohmann::json{{"data", {{"castleName", std::string(2000, 'a')}}}}.dump()).dump();
+  asio::io_context ioc;
+  asio::ip::tcp::socket sock(ioc);
+  sock.connect({asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(server_->port())});
+  const std::string head = "POST /v2/rpc/update_user_data_rpc HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
+                           user.token + "\r\nContent-Type: application/json\r\nContent-Length: " +
+                           std::to_string(body.size()) + "\r\nExpect: 100-continue\r\n\r\n";
+  asio::write(sock, asio::buffer(head));
+  asio::streambuf in;
+  asio::read_until(sock, in, "\r\n\r\n");
+  std::string line;
+  std::istream lines(&in);
+  std::getline(lines, line);
+  EXPECT_NE(line.find("100"), std::string::npos) << line;
+  asio::write(sock, asio::buffer(body));
+  in.consume(in.size());
+  asio::read_until(sock, in, "\r\n\r\n");
+  std::istream rest(&in);
+  std::getline(rest, line);
+  EXPECT_NE(line.find("200"), std::string::npos) << line;
 }
 
 }  // namespace

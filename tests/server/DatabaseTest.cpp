@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "ApiError.h"
@@ -27,6 +28,9 @@ TEST(Database, KilledDuringABurstOfWritesKeepsEveryAcknowledgedWrite) {
     const auto user = server.SignIn("burst-device-0001");
     userId = user.userId;
     std::atomic<bool> stop{false};
+    std::atomic<bool> writerEnded{false};
+    std::atomic<size_t> count{0};
+    std::mutex keysMutex;
     std::thread writer([&] {
       auto c = server.Client(std::chrono::seconds(5));
       for (int i = 0; !stop; ++i) {
@@ -34,10 +38,14 @@ TEST(Database, KilledDuringABurstOfWritesKeepsEveryAcknowledgedWrite) {
         const json w = {{"objects", {{{"collection", "burst"}, {"key", key}, {"value", json{{"i", i}}.dump()}}}}};
         const auto res = c.Put("/v2/storage", ServerProcess::Bearer(user.token), w.dump(), "application/json");
         if (!res || res->status != 200) break;
+        std::lock_guard lock(keysMutex);
         acknowledged.push_back(key);
+        ++count;
       }
+      writerEnded = true;
     });
-    while (acknowledged.size() < 150) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (count < 150 && !writerEnded) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_FALSE(writerEnded) << "the writes failed before the kill";
     const int status = server.Stop(SIGKILL);
     stop = true;
     writer.join();
@@ -50,6 +58,10 @@ TEST(Database, KilledDuringABurstOfWritesKeepsEveryAcknowledgedWrite) {
   sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
   ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
   EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+  sqlite3_finalize(check);
+  sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &check, nullptr);
+  ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "wal");
   sqlite3_finalize(check);
   sqlite3_close(db);
   // A new server on the folder has every acknowledged object.

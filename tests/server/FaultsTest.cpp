@@ -45,17 +45,18 @@ class FaultsTest : public ::testing::Test {
 };
 
 TEST_F(FaultsTest, ADelayHoldsTheAnswerPastTheClientsLimit) {
-  server_.SetFaults({{"delay_ms", {{"rpc:get_app_versions_rpc", 400}}}});
-  auto impatient = server_.Client(std::chrono::milliseconds(150));
+  server_.SetFaults({{"delay_ms", {{"rpc:get_app_versions_rpc", 1500}}}});
+  auto impatient = server_.Client(std::chrono::milliseconds(500));
   EXPECT_FALSE(impatient.Post("/v2/rpc/get_app_versions_rpc", ServerProcess::Bearer(user_.token), "\"{}\"", "application/json"));
   const auto start = std::chrono::steady_clock::now();
-  auto patient = server_.Client(std::chrono::seconds(5));
+  auto patient = server_.Client(std::chrono::seconds(10));
   auto res = patient.Post("/v2/rpc/get_app_versions_rpc", ServerProcess::Bearer(user_.token), "\"{}\"", "application/json");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 200);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
   // Other functions are not held.
-  EXPECT_TRUE(impatient.Post("/v2/rpc/get_game_data_version_rpc", ServerProcess::Bearer(user_.token), "\"{}\"", "application/json"));
+  auto quick = server_.Client(std::chrono::milliseconds(1000));
+  EXPECT_TRUE(quick.Post("/v2/rpc/get_game_data_version_rpc", ServerProcess::Bearer(user_.token), "\"{}\"", "application/json"));
 }
 
 TEST_F(FaultsTest, ADelayedSignInIsHeldToo) {

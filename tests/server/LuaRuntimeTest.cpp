@@ -108,11 +108,12 @@ TEST_F(LuaRuntimeTest, ModulesHaveNoFileOrProcessAccessOfTheirOwn) {
   Module("m", R"(
     local nk = require("nakama")
     nk.register_rpc(function()
-      return tostring(io) .. tostring(os.execute) .. tostring(dofile) .. tostring(loadfile) .. tostring(package.loadlib)
+      return tostring(io) .. tostring(os.execute) .. tostring(dofile) .. tostring(loadfile) ..
+        tostring(package.loadlib) .. tostring(load) .. tostring(string.dump) .. tostring(coroutine)
     end, "probe")
   )");
   auto rt = Start();
-  EXPECT_EQ(rt->CallRpc("probe", {}, ""), "nilnilnilnilnil");
+  EXPECT_EQ(rt->CallRpc("probe", {}, ""), "nilnilnilnilnilnilnilnil");
 }
 
 TEST_F(LuaRuntimeTest, AModuleThatFailsToLoadIsNamed) {
@@ -142,6 +143,36 @@ TEST_F(LuaRuntimeTest, StorageFromModulesKeepsOwnersAndVersions) {
   EXPECT_EQ(out["n"], 1);
   EXPECT_EQ(out["owner"], user.userId);
   EXPECT_FALSE(out["version"].get<std::string>().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The modules deploy to the game server's Lua 5.1 runtime: nothing of later Lua versions.
+TEST(ServerModules, UseOnlyTheLua51Subset) {
+  const std::pair<const char*, const char*> later[] = {
+      {"goto ", "goto"}, {"//", "integer division"}, {"table.unpack", "table.unpack"},
+      {"utf8.", "the utf8 library"}, {"<const>", "const locals"}, {"<close>", "to-be-closed locals"},
+      {"math.tointeger", "math.tointeger"}, {"string.pack", "string.pack"}, {" & ", "bitwise and"},
+      {" | ", "bitwise or"}, {" << ", "shift"}, {" >> ", "shift"}, {"::", "labels"}};
+  int files = 0;
+  for (const auto& dir : {servertest::SourceDir() / "server/modules", servertest::FixtureModules()}) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      if (entry.path().extension() != ".lua") continue;
+      ++files;
+      std::ifstream in(entry.path());
+      std::string line;
+      for (int n = 1; std::getline(in, line); ++n) {
+        const auto code = line.substr(0, line.find("--"));
+        for (const auto& [token, what] : later) {
+          EXPECT_EQ(code.find(token), std::string::npos)
+              << entry.path().filename() << ":" << n << " uses " << what << ": " << line;
+        }
+      }
+    }
+  }
+  EXPECT_GE(files, 4);
 }
 
 }  // namespace

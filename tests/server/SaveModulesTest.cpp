@@ -118,7 +118,12 @@ TEST_F(SaveModulesTest, PendingPurchasesHoldThePushBackUntilAcknowledged) {
   EXPECT_EQ(ack["acknowledgedCount"], 2);
   EXPECT_EQ(Call(p, "acknowledge_purchases_rpc", {{"transaction_ids", {"t1"}}})["acknowledgedCount"], 0);
 
-  // The server's copy was credited after the client's last sync: the push is answered "newer".
+  // The server's copy was credited after the client's last write: a delta is turned away without
+  // an error, so the client sends its full copy...
+  const auto delta = Call(p, "update_user_data_delta_rpc", {{"delta", {{"changes", {{"coin", 7}}}}}, {"reason", "r"}});
+  EXPECT_EQ(delta["success"], false);
+  EXPECT_FALSE(delta.contains("error"));
+  // ...and the full push is answered "newer".
   const auto newer = Call(p, "update_user_data_rpc", {{"data", kSave}, {"reason", "r"}, {"lastSyncTime", first["updateTime"]}});
   EXPECT_EQ(newer["success"], true);
   EXPECT_EQ(newer["serverDataNewer"], true);

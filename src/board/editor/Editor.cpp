@@ -34,7 +34,7 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // A sanity bound on the page count, well above any level's.
-constexpr int kMaxPages = 100;
+constexpr int kMaxPages = LevelValidator::kMaxBoards;
 
 constexpr std::array<int32_t, 3> kIceCodes = {100, 200, 300};
 constexpr std::array<int32_t, 5> kBoxCodes = {31, 32, 33, 34, 35};
@@ -597,7 +597,8 @@ bool Editor::SaveToFile(const std::filesystem::path& file) {
                                             " (" + ec.message() + ")");
     return false;
   }
-  if (!engine::AtomicFile::Write(file, text)) {
+  // Level files are shared content: a re-saved file keeps its mode.
+  if (!engine::AtomicFile::Write(file, text, engine::FileAccess::KeepReplaced)) {
     DebugUtils::LogError(DebugType::IO, "Editor: level " + std::to_string(*level) +
                                             " was not written to " + file.string());
     return false;

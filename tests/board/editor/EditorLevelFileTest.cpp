@@ -213,6 +213,7 @@ TEST_F(EditorLevelFile, TheBatchReSavesTheLevelsThereAreAndWritesNoOthers) {
   WriteLevel(3, kOddLevel);
   WriteLevel(161, kOddLevel);
   WriteLevel(0, kOddLevel);
+  std::filesystem::permissions(levels() / "Level_3.txt", std::filesystem::perms(0644));
   editor->AddLevel();
   ASSERT_TRUE(StepUntil([&] { return !editor->IsBatchRunning(); }, 60 * 60));
 
@@ -227,6 +228,9 @@ TEST_F(EditorLevelFile, TheBatchReSavesTheLevelsThereAreAndWritesNoOthers) {
       CanonicalForm(ReadFile(std::filesystem::path(GM_SOURCE_DIR) / "resources/Levels/Level_1.txt"),
                     1));
   EXPECT_EQ(nlohmann::json::parse(ReadFile(levels() / "Level_3.txt"))["level"], 3);
+  // Re-saved level files stay readable to others, as they were.
+  EXPECT_EQ(std::filesystem::status(levels() / "Level_3.txt").permissions() & std::filesystem::perms::all,
+            std::filesystem::perms(0644));
   EXPECT_EQ(ReadFile(levels() / "Level_161.txt"), kOddLevel);
   EXPECT_EQ(ReadFile(levels() / "Level_0.txt"), kOddLevel);
 }

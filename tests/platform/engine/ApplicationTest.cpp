@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 
+#include "engine/Debug.h"
 #include "engine/Resources.h"
 #include "engine/Settings.h"
 #include "support/LogCapture.h"
@@ -88,6 +90,75 @@ TEST_F(ApplicationTest, DataFolderIsCreatedPrivateOnFirstUse) {
   EXPECT_EQ(Application::persistentDataPath(), folder.string());
   ASSERT_TRUE(fs::is_directory(folder));
   EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+// The crash report asks the application for facts while a line is logged: logging under the
+// application's lock hung the game for ever. Run in a child with an alarm, so a regression
+// fails instead of hanging.
+TEST_F(ApplicationTest, ALogListenerMayAskTheApplicationWhileTheDataFolderFails) {
+  ScopedTempDir dir;
+  std::ofstream(dir.path() / "a-file") << "x";
+  Application::SetPersistentDataPath(dir.path() / "a-file");
+  EXPECT_EXIT(
+      {
+        ::alarm(20);
+        int asked = 0;
+        engine::Debug::AddLogListener([&](const std::string&, const std::string&, engine::LogType) {
+          Application::internetReachability();
+          Application::deviceModel();
+          ++asked;
+        });
+        Application::persistentDataPath();
+        Application::deviceUniqueIdentifier();
+        std::_Exit(asked >= 1 ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+struct FolderProblemCase {
+  const char* name;
+  const char* folder;  // under the test's folder unless absolute
+  const char* reason;
+};
+
+class ApplicationDataFolderProblem : public ApplicationTest,
+                                     public ::testing::WithParamInterface<FolderProblemCase> {};
+
+TEST_P(ApplicationDataFolderProblem, IsNamedInOneLine) {
+  ScopedTempDir dir;
+  std::ofstream(dir.path() / "a-file") << "x";
+  const fs::path folder = GetParam().folder[0] == '/' ? fs::path(GetParam().folder) : dir.path() / GetParam().folder;
+  Application::SetPersistentDataPath(folder);
+  LogCapture capture;
+  const auto problem = Application::CheckDataFolder();
+  ASSERT_TRUE(problem.has_value());
+  EXPECT_NE(problem->find(GetParam().reason), std::string::npos) << *problem;
+  EXPECT_NE(problem->find(folder.string()), std::string::npos) << *problem;
+  EXPECT_EQ(problem->find('\n'), std::string::npos);
+  EXPECT_EQ(capture.Count(engine::LogType::Error), 0u) << "the caller says it, once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ApplicationDataFolderProblem,
+    ::testing::Values(FolderProblemCase{"FileInTheWay", "a-file", "a file of that name is in the way"},
+                      FolderProblemCase{"UnderAFile", "a-file/data", "could not create the data folder"},
+                      FolderProblemCase{"UnderProc", "/proc/gildmere-test/data", "could not create the data folder"},
+                      FolderProblemCase{"Proc", "/proc", "does not take files"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ApplicationTest, AWritableDataFolderHasNoProblemAndKeepsNoProbeFile) {
+  EXPECT_EQ(Application::CheckDataFolder(), std::nullopt);
+  EXPECT_TRUE(fs::is_empty(data_.path()));
+}
+
+TEST_F(ApplicationTest, QuitWithAStatusKeepsTheFailure) {
+  EXPECT_EQ(Application::ExitCode(), 0);
+  Application::Quit(1);
+  Application::Quit();
+  EXPECT_TRUE(Application::IsQuitRequested());
+  EXPECT_EQ(Application::ExitCode(), 1);
+  Application::Reset();
+  EXPECT_EQ(Application::ExitCode(), 0);
 }
 
 TEST_F(ApplicationTest, DefaultDataFolderFollowsXdgThenHome) {
@@ -252,7 +323,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadArgsCase{"DataDirWithoutValue", {"--data-dir"}},
                       BadArgsCase{"SetWithoutEquals", {"--set", "hunter2"}},
                       BadArgsCase{"SetWithEmptyKey", {"--set", "=hunter2"}},
-                      BadArgsCase{"MissingSettingsFile", {"--settings", "/nonexistent/settings.json"}}),
+                      BadArgsCase{"MissingSettingsFile", {"--settings", "/nonexistent/settings.json"}},
+                      BadArgsCase{"EmptyDataDir", {"--data-dir", ""}},
+                      BadArgsCase{"EmptyDataDirInline", {"--data-dir="}},
+                      BadArgsCase{"EmptyResources", {"--resources", ""}},
+                      BadArgsCase{"FlagTakenAsDataDir", {"--data-dir", "--resources", "res"}},
+                      BadArgsCase{"FlagTakenAsSettings", {"--settings=--set"}},
+                      BadArgsCase{"SettingsFolder", {"--settings", "/tmp"}},
+                      BadArgsCase{"EndlessSettingsFile", {"--settings", "/dev/zero"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using engine::AtomicFile;
 using engine::AtomicWriteStep;
 using testing_support::LogCapture;
@@ -63,6 +64,33 @@ TEST_P(AtomicFileFailure, LeavesOldFileAndNoTempFile) {
 INSTANTIATE_TEST_SUITE_P(Steps, AtomicFileFailure,
                          ::testing::Values(AtomicWriteStep::Create, AtomicWriteStep::Write,
                                            AtomicWriteStep::Sync, AtomicWriteStep::Rename));
+
+TEST(AtomicFile, KeepReplacedKeepsTheOldModeAndSharesANewFile) {
+  ScopedTempDir dir;
+  const auto file = dir.path() / "level.txt";
+  ASSERT_TRUE(AtomicFile::Write(file, "new", engine::FileAccess::KeepReplaced));
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0644));
+  fs::permissions(file, fs::perms(0640));
+  ASSERT_TRUE(AtomicFile::Write(file, "again", engine::FileAccess::KeepReplaced));
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0640));
+  EXPECT_EQ(ReadAll(file), "again");
+}
+
+TEST(AtomicFile, StaleTemporariesOfTheFileAloneAreRemoved) {
+  ScopedTempDir dir;
+  const auto file = dir.path() / "GameData.dat";
+  ASSERT_TRUE(AtomicFile::Write(file, "save"));
+  for (const char* name : {".GameData.dat.tmp-a1B2c3", ".GameData.dat.tmp-zzzzzz", ".Other.dat.tmp-a1B2c3",
+                           ".GameData.dat.tmp-long-name", "GameData.dat.tmp-a1B2c3"})
+    std::ofstream(dir.path() / name) << "x";
+  EXPECT_EQ(AtomicFile::RemoveStaleTemporaries(file), 2);
+  EXPECT_FALSE(fs::exists(dir.path() / ".GameData.dat.tmp-a1B2c3"));
+  EXPECT_TRUE(fs::exists(dir.path() / ".Other.dat.tmp-a1B2c3"));
+  EXPECT_TRUE(fs::exists(dir.path() / ".GameData.dat.tmp-long-name"));
+  EXPECT_TRUE(fs::exists(dir.path() / "GameData.dat.tmp-a1B2c3"));
+  EXPECT_EQ(ReadAll(file), "save");
+  EXPECT_EQ(AtomicFile::RemoveStaleTemporaries(dir.path() / "absent" / "x.dat"), 0);
+}
 
 TEST(AtomicFile, MissingFolderFailsWithOneLine) {
   ScopedTempDir dir;

@@ -79,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--size", "0x600"}, "WIDTHxHEIGHT"},
                     BadCase{{"--size", "800x5000"}, "WIDTHxHEIGHT"},
                     BadCase{{"--screenshot="}, "non-empty"},
+                    BadCase{{"--screenshot", "--frames", "3"}, "--screenshot needs a value FILE"},
+                    BadCase{{"--screenshot=--frames"}, "--screenshot needs a value FILE"},
                     BadCase{{"--headless=yes"}, "takes no value"},
                     BadCase{{"--fast"}, "unknown flag --fast"},
                     BadCase{{"--data-dir", "x"}, "unknown flag --data-dir"},

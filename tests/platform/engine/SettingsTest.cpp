@@ -124,6 +124,39 @@ TEST_F(SettingsTest, MalformedFileIsRefusedAndTheEarlierFileStays) {
   EXPECT_EQ(Settings::Get("k"), std::string("first"));
 }
 
+struct UnfitFileCase {
+  const char* name;
+  const char* file;  // "" for the test's own folder
+  const char* reason;
+};
+
+class SettingsUnfitFile : public SettingsTest, public ::testing::WithParamInterface<UnfitFileCase> {};
+
+// An endless file (/dev/zero) must be refused after a bounded read, not read into memory.
+TEST_P(SettingsUnfitFile, IsRefusedWithItsReason) {
+  const fs::path file = GetParam().file[0] != '\0' ? fs::path(GetParam().file) : dir_.path();
+  LogCapture capture;
+  EXPECT_FALSE(Settings::LoadFile(file));
+  EXPECT_EQ(capture.Count(engine::LogType::Error), 1u);
+  EXPECT_TRUE(capture.Contains(GetParam().reason));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SettingsUnfitFile,
+                         ::testing::Values(UnfitFileCase{"Endless", "/dev/zero", "larger than 1 MiB"},
+                                           UnfitFileCase{"Folder", "", "is a folder"},
+                                           UnfitFileCase{"Missing", "/nonexistent/s.json", "does not exist"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, AFileJustUnderTheCapIsRead) {
+  WriteDefaults("{}");
+  std::string json = R"({"k": "v", "pad": ")";
+  json += std::string(Settings::kMaxFileBytes - json.size() - 2, 'x') + "\"}";
+  ASSERT_EQ(json.size(), Settings::kMaxFileBytes);
+  ASSERT_TRUE(Settings::LoadFile(WriteSettingsFile(json)));
+  EXPECT_EQ(Settings::Get("k"), std::string("v"));
+  EXPECT_FALSE(Settings::LoadFile(WriteSettingsFile(json + " ")));
+}
+
 TEST_F(SettingsTest, MalformedDefaultsAreLoggedOnceAndGiveNothing) {
   WriteDefaults("{oops");
   LogCapture capture;

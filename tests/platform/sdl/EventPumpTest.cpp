@@ -196,4 +196,16 @@ TEST_F(EventPumpTest, MovingOrResizingTheWindowPausesNothing) {
   }
 }
 
+TEST_F(EventPumpTest, WindowEventsAskForARedrawAndInputDoesNot) {
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  EXPECT_TRUE(EventPump::Handle(exposed, kScreenHeight));
+  SDL_Event reset{};
+  reset.type = SDL_RENDER_TARGETS_RESET;
+  EXPECT_TRUE(EventPump::Handle(reset, kScreenHeight));
+  EXPECT_FALSE(EventPump::Handle(Motion(5, 5, 0), kScreenHeight));
+  EXPECT_FALSE(EventPump::Handle(Key(SDLK_a), kScreenHeight));
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "platform/sdl/PixelAt.h"
 #include "support/LogCapture.h"
 #include "support/ScopedTempDir.h"
 
@@ -11,12 +12,7 @@ namespace {
 
 using sdl::RenderTarget;
 
-SDL_Color PixelAt(SDL_Surface* s, int x, int y) {
-  const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-  SDL_Color c{};
-  SDL_GetRGBA(row[x], s->format, &c.r, &c.g, &c.b, &c.a);
-  return c;
-}
+using sdl_test::PixelAt;
 
 TEST(RenderTarget, OffscreenFrameReadsBackAndSavesAsPng) {
   const auto target = RenderTarget::OpenOffscreen(90, 160);

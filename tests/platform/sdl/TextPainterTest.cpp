@@ -88,7 +88,9 @@ TEST_F(TextPainterTest, DrawnInkLiesWithinTheMeasuredLine) {
   const sdl::LineMetrics m = painter->Measure(line, 1.0f, kWhite);
   EXPECT_GT(m.width, 20.0f);
   EXPECT_GT(m.ascent, 10.0f);
-  painter->Draw(target->renderer(), line, 50.0f, 70.0f, 1.0f, 1.0f);
+  sdl::DrawList list(target->renderer());
+  painter->Draw(list, line, 50.0f, 70.0f, 1.0f, 1.0f);
+  list.Play();
   const auto pixels = target->ReadPixels();
   const Ink ink = InkOf(pixels.get());
   ASSERT_GT(ink.count, 50);
@@ -112,7 +114,9 @@ TEST_F(TextPainterTest, ZeroAlphaDrawsNothingAndEmptyLinesHaveHeight) {
   const auto target = sdl::RenderTarget::OpenOffscreen(200, 60);
   SDL_SetRenderDrawColor(target->renderer(), 0, 0, 0, 255);
   SDL_RenderClear(target->renderer());
-  painter->Draw(target->renderer(), {{U"abc", kWhite}}, 10.0f, 40.0f, 1.0f, 0.0f);
+  sdl::DrawList list(target->renderer());
+  painter->Draw(list, {{U"abc", kWhite}}, 10.0f, 40.0f, 1.0f, 0.0f);
+  list.Play();
   EXPECT_EQ(InkOf(target->ReadPixels().get()).count, 0);
   const sdl::LineMetrics empty = painter->Measure({}, 1.0f, kWhite);
   EXPECT_EQ(empty.width, 0.0f);

@@ -7,6 +7,7 @@ work="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 mkdir -p "$work"
 cd "$work"
+export SCARF_ANALYTICS=false  # the client's install-time telemetry, off (install scripts are not run anyway)
 if [[ ! -f node_modules/@heroiclabs/nakama-js/package.json || ! -f node_modules/ws/package.json ]]; then
   echo '{"name":"gildmere-nakama-js-check","private":true}' > package.json
   npm install --no-audit --no-fund --ignore-scripts --loglevel=error \

@@ -1,0 +1,177 @@
+// The shipped stages 1 and 2: tables, chapter scripts, texts and items agree, and both stages
+// play through the task model from a new record to their rewards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "castle/ItemConfigDataList.h"
+#include "core/LanguageConfigDataList.h"
+#include "core/UserDataManager.h"
+#include "engine/Resources.h"
+#include "progression/ChapterFormat.h"
+#include "progression/StageManage.h"
+#include "progression/TaskConfigDataList.h"
+#include "progression/TaskManager.h"
+#include "support/StoryScene.h"
+
+namespace {
+
+using game::CDAction;
+using game::ChapterFormat;
+using game::Task;
+using game::TaskConfigData;
+
+constexpr int kShippedStages = 2;
+
+class ShippedStagesTest : public testing_support::StoryScene {
+ protected:
+  ShippedStagesTest() : StoryScene(Content::Shipped) {}
+
+  // Texts of the story table by key, with both languages.
+  std::map<std::string, std::pair<std::string, std::string>> Texts() {
+    std::map<std::string, std::pair<std::string, std::string>> texts;
+    const auto text = engine::Resources::LoadText("Config/Plot/LanguageConfig");
+    EXPECT_TRUE(text.has_value());
+    const auto table = game::LanguageConfigDataList::Parse(text.value_or(""), "plot texts");
+    EXPECT_TRUE(table.has_value());
+    if (table) {
+      for (const auto& row : table->data) texts[row.Key] = {row.EN, row.FA};
+    }
+    return texts;
+  }
+  // Every action of the story, over its steps.
+  static std::vector<const CDAction*> Actions(const Task& task) {
+    std::vector<const CDAction*> actions;
+    const auto add = [&actions](const std::vector<CDAction>& list) {
+      for (const CDAction& a : list) actions.push_back(&a);
+    };
+    if (task.subTaskList) {
+      for (const Task& step : *task.subTaskList) add(step.actions);
+    } else {
+      add(task.actions);
+    }
+    return actions;
+  }
+  void ExpectText(const std::map<std::string, std::pair<std::string, std::string>>& texts,
+                  const std::string& key, const std::string& where) {
+    const auto found = texts.find(key);
+    ASSERT_NE(found, texts.end()) << key << " (" << where << ")";
+    EXPECT_FALSE(found->second.first.empty()) << key << " has no English";
+    EXPECT_FALSE(found->second.second.empty()) << key << " has no Persian";
+  }
+};
+
+TEST_F(ShippedStagesTest, TablesScriptsTextsAndItemsAgree) {
+  const auto texts = Texts();
+  const auto items = game::ItemConfigDataList::Load();
+  ASSERT_TRUE(items.has_value());
+  std::set<int32_t> itemIds;
+  for (const auto& row : items->data) itemIds.insert(row.ID);
+  std::set<int32_t> built;
+
+  for (int stage = 1; stage <= kShippedStages; ++stage) {
+    record().stage = stage;
+    const auto table = game::TaskConfigDataList::Load(stage);
+    ASSERT_TRUE(table.has_value()) << stage;
+    StartCastle();
+    const std::vector<Task>& chapter = stages->taskList;
+    ASSERT_EQ(chapter.size(), table->data.size()) << "one story per task, stage " << stage;
+    ExpectText(texts, stages->GetStageName(stage), "stage name");
+    EXPECT_FALSE(stages->GetStageAward(stage).empty());
+
+    std::set<std::string> kinds;
+    for (const TaskConfigData& row : table->data) {
+      EXPECT_EQ(row.Stage, stage);
+      ExpectText(texts, row.Name, "task title");
+      const Task* story = stages->GetActionWithTaskId(row.ID, -1);
+      ASSERT_NE(story, nullptr) << "stage " << stage << " task " << row.ID;
+      if (row.FinishConditionNum >= 2) {
+        ASSERT_TRUE(story->subTaskList.has_value()) << row.ID;
+        EXPECT_EQ(story->subTaskList->size(), static_cast<std::size_t>(row.FinishConditionNum)) << row.ID;
+      } else {
+        EXPECT_FALSE(story->subTaskList.has_value()) << row.ID;
+      }
+      for (const std::string& entry : ChapterFormat::Split(row.StartCondition, ',')) {
+        if (entry.empty()) continue;
+        EXPECT_NE(tasks->GetTaskWithID(std::stoi(entry)), nullptr) << row.ID << " needs " << entry;
+      }
+      for (const CDAction* action : Actions(*story)) {
+        if (action->camConfig.isSet) kinds.insert("camera");
+        if (action->roleConfig.isSet) kinds.insert("role");
+        if (action->convConfig.isSet) kinds.insert("conversation");
+        if (action->otherConfig.isSet) kinds.insert("other");
+        if (action->audioConfig.isSet) kinds.insert("audio");
+        if (action->buildConfig.isSet) {
+          kinds.insert("build");
+          // Items are numbered by room number * 100 + place in the room, both from 1.
+          const int32_t id = (action->buildConfig.roomID + 1) * 100 + action->buildConfig.itemID + 1;
+          EXPECT_TRUE(itemIds.count(id)) << "stage " << stage << " task " << row.ID << " builds " << id;
+          built.insert(id);
+        }
+        for (const std::string& line : action->convConfig.convList) {
+          const std::vector<std::string> fields = ChapterFormat::Split(line, '|');
+          ASSERT_EQ(fields.size(), 5u) << line;
+          ExpectText(texts, fields[0].substr(1), "line");
+          ExpectText(texts, fields[1], "speaker");
+        }
+      }
+    }
+    EXPECT_EQ(kinds.size(), 6u) << "stage " << stage << " uses every section kind";
+    engine::Object::DestroyImmediate(&stages->gameObject());
+  }
+  EXPECT_EQ(built, itemIds) << "every item of the table is built by a task";
+  EXPECT_EQ(log.Count(engine::LogType::Error), 0u);
+}
+
+TEST_F(ShippedStagesTest, BothStagesPlayThroughFromANewRecord) {
+  record().stage = 1;
+  record().finishTaskString.clear();
+  record().currDoTaskString.clear();
+  StartCastle();
+  for (int stage = 1; stage <= kShippedStages; ++stage) {
+    ASSERT_EQ(record().stage, stage);
+    const auto rowsLeft = [this] {
+      return std::any_of(tasks->unfinishTaskIDList.begin(), tasks->unfinishTaskIDList.end(),
+                         [this](int32_t id) { return tasks->GetTaskWithID(id)->IsAuto == 0; });
+    };
+    for (int turn = 0; turn < 40 && (rowsLeft() || !story->requests.empty()); ++turn) {
+      // Automatic tasks do not count towards the stage: it is complete only with its last row.
+      EXPECT_LT(tasks->taskProgress, 1.0f) << "stage " << stage;
+      // A waiting automatic story plays first, as the story player would.
+      if (!story->requests.empty()) {
+        const testing_support::StoryStartRequest request = story->requests.front();
+        story->requests.erase(story->requests.begin());
+        ASSERT_NE(stages->GetActionWithTaskId(request.taskID, request.taskStep), nullptr);
+        ASSERT_TRUE(tasks->JudgeAutoPlotInclude(request.taskID));
+        tasks->DealAutoTaskFinish(request.taskID);
+        continue;
+      }
+      ASSERT_FALSE(tasks->showTaskList.empty()) << "stage " << stage << " is stuck";
+      const TaskConfigData row = tasks->showTaskList.front();
+      int32_t step = -1;
+      if (row.FinishConditionNum >= 2) {
+        step = 0;
+        for (const std::string& entry : ChapterFormat::Split(record().currDoTaskString, ';')) {
+          if (entry.rfind(std::to_string(row.ID) + ",", 0) == 0) {
+            step = std::stoi(entry.substr(entry.find(',') + 1)) + 1;
+          }
+        }
+      }
+      ASSERT_NE(stages->GetActionWithTaskId(row.ID, step), nullptr) << row.ID << " step " << step;
+      tasks->StartTask(row);
+      ASSERT_FALSE(tasks->JudgeAutoPlotInclude(row.ID));
+      tasks->DealNewPlotFinish(row.ID, step);
+    }
+    EXPECT_FLOAT_EQ(tasks->taskProgress, 1.0f) << "stage " << stage;
+    EXPECT_TRUE(tasks->unfinishTaskIDList.empty()) << "stage " << stage;
+    EXPECT_EQ(record().currDoTaskString, "");
+    if (stage < kShippedStages) tasks->DealStageTask();
+  }
+  EXPECT_EQ(log.Count(engine::LogType::Error), 0u);
+}
+
+}  // namespace
