@@ -61,7 +61,6 @@ engine::KeyCode EventPump::KeyFor(SDL_Keycode key) {
 
 bool EventPump::Handle(const SDL_Event& event, int screenHeight) {
   switch (event.type) {
-    case SDL_WINDOWEVENT:
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       return true;
@@ -69,8 +68,9 @@ bool EventPump::Handle(const SDL_Event& event, int screenHeight) {
       engine::Application::Quit();
       break;
     case SDL_WINDOWEVENT:
+      // Pauses or resumes with the window, and the picture is drawn again.
       HandleWindow(event.window);
-      break;
+      return true;
     // Where SDL runs on a phone it reports the app going to the background and back.
     case SDL_APP_WILLENTERBACKGROUND:
       engine::Runtime::Pause();
