@@ -124,7 +124,7 @@ void GameLogic::Start() {
     return;
   }
   currentBoard = boardArray.front();
-  if (GameSceneUIManager* ui = GameSceneUIManager::Instance()) ui->InitTargetInfo(tarIDArray);
+  if (LevelDisplay* ui = LevelDisplay::Instance()) ui->InitTargetInfo(tarIDArray);
   StartPreview();
 }
 
@@ -231,7 +231,7 @@ void GameLogic::LeaveUnplayableLevel() {
 
 void GameLogic::Init() {
   engine::Debug::Log("GameLogic: Init");
-  if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) {
+  if (DialogOpener* dialogs = DialogOpener::Instance()) {
     dialogs->ShowDialog(DialogType::TargetNoticeDlg, tarIDArray, DialogType::None);
   } else {
     DebugUtils::LogError(DebugType::Other, "GameLogic: no dialog manager for the target notice");

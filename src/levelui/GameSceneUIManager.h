@@ -59,7 +59,7 @@ class GameSceneUIManager : public engine::Component, public LevelDisplay, public
   void ShowItem() override {}
 
   // Builds one counter per target of tarArray (entry 0 unread) under Grid_.
-  void InitTargetInfo(const std::vector<int32_t>& tarArray);
+  void InitTargetInfo(const std::vector<int32_t>& tarArray) override;
   // Shows every target's count: a drop bounces the icon, a count reaching 0 shows the tick
   // with "collected_tick". True when every target is done.
   bool UpdateTargetNum() override;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/DropType.h"
 #include "core/RegisteredHook.h"
@@ -22,6 +23,8 @@ class LevelDisplay : public RegisteredHook<LevelDisplay> {
 
   virtual ~LevelDisplay() = default;
 
+  // Builds one counter per target of tarArray (entry 0 unread).
+  virtual void InitTargetInfo(const std::vector<int32_t>& tarArray) = 0;
   // Shows every target's count; true when every target is done.
   virtual bool UpdateTargetNum() = 0;
   // World position of the coin counter's target.
