@@ -24,8 +24,11 @@
 #include "engine/Debug.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
+#include "engine/TemporaryDataFolder.h"
 #include "level/BoardSimulator.h"
 #include "level/GameLogic.h"
+#include "levelui/GameSceneUIManager.h"
+#include "online/core/NakamaConfig.h"
 #include "rules/RemoveCheckInfo.h"
 #include "rules/RemoveMatchTool.h"
 
@@ -298,4 +301,28 @@ BENCHMARK(BM_SaveFirstStartRecord)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Like gildmere: --resources DIR and --data-dir DIR, the rest for the benchmark library. Without
+// --data-dir the run keeps its data in a fresh temporary folder, never the player's.
+int main(int argc, char** argv) {
+  const std::vector<std::string> all(argv + 1, argv + argc);
+  engine::Application::SetVersion(game::NakamaConfig::GetDefault().ClientVersion);
+  // Skills charge and fire as in the game scene.
+  game::GameSceneUIManager::RegisterSimulatorDisplay();
+  const auto rest = engine::Application::ApplyArguments(all);
+  if (!rest) return 2;
+  std::optional<engine::TemporaryDataFolder> scratch;
+  if (!engine::Application::HasDataFolderOverride()) {
+    scratch = engine::TemporaryDataFolder::Make("board_bench");
+    if (!scratch) return 2;
+  }
+  std::vector<std::string> kept = *rest;
+  std::vector<char*> args{argv[0]};
+  for (std::string& arg : kept) args.push_back(arg.data());
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

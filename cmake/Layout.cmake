@@ -26,6 +26,11 @@ function(gm_add_platform_libraries)
       if(GM_DEV_BUILD)
         target_compile_definitions(${target} PUBLIC GM_DEV_BUILD=1)
       endif()
+      if(name STREQUAL "engine")
+        # The last place the engine looks for the shipped content: the tree it was built from.
+        set_source_files_properties(${dir}/Resources.cpp PROPERTIES
+          COMPILE_DEFINITIONS GM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+      endif()
       if(NOT name STREQUAL "engine" AND TARGET platform_engine)
         target_link_libraries(${target} PUBLIC platform_engine)
       endif()
@@ -164,6 +169,18 @@ function(gm_add_tests)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 120
       PROPERTIES ENVIRONMENT "GM_TEST=1")
+  endforeach()
+  # The board, rules and level programs once more, whole, from a folder with no resources/ in
+  # it: a test that finds the shipped content through the current folder fails here.
+  set(elsewhere ${CMAKE_BINARY_DIR}/from-another-folder)
+  file(MAKE_DIRECTORY ${elsewhere})
+  foreach(name board rules level)
+    if(TARGET test_${name})
+      add_test(NAME test_${name}_from_another_folder COMMAND test_${name}
+        WORKING_DIRECTORY ${elsewhere})
+      set_tests_properties(test_${name}_from_another_folder PROPERTIES ENVIRONMENT "GM_TEST=1"
+        TIMEOUT 900)
+    endif()
   endforeach()
   # The official JavaScript client against gildmere-server (installs its npm packages first).
   if(TARGET gildmere-server AND EXISTS ${CMAKE_SOURCE_DIR}/tests/server/nakama-js/run.sh)

@@ -9,8 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/CommandLine.h"
+#include "engine/TemporaryDataFolder.h"
 #include "level/BoardSimulator.h"
+#include "levelui/GameSceneUIManager.h"
+#include "online/core/NakamaConfig.h"
 
 namespace {
 
@@ -44,6 +48,10 @@ engine::CommandLine MakeCommandLine(Flags& f) {
               });
   cl.AddInteger("frames-max", "N", "stop after N frames in all, unsettled (default 36000)",
                 &f.framesMax, 0, INT64_MAX);
+  cl.AddListed("resources", "DIR", "folder of the game's content (default: beside the binary, "
+                                   "else the source tree)");
+  cl.AddListed("data-dir", "DIR", "folder of the saved data (default: a fresh temporary folder, "
+                                  "removed at the end)");
   return cl;
 }
 
@@ -74,9 +82,23 @@ std::optional<std::string> ReadLevel(const std::string& path, std::string& error
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> all(argv + 1, argv + argc);
+  // A won level stamps the record with the build's version, as the game does.
+  engine::Application::SetVersion(game::NakamaConfig::GetDefault().ClientVersion);
+  // Skills charge and fire as in the game scene.
+  game::GameSceneUIManager::RegisterSimulatorDisplay();
   Flags flags;
   const engine::CommandLine commandLine = MakeCommandLine(flags);
+  // The engine takes --resources and --data-dir; it logs what is wrong with them.
+  const auto engineRest = engine::Application::ApplyArguments(all);
+  if (!engineRest) return Fail("bad --resources or --data-dir (see --help)");
+  const std::vector<std::string>& args = *engineRest;
+  // A won level writes the save: never the player's own unless asked for.
+  std::optional<engine::TemporaryDataFolder> scratch;
+  if (!engine::Application::HasDataFolderOverride()) {
+    scratch = engine::TemporaryDataFolder::Make("boardsim");
+    if (!scratch) return Fail("cannot make a temporary data folder");
+  }
   const auto parsed = commandLine.Parse(args.empty() || args[0].starts_with("--")
                                             ? args
                                             : std::vector<std::string>(args.begin() + 1, args.end()));

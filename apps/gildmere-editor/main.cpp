@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "board/PlaceholderLooks.h"
 #include "board/editor/Editor.h"
 #include "board/editor/EditorScreen.h"
 #include "board/editor/EditorScript.h"
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
   }
 
   engine::Runtime::Reset(engine::ClockSource::Steady);
+  // The editor works on the game's own data folder and content.
+  engine::Application::SetProductName("gildmere");
   const auto rest = engine::Application::ApplyArguments(args);
   if (!rest) return 2;
   const auto parsed = commandLine.Parse(*rest);
@@ -87,6 +90,7 @@ int main(int argc, char** argv) {
                                 game::EditorScreen::kScreenHeight);
   const bool scripted = !script.empty();
   sdl::FrontEndOptions view;
+  view.placeholders = game::PlaceholderLooks::Rules();
   view.presentation = flags.screenshot             ? sdl::Presentation::Offscreen
                       : scripted || flags.headless ? sdl::Presentation::Headless
                                                    : sdl::Presentation::Window;

@@ -15,6 +15,7 @@
 
 #include "GameScenes.h"
 #include "TestDriver.h"
+#include "board/PlaceholderLooks.h"
 #include "engine/Application.h"
 #include "engine/CommandLine.h"
 #include "engine/MainLoop.h"
@@ -95,6 +96,8 @@ int main(int argc, char** argv) {
   engine::Runtime::Reset(engine::ClockSource::Steady);
   // The version this build ships as; the server's app versions are compared with the same.
   engine::Application::SetVersion(game::NakamaConfig::GetDefault().ClientVersion);
+  // Names the data folder (~/.local/share/gildmere) and the installed content.
+  engine::Application::SetProductName("gildmere");
   // The device's own network state feeds the reachability monitor.
   game::ConnectionStateHandler::SetReachabilityProbe([] { return net::ProbeReachability(); });
   // The engine takes its own flags (data folder, resources, settings) and logs what is wrong.
@@ -123,6 +126,7 @@ int main(int argc, char** argv) {
   if (flags.size) engine::Screen::SetResolution(flags.size->width, flags.size->height);
   // Before the first scene, so interface text lays out with the fonts it is drawn with.
   sdl::FrontEndOptions view;
+  view.placeholders = game::PlaceholderLooks::Rules();
   view.presentation = flags.screenshot || gildmere::TestDriver::NeedsPictures(flags.driver)
                           ? sdl::Presentation::Offscreen
                       : flags.headless ? sdl::Presentation::Headless

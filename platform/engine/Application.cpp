@@ -31,6 +31,7 @@ constexpr const char* kDeviceIdFile = "deviceid";
 struct State {
   std::mutex mutex;
   fs::path dataOverride;
+  std::string productName;  // empty: the program's own file name
   fs::path preparedFolder;  // the folder last created or checked
   std::set<fs::path> failedFolders;
   std::map<fs::path, std::string> deviceIds;
@@ -57,15 +58,24 @@ State& GetState() {
   return state;
 }
 
-fs::path DefaultDataFolder() {
+// The app names its data folder; a program that does not is known by its file name.
+std::string FolderName(const State& s) {
+  if (!s.productName.empty()) return s.productName;
+  std::error_code ec;
+  const std::string exe = fs::read_symlink("/proc/self/exe", ec).filename().string();
+  return ec || exe.empty() ? std::string("app") : exe;
+}
+
+fs::path DefaultDataFolder(const State& s) {
+  const std::string name = FolderName(s);
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
-    return fs::path(xdg) / "gildmere";
+    return fs::path(xdg) / name;
   }
   if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
-    return fs::path(home) / ".local" / "share" / "gildmere";
+    return fs::path(home) / ".local" / "share" / name;
   }
   std::error_code ec;
-  return fs::current_path(ec) / "gildmere-data";
+  return fs::current_path(ec) / (name + "-data");
 }
 
 // What making the data folder came to: the folder, and the reason when it is not usable.
@@ -78,7 +88,7 @@ struct PreparedFolder {
 // Caller holds the lock. Nothing here logs or calls out: a log line may ask the application for
 // other facts (the crash report does), so the caller logs once it has let go of the lock.
 PreparedFolder PrepareDataFolder(State& s) {
-  const fs::path folder = s.dataOverride.empty() ? DefaultDataFolder() : s.dataOverride;
+  const fs::path folder = s.dataOverride.empty() ? DefaultDataFolder(s) : s.dataOverride;
   if (folder == s.preparedFolder) return {folder, std::nullopt};
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) {
@@ -178,6 +188,25 @@ std::optional<std::string> Application::CheckDataFolder() {
   ::close(fd);
   ::unlink(probe.c_str());
   return std::nullopt;
+}
+
+void Application::SetProductName(std::string name) {
+  State& s = GetState();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.productName = std::move(name);
+  s.preparedFolder.clear();
+}
+
+std::string Application::productName() {
+  State& s = GetState();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return FolderName(s);
+}
+
+bool Application::HasDataFolderOverride() {
+  State& s = GetState();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return !s.dataOverride.empty();
 }
 
 void Application::SetPersistentDataPath(fs::path folder) {

@@ -16,13 +16,19 @@ namespace engine {
 
 class Application {
  public:
-  // The data folder: --data-dir, else $XDG_DATA_HOME/gildmere, else ~/.local/share/gildmere.
+  // The app's name, which names its data folder and its installed content; the program's file
+  // name until the app sets it.
+  static void SetProductName(std::string name);
+  static std::string productName();
+  // The data folder: --data-dir, else $XDG_DATA_HOME/<product>, else ~/.local/share/<product>.
   // Created (mode 0700) on first use. An empty path goes back to the default.
   static std::string persistentDataPath();
   // Makes the data folder and checks that it takes files; the one-line reason when it does not
   // (the game cannot keep the player's progress there).
   static std::optional<std::string> CheckDataFolder();
   static void SetPersistentDataPath(std::filesystem::path folder);
+  // Whether a data folder was set (--data-dir, or SetPersistentDataPath) over the default.
+  static bool HasDataFolderOverride();
 
   // Made once per data folder (32 random hex digits) and kept in its "deviceid" file.
   static std::string deviceUniqueIdentifier();

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Application.h"
 #include "engine/BoundedFile.h"
 #include "engine/Debug.h"
 
@@ -29,6 +30,7 @@ constexpr std::string_view kClipLengthTable = "Audio/ClipLengths.json";
 struct State {
   std::mutex mutex;
   std::optional<fs::path> root;  // empty until set or first asked
+  std::optional<fs::path> canonicalRoot;  // resolved once per root, on the first look-up
   std::optional<std::map<std::string, float>> clipLengths;
   fs::path clipLengthsRoot;
 };
@@ -38,21 +40,28 @@ State& GetState() {
   return state;
 }
 
+// Beside the binary (build/bin/<app>, build/tests/<test>, <prefix>/bin/<app> after an install),
+// else the source tree the binary was built from; never the current folder, so a tool run from
+// elsewhere finds the same content.
 fs::path DefaultRoot() {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    // build/bin/<app>, build/tests/<test>, or <prefix>/bin/<app> after an install.
+    const std::string product = Application::productName();
     fs::path dir = exe.parent_path();
     for (int up = 0; up < 4 && !dir.empty(); ++up) {
-      for (const fs::path& candidate : {dir / "resources", dir / "share" / "gildmere" / "resources"}) {
+      for (const fs::path& candidate : {dir / "resources", dir / "share" / product / "resources"}) {
         if (fs::is_directory(candidate, ec)) return candidate;
       }
       if (dir == dir.parent_path()) break;
       dir = dir.parent_path();
     }
   }
-  return fs::current_path(ec) / "resources";
+#ifdef GM_SOURCE_DIR
+  return fs::path(GM_SOURCE_DIR) / "resources";
+#else
+  return exe.empty() ? fs::path("resources") : exe.parent_path() / "resources";
+#endif
 }
 
 // The path as a log can show it: control bytes and backslashes written as escapes.
@@ -113,9 +122,17 @@ Found Locate(const fs::path& canonicalRoot, const fs::path& candidate, fs::file_
 }
 
 std::optional<fs::path> CanonicalRoot() {
+  const fs::path root = Resources::Root();
+  State& s = GetState();
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.canonicalRoot && s.root == root) return s.canonicalRoot;
+  }
   std::error_code ec;
-  const fs::path real = fs::canonical(Resources::Root(), ec);
-  if (ec) return std::nullopt;
+  const fs::path real = fs::canonical(root, ec);
+  if (ec) return std::nullopt;  // not kept: the folder may appear later
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (s.root == root) s.canonicalRoot = real;
   return real;
 }
 
@@ -257,6 +274,7 @@ std::optional<AudioClipRef> MakeClip(std::string_view path, const std::map<std::
 void Resources::SetRoot(fs::path root) {
   State& s = GetState();
   std::lock_guard<std::mutex> lock(s.mutex);
+  s.canonicalRoot.reset();
   if (root.empty()) {
     s.root.reset();
   } else {

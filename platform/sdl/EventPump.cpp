@@ -64,8 +64,8 @@ bool EventPump::Handle(const SDL_Event& event, int screenHeight) {
     case SDL_QUIT:
       engine::Application::Quit();
       break;
-    // Whatever happened to the window, its picture is drawn again.
     case SDL_WINDOWEVENT:
+      // Pauses or resumes with the window, and the picture is drawn again.
       HandleWindow(event.window);
       return true;
     case SDL_RENDER_TARGETS_RESET:

@@ -8,6 +8,7 @@
 #include "engine/ui/TextMeasurer.h"
 #include "sdl/EventPump.h"
 #include "sdl/GuiDrawer.h"
+#include "sdl/PlaceholderArt.h"
 #include "sdl/SceneScan.h"
 #include "sdl/ScreenGui.h"
 #include "sdl/TtfTextMeasurer.h"
@@ -25,6 +26,7 @@ FrontEnd*& Current() {
 std::unique_ptr<FrontEnd> FrontEnd::Start(const FrontEndOptions& options) {
   auto fe = std::make_unique<FrontEnd>(Key{});
   fe->screenshot_ = options.screenshot;
+  PlaceholderArt::SetRules(options.placeholders);
   const int width = engine::Screen::width();
   const int height = engine::Screen::height();
 

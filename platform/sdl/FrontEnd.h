@@ -24,6 +24,7 @@
 #include "sdl/FontSet.h"
 #include "sdl/GuiFrame.h"
 #include "sdl/MixerAudio.h"
+#include "sdl/PlaceholderRules.h"
 #include "sdl/RenderTarget.h"
 #include "sdl/SceneDrawer.h"
 #include "sdl/SpriteTextures.h"
@@ -39,6 +40,8 @@ struct FrontEndOptions {
   std::string title;
   // Offscreen: where Finish writes the last frame.
   std::optional<std::filesystem::path> screenshot;
+  // How the game's sprites without an image are drawn (PlaceholderArt).
+  PlaceholderRules placeholders;
 };
 
 class FrontEnd {

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "engine/Debug.h"
@@ -13,49 +14,12 @@
 namespace sdl {
 namespace {
 
-struct PieceColour {
-  std::string_view name;
-  SDL_Color colour;
-  PlaceholderShape shape;
-};
+PlaceholderRules& Rules() {
+  static PlaceholderRules rules;
+  return rules;
+}
 
-// The board's plain colours; each has its own shape too, so they stay apart without colour.
-constexpr std::array<PieceColour, 7> kPieces{{
-    {"green", {46, 184, 76, 255}, PlaceholderShape::Circle},
-    {"blue", {30, 100, 235, 255}, PlaceholderShape::Diamond},
-    {"cyan", {20, 210, 225, 255}, PlaceholderShape::Triangle},
-    {"orange", {250, 135, 25, 255}, PlaceholderShape::Hexagon},
-    {"red", {225, 30, 40, 255}, PlaceholderShape::Square},
-    {"yellow", {250, 225, 20, 255}, PlaceholderShape::Pentagon},
-    {"purple", {150, 55, 200, 255}, PlaceholderShape::Octagon},
-}};
-
-struct ObstacleLook {
-  std::string_view keyword;
-  SDL_Color colour;
-  PlaceholderShape shape;
-};
-
-// Bottom layers (ice, grass, belts) are see-through squares, covers (bramble, honey) frames,
-// blockers in the piece layer solid squares.
-constexpr std::array<ObstacleLook, 13> kObstacles{{
-    {"bramble", {40, 115, 50, 255}, PlaceholderShape::Frame},
-    {"honey", {235, 165, 25, 255}, PlaceholderShape::Frame},
-    {"ice", {150, 210, 255, 150}, PlaceholderShape::Square},
-    {"grass", {95, 175, 60, 150}, PlaceholderShape::Square},
-    {"trans", {125, 125, 135, 190}, PlaceholderShape::Square},
-    {"box", {150, 95, 45, 255}, PlaceholderShape::Square},
-    {"cloud", {235, 235, 242, 255}, PlaceholderShape::Square},
-    {"baoxiang", {205, 155, 40, 255}, PlaceholderShape::Square},
-    {"baoxiangnull", {205, 155, 40, 255}, PlaceholderShape::Square},
-    {"cbaoxiang", {150, 110, 30, 255}, PlaceholderShape::Square},
-    {"cbaoxiangnull", {150, 110, 30, 255}, PlaceholderShape::Square},
-    {"collect", {190, 140, 100, 255}, PlaceholderShape::Square},
-    {"kouzi", {175, 110, 175, 255}, PlaceholderShape::Square},
-}};
-
-constexpr SDL_Color kBombBody{38, 38, 46, 255};
-constexpr SDL_Color kBombRim{255, 215, 0, 255};
+SDL_Color ToSdl(PlaceholderColour c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
 
 constexpr std::array<PlaceholderShape, 5> kOtherShapes{
     PlaceholderShape::Square, PlaceholderShape::Circle, PlaceholderShape::Hexagon,
@@ -90,6 +54,17 @@ int TrailingNumber(std::string_view name) {
   while (i > 0 && std::isdigit(static_cast<unsigned char>(name[i - 1]))) --i;
   if (i == name.size() || name.size() - i > 3) return 0;
   return std::stoi(std::string(name.substr(i)));
+}
+
+bool Matches(std::string_view name, const PlaceholderRule& rule) {
+  if (!rule.suffix.empty() && !name.ends_with(rule.suffix)) return false;
+  switch (rule.match) {
+    case NameMatch::Exact: return name == rule.keyword;
+    case NameMatch::Prefix: return name.starts_with(rule.keyword);
+    case NameMatch::Contains: return Contains(name, rule.keyword);
+    case NameMatch::Word: return HasWord(name, rule.keyword);
+  }
+  return false;
 }
 
 Uint8 Scale(Uint8 v, float f) {
@@ -209,46 +184,42 @@ std::string PlaceholderArt::Initials(std::string_view name) {
   return out + digits.substr(0, 3);
 }
 
+void PlaceholderArt::SetRules(PlaceholderRules rules) { Rules() = std::move(rules); }
+
 PlaceholderStyle PlaceholderArt::StyleFor(std::string_view spriteName) {
   PlaceholderStyle style;
   style.initials = Initials(spriteName);
   const std::string name = Lower(spriteName);
 
-  for (const PieceColour& p : kPieces) {
-    if (name == p.name) {
-      style.kind = PlaceholderKind::Piece;
-      style.shape = p.shape;
-      style.fill = p.colour;
-      style.rim = SDL_Color{255, 255, 255, 255};
-      style.label = LabelFor(p.colour);
-      return style;
-    }
-  }
-
-  if (Contains(name, "bomb") || name.starts_with("hengshuxiaochu")) {
-    style.kind = PlaceholderKind::Bomb;
-    // The row rocket ends in 2, the column rocket has no digit.
-    if (name.starts_with("hengshuxiaochu")) {
-      style.shape = name.ends_with("2") ? PlaceholderShape::BarHorizontal : PlaceholderShape::BarVertical;
-    } else {
-      style.shape = PlaceholderShape::Star;
-    }
-    style.fill = kBombBody;
-    style.rim = kBombRim;
-    style.label = kBombRim;
-    return style;
-  }
-
-  for (const ObstacleLook& o : kObstacles) {
-    if (HasWord(name, o.keyword)) {
-      style.kind = PlaceholderKind::Obstacle;
-      style.shape = o.shape;
-      // Higher levels (more hits left) are darker.
-      const float shade = 1.0f - 0.18f * static_cast<float>(std::min(TrailingNumber(name), 4));
-      style.fill = {Scale(o.colour.r, shade), Scale(o.colour.g, shade), Scale(o.colour.b, shade), o.colour.a};
-      style.rim = Darker(o.colour, 0.55f);
-      style.label = LabelFor(style.fill);
-      return style;
+  for (const PlaceholderRule& rule : Rules()) {
+    if (!Matches(name, rule)) continue;
+    const SDL_Color colour = ToSdl(rule.colour);
+    style.kind = rule.kind;
+    style.shape = rule.shape;
+    switch (rule.kind) {
+      case PlaceholderKind::Piece:
+        style.fill = colour;
+        style.rim = SDL_Color{255, 255, 255, 255};
+        style.label = LabelFor(colour);
+        return style;
+      case PlaceholderKind::Bomb:
+        style.fill = colour;
+        style.rim = ToSdl(rule.accent);
+        style.label = style.rim;
+        return style;
+      case PlaceholderKind::Obstacle: {
+        // Higher levels (more hits left) are darker.
+        const float shade = 1.0f - 0.18f * static_cast<float>(std::min(TrailingNumber(name), 4));
+        style.fill = {Scale(colour.r, shade), Scale(colour.g, shade), Scale(colour.b, shade), colour.a};
+        style.rim = Darker(colour, 0.55f);
+        style.label = LabelFor(style.fill);
+        return style;
+      }
+      case PlaceholderKind::Other:
+        style.fill = colour;
+        style.rim = Darker(colour, 0.6f);
+        style.label = LabelFor(colour);
+        return style;
     }
   }
 

@@ -1,6 +1,5 @@
 // Generated pictures for sprites that have no image file: a shape and colour derived from the
-// sprite's name, with its initials. Board pieces keep their own colours, bombs are dark with a
-// bright rim, obstacles are squares or frames, so a level can be played by them.
+// sprite's name by the rules the game hands over (SetRules), with its initials.
 #pragma once
 
 #include <cstdint>
@@ -10,25 +9,10 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
+#include "sdl/PlaceholderRules.h"
 #include "sdl/SdlHandles.h"
 
 namespace sdl {
-
-enum class PlaceholderKind { Piece, Bomb, Obstacle, Other };
-
-enum class PlaceholderShape {
-  Circle,
-  Square,
-  Diamond,
-  Triangle,
-  Pentagon,
-  Hexagon,
-  Octagon,
-  Star,
-  BarHorizontal,
-  BarVertical,
-  Frame,  // a square ring: what it covers shows through
-};
 
 struct PlaceholderStyle {
   PlaceholderKind kind = PlaceholderKind::Other;
@@ -41,7 +25,9 @@ struct PlaceholderStyle {
 
 class PlaceholderArt {
  public:
-  // The same name always gives the same style.
+  // The game's rules, replacing any before; until then every name gets a muted shape.
+  static void SetRules(PlaceholderRules rules);
+  // The same name (and rules) always gives the same style.
   static PlaceholderStyle StyleFor(std::string_view spriteName);
   // Up to two word initials, upper-cased, then the name's last run of digits ("fly_bomb" -> "FB",
   // "hengshuxiaochu2" -> "H2", "green_bramble_0" -> "GB0").

@@ -10,12 +10,12 @@
 #include "core/AudioManager.h"
 #include "core/DebugType.h"
 #include "core/DebugUtils.h"
+#include "core/ExtendMethod.h"
 #include "core/MessageDispatcher.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
-#include "level/ExtendMethod.h"
-#include "level/GameLogic.h"
 #include "rules/RemoveMatchTool.h"
+#include "rules/RunningLevel.h"
 
 namespace game {
 
@@ -42,7 +42,7 @@ engine::Vector2 AnchorOf(const Board& board, int areaIndex) {
 
 // Matches what already stands in the new window, then hands control back.
 void FinishAreaMove(Board& board) {
-  GameLogic* logic = GameLogic::Instance();
+  RunningLevel* logic = RunningLevel::Instance();
   for (int row = board.levelRowStart; row <= board.levelRowEnd; ++row) {
     for (int col = board.levelColStart; col <= board.levelColEnd; ++col) {
       Cell* cell = board.CellAt(row, col);
@@ -98,7 +98,7 @@ void AreaMoveTool::SetAnchorPoint(Board& board, int areaIndex, bool isAnim) {
   if (AreaOf(board, areaIndex) == nullptr) return;
   SetWindow(board, areaIndex);
   const engine::Vector2 anchor = AnchorOf(board, areaIndex);
-  if (GameLogic* logic = GameLogic::Instance()) logic->isAreaMoving = true;
+  if (RunningLevel* logic = RunningLevel::Instance()) logic->isAreaMoving = true;
   engine::GameObject* container = board.container.get();
   if (container == nullptr) {
     FinishAreaMove(board);

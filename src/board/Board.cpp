@@ -7,16 +7,17 @@
 #include <string>
 
 #include "board/AreaMoveTool.h"
+#include "board/BoardMessages.h"
 #include "board/Cell.h"
 #include "board/CellCode.h"
 #include "board/Direction.h"
 #include "board/Element.h"
 #include "board/ElementGenerator.h"
 #include "board/ElementLayerType.h"
-#include "board/ElementType.h"
-#include "board/LevelDisplay.h"
+#include "board/messages/RenderMessageType.h"
 #include "core/DebugType.h"
 #include "core/DebugUtils.h"
+#include "core/ElementType.h"
 #include "core/GeneralConfig.h"
 #include "core/GlobalVariables.h"
 #include "core/MessageDispatcher.h"
@@ -24,13 +25,12 @@
 #include "engine/Prefabs.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
-#include "level/GameLogic.h"
-#include "level/RenderManager.h"
-#include "level/RenderMessageEvent.h"
+#include "rules/LevelDisplay.h"
 #include "rules/GetHaveElementAndCellTool.h"
 #include "rules/ProcessTool.h"
 #include "rules/RemoveCheckInfo.h"
 #include "rules/RemoveMatchTool.h"
+#include "rules/RunningLevel.h"
 
 namespace game {
 
@@ -180,7 +180,7 @@ std::optional<PathPiece> PathPieceFor(int d, int p) {
 void Board::SetmovingCount(int value) {
   _MovingCount = value;
   MessageDispatcher::Instance().SendMessage(MessageDispatcherType::PlayerCanPlay, false);
-  GameLogic* logic = GameLogic::Instance();
+  RunningLevel* logic = RunningLevel::Instance();
   if (logic != nullptr) {
     logic->currentClickCD = 0.0f;
     logic->currentCD = 0.0f;
@@ -207,7 +207,7 @@ void Board::Create(int currMap) {
     DebugUtils::LogError(DebugType::Other, "the board has no container");
     return;
   }
-  GameLogic* logic = GameLogic::Instance();
+  RunningLevel* logic = RunningLevel::Instance();
   if (logic == nullptr || currMap < 0 ||
       currMap >= static_cast<int>(logic->levelData.boardData.size())) {
     DebugUtils::LogError(DebugType::Other, "no board " + std::to_string(currMap) + " in the level");
@@ -232,7 +232,7 @@ void Board::Create(int currMap) {
     const std::size_t i = static_cast<std::size_t>(c - 1);
     if (i < logic->probabilityList.size() && logic->probabilityList[i] != 0) colorList.push_back(c);
   }
-  if (LevelDisplay* display = LevelDisplay::Get()) {
+  if (LevelDisplay* display = LevelDisplay::Instance()) {
     const bool tournament = GlobalVariables::CurrentGameMode == GameMode::Tournament;
     if (!tournament) display->SetLevelText(logic->levelData.level);
     display->ShowLevelText(!tournament);
@@ -290,7 +290,7 @@ void Board::Create(int currMap) {
     for (int col = 0; col < MaxCol; ++col) {
       Cell& cell = *CellAt(row, col);
       MarkPortals(cell);
-      GameLogic* controller = GameLogic::Instance();
+      RunningLevel* controller = RunningLevel::Instance();
       if (controller != nullptr && !hasMove) {
         controller->IsRefeshElementByInit(*this);
         hasMove = controller->Bomb() != nullptr ||
@@ -512,10 +512,7 @@ void Board::RandomOneCellToCreateCustomElement(int type) {
   Element* piece = cell->element();
   if (piece == nullptr) return;
   piece->CreateBomb(type, false, false, true, true, false);
-  if (RenderManager* render = RenderManager::Instance()) {
-    render->AddMessageToRenderList(
-        RenderMessageEvent(RenderMessageType::CreateOneElementByDrop, cell->transform().position()));
-  }
+  BoardMessages::Render(RenderMessageType::CreateOneElementByDrop, cell->transform().position());
 }
 
 void Board::CreateMapBoard(int row, int col) {
@@ -689,6 +686,12 @@ void Board::LayPathPiece(Cell& cell, int d, int p, ElementType straightKind, Ele
   engine::Transform& t = go->transform();
   t.SetLocalEulerAngles({0.0f, 0.0f, shape->turn});
   if (shape->scale) t.SetLocalScale({shape->scale->x, shape->scale->y, 0.0f});
+}
+
+engine::Transform* ContainerOf(const Board* board) {
+  if (board == nullptr) return nullptr;
+  engine::GameObject* container = board->container.get();
+  return container != nullptr ? &container->transform() : nullptr;
 }
 
 }  // namespace game

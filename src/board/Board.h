@@ -9,7 +9,7 @@
 
 #include "board/BoardData.h"
 #include "board/BoardTemplates.h"
-#include "board/ElementType.h"
+#include "core/ElementType.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
@@ -111,5 +111,10 @@ class Board : public engine::Component {
 
   int _MovingCount = 0;
 };
+
+// The transform of the board's piece container (what the board's effects are parented to);
+// null without a board or a container.
+engine::Transform* ContainerOf(const Board* board);
+inline engine::Transform* ContainerOf(const Board& board) { return ContainerOf(&board); }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 // The decimal-packed cell code of a level file: its layers and the values each may take.
 #include "board/CellCode.h"
 
-#include "board/ElementType.h"
+#include "core/ElementType.h"
 
 namespace game {
 

@@ -11,10 +11,19 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "board/BoardMessages.h"
 #include "board/Cell.h"
 #include "board/ElementGenerator.h"
-#include "board/ElementType.h"
+#include "board/messages/ActiveShellInfo.h"
+#include "board/messages/ChangeSprite.h"
+#include "board/messages/CloudCreate.h"
+#include "board/messages/GoldFlyToTargetMessage.h"
+#include "board/messages/GrassCreate.h"
+#include "board/messages/ShowOrHideSprite.h"
+#include "board/messages/ShowStandbyEffect.h"
+#include "board/messages/SwitchMessage.h"
 #include "core/ActionUpdate.h"
+#include "core/ElementType.h"
 #include "core/GameMode.h"
 #include "core/GeneralConfig.h"
 #include "core/GlobalVariables.h"
@@ -30,21 +39,12 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
-#include "level/ActiveShellInfo.h"
-#include "level/ChangeSprite.h"
-#include "level/CloudCreate.h"
-#include "level/GameLogic.h"
-#include "level/GoldFlyToTargetMessage.h"
-#include "level/GrassCreate.h"
-#include "level/RenderManager.h"
-#include "level/ShowOrHideSprite.h"
-#include "level/ShowStandbyEffect.h"
-#include "level/SwitchMessage.h"
-#include "levelui/GameSceneUIManager.h"
 #include "rules/DealElementTool.h"
 #include "rules/DropAndMoveTool.h"
 #include "rules/GetHaveElementAndCellTool.h"
+#include "rules/LevelDisplay.h"
 #include "rules/ProcessTool.h"
+#include "rules/RunningLevel.h"
 #include "tween/TransformTweens.h"
 #include "tween/TweenManager.h"
 
@@ -63,18 +63,6 @@ constexpr int kCloudSlot = 11;
 
 bool InRange(int v, int low, int high) { return v >= low && v <= high; }
 
-void PostRender(RenderMessageType type, std::any payload) {
-  if (RenderManager* render = RenderManager::Instance()) {
-    render->AddMessageToRenderList(RenderMessageEvent(type, std::move(payload)));
-  }
-}
-
-engine::Transform* ContainerOf(const Board* board) {
-  if (board == nullptr) return nullptr;
-  engine::GameObject* container = board->container.get();
-  return container != nullptr ? &container->transform() : nullptr;
-}
-
 // Kinds a player may swipe or tap.
 bool IsPlayable(int type) {
   return InRange(type, 1, 7) || InRange(type, 10, 14) || type == 21 || type == 22 || type == 51 ||
@@ -85,7 +73,7 @@ void ShowTapEffect(Board& board, bool shown) {
   if (engine::GameObject* tap = board.TapEffect.get()) tap->SetActive(shown);
 }
 
-void RaiseCloudTarget(GameLogic& logic, int code, bool isUpdateTargetInfo) {
+void RaiseCloudTarget(RunningLevel& logic, int code, bool isUpdateTargetInfo) {
   if (!ProcessTool::ElementInTargetState(code)) return;
   auto raise = [](std::vector<int>& slots) {
     if (slots.size() > static_cast<std::size_t>(kCloudSlot)) ++slots[kCloudSlot];
@@ -93,7 +81,7 @@ void RaiseCloudTarget(GameLogic& logic, int code, bool isUpdateTargetInfo) {
   raise(logic.levelData.targetList);
   raise(logic.levelData.targetListByCollect);
   if (!isUpdateTargetInfo) return;
-  if (GameSceneUIManager* ui = GameSceneUIManager::Instance()) ui->UpdateTargetNum();
+  if (LevelDisplay* ui = LevelDisplay::Instance()) ui->UpdateTargetNum();
 }
 
 }  // namespace
@@ -124,10 +112,10 @@ void Element::SetType(int value) {
   if (value == 51 || value == 61) isCanClose = true;
   engine::Handle<engine::Transform> picture;
   if (engine::GameObject* picObject = img.get()) picture = &picObject->transform();
-  PostRender(RenderMessageType::ShowStandbyEffect,
+  BoardMessages::Render(RenderMessageType::ShowStandbyEffect,
              std::make_shared<ShowStandbyEffect>(engine::Handle<Element>(this), value, picture,
                                                  isShowAnim));
-  GameLogic* logic = GameLogic::Instance();
+  RunningLevel* logic = RunningLevel::Instance();
   UpdateManager* loop = UpdateManager::Instance();
   if (!IsBomb() || logic == nullptr || !logic->BombAutoBomb() || loop == nullptr) return;
   const engine::Handle<Element> self(this);
@@ -182,7 +170,7 @@ void Element::SpeedUp() {
 
 int Element::getWeight() const {
   int weight = -1;
-  if (const GameLogic* logic = GameLogic::Instance()) {
+  if (const RunningLevel* logic = RunningLevel::Instance()) {
     const auto entry = logic->WeightDic.find(color);
     if (entry != logic->WeightDic.end()) weight = entry->second;
   }
@@ -195,10 +183,10 @@ int Element::getWeight() const {
 void Element::Upgrade() {
   if (color == 61) {
     color = 62;
-    PostRender(RenderMessageType::UpgradeNullTreasure, engine::Handle<Element>(this));
+    BoardMessages::Render(RenderMessageType::UpgradeNullTreasure, engine::Handle<Element>(this));
   } else if (color == 51) {
     color = 52;
-    PostRender(RenderMessageType::UpgradeTreasure, engine::Handle<Element>(this));
+    BoardMessages::Render(RenderMessageType::UpgradeTreasure, engine::Handle<Element>(this));
   }
 }
 
@@ -209,7 +197,7 @@ void Element::Explode(bool grassFlag, int colorToRemove) {
     PoolManager::Ins().DeSpawnEffect(standby, 0.0f, nullptr);
   }
   StopTweens();
-  GameLogic* logic = GameLogic::Instance();
+  RunningLevel* logic = RunningLevel::Instance();
   if (logic != nullptr) ++logic->RemoveNum;
   Board* owner = board.get();
   if (owner != nullptr) {
@@ -239,7 +227,7 @@ void Element::Explode(bool grassFlag, int colorToRemove) {
     return;
   }
   UpdateManager* loop = UpdateManager::Instance();
-  GameSceneUIManager* ui = GameSceneUIManager::Instance();
+  LevelDisplay* ui = LevelDisplay::Instance();
   if (loop == nullptr || ui == nullptr) return;
   const engine::Vector3 start = transform().position();
   const engine::Vector3 counter = ui->GetGoldEndPos();
@@ -253,7 +241,7 @@ void Element::Explode(bool grassFlag, int colorToRemove) {
 }
 
 void Element::OnMouseExit() {
-  const GameLogic* logic = GameLogic::Instance();
+  const RunningLevel* logic = RunningLevel::Instance();
   if (logic == nullptr || !logic->isUserCanPlay) return;
   if (!IsPlayable(_type) || !dragged || _Moving) return;
   if (Board* owner = board.get()) {
@@ -332,7 +320,7 @@ void Element::ProcessDoubleClick() {
                                             engine::Handle<Board>(owner));
   if (owner != nullptr) ShowTapEffect(*owner, false);
   Explode(cell->isHavaGrass, -1);
-  if (GameLogic* logic = GameLogic::Instance()) {
+  if (RunningLevel* logic = RunningLevel::Instance()) {
     logic->SetTotleMoveCount(logic->TotleMoveCount() + 1);
     logic->isMoveCountReduce = true;
   }
@@ -346,13 +334,13 @@ void Element::CreateStandard(int code, bool isAnim, bool isUpdateTargetInfo) {
   color = code;
   SetType(code);
 
-  GameLogic* logic = GameLogic::Instance();
+  RunningLevel* logic = RunningLevel::Instance();
   Board* owner = board.get();
   switch (code) {
     case 21: {
       const Cell* cell = OwnCell();
       if (cell != nullptr && !cell->isTopElementClear()) {
-        PostRender(RenderMessageType::ActiveShell,
+        BoardMessages::Render(RenderMessageType::ActiveShell,
                    std::make_shared<ActiveShellInfo>(engine::Handle<Element>(this), false));
       }
       break;
@@ -369,7 +357,7 @@ void Element::CreateStandard(int code, bool isAnim, bool isUpdateTargetInfo) {
       PostChangeSprite(code);
       PostShowOrHideSprite(false);
       if (isAnim) {
-        PostRender(code == 41 ? RenderMessageType::WhiteCloudCreate
+        BoardMessages::Render(code == 41 ? RenderMessageType::WhiteCloudCreate
                               : RenderMessageType::BlackCloudCreate,
                    std::make_shared<CloudCreate>(transform().position(), ContainerOf(owner)));
         After(kCloudShowDelay, [](Element& piece) { piece.PostShowOrHideSprite(true); });
@@ -385,7 +373,7 @@ void Element::CreateStandard(int code, bool isAnim, bool isUpdateTargetInfo) {
         ++logic->currentBlackCloudNum;
       }
       if (isAnim) {
-        PostRender(RenderMessageType::BlackCloudLevelUp,
+        BoardMessages::Render(RenderMessageType::BlackCloudLevelUp,
                    std::make_shared<CloudCreate>(transform().position(), ContainerOf(owner)));
         After(kCloudShowDelay, [](Element& piece) { piece.PostChangeSprite(43); });
       } else {
@@ -442,7 +430,7 @@ void Element::CreateBottom(int code, bool isAnim, bool /*isUpdateTarget*/) {
   if (cell != nullptr) cell->bottomElement = this;
 
   if (code == 600) {
-    if (GameLogic* logic = GameLogic::Instance()) --logic->totalNumBeGrass;
+    if (RunningLevel* logic = RunningLevel::Instance()) --logic->totalNumBeGrass;
     if (cell != nullptr) cell->isHavaGrass = true;
     PostChangeSprite(600);
     color = 600;
@@ -478,7 +466,7 @@ void Element::CreateBottom(int code, bool isAnim, bool /*isUpdateTarget*/) {
 void Element::LayGrass(bool isAnim) {
   if (isAnim) {
     PostShowOrHideSprite(false);
-    PostRender(RenderMessageType::GrassCreate,
+    BoardMessages::Render(RenderMessageType::GrassCreate,
                std::make_shared<GrassCreate>(transform().position(), ContainerOf(board.get())));
     After(kCloudShowDelay, [](Element& piece) { piece.PostShowOrHideSprite(true); });
   }
@@ -587,11 +575,11 @@ void Element::SetImgOrder(int order) {
 }
 
 void Element::PostChangeSprite(int code) {
-  PostRender(RenderMessageType::ChangeSprite, std::make_shared<ChangeSprite>(img, code));
+  BoardMessages::Render(RenderMessageType::ChangeSprite, std::make_shared<ChangeSprite>(img, code));
 }
 
 void Element::PostShowOrHideSprite(bool shown) {
-  PostRender(RenderMessageType::ShowOrHideSprite,
+  BoardMessages::Render(RenderMessageType::ShowOrHideSprite,
              std::make_shared<ShowOrHideSprite>(engine::Handle<engine::SpriteRenderer>(ImgRenderer()),
                                                 shown));
 }

@@ -9,9 +9,9 @@
 
 #include "board/BoardData.h"
 #include "board/CellCode.h"
-#include "board/ElementType.h"
 #include "board/LevelData.h"
 #include "board/LevelJsonReader.h"
+#include "core/ElementType.h"
 
 namespace game {
 

@@ -21,6 +21,7 @@
 #include "dialogs/DialogManagerTemp.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
+#include "engine/Object.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/WallClock.h"
@@ -106,6 +107,8 @@ void CastleSceneUIManager::Awake() {
   Deactivate(luckyDrawBtn);
   Deactivate(eventButton);
   BtnDisable();
+  // The general dialogs, the player record and scene changes reach the castle's display so.
+  CastleScreen::SetProvider([]() -> CastleScreen* { return CastleSceneUIManager::Instance(); });
 }
 
 void CastleSceneUIManager::Start() {
@@ -538,6 +541,12 @@ void CastleSceneUIManager::ChangeUpButtonBehindSortingLayer() {
 }
 
 // --- Stories and hints ---
+
+void CastleSceneUIManager::TearDownScreen() {
+  gameObject().SetActive(false);
+  Destroy();
+  engine::Object::Destroy(&gameObject());
+}
 
 void CastleSceneUIManager::ShowMask() {
   if (topMask) topMask->gameObject().SetActive(true);

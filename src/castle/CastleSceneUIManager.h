@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/MessageDispatcherType.h"
+#include "core/CastleScreen.h"
 #include "dialogs/BaseUIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
@@ -23,7 +24,7 @@
 
 namespace game {
 
-class CastleSceneUIManager : public BaseUIManager {
+class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
  public:
   // The display of the loaded castle scene; null in the other scenes.
   static CastleSceneUIManager* Instance() { return instance.get(); }
@@ -116,7 +117,7 @@ class CastleSceneUIManager : public BaseUIManager {
   // masks come down at once when none of them opened a dialog.
   void ShowUI() override;
   void MaskCastleUI();
-  void CancelMaskCastleUI();
+  void CancelMaskCastleUI() override;
   // Each true when a dialog will open.
   bool TrySchedulePendingTournamentReturnDialog();
   virtual bool CheckShowAnnouncement();
@@ -166,9 +167,9 @@ class CastleSceneUIManager : public BaseUIManager {
   engine::Vector3 GetBtnEndPosition(const engine::Transform& t) const;
   void HideBtn(engine::Transform& t);
   void ShowBtn(engine::Transform& t);
-  void HideAllBtn();
+  void HideAllBtn() override;
   void ShowAllBtn();
-  void HideTaskAndEnterGameBtn();
+  void HideTaskAndEnterGameBtn() override;
   void ShowTaskAndEnterGameBtn();
   void ShowUpButton();
   void ForceHideUpButton();
@@ -182,9 +183,11 @@ class CastleSceneUIManager : public BaseUIManager {
 
   // --- Stories and hints ---
   // Both bars active and sliding in to their shown heights over 0.2 s.
-  void ShowMask();
+  void ShowMask() override;
   // Both bars sliding back to their hidden heights over 0.2 s; they stay active.
-  void HideMask();
+  void HideMask() override;
+  // Lets go of the bus and destroys the display, at a switch away from the castle.
+  void TearDownScreen() override;
   void ShowSkipButton();
   void ShowArrow();
   void HideArrow();

@@ -14,8 +14,6 @@
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/Waits.h"
-#include "roles/IdleMusicManager.h"
-#include "story/PlotMusicManager.h"
 
 namespace game {
 
@@ -273,9 +271,9 @@ engine::Routine AudioManager::PlainRow(Kind kind, Row row, Reporter reporter, in
   if (kind == Kind::Music) co_return;
   co_await engine::WaitForSeconds{ClipLength(*source)};
   if (reporter == Reporter::Plot) {
-    if (PlotMusicManager* plot = PlotMusicManager::Instance()) plot->FinishEffectStep();
-  } else if (IdleMusicManager* idle = IdleMusicManager::Instance()) {
-    idle->FinishEffectStep(roleType);
+    if (plotEffectFinished) plotEffectFinished();
+  } else if (idleEffectFinished) {
+    idleEffectFinished(roleType);
   }
 }
 

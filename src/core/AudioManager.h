@@ -3,18 +3,19 @@
 // effect rows of the castle stories and idle routines.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/EffectConfigData.h"
+#include "core/MusicConfigData.h"
 #include "engine/AudioSource.h"
 #include "engine/Component.h"
 #include "engine/Coroutine.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
-#include "story/EffectConfigData.h"
-#include "story/MusicConfigData.h"
 
 namespace game {
 
@@ -22,6 +23,11 @@ namespace game {
 // timing runs on the scaled frame time. Names without a clip are ignored everywhere.
 class AudioManager : public engine::Component {
  public:
+  // Who hears that an effect row of a story step or of an idle routine has played out: the
+  // story's and the idle routines' music managers register themselves when they wake.
+  static inline std::function<void()> plotEffectFinished;
+  static inline std::function<void(int roleType)> idleEffectFinished;
+
   // The newest awake manager; null before one wakes.
   static AudioManager* Instance() { return instance.get(); }
 
@@ -87,6 +93,7 @@ class AudioManager : public engine::Component {
  private:
   // Who hears of a plain effect row's end.
   enum class Reporter { Plot, Idle };
+
   struct Row {
     std::string name;
     int32_t Loop = 0;

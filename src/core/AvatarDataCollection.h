@@ -12,7 +12,7 @@ namespace game {
 
 class AvatarDataCollection {
  public:
-  static constexpr std::string_view ResourcePath = "config/Avatars/AvatarDataCollection";
+  static constexpr std::string_view ResourcePath = "Config/Avatars/AvatarDataCollection";
 
   std::vector<AvatarData> avatars;
 

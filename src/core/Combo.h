@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "board/ElementType.h"
+#include "core/ElementType.h"
 
 namespace game {
 

@@ -13,6 +13,7 @@
 #include "analytics/FacebookUtilities.h"
 #include "core/ActionUpdate.h"
 #include "core/DebugToScreen.h"
+#include "core/MainThreadDispatcher.h"
 #include "core/TestConfig.h"
 #include "core/UpdateManager.h"
 #include "core/UserData.h"
@@ -20,7 +21,6 @@
 #include "engine/SceneManager.h"
 #include "engine/SystemLanguage.h"
 #include "engine/WallClock.h"
-#include "online/core/MainThreadDispatcher.h"
 
 namespace game {
 namespace {

@@ -12,7 +12,7 @@ namespace game {
 
 class FrameDataCollection {
  public:
-  static constexpr std::string_view ResourcePath = "config/Frames/FrameDataCollection";
+  static constexpr std::string_view ResourcePath = "Config/Frames/FrameDataCollection";
 
   std::vector<FrameBorderData> frames;
 

@@ -12,13 +12,13 @@
 #include <string_view>
 
 #include "core/AvatarDataCollection.h"
+#include "core/Config.h"
 #include "core/FrameDataCollection.h"
+#include "core/ProductInventory.h"
+#include "core/StoreType.h"
 #include "core/UIType.h"
 #include "core/UiSpriteLibrary.h"
 #include "engine/SpriteRef.h"
-#include "online/core/Config.h"
-#include "online/core/ProductInventory.h"
-#include "store/StoreType.h"
 
 namespace game {
 

@@ -8,12 +8,12 @@
 #include "core/ItemUnlockInfo.h"
 #include "core/PositionInfo.h"
 #include "core/RotationInfo.h"
+#include "core/ShopConfigData.h"
 #include "core/UserData.h"
 #include "core/VersionInfo.h"
 #include "engine/SystemLanguage.h"
 #include "store/NrbfBinding.h"
 #include "store/SchemaSet.h"
-#include "store/ShopConfigData.h"
 
 namespace game {
 

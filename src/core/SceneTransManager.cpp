@@ -4,10 +4,12 @@
 #include <string>
 #include <utility>
 
-#include "castle/CastleSceneUIManager.h"
 #include "core/ActionUpdate.h"
 #include "core/AudioManager.h"
+#include "core/CastleScreen.h"
 #include "core/CurtainMotion.h"
+#include "core/DialogOpener.h"
+#include "core/GameScreen.h"
 #include "core/GlobalVariables.h"
 #include "core/LoadingTipMotion.h"
 #include "core/LocalizationText.h"
@@ -15,8 +17,8 @@
 #include "core/TextLabel.h"
 #include "core/Timer.h"
 #include "core/UIConfig.h"
+#include "core/UiRects.h"
 #include "core/UpdateManager.h"
-#include "dialogs/DialogManagerTemp.h"
 #include "engine/Animation.h"
 #include "engine/Debug.h"
 #include "engine/Prefabs.h"
@@ -28,7 +30,6 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "levelui/GameSceneUIManager.h"
 
 namespace game {
 
@@ -49,25 +50,21 @@ void AddNormalItem(ActionUpdate::Action step) {
 }
 
 void MaskDialogs() {
-  if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) dialogs->MaskAllDlg();
+  if (DialogOpener* dialogs = DialogOpener::Instance()) dialogs->MaskAllDlg();
 }
 
 void UnmaskDialogs() {
-  if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) dialogs->CancelMaskAllDlg();
+  if (DialogOpener* dialogs = DialogOpener::Instance()) dialogs->CancelMaskAllDlg();
 }
 
 // A switch to the castle keeps only the castle display, one to the game only the game's, any
 // other target neither.
 void TearDownDisplays(SceneType type) {
   if (type != SceneType::GameScene) {
-    if (GameSceneUIManager* game = GameSceneUIManager::Instance()) engine::Object::Destroy(&game->gameObject());
+    if (GameScreen* game = GameScreen::Instance()) game->TearDownScreen();
   }
   if (type != SceneType::CastleScene) {
-    if (CastleSceneUIManager* castle = CastleSceneUIManager::Instance()) {
-      castle->gameObject().SetActive(false);
-      castle->Destroy();
-      engine::Object::Destroy(&castle->gameObject());
-    }
+    if (CastleScreen* castle = CastleScreen::Instance()) castle->TearDownScreen();
   }
 }
 
@@ -78,17 +75,6 @@ constexpr float kCurtainSeconds = 1.2f;  // shut before the action runs at 1.5 s
 constexpr float kTipLoopSeconds = 2.0f;
 constexpr engine::Color kCurtainColor{0.55f, 0.07f, 0.09f, 1.0f};
 constexpr engine::Color kTipColor{1.0f, 0.93f, 0.78f, 1.0f};
-
-engine::RectTransform& MakeRect(const std::string& name, engine::Transform& parent) {
-  auto& go = engine::GameObject::Create<engine::RectTransform>(name, &parent);
-  return static_cast<engine::RectTransform&>(go.transform());
-}
-
-void Stretch(engine::RectTransform& rect) {
-  rect.SetAnchors({0, 0}, {1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
-}
 
 void AddCurtainHalf(engine::RectTransform& curtain, const std::string& name, CurtainMotion::Side side) {
   engine::RectTransform& half = MakeRect(name, curtain);

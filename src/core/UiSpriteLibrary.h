@@ -15,7 +15,7 @@ namespace game {
 
 class UiSpriteLibrary {
  public:
-  static constexpr std::string_view ResourcePath = "config/UiSprites/UiSpriteLibrary";
+  static constexpr std::string_view ResourcePath = "Config/UiSprites/UiSpriteLibrary";
 
   struct Entry {
     UiSpriteType type = UiSpriteType::None;

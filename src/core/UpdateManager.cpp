@@ -5,46 +5,23 @@
 #include <any>
 #include <exception>
 #include <iterator>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
-#include "board/Board.h"
-#include "board/Element.h"
 #include "core/ActionUpdate.h"
+#include "core/BoardSteps.h"
 #include "core/DebugUtils.h"
-#include "core/DropType.h"
-#include "core/MessageDispatcher.h"
 #include "core/PoolManager.h"
 #include "engine/Debug.h"
+#include "engine/Input.h"
 #include "engine/Time.h"
 #include "engine/Waits.h"
-#include "level/BoardRoutines.h"
-#include "level/BonusRoutines.h"
-#include "level/BoardEffects.h"
-#include "level/BoardMessages.h"
-#include "level/ButterFlyToTargetMessage.h"
-#include "level/CreateBombWhenFinish.h"
-#include "level/ExtendMethod.h"
-#include "level/GameLogic.h"
-#include "level/GloveMove.h"
-#include "level/GoldFlyToTargetMessage.h"
-#include "level/ProcessDoubleClick.h"
-#include "level/RemoveElementListMessage.h"
-#include "level/RemoveElementListToBombMessage.h"
-#include "engine/Input.h"
-#include "level/RenderManager.h"
-#include "level/SwitchMessage.h"
-#include "rules/DealElementTool.h"
 #include "tween/TweenManager.h"
 #include "tween/Tweens.h"
 
 namespace game {
 
 namespace {
-
-constexpr float kGloveSwapTime = 0.5f;
-constexpr float kGloveEndTime = 1.2f;
 
 template <class List, class Ptr>
 void AddOnce(List& list, const Ptr& tween, bool pause) {
@@ -102,9 +79,7 @@ void UpdateManager::Update() {
   }
 
   if (isCanRenderUpdateInGameScene) {
-    if (RenderManager* render = RenderManager::Instance()) {
-      render->RenderUpdate();
-    }
+    if (BoardSteps* steps = BoardSteps::Instance()) steps->RenderUpdate();
   }
 
   // Checked before each step: a pause made by a game-scene item or a message must also hold
@@ -199,7 +174,8 @@ void UpdateManager::logicMessageUpdate() {
     const LogicMessageEvent message = currentlogicMessageList[handled];
     bool done = true;
     try {
-      done = HandleLogicMessage(message);
+      // The level flow handles the board's messages; without it they are dropped.
+      if (BoardSteps* steps = BoardSteps::Instance()) done = steps->HandleLogicMessage(*this, message);
     } catch (const std::exception& e) {
       // A message that cannot be handled is dropped, so it never fails a second frame.
       DebugUtils::LogError(DebugType::Battle, "UpdateManager: logic message " +
@@ -215,185 +191,6 @@ void UpdateManager::logicMessageUpdate() {
   currentlogicMessageList.erase(
       currentlogicMessageList.begin(),
       currentlogicMessageList.begin() + static_cast<std::ptrdiff_t>(handled));
-}
-
-namespace {
-
-// The board a message acts on, or null for the kinds that name none.
-const Board* BoardOf(const LogicMessageEvent& message) {
-  const std::any& payload = message.message;
-  switch (message.type) {
-    case LogicMessageType::SwitchElement:
-      if (const auto* swap = std::any_cast<SwitchMessage>(&payload)) return swap->board.get();
-      break;
-    case LogicMessageType::RemoveElementList:
-      if (const auto* list = std::any_cast<RemoveElementListMessage>(&payload)) return list->board.get();
-      break;
-    case LogicMessageType::ButterFlyToTarget:
-      if (const auto* flight = std::any_cast<ButterFlyToTargetMessage>(&payload)) return flight->board.get();
-      break;
-    case LogicMessageType::GoldFlyToTarget:
-      if (const auto* coins = std::any_cast<GoldFlyToTargetMessage>(&payload)) return coins->board.get();
-      break;
-    case LogicMessageType::RemoveElementListToCreateBomb:
-      if (const auto* group = std::any_cast<RemoveElementListToBombMessage>(&payload)) return group->board.get();
-      break;
-    case LogicMessageType::ShowAllArea:
-      if (const auto* board = std::any_cast<engine::Handle<Board>>(&payload)) return board->get();
-      break;
-    case LogicMessageType::ProcessDoubleClick:
-      if (const auto* tap = std::any_cast<std::shared_ptr<ProcessDoubleClick>>(&payload)) {
-        return *tap != nullptr ? (*tap)->board.get() : nullptr;
-      }
-      break;
-    default:
-      break;
-  }
-  return nullptr;
-}
-
-template <class T>
-const T& Payload(const LogicMessageEvent& message) {
-  return std::any_cast<const T&>(message.message);
-}
-
-template <class T>
-const T& Shared(const LogicMessageEvent& message) {
-  const auto& payload = std::any_cast<const std::shared_ptr<T>&>(message.message);
-  if (payload == nullptr) throw std::invalid_argument("the payload is empty");
-  return *payload;
-}
-
-}  // namespace
-
-bool UpdateManager::HandleLogicMessage(const LogicMessageEvent& message) {
-  // The pieces of a board whose window is still moving to its next area are not played yet.
-  const Board* board = BoardOf(message);
-  if (board != nullptr && board->canCheckAreaChange) return false;
-
-  switch (message.type) {
-    case LogicMessageType::SwitchElement:
-      HandleSwitchElement(Payload<SwitchMessage>(message));
-      break;
-    case LogicMessageType::RemoveElementList:
-      StartRoutineNextFrame([this, list = Payload<RemoveElementListMessage>(message)] {
-        return DealElment(list);
-      });
-      break;
-    case LogicMessageType::CreateBombWhenFinish: {
-      auto bonus = std::any_cast<std::shared_ptr<game::CreateBombWhenFinish>>(message.message);
-      if (bonus == nullptr) throw std::invalid_argument("the payload is empty");
-      StartRoutineNextFrame([this, bonus] { return CreateBombWhenFinish(bonus); });
-      break;
-    }
-    case LogicMessageType::ButterFlyToTarget:
-      HandleButterFlyToTarget(Payload<ButterFlyToTargetMessage>(message));
-      break;
-    case LogicMessageType::GoldFlyToTarget:
-      StartRoutineNextFrame([this, coins = Payload<GoldFlyToTargetMessage>(message)] {
-        return CreateGold(coins);
-      });
-      break;
-    case LogicMessageType::RemoveElementListToCreateBomb:
-      StartRoutineNextFrame([this, group = Payload<RemoveElementListToBombMessage>(message)] {
-        return DealElmentToCreateBomb(group);
-      });
-      break;
-    case LogicMessageType::ShowAllArea: {
-      Board* shown = Payload<engine::Handle<Board>>(message).get();
-      if (shown == nullptr) throw std::invalid_argument("the board is gone");
-      HandleShowAllArea(*shown);
-      break;
-    }
-    case LogicMessageType::ShowAllMap:
-      HandleShowAllMap();
-      break;
-    case LogicMessageType::ProcessDoubleClick:
-      // A bomb that went before its double tap came up has nothing left to set off.
-      if (Element* bomb = Shared<ProcessDoubleClick>(message).elem.get()) bomb->ProcessDoubleClick();
-      break;
-    default:
-      // Reserved kinds and unknown numbers.
-      break;
-  }
-  return true;
-}
-
-void UpdateManager::HandleSwitchElement(const SwitchMessage& message) {
-  Board* board = message.board.get();
-  MessageDispatcher::Instance().SendMessage(MessageDispatcherType::SwitchElement,
-                                            engine::Handle<Board>(board));
-  if (const GameLogic* logic = GameLogic::Instance();
-      logic != nullptr && logic->dropType() == DropType::Glove) {
-    HandleGloveSwap(message);
-    return;
-  }
-  Element* dragged = message.element1.get();
-  if (board == nullptr || dragged == nullptr) return;
-  if (!DealElementTool::SwitchElement(*board, dragged, message.element2.get(), message.checkMatch,
-                                      false)) {
-    dragged->MoveFail(message.dir);
-  }
-}
-
-void UpdateManager::HandleGloveSwap(const SwitchMessage& message) {
-  Board* board = message.board.get();
-  if (board == nullptr) return;
-  BoardMessages::Render(RenderMessageType::GloveMove,
-                        std::make_shared<GloveMove>(message.element1, message.element2));
-  if (GameLogic* logic = GameLogic::Instance()) logic->DropUsed(logic->dropType(), true);
-  board->SetmovingCount(board->movingCount() + 1);
-  // The swap itself comes at kGloveSwapTime; the board stays busy until kGloveEndTime.
-  float time_ = 0.0f;
-  bool isFirst = true;
-  AddUpdateToManager(std::make_shared<ActionUpdate>(
-      [message, time_, isFirst](float deltaTime) mutable {
-        Board* b = message.board.get();
-        if (isFirst && time_ >= kGloveSwapTime) {
-          isFirst = false;
-          BoardEffects::Sound("booster6_gloves");
-          Element* dragged = message.element1.get();
-          if (b != nullptr && dragged != nullptr &&
-              !DealElementTool::SwitchElement(*b, dragged, message.element2.get(),
-                                              message.checkMatch, true)) {
-            dragged->MoveFail(message.dir);
-          }
-        } else if (time_ >= kGloveEndTime) {
-          if (b != nullptr) b->SetmovingCount(b->movingCount() - 1);
-          return true;
-        }
-        time_ += deltaTime;
-        return false;
-      }));
-}
-
-void UpdateManager::HandleButterFlyToTarget(const ButterFlyToTargetMessage& message) {
-  BonusRoutines::ButterFlyToTarget(*this, message);
-}
-
-void UpdateManager::HandleShowAllArea(Board& board) {
-  engine::GameObject* container = board.container.get();
-  const int n = static_cast<int>(board.AreaPosDic.size());
-  if (container == nullptr || n == 0) return;
-  // From the last area back to the first.
-  std::vector<engine::Vector3> points;
-  points.reserve(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    const engine::Vector2 anchor = board.AreaPosDic.at(n - 1 - i);
-    points.emplace_back(anchor.x, anchor.y, 0.0f);
-  }
-  ExtendMethod::DOGameLocalPath(container->transform(), std::move(points),
-                                static_cast<float>(2 * n - 2), tween::PathType::CatmullRom);
-}
-
-void UpdateManager::HandleShowAllMap() {
-  const GameLogic* logic = GameLogic::Instance();
-  engine::Transform* parent = logic != nullptr ? logic->BoardParent.get() : nullptr;
-  if (parent == nullptr) return;
-  const auto maps = static_cast<float>(logic->levelData.boardData.size());
-  const engine::Vector3 from = parent->localPosition();
-  ExtendMethod::DOGameTweenLocalMove(*parent, from.x + GameLogic::kMapSpacing * (maps - 1.0f), from.y, from.z,
-                                     GameLogic::kMapPreviewTime);
 }
 
 void UpdateManager::StartRoutineNextFrame(std::function<engine::Routine()> make) {
@@ -413,22 +210,6 @@ engine::Routine UpdateManager::WaitGameTime(float seconds) {
   // Frame by frame rather than through a waited-for condition: a capturing lambda inside the
   // co_await is destroyed twice by the compiler this builds with.
   while (!(*counter > seconds)) co_await engine::NextFrame{};
-}
-
-engine::Routine UpdateManager::DealElment(RemoveElementListMessage message) {
-  return BoardRoutines::DealElment(*this, std::move(message));
-}
-
-engine::Routine UpdateManager::DealElmentToCreateBomb(RemoveElementListToBombMessage message) {
-  return BoardRoutines::DealElmentToCreateBomb(*this, std::move(message));
-}
-
-engine::Routine UpdateManager::CreateBombWhenFinish(std::shared_ptr<game::CreateBombWhenFinish> message) {
-  return BonusRoutines::CreateBombWhenFinish(*this, std::move(message));
-}
-
-engine::Routine UpdateManager::CreateGold(GoldFlyToTargetMessage message) {
-  return BonusRoutines::CreateGold(*this, std::move(message));
 }
 
 void UpdateManager::AddTweenToList(const tween::TweenPtr& tween) { AddOnce(logicTween, tween, isPause); }
@@ -481,9 +262,7 @@ void UpdateManager::ClearLogicUpdata() {
 }
 
 void UpdateManager::ClearRenderUpdate() {
-  if (RenderManager* render = RenderManager::Instance()) {
-    render->ClearData();
-  }
+  if (BoardSteps* steps = BoardSteps::Instance()) steps->ClearRenderData();
 }
 
 void UpdateManager::LogicTweenPause() { PauseAll(logicTween); }

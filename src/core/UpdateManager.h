@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/IUpdate.h"
+#include "core/LogicMessageEvent.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
-#include "level/LogicMessageEvent.h"
 #include "tween/Sequence.h"
 #include "tween/Tween.h"
 
@@ -19,12 +19,6 @@ namespace game {
 
 class Board;
 class Cell;
-struct ButterFlyToTargetMessage;
-struct CreateBombWhenFinish;
-struct GoldFlyToTargetMessage;
-struct RemoveElementListMessage;
-struct RemoveElementListToBombMessage;
-struct SwitchMessage;
 
 // Lives on the boot object for the whole run. Main thread only. The lists refer to items and
 // tweens; whoever makes an item usually hands its only reference over here.
@@ -46,12 +40,8 @@ class UpdateManager : public engine::Component {
   // Empties the pending logic messages.
   void ClearLogicList();
 
-  // The board routines of the logic messages, run on this object. The message step starts each
-  // one frame after handling its message; each runs its first step at once.
-  engine::Routine DealElment(RemoveElementListMessage message);
-  engine::Routine DealElmentToCreateBomb(RemoveElementListToBombMessage message);
-  engine::Routine CreateBombWhenFinish(std::shared_ptr<game::CreateBombWhenFinish> message);
-  engine::Routine CreateGold(GoldFlyToTargetMessage message);
+  // The board's logic messages are handled by the level flow (BoardSteps); their routines
+  // (DealElment, DealElmentToCreateBomb, CreateBombWhenFinish, CreateGold) run on this object.
   // Starts the routine `make` gives when a game-scene item added now first runs, that is in the
   // next game-scene frame.
   void StartRoutineNextFrame(std::function<engine::Routine()> make);
@@ -120,15 +110,6 @@ class UpdateManager : public engine::Component {
   // emptied (null for a list nothing empties); when that happens mid-pass the pass stops.
   static void RunPass(UpdateList_t& live, UpdateList_t& snapshot, const std::uint64_t* clears,
                       float deltaTime);
-  // False when the message must wait for a later frame: its board's area change is under way.
-  bool HandleLogicMessage(const LogicMessageEvent& message);
-  void HandleSwitchElement(const SwitchMessage& message);
-  // The glove booster carries the piece over before the swap.
-  void HandleGloveSwap(const SwitchMessage& message);
-  void HandleButterFlyToTarget(const ButterFlyToTargetMessage& message);
-  void HandleShowAllArea(Board& board);
-  void HandleShowAllMap();
-
   static inline engine::Handle<UpdateManager> instance;
 
   bool _isCanUpdateInGameScene = true;

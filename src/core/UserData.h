@@ -12,9 +12,9 @@
 #include "core/ItemUnlockInfo.h"
 #include "core/PositionInfo.h"
 #include "core/RotationInfo.h"
+#include "core/ShopConfigData.h"
 #include "engine/SystemLanguage.h"
 #include "store/NrbfValue.h"
-#include "store/ShopConfigData.h"
 
 namespace game {
 

@@ -10,10 +10,11 @@
 #include <utility>
 
 #include "analytics/AnalyticsEvents.h"
-#include "castle/CastleSceneUIManager.h"
 #include "core/AudioManager.h"
+#include "core/CastleScreen.h"
 #include "core/DayStamp.h"
 #include "core/DebugUtils.h"
+#include "core/DialogOpener.h"
 #include "core/FileIOHelper.h"
 #include "core/GeneralConfig.h"
 #include "core/GlobalVariables.h"
@@ -25,7 +26,6 @@
 #include "core/SceneTransManager.h"
 #include "core/SystemConfig.h"
 #include "core/TestConfig.h"
-#include "dialogs/DialogManagerTemp.h"
 #include "engine/Application.h"
 #include "engine/AtomicFile.h"
 #include "engine/Debug.h"
@@ -566,12 +566,12 @@ void UserDataManager::SetIsBanking(bool isBanking) {
   if (isBanking && !record.isBanking) {
     Write(&UserData::isShowBankLastTime, false, "isShowBankLastTime");
   } else if (!isBanking && record.isBanking) {
-    DialogManagerTemp* dialogs = DialogManagerTemp::Instance();
+    DialogOpener* dialogs = DialogOpener::Instance();
     const PlotManager* plot = PlotManager::Instance();
     const SceneTransManager* scenes = SceneTransManager::Instance();
     const bool stepFinished = plot == nullptr || plot->isStepFinished;
     const bool switching = scenes != nullptr && scenes->isReadySwitch;
-    if (record.BankNum > 6999 && CastleSceneUIManager::Instance() != nullptr && dialogs != nullptr &&
+    if (record.BankNum > 6999 && CastleScreen::Instance() != nullptr && dialogs != nullptr &&
         !dialogs->IsDialogShowing() && stepFinished && !GlobalVariables::IsMaskCastleUI &&
         !GlobalVariables::IsMaskDialog && !switching) {
       dialogs->OpenBankDlg(0, false, DialogType::None);
@@ -630,7 +630,7 @@ bool UserDataManager::UnlockDrop(DropType type, bool unlock) {
   *flag = unlock;
   TrackChange(name);
   if (!unlock || wasUnlocked) return false;
-  if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) {
+  if (DialogOpener* dialogs = DialogOpener::Instance()) {
     dialogs->OpenGetRewardDlg(0, type, DialogType::None);
   }
   return true;

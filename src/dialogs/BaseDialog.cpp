@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "castle/CastleSceneUIManager.h"
+#include "core/CastleScreen.h"
 #include "core/MessageDispatcher.h"
 #include "core/Timer.h"
 #include "dialogs/DialogManagerTemp.h"
@@ -34,7 +34,7 @@ void BaseDialog::Show() { ShowBody(); }
 
 void BaseDialog::Show(const std::any& obj) {
   if (engine::SceneManager::GetActiveScene().name() == "CastleScene") {
-    if (CastleSceneUIManager* castle = CastleSceneUIManager::Instance()) {
+    if (CastleScreen* castle = CastleScreen::Instance()) {
       if (obj.has_value() && ArgumentText(obj) == "HideDown") {
         castle->HideTaskAndEnterGameBtn();
       } else {

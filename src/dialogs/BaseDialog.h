@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "core/DialogType.h"
 #include "core/MessageDispatcherType.h"
 #include "dialogs/BaseUI.h"
-#include "dialogs/DialogType.h"
 #include "engine/AnimationClip.h"
 #include "engine/Animator.h"
 #include "engine/Handle.h"

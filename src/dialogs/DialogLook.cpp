@@ -7,6 +7,7 @@
 
 #include "core/LocalizationText.h"
 #include "core/TextLabel.h"
+#include "core/UiRects.h"
 #include "dialogs/DialogMotion.h"
 #include "dialogs/FixedLayoutSize.h"
 #include "engine/Animator.h"
@@ -29,18 +30,6 @@ constexpr float kToggleRowHeight = 120.0f;
 constexpr float kToggleRowTint = 0.18f;
 constexpr float kInputHeight = 120.0f;
 constexpr engine::Color kInputBackground{1.0f, 1.0f, 1.0f, 1.0f};
-
-engine::RectTransform& MakeRect(const std::string& name, engine::Transform& parent) {
-  auto& go = engine::GameObject::Create<engine::RectTransform>(name, &parent);
-  return static_cast<engine::RectTransform&>(go.transform());
-}
-
-// Fills the parent, less the insets.
-void Stretch(engine::RectTransform& rect, float left = 0, float right = 0, float top = 0, float bottom = 0) {
-  rect.SetAnchors({0, 0}, {1, 1});
-  rect.SetOffsetMin({left, bottom});
-  rect.SetOffsetMax({-right, -top});
-}
 
 TextLabel& MakeLabel(engine::GameObject& go, int fontSize, engine::Color color) {
   auto& label = go.AddComponent<TextLabel>();

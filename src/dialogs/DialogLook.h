@@ -16,8 +16,8 @@
 
 #include <string>
 
+#include "core/DialogType.h"
 #include "dialogs/BaseDialog.h"
-#include "dialogs/DialogType.h"
 #include "engine/AnimatorController.h"
 #include "engine/Color.h"
 #include "engine/GameObject.h"

@@ -11,7 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogs/DialogType.h"
+#include "core/DialogOpener.h"
+#include "core/DialogType.h"
 #include "dialogs/OverlayOption.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -30,7 +31,7 @@ namespace game {
 
 class BaseDialog;
 
-class DialogManagerTemp : public engine::Component {
+class DialogManagerTemp : public engine::Component, public DialogOpener {
  public:
   // The registry: the one instance of each created kind.
   std::map<DialogType, engine::Handle<BaseDialog>> dialogRegisterDic;
@@ -54,7 +55,7 @@ class DialogManagerTemp : public engine::Component {
   void CreateDialog(DialogType type);
   // Opens the dialog of `type` with its argument. `closeType` None covers the dialog on top of
   // the return stack; another kind is closed at once instead and comes back after this one.
-  void ShowDialog(DialogType type, std::any obj, DialogType closeType);
+  void ShowDialog(DialogType type, std::any obj, DialogType closeType) override;
   // Closes an open dialog; `isAnim` asks for the hide animation, `isCheckReturnList` opens its
   // return kind or brings back the new top of the return stack.
   void CloseDialog(DialogType type, bool isAnim, bool isCheckReturnList);
@@ -64,16 +65,16 @@ class DialogManagerTemp : public engine::Component {
   void ShowDialogAndPopAll(DialogType type, std::any obj);
   // Closes every open dialog at once, one still playing its show too, and empties the return
   // stack and the open list.
-  void CloseAllDialogs();
+  void CloseAllDialogs() override;
   // Takes every dialog of `type` off the return stack and the open list and hides it.
   void ForceHideDialogFromStack(DialogType type);
-  bool IsDialogShowing() const { return !OpenningDialog.empty(); }
+  bool IsDialogShowing() const override { return !OpenningDialog.empty(); }
   int IsDialogOpening() const { return static_cast<int>(OpenningDialog.size()); }
   // The registered dialog of `type`; null when there is none.
   BaseDialog* GetDialog(DialogType type) const;
 
-  void MaskAllDlg();
-  void CancelMaskAllDlg();
+  void MaskAllDlg() override;
+  void CancelMaskAllDlg() override;
   // Draws the dialogs through the camera tagged "UICamera", when there is one.
   void UpdateCanvasCamera();
 
@@ -95,7 +96,7 @@ class DialogManagerTemp : public engine::Component {
   void OpenShopDlg(const std::string& from, DialogType closeType);
   // Needs the server and the store. After the delay: BankDlg with `closeType` as its argument,
   // then both masks lowered.
-  void OpenBankDlg(float DelayTime, bool isShowTip, DialogType closeType);
+  void OpenBankDlg(float DelayTime, bool isShowTip, DialogType closeType) override;
   // Needs the server and the store, else only lowers both masks and reports. After the delay:
   // both masks lowered, then SaleDlg with `obj` and `closeType`.
   void OpenSaleDlg(float DelayTime, std::any obj, DialogType closeType);
@@ -120,7 +121,7 @@ class DialogManagerTemp : public engine::Component {
   void OpenTournamentBannerDlg(float delayTime, std::any obj, DialogType closeType);
   // After the delay: both masks lowered, then the dialog with `obj` and `closeType`.
   void OpenDailyBonusDlg(float DelayTime, std::any obj, DialogType closeType);
-  void OpenGetRewardDlg(float DelayTime, std::any obj, DialogType closeType);
+  void OpenGetRewardDlg(float DelayTime, std::any obj, DialogType closeType) override;
   void OpenComboDlg(float DelayTime, std::any obj, DialogType closeType);
   // QemraPhoneVerifyDlg with no argument.
   void OpenQemraPhoneVerifyDlg(DialogType closeType);

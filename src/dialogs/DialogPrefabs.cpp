@@ -7,6 +7,7 @@
 
 #include "core/TextLabel.h"
 #include "core/UIConfig.h"
+#include "core/UiRects.h"
 #include "dialogs/BanAccountDlg.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "dialogs/FeedbackDlg.h"
@@ -70,17 +71,6 @@ const std::map<DialogType, Builder>& OwnBuilders() {
       {DialogType::RenameDlg, &RenameDlg::Build},
   };
   return builders;
-}
-
-engine::RectTransform& MakeRect(const std::string& name, engine::Transform& parent) {
-  auto& go = engine::GameObject::Create<engine::RectTransform>(name, &parent);
-  return static_cast<engine::RectTransform&>(go.transform());
-}
-
-void Stretch(engine::RectTransform& rect) {
-  rect.SetAnchors({0, 0}, {1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
 }
 
 // The layout was made for 1080 x 1920; other screens scale it to fit.

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
+#include "core/DialogType.h"
 #include "dialogs/DialogLook.h"
-#include "dialogs/DialogType.h"
 
 namespace engine {
 class GameObject;

@@ -1,5 +1,5 @@
 // Member names and resource paths of the dialog kinds.
-#include "dialogs/DialogType.h"
+#include "core/DialogType.h"
 
 namespace game {
 

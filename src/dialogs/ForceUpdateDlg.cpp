@@ -1,9 +1,9 @@
 // The forced update notice.
 #include "dialogs/ForceUpdateDlg.h"
 
+#include "core/StoreFront.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "store/StorePages.h"
 
 namespace game {
 
@@ -26,7 +26,7 @@ void ForceUpdateDlg::Awake() {
   instance = this;
 }
 
-void ForceUpdateDlg::QuitBtnClick() { StorePages::OpenGamePage(); }
+void ForceUpdateDlg::QuitBtnClick() { if (StoreFront* store = StoreFront::Instance()) store->OpenGamePage(); }
 
 void ForceUpdateDlg::PressEsc(MessageDispatcherType, const std::any&) {}
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string_view>
 
+#include "core/GeneralPopUpDlgData.h"
 #include "dialogs/BaseDialog.h"
-#include "dialogs/GeneralPopUpDlgData.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/ui/Button.h"

@@ -1,13 +1,13 @@
 // The having-fun prompt.
 #include "dialogs/HavingFunDlg.h"
 
-#include "castle/CastleSceneUIManager.h"
+#include "core/CastleScreen.h"
 #include "core/DebugUtils.h"
+#include "core/RoleView.h"
 #include "core/Timer.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "engine/Waits.h"
-#include "roles/RoleManager.h"
 
 namespace game {
 
@@ -61,13 +61,13 @@ void HavingFunDlg::Show(const std::any& obj) {
 
 engine::Routine HavingFunDlg::HideCastleSoon() {
   co_await engine::WaitForSeconds{0.1f};
-  if (CastleSceneUIManager* castle = CastleSceneUIManager::Instance()) castle->HideAllBtn();
-  if (RoleManager* roles = RoleManager::Instance()) roles->HideAllRoles();
+  if (CastleScreen* castle = CastleScreen::Instance()) castle->HideAllBtn();
+  if (RoleView* roles = RoleView::Instance()) roles->HideAllRoles();
 }
 
 engine::Routine HavingFunDlg::Opening() {
   co_await engine::WaitForSeconds{1.0f};
-  if (CastleSceneUIManager* castle = CastleSceneUIManager::Instance()) castle->ShowMask();
+  if (CastleScreen* castle = CastleScreen::Instance()) castle->ShowMask();
   co_await engine::WaitForSeconds{0.2f};
   SetHoldingCanvasOrder(kAboveMaskOrder);
   co_await SlideIn({});

@@ -1,11 +1,11 @@
 // The castle's help page.
 #include "dialogs/HelpDlg.h"
 
-#include "castle/CastleSceneUIManager.h"
+#include "core/CastleScreen.h"
+#include "core/RoleView.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "engine/Input.h"
-#include "roles/RoleManager.h"
 
 namespace game {
 
@@ -24,13 +24,13 @@ void HelpDlg::Awake() {
 }
 
 void HelpDlg::Show(const std::any& obj) {
-  if (CastleSceneUIManager* castle = CastleSceneUIManager::Instance()) castle->HideAllBtn();
-  if (RoleManager* roles = RoleManager::Instance()) roles->HideAllRoles();
+  if (CastleScreen* castle = CastleScreen::Instance()) castle->HideAllBtn();
+  if (RoleView* roles = RoleView::Instance()) roles->HideAllRoles();
   BaseDialog::Show(obj);
 }
 
 void HelpDlg::BtnCloseClicked() {
-  if (RoleManager* roles = RoleManager::Instance()) roles->ShowAllRoles();
+  if (RoleView* roles = RoleView::Instance()) roles->ShowAllRoles();
   if (DialogManagerTemp* manager = DialogManagerTemp::Instance()) {
     manager->CloseDialog(DialogType::HelpDlg, true, true);
   }

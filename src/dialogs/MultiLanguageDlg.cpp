@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "castle/CastleSceneUIManager.h"
+#include "core/CastleScreen.h"
 #include "core/DebugUtils.h"
 #include "core/LanguageConfig.h"
+#include "core/RoleView.h"
 #include "core/TextLabel.h"
 #include "core/TextUtility.h"
+#include "core/UiRects.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "dialogs/FixedLayoutSize.h"
@@ -20,7 +22,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "roles/RoleManager.h"
 
 namespace game {
 
@@ -57,17 +58,6 @@ const LanguageRow* RowOf(SystemLanguage language) {
     if (row.language == language) return &row;
   }
   return nullptr;
-}
-
-engine::RectTransform& MakeRect(const std::string& name, engine::Transform& parent) {
-  auto& go = engine::GameObject::Create<engine::RectTransform>(name, &parent);
-  return static_cast<engine::RectTransform&>(go.transform());
-}
-
-void Stretch(engine::RectTransform& rect) {
-  rect.SetAnchors({0, 0}, {1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
 }
 
 }  // namespace
@@ -157,8 +147,8 @@ void MultiLanguageDlg::Awake() {
 }
 
 void MultiLanguageDlg::Show(const std::any& obj) {
-  if (CastleSceneUIManager* castle = CastleSceneUIManager::Instance()) castle->HideAllBtn();
-  if (RoleManager* roles = RoleManager::Instance()) roles->HideAllRoles();
+  if (CastleScreen* castle = CastleScreen::Instance()) castle->HideAllBtn();
+  if (RoleView* roles = RoleView::Instance()) roles->HideAllRoles();
   if (LanguageToggle.empty()) MakeToggles();
   for (const auto& [language, toggle] : LanguageToggle) {
     if (toggle && toggle->isOn()) CenterToSelected(toggle->gameObject());
@@ -221,7 +211,7 @@ void MultiLanguageDlg::CenterToSelected(const engine::GameObject& selected) {
 }
 
 void MultiLanguageDlg::BtnCloseClicked() {
-  if (RoleManager* roles = RoleManager::Instance()) roles->ShowAllRoles();
+  if (RoleView* roles = RoleView::Instance()) roles->ShowAllRoles();
   Close(true);
 }
 

@@ -1,16 +1,16 @@
 // The rating prompt.
 #include "dialogs/RateDlg.h"
 
-#include "castle/CastleSceneUIManager.h"
+#include "core/CastleScreen.h"
 #include "core/DebugUtils.h"
+#include "core/RoleView.h"
+#include "core/StoreFront.h"
 #include "core/UIConfig.h"
 #include "core/UserDataManager.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "engine/Application.h"
 #include "engine/Resources.h"
-#include "roles/RoleManager.h"
-#include "store/Purchaser.h"
 
 namespace game {
 
@@ -44,15 +44,13 @@ void RateDlg::BtnRateClick() {
   UserDataManager& records = UserDataManager::Instance();
   records.userData().rateVersion = engine::Application::version();
   records.Save(true);
-  if (CastleSceneUIManager* castle = CastleSceneUIManager::Instance()) castle->HideMask();
-  Purchaser* purchaser = Purchaser::Instance();
-  if (AbstractStore* store = purchaser != nullptr ? purchaser->GetStore.get() : nullptr) {
-    store->OpenStoreRate();
-  } else {
+  if (CastleScreen* castle = CastleScreen::Instance()) castle->HideMask();
+  StoreFront* store = StoreFront::Instance();
+  if (store == nullptr || !store->OpenStoreRate()) {
     DebugUtils::LogError(DebugType::UI, "RateDlg: no store back-end, the rating page cannot be opened");
   }
   Close(true);
-  if (RoleManager* roles = RoleManager::Instance()) roles->ShowAllRoles();
+  if (RoleView* roles = RoleView::Instance()) roles->ShowAllRoles();
   HideIfClosed();
 }
 

@@ -1,9 +1,11 @@
 // The rating and feedback prompts' shared presenter.
 #include "dialogs/RolePromptDlg.h"
 
+#include "core/UiRects.h"
 #include "dialogs/DialogManagerTemp.h"
 
-#include "castle/CastleSceneUIManager.h"
+#include "core/CastleScreen.h"
+#include "core/RoleView.h"
 #include "core/TextLabel.h"
 #include "core/UIConfig.h"
 #include "dialogs/DialogLook.h"
@@ -12,7 +14,6 @@
 #include "engine/Waits.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "roles/RoleManager.h"
 #include "tween/TransformTweens.h"
 
 namespace game {
@@ -22,11 +23,6 @@ namespace {
 constexpr const char* kSpeakerSprite = "Textures/RoleHead/Brena";
 constexpr engine::Vector2 kSpeakerSize{360.0f, 520.0f};
 constexpr engine::Color kNamePlate{0.55f, 0.31f, 0.16f, 1.0f};
-
-engine::RectTransform& MakeRect(const std::string& name, engine::Transform& parent) {
-  auto& go = engine::GameObject::Create<engine::RectTransform>(name, &parent);
-  return static_cast<engine::RectTransform&>(go.transform());
-}
 
 // A marker at a local position under `parent`.
 engine::GameObject& Marker(const std::string& name, engine::Transform& parent, engine::Vector2 at) {
@@ -124,8 +120,8 @@ void RolePromptDlg::SetHoldingCanvasOrder(int order) {
 
 void RolePromptDlg::RestoreCastle() {
   SetHoldingCanvasOrder(UIConfig::DialogSortingOrder);
-  if (CastleSceneUIManager* castle = CastleSceneUIManager::Instance()) castle->HideMask();
-  if (RoleManager* roles = RoleManager::Instance()) roles->ShowAllRoles();
+  if (CastleScreen* castle = CastleScreen::Instance()) castle->HideMask();
+  if (RoleView* roles = RoleView::Instance()) roles->ShowAllRoles();
 }
 
 void RolePromptDlg::StartOpening(engine::Routine routine) { opening_.push_back(StartCoroutine(std::move(routine))); }

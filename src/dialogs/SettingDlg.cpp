@@ -14,12 +14,12 @@
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "dialogs/Function.h"
+#include "dialogs/QemraPhoneVerifyDlg.h"
 #include "engine/Application.h"
 #include "engine/Resources.h"
 #include "engine/Settings.h"
 #include "engine/ui/RectTransform.h"
 #include "online/core/AsyncTask.h"
-#include "online/services/QemraPhoneVerifyDlg.h"
 
 namespace game {
 

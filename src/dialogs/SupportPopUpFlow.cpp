@@ -6,8 +6,8 @@
 
 #include "core/CompositeFormat.h"
 #include "core/GeneralConfig.h"
+#include "core/GeneralPopUpDlgData.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "dialogs/GeneralPopUpDlgData.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "online/services/NakamaAccountHandler.h"

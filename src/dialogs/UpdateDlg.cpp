@@ -2,9 +2,9 @@
 #include "dialogs/UpdateDlg.h"
 
 #include "core/MessageDispatcher.h"
+#include "core/StoreFront.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "store/StorePages.h"
 
 namespace game {
 
@@ -32,7 +32,7 @@ void UpdateDlg::Awake() {
   instance = this;
 }
 
-void UpdateDlg::QuitBtnClick() { StorePages::OpenGamePage(); }
+void UpdateDlg::QuitBtnClick() { if (StoreFront* store = StoreFront::Instance()) store->OpenGamePage(); }
 
 void UpdateDlg::PressEsc(MessageDispatcherType, const std::any&) { Close(false); }
 

@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "board/BoardEffects.h"
 #include "board/Cell.h"
 #include "board/Element.h"
 #include "board/ElementRemoveInfo.h"
+#include "board/messages/RemoveElementListMessage.h"
+#include "board/messages/RemoveElementListToBombMessage.h"
 #include "core/DebugType.h"
 #include "core/DebugUtils.h"
 #include "core/PlayGameData.h"
 #include "core/UpdateManager.h"
-#include "level/BoardEffects.h"
-#include "level/RemoveElementListMessage.h"
-#include "level/RemoveElementListToBombMessage.h"
 #include "rules/DealElementTool.h"
 #include "rules/ProcessTool.h"
 

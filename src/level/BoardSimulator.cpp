@@ -15,19 +15,21 @@
 #include "board/ElementGenerator.h"
 #include "board/LevelData.h"
 #include "board/LevelParseResult.h"
+#include "board/messages/SwitchMessage.h"
+#include "core/DemoConfig.h"
 #include "core/GeneralConfig.h"
+#include "core/LogicMessageEvent.h"
 #include "core/PlayGameData.h"
 #include "core/UpdateManager.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Prefabs.h"
 #include "engine/Random.h"
+#include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
 #include "level/GameLogic.h"
-#include "level/LogicMessageEvent.h"
 #include "level/RenderManager.h"
-#include "level/SwitchMessage.h"
 #include "rules/SkillManager.h"
 #include "tween/Sequence.h"
 #include "tween/Tween.h"
@@ -91,6 +93,12 @@ std::optional<std::string> BoardSimulator::Build(std::string_view levelText,
   settled = true;
   engine::Random::InitState(static_cast<int>(seed));
   engine::Random::SetGeneratorSeed(seed);
+  // Without the tuning table every speed and count would be zero and the board would "settle"
+  // at once, so a missing table stops the run.
+  if (!DemoConfig::Load()) {
+    return "the tuning table " + std::string(DemoConfig::ResourcePath) + " cannot be read from " +
+           engine::Resources::Root().string() + " (see --resources)";
+  }
 
   LevelParseResult parsed = LevelData::Parse(levelText, source);
   if (!parsed.ok()) return parsed.error;

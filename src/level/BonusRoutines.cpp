@@ -10,10 +10,17 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "board/BoardEffects.h"
+#include "board/BoardMessages.h"
 #include "board/Cell.h"
 #include "board/ElementRemoveInfo.h"
-#include "board/ElementType.h"
+#include "board/messages/ButterFlyToTargetMessage.h"
+#include "board/messages/CreateBombWhenFinish.h"
+#include "board/messages/GoldFlyToTargetMessage.h"
+#include "board/messages/RemoveElementListMessage.h"
+#include "board/messages/StepToBomb.h"
 #include "core/ActionUpdate.h"
+#include "core/ElementType.h"
 #include "core/GlobalVariables.h"
 #include "core/PlayGameData.h"
 #include "core/UpdateManager.h"
@@ -23,17 +30,10 @@
 #include "engine/Quaternion.h"
 #include "engine/Transform.h"
 #include "engine/Waits.h"
-#include "level/BoardEffects.h"
-#include "level/BoardMessages.h"
-#include "level/ButterFlyToTargetMessage.h"
-#include "level/CreateBombWhenFinish.h"
 #include "level/GameLogic.h"
-#include "level/GoldFlyToTargetMessage.h"
-#include "level/RemoveElementListMessage.h"
-#include "level/StepToBomb.h"
-#include "levelui/GameSceneUIManager.h"
 #include "rules/DealElementTool.h"
 #include "rules/GetHaveElementAndCellTool.h"
+#include "rules/LevelDisplay.h"
 #include "rules/ProcessTool.h"
 
 namespace game {
@@ -51,11 +51,6 @@ constexpr float kButterflySpeed = 8.0f;
 constexpr float kButterflyTurn = 340.0f;  // degrees per second
 constexpr float kButterflyAim = 8.0f;     // degrees off that still count as on course
 constexpr float kButterflyArrival = 0.2f;
-
-engine::Transform* ContainerOf(Board& board) {
-  engine::GameObject* container = board.container.get();
-  return container != nullptr ? &container->transform() : nullptr;
-}
 
 // A pooled effect when its pool exists; otherwise a plain stand-in that is destroyed on return.
 engine::GameObject& EffectOrStandIn(int id, engine::Transform* parent, const char* name) {
@@ -136,11 +131,11 @@ engine::Routine BonusRoutines::CreateBombWhenFinish(UpdateManager& loop,
     if (level == nullptr || b == nullptr) co_return;
     level->SetTotleMoveCount(level->TotleMoveCount() + 1);
 
-    const GameSceneUIManager* ui = GameSceneUIManager::Instance();
+    const LevelDisplay* ui = LevelDisplay::Instance();
     engine::Vector3 from;
     if (ui != nullptr) {
       const engine::Text* moves = ui->moveText.get();
-      from = moves != nullptr ? moves->transform().position() : ui->transform().position();
+      from = moves != nullptr ? moves->transform().position() : ui->DisplayTransform().position();
     }
     const Cell* cell = target.get();
     const engine::Vector3 to = cell != nullptr ? cell->transform().position() : from;
@@ -219,7 +214,7 @@ engine::Routine BonusRoutines::CreateGold(UpdateManager& loop, GoldFlyToTargetMe
           }
           BoardEffects::Sound("coin_collect");
           if (shown != nullptr) Release(*shown);
-          if (GameSceneUIManager* ui = GameSceneUIManager::Instance()) {
+          if (LevelDisplay* ui = LevelDisplay::Instance()) {
             ui->UpdateCoinNumInGameScene(purse->goldNum - stepNum < 0 ? purse->goldNum : stepNum);
           }
           purse->goldNum -= stepNum;

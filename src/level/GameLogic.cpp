@@ -14,6 +14,8 @@
 #include "board/Element.h"
 #include "board/LevelLoader.h"
 #include "board/LevelParseResult.h"
+#include "board/messages/ProcessDoubleClick.h"
+#include "board/messages/SwitchMessage.h"
 #include "core/ActionUpdate.h"
 #include "core/AudioManager.h"
 #include "core/GameConfig.h"
@@ -22,23 +24,19 @@
 #include "engine/Debug.h"
 #include "engine/Prefabs.h"
 #include "engine/WallClock.h"
-#include "level/LogicMessageEvent.h"
-#include "level/LogicMessageType.h"
 #include "core/DebugType.h"
 #include "core/DebugUtils.h"
+#include "core/DialogOpener.h"
 #include "core/GlobalVariables.h"
+#include "core/LogicMessageEvent.h"
 #include "core/MessageDispatcher.h"
 #include "core/PlayGameData.h"
-#include "core/UpdateManager.h"
 #include "core/UserDataManager.h"
-#include "dialogs/DialogManagerTemp.h"
-#include "level/LogicMessageEvent.h"
-#include "level/ProcessDoubleClick.h"
-#include "level/SwitchMessage.h"
-#include "levelui/GameSceneUIManager.h"
+#include "level/BoardLogicSteps.h"
 #include "progression/LifeManager.h"
-#include "rules/ProcessTool.h"
 #include "rules/GetHaveElementAndCellTool.h"
+#include "rules/LevelDisplay.h"
+#include "rules/ProcessTool.h"
 #include "rules/RemoveCheckInfo.h"
 #include "rules/RemoveMatchTool.h"
 
@@ -62,6 +60,10 @@ void Seat(Cell& cell, Element* piece) {
 
 void GameLogic::Awake() {
   _instance = this;
+  // The board and its rules reach the running level through this; whichever controller is
+  // alive answers.
+  RunningLevel::SetProvider([]() -> RunningLevel* { return GameLogic::Instance(); });
+  BoardLogicSteps::Register();
   // The hints and auto-play of the rules read the running level through these.
   RemoveCheckInfo::levelHooks.stopTiping = [] {
     if (GameLogic* logic = Instance()) logic->isTiping = false;
@@ -122,7 +124,7 @@ void GameLogic::Start() {
     return;
   }
   currentBoard = boardArray.front();
-  if (GameSceneUIManager* ui = GameSceneUIManager::Instance()) ui->InitTargetInfo(tarIDArray);
+  if (LevelDisplay* ui = LevelDisplay::Instance()) ui->InitTargetInfo(tarIDArray);
   StartPreview();
 }
 
@@ -229,7 +231,7 @@ void GameLogic::LeaveUnplayableLevel() {
 
 void GameLogic::Init() {
   engine::Debug::Log("GameLogic: Init");
-  if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) {
+  if (DialogOpener* dialogs = DialogOpener::Instance()) {
     dialogs->ShowDialog(DialogType::TargetNoticeDlg, tarIDArray, DialogType::None);
   } else {
     DebugUtils::LogError(DebugType::Other, "GameLogic: no dialog manager for the target notice");
@@ -320,7 +322,7 @@ void GameLogic::OnDestroy() {
 
 void GameLogic::SetTotleMoveCount(int32_t value) {
   totleMoveCount = value;
-  if (GameSceneUIManager* ui = GameSceneUIManager::Instance()) ui->SetMoveText(levelData.move - value);
+  if (LevelDisplay* ui = LevelDisplay::Instance()) ui->SetMoveText(levelData.move - value);
   if (totleMoveCount < levelData.move) {
     isDestroyAnyThing = true;
   } else if (!isFinish) {
@@ -374,7 +376,7 @@ void GameLogic::LoseAction() {
     }
   }
   ++continueNum;
-  if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) {
+  if (DialogOpener* dialogs = DialogOpener::Instance()) {
     dialogs->ShowDialog(DialogType::GameLoseDlg, {}, DialogType::None);
   }
 }
@@ -397,7 +399,7 @@ void GameLogic::SetdropType(DropType value) {
 }
 
 void GameLogic::DropUsed(DropType type, bool isSuccessful) {
-  if (GameSceneUIManager* display = GameSceneUIManager::Instance()) {
+  if (LevelDisplay* display = LevelDisplay::Instance()) {
     display->DropUsed(type, isSuccessful);
   }
 }

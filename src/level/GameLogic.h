@@ -18,6 +18,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Transform.h"
+#include "rules/RunningLevel.h"
 
 namespace game {
 
@@ -26,7 +27,9 @@ class Cell;
 class Element;
 class RemoveCheckInfo;
 
-class GameLogic : public engine::Component {
+// The record itself (levelData, targets, counters, flags) is RunningLevel's, which the board
+// and its rules reach without knowing the level flow.
+class GameLogic : public engine::Component, public RunningLevel {
  public:
   // Reshuffles tried after the first one before a dead board is given up.
   static constexpr int kExtraReshuffles = 11;
@@ -45,13 +48,9 @@ class GameLogic : public engine::Component {
   // The game scene's level controller; null in the other scenes.
   static GameLogic* Instance() { return _instance.get(); }
 
-  LevelData levelData;
-  // Entry 0 is 0 and unread; then the slots of the non-zero targets, ascending.
-  std::vector<int32_t> tarIDArray;
   // One board per map of the level, in file order.
   std::vector<engine::Handle<Board>> boardArray;
   int32_t currMap = 0;
-  engine::Handle<Board> currentBoard;
   // Template of one board.
   std::string GamePrefab;
   // Parent of every board; its local x scrolls between maps. The game scene sets it, and the
@@ -67,70 +66,19 @@ class GameLogic : public engine::Component {
   std::vector<int32_t> boosterUsageData = std::vector<int32_t>(kBoosterUsageSlots, 0);
   int32_t DropUseNum = 0;
   bool isGuiding = false;
-  // Colour weights in use, entry i for colour i + 1.
-  std::vector<int32_t> probabilityList;
-  // Piece code -> weight, copied from the tuning when the level starts.
-  std::map<int32_t, int32_t> WeightDic;
-  bool isFinish = false;
-  bool isFinishing = false;
-  bool canDropJewel = true;
-  bool BombToGold = false;
-  int32_t BeeLevel = 1;
-  int32_t RemoveNum = 0;
-  int32_t removeTrue = -1;  // outcome of the last match rule run; -1 no match
-  int32_t matchNum = 0;
-  bool isUserCanPlay = false;
-  bool isAreaMoving = false;
-  bool isMapMoving = false;
-  bool isTiping = false;
-  bool isMoveCountReduce = false;
-  int32_t totalNumBeGrass = 0;
-  int32_t currentWhiteCloudNum = 0;
-  int32_t currentBlackCloudNum = 0;
-  bool isDestroyWhiteCloud = false;
-  bool isDestroyBlackCloud = false;
-  bool isDestroyAnyThing = false;
-  float currentCD = 0.0f;
-  float currentTipWaitCD = 0.0f;
-  float currentClickCD = 0.0f;
-  float currentCheckDieCD = 0.0f;
-  float StepFinish = 20.0f;
-  // The last hint candidates the search found; kept after the next search clears tipTarget.
-  std::shared_ptr<RemoveCheckInfo> EffectTipTarget;
-  engine::Handle<Element> EffectTipBomb;
-  // Times the moves ran out in this level.
-  int32_t continueNum = 0;
-  // Moves left at the win; stays 0 once the moves have run out.
-  int32_t stepCount = 0;
-  // The counts still missing of each target, in display order, when the moves first ran out.
-  std::vector<int32_t> target = std::vector<int32_t>(4, 0);
-  // Balances before the win's credit; the win screen counts up from them.
-  int32_t initCoinsNum = 0;
-  int32_t initScrollNum = 0;
-  int32_t initBankNum = 0;
 
   // Clouds of both kinds on the board.
   int32_t TotalNumBeCloud() const { return currentWhiteCloudNum + currentBlackCloudNum; }
 
-  // The end-of-level bonus runs: a bomb that lands explodes at once.
-  bool BombAutoBomb() const { return _BombAutoBomb; }
-  void SetBombAutoBomb(bool value) { _BombAutoBomb = value; }
-
   // Moves used. Below the level's limit a change marks that a move was made.
-  int32_t TotleMoveCount() const { return totleMoveCount; }
-  void SetTotleMoveCount(int32_t value);
+  void SetTotleMoveCount(int32_t value) override;
 
-  // The in-level booster the player has armed; arming one other than None broadcasts
-  // SelectedDrop.
-  DropType dropType() const { return _dropType; }
+  // Arming a booster other than None broadcasts SelectedDrop.
   void SetdropType(DropType value);
   // A booster touch reported to the display, which disarms the booster.
-  void DropUsed(DropType type, bool isSuccessful);
+  void DropUsed(DropType type, bool isSuccessful) override;
 
-  // The best swap of the last search, and the bomb it found.
-  const std::shared_ptr<RemoveCheckInfo>& tipTarget() const { return _tipTarget; }
   void SettipTarget(std::shared_ptr<RemoveCheckInfo> value);
-  Element* Bomb() const { return bomb.get(); }
   void SetBomb(Element* value);
 
   // Reads level GetLevelIndexForLoad into levelData: the hot-fix copy when it is sound, else
@@ -157,13 +105,13 @@ class GameLogic : public engine::Component {
   void SetTipTarget(const std::shared_ptr<RemoveCheckInfo>& info);
   // While the board is dead, reshuffles it (at most 1 + kExtraReshuffles times); true when it
   // was dead.
-  bool IsRefeshElementByInit(Board& board);
+  bool IsRefeshElementByInit(Board& board) override;
 
   // The win's credit, once, when the last target has arrived: the level's coins plus the coin
   // value of the bombs on the board (CellList) and of the moves left (TypeList), the bank's
   // share, the scrolls, the next level and the life back; then the record is saved. In a
   // tournament only the win is submitted.
-  void SettleAccounts(const std::vector<Cell*>& CellList, const std::vector<int>& TypeList);
+  void SettleAccounts(const std::vector<Cell*>& CellList, const std::vector<int>& TypeList) override;
   void SubmitTournamentWinBeforeDialog();
   // Out of moves with targets open: counts the loss and opens the lose screen. Nothing once the
   // level is won.
@@ -185,12 +133,6 @@ class GameLogic : public engine::Component {
   // A level that cannot be played: the handler set above takes the player away.
   void LeaveUnplayableLevel();
   bool subscribed_ = false;
-
-  bool _BombAutoBomb = false;
-  int32_t totleMoveCount = 0;
-  std::shared_ptr<RemoveCheckInfo> _tipTarget;
-  engine::Handle<Element> bomb;
-  DropType _dropType = DropType::None;
 };
 
 }  // namespace game

@@ -13,10 +13,40 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "board/BoardEffects.h"
+#include "board/BoardMessages.h"
 #include "board/Cell.h"
 #include "board/Element.h"
 #include "board/ElementGenerator.h"
+#include "board/messages/ActiveShellInfo.h"
+#include "board/messages/BeeHitOne.h"
+#include "board/messages/BombExplode.h"
+#include "board/messages/ChangeSprite.h"
+#include "board/messages/CloudCreate.h"
+#include "board/messages/CollectSkillPower.h"
+#include "board/messages/CollectStandardElement.h"
+#include "board/messages/CollectVaseElement.h"
+#include "board/messages/ColorBombExplode.h"
+#include "board/messages/CreateOneMoveToBomb.h"
+#include "board/messages/GloveMove.h"
+#include "board/messages/GrassCreate.h"
+#include "board/messages/MixElement.h"
+#include "board/messages/ProcessBlackCloud.h"
+#include "board/messages/ProcessBox.h"
+#include "board/messages/ProcessBramble.h"
+#include "board/messages/ProcessGrass.h"
+#include "board/messages/ProcessHoney.h"
+#include "board/messages/ProcessIce.h"
+#include "board/messages/ProcessShell.h"
+#include "board/messages/ProcessTreasure.h"
+#include "board/messages/ProcessWhiteCloud.h"
+#include "board/messages/RemoveElement.h"
+#include "board/messages/ShowOrHideSprite.h"
+#include "board/messages/SingleBeeExplod.h"
+#include "board/messages/StepToBomb.h"
+#include "board/messages/SwitchElement.h"
 #include "core/DebugUtils.h"
+#include "core/ExtendMethod.h"
 #include "engine/Animator.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/GameObject.h"
@@ -26,37 +56,9 @@
 #include "engine/Quaternion.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
-#include "level/ActiveShellInfo.h"
-#include "level/BeeHitOne.h"
-#include "level/BoardEffects.h"
-#include "level/BombExplode.h"
-#include "level/ChangeSprite.h"
-#include "level/CloudCreate.h"
-#include "level/CollectSkillPower.h"
-#include "level/CollectStandardElement.h"
-#include "level/CollectVaseElement.h"
-#include "level/ColorBombExplode.h"
-#include "level/CreateOneMoveToBomb.h"
-#include "level/ExtendMethod.h"
-#include "level/GloveMove.h"
-#include "level/GrassCreate.h"
-#include "level/MixElement.h"
-#include "level/ProcessBlackCloud.h"
-#include "level/ProcessBox.h"
-#include "level/ProcessBramble.h"
-#include "level/ProcessGrass.h"
-#include "level/ProcessHoney.h"
-#include "level/ProcessIce.h"
-#include "level/ProcessShell.h"
-#include "level/ProcessTreasure.h"
-#include "level/ProcessWhiteCloud.h"
+#include "level/BoardLogicSteps.h"
 #include "level/RenderFlights.h"
-#include "level/RemoveElement.h"
-#include "level/ShowOrHideSprite.h"
-#include "level/SingleBeeExplod.h"
-#include "level/StepToBomb.h"
-#include "level/SwitchElement.h"
-#include "levelui/GameSceneUIManager.h"
+#include "rules/LevelDisplay.h"
 #include "tween/TweenManager.h"
 #include "tween/Tweens.h"
 
@@ -450,7 +452,7 @@ void PlayBooster(Vector3 position, const char* sound, int32_t effect, bool inFro
 }
 
 void PlayBook(bool open) {
-  const GameSceneUIManager* display = GameSceneUIManager::Instance();
+  const LevelDisplay* display = LevelDisplay::Instance();
   if (display == nullptr) return;
   engine::Animator* book = display->AnimBook.get();
   if (book == nullptr) return;
@@ -461,7 +463,17 @@ void PlayBook(bool open) {
 
 }  // namespace
 
-void RenderManager::Awake() { _instance = this; }
+void RenderManager::Awake() {
+  _instance = this;
+  // The board posts through BoardMessages; the game scene's render manager, whichever is alive,
+  // plays the posts.
+  BoardMessages::SetRenderSink([](RenderMessageEvent message) {
+    if (RenderManager* render = RenderManager::Instance()) {
+      render->AddMessageToRenderList(std::move(message));
+    }
+  });
+  BoardLogicSteps::Register();
+}
 
 void RenderManager::RenderUpdate() {
   if (renderMessageList.empty()) {

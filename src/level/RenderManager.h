@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "board/messages/RenderMessageEvent.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "level/RenderMessageEvent.h"
 #include "tween/Easing.h"
 
 namespace game {

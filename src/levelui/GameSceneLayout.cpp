@@ -15,7 +15,7 @@
 #include "core/UpdateManager.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "dialogs/GeneralPopUpDlgData.h"
+#include "core/GeneralPopUpDlgData.h"
 #include "engine/Debug.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"

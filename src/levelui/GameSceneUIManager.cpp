@@ -21,6 +21,7 @@
 #include "engine/Prefabs.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
+#include "engine/Object.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -87,9 +88,13 @@ float GameSceneUIManager::CameraSize(float displayHeight, int32_t unitsPerCamera
 
 void GameSceneUIManager::Awake() {
   instance = this;
-  LevelDisplay::Register(this);
+  // The board, its rules and the level flow reach the display through this.
+  LevelDisplay::SetProvider([]() -> LevelDisplay* { return GameSceneUIManager::Instance(); });
+  GameScreen::SetProvider([]() -> GameScreen* { return GameSceneUIManager::Instance(); });
   if (tarPrefab.empty()) tarPrefab = std::string(kTargetPrefabPath);
 }
+
+void GameSceneUIManager::TearDownScreen() { engine::Object::Destroy(&gameObject()); }
 
 void GameSceneUIManager::Start() {
   if (engine::GameObject* effect = ShuShowEff.get()) effect->SetActive(false);
@@ -144,7 +149,6 @@ void GameSceneUIManager::Start() {
 }
 
 void GameSceneUIManager::OnDestroy() {
-  LevelDisplay::Unregister(this);
   if (!registered_) return;
   MessageDispatcher& bus = MessageDispatcher::Instance();
   bus.UnRegisterMessageHandler(MessageDispatcherType::GameEnd, MessageHandler(this, &GameSceneUIManager::GameEnd));
@@ -454,13 +458,18 @@ void GameSceneUIManager::CancelMaskGameUI() {
 
 void GameSceneUIManager::ShowUI() { gameObject().SetActive(true); }
 
-namespace {
-
-// boardsim and the benches build a level without the game scene; this is the display they make.
-const bool kSimulatorDisplay = [] {
+void GameSceneUIManager::RegisterSimulatorDisplay() {
   BoardSimulator::DisplayMaker() = [] {
     engine::GameObject::Create("GameSceneUIManager").AddComponent<GameSceneUIManager>();
   };
+}
+
+namespace {
+
+// boardsim and the benches build a level without the game scene; this is the display they make.
+// (The tools also call it: nothing else of theirs pulls this file into their link.)
+const bool kSimulatorDisplay = [] {
+  GameSceneUIManager::RegisterSimulatorDisplay();
   return true;
 }();
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "board/LevelDisplay.h"
 #include "core/DropType.h"
+#include "core/GameScreen.h"
 #include "core/MessageDispatcherType.h"
 #include "core/MessageHandler.h"
 #include "engine/Animator.h"
@@ -25,11 +25,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "rules/LevelDisplay.h"
 #include "tween/Sequence.h"
 
 namespace game {
 
-class GameSceneUIManager : public engine::Component, public LevelDisplay {
+// AnimBook, moveText, SkillRoot and the bomb flights' start points are LevelDisplay's.
+class GameSceneUIManager : public engine::Component, public LevelDisplay, public GameScreen {
  public:
   // Target counter and coin counter templates.
   static constexpr std::string_view kTargetPrefabPath = "Prefabs/GameScene/Image";
@@ -46,6 +48,8 @@ class GameSceneUIManager : public engine::Component, public LevelDisplay {
   static GameSceneUIManager* Instance() { return instance.get(); }
   // The camera size for a display rectangle of that height.
   static float CameraSize(float displayHeight, int32_t unitsPerCameraUnit = 195);
+  // Makes this the display boardsim and the benches build beside a level.
+  static void RegisterSimulatorDisplay();
 
   void SetLevelText(int32_t level) override;
   void ShowLevelText(bool shown) override;
@@ -55,27 +59,27 @@ class GameSceneUIManager : public engine::Component, public LevelDisplay {
   void ShowItem() override {}
 
   // Builds one counter per target of tarArray (entry 0 unread) under Grid_.
-  void InitTargetInfo(const std::vector<int32_t>& tarArray);
+  void InitTargetInfo(const std::vector<int32_t>& tarArray) override;
   // Shows every target's count: a drop bounces the icon, a count reaching 0 shows the tick
   // with "collected_tick". True when every target is done.
-  bool UpdateTargetNum();
+  bool UpdateTargetNum() override;
   // World position of the coin counter, or where it stood at start once it is gone.
-  engine::Vector3 GetGoldEndPos() const;
+  engine::Vector3 GetGoldEndPos() const override;
   // World position of target counter `index` (positions as in GameLogic::tarIDArray).
-  engine::Vector3 GetCollectEndPos(int32_t index) const;
+  engine::Vector3 GetCollectEndPos(int32_t index) const override;
   // World position of BookCollectPos, where skill power flies to.
-  engine::Vector3 GetSkillCollectEndPos() const;
+  engine::Vector3 GetSkillCollectEndPos() const override;
   // From targets to coins at the start of the bonus phase; nothing in a tournament.
-  void ActiveCoinAndBookGrid(bool active);
+  void ActiveCoinAndBookGrid(bool active) override;
   // Coins counted during the bonus phase.
-  void UpdateCoinNumInGameScene(int32_t num);
+  void UpdateCoinNumInGameScene(int32_t num) override;
   int32_t GetCollectGoldNum() const { return collectGoldNum; }
   // Scrolls this level gives.
   int32_t GetCollectBookNum() const;
 
   // The tap-to-skip prompt of the bonus phase is shown (fading in) exactly while this is true.
   bool isCanSkipFinish() const { return _isCanSkipFinish; }
-  void SetisCanSkipFinish(bool value);
+  void SetisCanSkipFinish(bool value) override;
 
   // Gauge set-up from the level's skill weights, and gain; both also on the bus.
   void InitSkillPanel(MessageDispatcherType iMessageType, const std::any& arg);
@@ -86,15 +90,17 @@ class GameSceneUIManager : public engine::Component, public LevelDisplay {
   void GameEnd(MessageDispatcherType iMessageType, const std::any& arg);
 
   // A booster touch of the level controller: the booster is disarmed.
-  void DropUsed(DropType type, bool isSuccessful);
+  void DropUsed(DropType type, bool isSuccessful) override;
   // Opens or closes the in-level settings panel.
   void BtnSettingClicked();
   void MaskGameUI();
   void CancelMaskGameUI();
   void ShowUI();
 
-  engine::Handle<engine::Animator> AnimBook;
-  engine::Handle<engine::Text> moveText;
+  void TearDownScreen() override;
+  engine::Transform& DisplayTransform() override { return transform(); }
+  const engine::Transform& DisplayTransform() const override { return transform(); }
+
   engine::Handle<engine::Text> levelText;
   engine::Handle<engine::Image> tournamentModeImage;
   std::string tarPrefab;
@@ -106,7 +112,6 @@ class GameSceneUIManager : public engine::Component, public LevelDisplay {
   std::vector<engine::Handle<engine::Image>> targetImageArray;
   std::vector<engine::Handle<engine::Text>> targetTextArray;
   std::vector<engine::Handle<engine::GameObject>> targetGouArray;
-  engine::Handle<engine::GameObject> SkillRoot;
   engine::Handle<engine::GameObject> TapToSkip;
   engine::Handle<engine::GameObject> Mask;
   engine::Handle<engine::GameObject> GoldNum;
@@ -125,10 +130,6 @@ class GameSceneUIManager : public engine::Component, public LevelDisplay {
   engine::Handle<engine::Image> BombTip;
   engine::Handle<engine::Text> ElementNum;
   engine::Handle<engine::Image> PingYu;
-  engine::Handle<engine::Transform> flyBombStartFlyPos;
-  engine::Handle<engine::Transform> VHBombStartFlyPos;
-  engine::Handle<engine::Transform> AreaBombStartFlyPos;
-  engine::Handle<engine::Transform> ColorBombStartFlyPos;
   int32_t sssss = 195;
   float matchRate = 1.0f;
   // Gauge target value; persists for the level.

@@ -1,11 +1,11 @@
 // Stage table, chapter scripts and their look-ups.
 #include "progression/StageManage.h"
 
+#include "core/DialogOpener.h"
+#include "core/DialogType.h"
 #include "core/GeneralConfig.h"
 #include "core/TestConfig.h"
 #include "core/UserDataManager.h"
-#include "dialogs/DialogManagerTemp.h"
-#include "dialogs/DialogType.h"
 #include "engine/Debug.h"
 #include "progression/ChapterError.h"
 #include "progression/ChapterReader.h"
@@ -119,7 +119,7 @@ std::string StageManage::GetStageName(int32_t stage) const {
 }
 
 void StageManage::ShowStageFinish() {
-  DialogManagerTemp* dialogs = DialogManagerTemp::Instance();
+  DialogOpener* dialogs = DialogOpener::Instance();
   if (dialogs == nullptr) {
     engine::Debug::LogError("StageManage: no dialog manager to show the chapter end");
     return;

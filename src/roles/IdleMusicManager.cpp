@@ -8,7 +8,12 @@
 
 namespace game {
 
-void IdleMusicManager::Awake() { instance = this; }
+void IdleMusicManager::Awake() {
+  instance = this;
+  AudioManager::idleEffectFinished = [](int roleType) {
+    if (IdleMusicManager* idle = IdleMusicManager::Instance()) idle->FinishEffectStep(roleType);
+  };
+}
 
 bool IdleMusicManager::IsRole(int roleType) {
   if (roleType >= 0 && roleType < GeneralConfig::RoleNumber) return true;

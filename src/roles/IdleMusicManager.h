@@ -4,11 +4,11 @@
 
 #include <array>
 
+#include "core/EffectConfigData.h"
 #include "core/GeneralConfig.h"
+#include "core/MusicConfigData.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "story/EffectConfigData.h"
-#include "story/MusicConfigData.h"
 
 namespace game {
 

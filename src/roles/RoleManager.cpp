@@ -5,7 +5,11 @@
 
 namespace game {
 
-void RoleManager::Awake() { instance = this; }
+void RoleManager::Awake() {
+  instance = this;
+  // The general dialogs hide and show the characters through this.
+  RoleView::SetProvider([]() -> RoleView* { return RoleManager::Instance(); });
+}
 
 void RoleManager::HideAllRoles() {
   for (auto& [type, role] : roleDictionary) {

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "core/RoleView.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "roles/Role.h"
@@ -11,7 +12,7 @@
 
 namespace game {
 
-class RoleManager : public engine::Component {
+class RoleManager : public engine::Component, public RoleView {
  public:
   // The castle scene's manager; null elsewhere.
   static RoleManager* Instance() { return instance.get(); }
@@ -20,10 +21,10 @@ class RoleManager : public engine::Component {
   std::map<RoleType, engine::Handle<Role>> roleDictionary;
 
   // Deactivates every registered character's object.
-  void HideAllRoles();
+  void HideAllRoles() override;
   // Activates every registered character whose object still exists and marks its idle action
   // finished.
-  void ShowAllRoles();
+  void ShowAllRoles() override;
 
  protected:
   void Awake() override;

@@ -10,32 +10,32 @@
 #include <utility>
 
 #include "board/Board.h"
+#include "board/BoardEffects.h"
+#include "board/BoardMessages.h"
 #include "board/Cell.h"
 #include "board/Element.h"
+#include "board/messages/BeeHitOne.h"
+#include "board/messages/BombExplode.h"
+#include "board/messages/ColorBombExplode.h"
+#include "board/messages/RemoveElement.h"
+#include "board/messages/RemoveElementListMessage.h"
+#include "board/messages/SingleBeeExplod.h"
+#include "board/messages/SwitchElement.h"
+#include "board/messages/SwitchMessage.h"
 #include "core/ActionUpdate.h"
 #include "core/DebugType.h"
 #include "core/DebugUtils.h"
+#include "core/ExtendMethod.h"
 #include "core/MessageDispatcher.h"
 #include "core/PlayGameData.h"
 #include "core/UpdateManager.h"
 #include "engine/Transform.h"
-#include "level/BeeHitOne.h"
-#include "level/BoardEffects.h"
-#include "level/BoardMessages.h"
-#include "level/BombExplode.h"
-#include "level/ColorBombExplode.h"
-#include "level/ExtendMethod.h"
-#include "level/GameLogic.h"
-#include "level/RemoveElement.h"
-#include "level/RemoveElementListMessage.h"
-#include "level/SingleBeeExplod.h"
-#include "level/SwitchElement.h"
-#include "level/SwitchMessage.h"
 #include "rules/BoardStep.h"
 #include "rules/DropAndMoveTool.h"
 #include "rules/GetHaveElementAndCellTool.h"
 #include "rules/ProcessTool.h"
 #include "rules/RemoveMatchTool.h"
+#include "rules/RunningLevel.h"
 #include "tween/TweenManager.h"
 
 namespace game {
@@ -61,11 +61,6 @@ constexpr int kRandomRocket = 603;  // each struck piece becomes a horizontal or
 constexpr float kWideCrossWait = 1.0f;
 constexpr float kWideCrossColumns = 0.6f;
 constexpr float kWideCrossBusy = 1.5f;
-
-engine::Handle<engine::Transform> ContainerOf(const Board& board) {
-  engine::GameObject* container = board.container.get();
-  return container != nullptr ? &container->transform() : nullptr;
-}
 
 engine::Vector3 WorldPosition(const Cell& cell) { return cell.transform().position(); }
 
@@ -224,7 +219,7 @@ void FinishRemoval(const engine::Handle<Cell>& cellHandle,
     return;
   }
   if (Element::IsStandard(piece->type())) {
-    if (GameLogic* logic = GameLogic::Instance()) ++logic->RemoveNum;
+    if (RunningLevel* logic = RunningLevel::Instance()) ++logic->RemoveNum;
   }
   BoardEffects::Destroy(*piece);
   if (cell != nullptr) cell->Setelement(nullptr);
@@ -241,7 +236,7 @@ void RemovePiece(Board& board, Cell& cell, Element& piece, bool grassFlag,
   }
   if (piece.removed || piece.moving()) return;
   piece.removed = true;
-  const GameLogic* logic = GameLogic::Instance();
+  const RunningLevel* logic = RunningLevel::Instance();
   if (logic == nullptr || !logic->isFinish)
     ProcessTool::UpdateSkillPower(board, piece.type(), cell);
   ProcessTool::ProcessRound(board, cell, bombInfo);
@@ -293,7 +288,7 @@ void ArriveFromSwap(const engine::Handle<Board>& boardHandle, const engine::Hand
   Element* partner = jewel == elem1 ? elem2 : elem1;
   const engine::Handle<Element> jewelHandle(jewel);
   const int outcome = RemoveMatchTool::RemoveMatch(*board, jewel, false);
-  if (GameLogic* logic = GameLogic::Instance()) logic->removeTrue = outcome;
+  if (RunningLevel* logic = RunningLevel::Instance()) logic->removeTrue = outcome;
   RemoveMatchTool::RemoveMatch(*board, partner, false);
   if (outcome == -1 && jewelHandle &&
       GetHaveElementAndCellTool::CheckCellInNextArea(*board, *jewel)) {
@@ -326,7 +321,7 @@ BombKind KindOf(const Element& piece) {
 }
 
 int BeeLevel() {
-  const GameLogic* logic = GameLogic::Instance();
+  const RunningLevel* logic = RunningLevel::Instance();
   return logic != nullptr ? logic->BeeLevel : 1;
 }
 
@@ -705,7 +700,7 @@ bool DealElementTool::SwitchElement(Board& board, Element* elem1, Element* elem2
 void DealElementTool::DealSwitchElementEvent(Board& board, Element* elem1, Element* elem2,
                                              bool checkMatch) {
   if (elem1 == nullptr || elem2 == nullptr) return;
-  GameLogic* logic = GameLogic::Instance();
+  RunningLevel* logic = RunningLevel::Instance();
   auto match = [&board, logic](Element& piece) {
     const int outcome = RemoveMatchTool::RemoveMatch(board, &piece, false);
     if (logic != nullptr) logic->removeTrue = outcome;

@@ -10,6 +10,7 @@
 #include "board/ElementGenerator.h"
 #include "core/DebugType.h"
 #include "core/DebugUtils.h"
+#include "core/ExtendMethod.h"
 #include "core/MessageDispatcher.h"
 #include "core/UpdateManager.h"
 #include "engine/GameObject.h"
@@ -17,11 +18,10 @@
 #include "engine/Random.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
-#include "level/ExtendMethod.h"
-#include "level/GameLogic.h"
 #include "rules/GetHaveElementAndCellTool.h"
 #include "rules/ProcessTool.h"
 #include "rules/RemoveMatchTool.h"
+#include "rules/RunningLevel.h"
 #include "tween/TransformTweens.h"
 #include "tween/TweenManager.h"
 
@@ -71,7 +71,7 @@ bool IsStraight(Direction direction) {
 int Coin() { return engine::Random::Range(0, 2); }
 
 void SetMatchOutcome(int outcome) {
-  if (GameLogic* logic = GameLogic::Instance()) logic->removeTrue = outcome;
+  if (RunningLevel* logic = RunningLevel::Instance()) logic->removeTrue = outcome;
 }
 
 void StopTweens(Element& piece) { tween::TweenManager::KillTarget(&piece.transform()); }
@@ -163,7 +163,7 @@ void Arrive(const engine::Handle<Board>& boardHandle, const engine::Handle<Cell>
   piece->isMoveToTargetCell = false;
   if (DropAndMoveTool::CheckDrop(*board, *cell)) return;
   piece->ResetSpeed();
-  GameLogic* logic = GameLogic::Instance();
+  RunningLevel* logic = RunningLevel::Instance();
   if (logic != nullptr && logic->BombAutoBomb() && piece->IsBomb() && !piece->exploded) {
     piece->Explode(cell->isHavaGrass, -1);
     return;

@@ -10,14 +10,14 @@
 #include "board/Cell.h"
 #include "board/Creater.h"
 #include "board/Element.h"
-#include "board/ElementType.h"
 #include "core/DebugType.h"
 #include "core/DebugUtils.h"
+#include "core/ElementType.h"
 #include "core/GeneralConfig.h"
 #include "core/UIType.h"
 #include "engine/Random.h"
-#include "level/GameLogic.h"
 #include "rules/ProcessTool.h"
+#include "rules/RunningLevel.h"
 
 namespace game {
 
@@ -311,7 +311,7 @@ bool GetHaveElementAndCellTool::CheckCellInCustomArea(const Board& board, const 
 
 const Creater* GetHaveElementAndCellTool::isCanRandom(const Board& board, const Cell* cell) {
   if (cell == nullptr) return nullptr;
-  if (const GameLogic* logic = GameLogic::Instance(); logic != nullptr && logic->isFinish) {
+  if (const RunningLevel* logic = RunningLevel::Instance(); logic != nullptr && logic->isFinish) {
     return nullptr;
   }
   for (const Creater& creater : board.data.createrList) {
@@ -321,7 +321,7 @@ const Creater* GetHaveElementAndCellTool::isCanRandom(const Board& board, const 
 }
 
 int GetHaveElementAndCellTool::RandomCreateElement(const Board& board, const Cell* cell) {
-  const GameLogic* logic = GameLogic::Instance();
+  const RunningLevel* logic = RunningLevel::Instance();
   if (const Creater* creater = isCanRandom(board, cell)) {
     if (logic != nullptr && logic->canDropJewel && creater->index == 1 && board.JewelNum == 0 &&
         !ProcessTool::isCollectFinish(22)) {
@@ -337,7 +337,7 @@ int GetHaveElementAndCellTool::RandomCreateElement(const Board& board, const Cel
 
 std::vector<int> GetHaveElementAndCellTool::RandomCreateElementList(const Board&, const Cell*) {
   std::vector<int> colours;
-  const GameLogic* logic = GameLogic::Instance();
+  const RunningLevel* logic = RunningLevel::Instance();
   if (logic == nullptr) return colours;
   for (std::size_t i = 0; i < logic->probabilityList.size(); ++i) {
     if (logic->probabilityList[i] != 0) colours.push_back(static_cast<int>(i) + 1);

@@ -7,34 +7,34 @@
 #include <utility>
 
 #include "board/Board.h"
+#include "board/BoardEffects.h"
+#include "board/BoardMessages.h"
 #include "board/Cell.h"
 #include "board/CellCode.h"
 #include "board/Element.h"
 #include "board/ElementRemoveInfo.h"
+#include "board/messages/ActiveShellInfo.h"
+#include "board/messages/ProcessBlackCloud.h"
+#include "board/messages/ProcessBox.h"
+#include "board/messages/ProcessBramble.h"
+#include "board/messages/ProcessGrass.h"
+#include "board/messages/ProcessHoney.h"
+#include "board/messages/ProcessIce.h"
+#include "board/messages/ProcessShell.h"
+#include "board/messages/ProcessTreasure.h"
+#include "board/messages/ProcessWhiteCloud.h"
+#include "board/messages/RemoveElementListMessage.h"
 #include "core/DebugType.h"
 #include "core/DebugUtils.h"
 #include "core/MessageDispatcher.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Transform.h"
-#include "level/ActiveShellInfo.h"
-#include "level/BoardEffects.h"
-#include "level/BoardMessages.h"
-#include "level/GameLogic.h"
-#include "level/ProcessBlackCloud.h"
-#include "level/ProcessBox.h"
-#include "level/ProcessBramble.h"
-#include "level/ProcessGrass.h"
-#include "level/ProcessHoney.h"
-#include "level/ProcessIce.h"
-#include "level/ProcessShell.h"
-#include "level/ProcessTreasure.h"
-#include "level/ProcessWhiteCloud.h"
-#include "level/RemoveElementListMessage.h"
 #include "rules/BoardStep.h"
 #include "rules/DropAndMoveTool.h"
 #include "rules/GetHaveElementAndCellTool.h"
 #include "rules/RemoveMatchTool.h"
+#include "rules/RunningLevel.h"
 
 namespace game {
 
@@ -116,7 +116,7 @@ void LevelStep(Board& board, Element& piece, Cell* cell, int newCode, int floor,
 enum class Freed { Fell, Stayed, Exploded };
 
 Freed FreePiece(Board& board, Cell& cell, Element& piece) {
-  const GameLogic* logic = GameLogic::Instance();
+  const RunningLevel* logic = RunningLevel::Instance();
   if (logic != nullptr && logic->BombAutoBomb() && piece.IsBomb() && !piece.exploded) {
     piece.Explode(cell.isHavaGrass, -1);
     return Freed::Exploded;
@@ -435,7 +435,7 @@ void ProcessTool::ProcessWhiteCloud(Board& board, Element* element) {
                         std::make_shared<game::ProcessWhiteCloud>(engine::Handle<Element>(element),
                                                                   WorldPosition(*element)));
   UpdateTargetState(board, 41, 0, element);
-  if (GameLogic* logic = GameLogic::Instance()) {
+  if (RunningLevel* logic = RunningLevel::Instance()) {
     --logic->currentWhiteCloudNum;
     logic->isDestroyWhiteCloud = true;
   }
@@ -445,7 +445,7 @@ void ProcessTool::ProcessWhiteCloud(Board& board, Element* element) {
 
 void ProcessTool::ProcessBlackCloud(Board& board, Element* element) {
   if (element == nullptr || !InRange(element->color, 42, 43)) return;
-  GameLogic* logic = GameLogic::Instance();
+  RunningLevel* logic = RunningLevel::Instance();
   if (logic != nullptr) logic->isDestroyBlackCloud = true;
   Cell* cell = element->OwnCell();
   const int newCode = LowerByOne(*element, cell, 41);

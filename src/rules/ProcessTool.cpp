@@ -7,32 +7,32 @@
 #include <utility>
 
 #include "board/Board.h"
+#include "board/BoardMessages.h"
 #include "board/Cell.h"
 #include "board/CellCode.h"
 #include "board/Element.h"
 #include "board/ElementRemoveInfo.h"
-#include "board/ElementType.h"
+#include "board/messages/ButterFlyToTargetMessage.h"
+#include "board/messages/CollectSkillPower.h"
+#include "board/messages/CollectStandardElement.h"
+#include "board/messages/CollectVaseElement.h"
+#include "board/messages/CreateBombWhenFinish.h"
+#include "board/messages/RemoveElementListMessage.h"
 #include "core/ActionUpdate.h"
 #include "core/DebugType.h"
 #include "core/DebugUtils.h"
+#include "core/DialogOpener.h"
+#include "core/ElementType.h"
 #include "core/GlobalVariables.h"
 #include "core/MessageDispatcher.h"
 #include "core/PlayGameData.h"
 #include "core/UpdateManager.h"
-#include "dialogs/DialogManagerTemp.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
-#include "level/BoardMessages.h"
-#include "level/ButterFlyToTargetMessage.h"
-#include "level/CollectSkillPower.h"
-#include "level/CollectStandardElement.h"
-#include "level/CollectVaseElement.h"
-#include "level/CreateBombWhenFinish.h"
-#include "level/GameLogic.h"
-#include "level/RemoveElementListMessage.h"
-#include "levelui/GameSceneUIManager.h"
 #include "rules/BoardStep.h"
 #include "rules/GetHaveElementAndCellTool.h"
+#include "rules/LevelDisplay.h"
+#include "rules/RunningLevel.h"
 
 namespace game {
 
@@ -108,10 +108,10 @@ void SendPlayerCanPlay(bool value) {
   MessageDispatcher::Instance().SendMessage(MessageDispatcherType::PlayerCanPlay, value);
 }
 
-int MovesLeft(const GameLogic& logic) { return logic.levelData.move - logic.TotleMoveCount(); }
+int MovesLeft(const RunningLevel& logic) { return logic.levelData.move - logic.TotleMoveCount(); }
 
 void SetSkipPromptOff() {
-  if (GameSceneUIManager* ui = GameSceneUIManager::Instance()) ui->SetisCanSkipFinish(false);
+  if (LevelDisplay* ui = LevelDisplay::Instance()) ui->SetisCanSkipFinish(false);
 }
 
 void EndWhenStill(Board& board) {
@@ -122,7 +122,7 @@ void EndWhenStill(Board& board) {
 // The bonus phase, step 3: the moves left become bombs on random free plain pieces.
 void MovesToBombs(Board& board, float wait, std::vector<int> kinds) {
   AfterStill(board, wait, [b = engine::Handle<Board>(&board), kinds = std::move(kinds)] {
-    GameLogic* logic = GameLogic::Instance();
+    RunningLevel* logic = RunningLevel::Instance();
     Board* target = b.get();
     if (logic == nullptr || target == nullptr) return;
     logic->SetBombAutoBomb(false);
@@ -145,7 +145,7 @@ void MovesToBombs(Board& board, float wait, std::vector<int> kinds) {
 // The bonus phase, step 2: the bombs already on the board go off.
 void Detonate(Board& board, std::vector<int> kinds) {
   AfterStill(board, kDetonationWait, [b = engine::Handle<Board>(&board), kinds = std::move(kinds)] {
-    GameLogic* logic = GameLogic::Instance();
+    RunningLevel* logic = RunningLevel::Instance();
     Board* target = b.get();
     if (logic == nullptr || target == nullptr) return;
     logic->SetBombAutoBomb(true);
@@ -181,18 +181,18 @@ void Detonate(Board& board, std::vector<int> kinds) {
 // The bonus phase, step 1: the congratulation, then the coin row.
 void StartBonus(Board& board, std::vector<int> kinds) {
   AfterStill(board, kCongratulationWait, [b = engine::Handle<Board>(&board), kinds = std::move(kinds)] {
-    GameLogic* logic = GameLogic::Instance();
+    RunningLevel* logic = RunningLevel::Instance();
     Board* target = b.get();
     if (logic == nullptr || target == nullptr) return;
     logic->BombToGold = true;
-    if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) {
+    if (DialogOpener* dialogs = DialogOpener::Instance()) {
       dialogs->CloseAllDialogs();
       dialogs->ShowDialog(DialogType::CongratulationDlg, {}, DialogType::None);
     }
     AfterStill(*target, kCoinRowWait, [b, kinds] {
       Board* still = b.get();
       if (still == nullptr) return;
-      if (GameSceneUIManager* ui = GameSceneUIManager::Instance()) {
+      if (LevelDisplay* ui = LevelDisplay::Instance()) {
         ui->ActiveCoinAndBookGrid(true);
         if (engine::GameObject* skills = ui->SkillRoot.get()) skills->SetActive(false);
       }
@@ -239,7 +239,7 @@ int ProcessTool::TargetSlotOf(int code, bool withCat) {
 bool ProcessTool::isCollectFinish(int code) {
   const int slot = TargetSlotOf(code, false);
   if (slot < 0) return true;
-  const GameLogic* logic = GameLogic::Instance();
+  const RunningLevel* logic = RunningLevel::Instance();
   if (logic == nullptr) return true;
   const std::vector<int>& left = logic->levelData.targetListByCollect;
   return static_cast<std::size_t>(slot) >= left.size() || left[static_cast<std::size_t>(slot)] < 1;
@@ -248,7 +248,7 @@ bool ProcessTool::isCollectFinish(int code) {
 bool ProcessTool::ElementInTargetState(int code) {
   const int slot = TargetSlotOf(code, false);
   if (slot < 0) return false;
-  const GameLogic* logic = GameLogic::Instance();
+  const RunningLevel* logic = RunningLevel::Instance();
   if (logic == nullptr || logic->tarIDArray.size() < 2) return false;
   return std::find(logic->tarIDArray.begin() + 1, logic->tarIDArray.end(), slot) !=
          logic->tarIDArray.end();
@@ -268,7 +268,7 @@ int ProcessTool::GetCoinNumByBombType(int type) {
 
 void ProcessTool::UpdateTargetState(Board& board, int code, int layer, Element* piece) {
   const int slot = TargetSlotOf(code, true);
-  GameLogic* logic = GameLogic::Instance();
+  RunningLevel* logic = RunningLevel::Instance();
   if (slot < 0 || logic == nullptr) return;
   std::vector<int>& left = logic->levelData.targetListByCollect;
   if (static_cast<std::size_t>(slot) < left.size()) --left[static_cast<std::size_t>(slot)];
@@ -288,7 +288,7 @@ void ProcessTool::UpdateTargetState(Board& board, int code, int layer, Element* 
     return;
   }
   const int position = static_cast<int>(found - logic->tarIDArray.begin());
-  const GameSceneUIManager* ui = GameSceneUIManager::Instance();
+  const LevelDisplay* ui = LevelDisplay::Instance();
   const engine::Vector3 icon = ui != nullptr ? ui->GetCollectEndPos(position) : engine::Vector3{};
   const engine::Vector3 end{icon.x, icon.y, 0.0f};
   const float time = engine::Vector3::Distance(piece->transform().position(), end) / kTargetFlySpeed;
@@ -322,18 +322,18 @@ void ProcessTool::UpdateTargetState(Board& board, int code, int layer, Element* 
 }
 
 bool ProcessTool::isFinishCheck(Board&, int) {
-  const GameLogic* logic = GameLogic::Instance();
+  const RunningLevel* logic = RunningLevel::Instance();
   if (logic == nullptr) return false;
   const std::vector<int>& left = logic->levelData.targetListByCollect;
   return std::all_of(left.begin(), left.end(), [](int n) { return n < 1; });
 }
 
 void ProcessTool::Statements(Board& board, int slot) {
-  GameLogic* logic = GameLogic::Instance();
+  RunningLevel* logic = RunningLevel::Instance();
   if (logic == nullptr) return;
   std::vector<int>& shown = logic->levelData.targetList;
   if (slot >= 0 && static_cast<std::size_t>(slot) < shown.size()) --shown[static_cast<std::size_t>(slot)];
-  if (GameSceneUIManager* ui = GameSceneUIManager::Instance()) ui->UpdateTargetNum();
+  if (LevelDisplay* ui = LevelDisplay::Instance()) ui->UpdateTargetNum();
   if (logic->isFinishing || !logic->isFinish) return;
 
   logic->isFinishing = true;
@@ -358,7 +358,7 @@ void ProcessTool::Statements(Board& board, int slot) {
 }
 
 void ProcessTool::GameEndAction() {
-  if (GameLogic* logic = GameLogic::Instance()) {
+  if (RunningLevel* logic = RunningLevel::Instance()) {
     logic->SetBombAutoBomb(false);
     logic->BombToGold = false;
   }
@@ -457,7 +457,7 @@ int ProcessTool::GetAllCoin(const std::vector<int>& kinds) {
 
 std::vector<ActiveSkill> ProcessTool::GetSkillInfo() {
   std::vector<ActiveSkill> entries;
-  const GameLogic* logic = GameLogic::Instance();
+  const RunningLevel* logic = RunningLevel::Instance();
   if (logic == nullptr) return entries;
   const std::vector<int>& list = logic->levelData.skillProbabilityList;
   const auto first = std::find_if(list.begin(), list.end(), [](int n) { return n > 0; });
@@ -486,13 +486,13 @@ std::vector<ActiveSkill> ProcessTool::GetSkillInfo() {
 
 void ProcessTool::UpdateSkillPower(Board& board, int type, Cell& cell) {
   const Element* piece = cell.element();
-  const GameLogic* logic = GameLogic::Instance();
+  const RunningLevel* logic = RunningLevel::Instance();
   if (piece == nullptr || !Element::IsStandard(piece->type()) || logic == nullptr) return;
   const std::vector<int>& list = logic->levelData.skillProbabilityList;
   // A list shorter than the colours leaves the missing colours out of the gauge.
   if (list.empty() || type < 1 || static_cast<std::size_t>(type) > list.size()) return;
   const int n = list[static_cast<std::size_t>(type - 1)];
-  const GameSceneUIManager* ui = GameSceneUIManager::Instance();
+  const LevelDisplay* ui = LevelDisplay::Instance();
   const engine::Vector3 start = cell.transform().position();
   const engine::Vector3 end = ui != nullptr ? ui->GetSkillCollectEndPos() : engine::Vector3{};
   const float time = engine::Vector3::Distance(start, end) / kSkillFlySpeed;

@@ -7,26 +7,26 @@
 #include <utility>
 
 #include "board/Board.h"
+#include "board/BoardMessages.h"
 #include "board/Cell.h"
 #include "board/Element.h"
 #include "board/ElementRemoveInfo.h"
-#include "board/ElementType.h"
+#include "board/messages/CreateOneMoveToBomb.h"
+#include "board/messages/MixElement.h"
+#include "board/messages/RemoveElementListMessage.h"
+#include "board/messages/RemoveElementListToBombMessage.h"
 #include "core/ActionUpdate.h"
+#include "core/ElementType.h"
+#include "core/ExtendMethod.h"
 #include "core/PlayGameData.h"
 #include "core/UpdateManager.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
-#include "level/BoardMessages.h"
-#include "level/CreateOneMoveToBomb.h"
-#include "level/ExtendMethod.h"
-#include "level/GameLogic.h"
-#include "level/MixElement.h"
-#include "level/RemoveElementListMessage.h"
-#include "level/RemoveElementListToBombMessage.h"
 #include "rules/BoardStep.h"
 #include "rules/GetHaveElementAndCellTool.h"
 #include "rules/ProcessTool.h"
 #include "rules/RemoveCheckInfo.h"
+#include "rules/RunningLevel.h"
 
 namespace game {
 
@@ -174,7 +174,7 @@ void WaitForGroup(Board& board, Element& piece, const std::vector<Element*>& gro
 int CollectJewel(Board& board, Element& piece) {
   Cell* cell = piece.OwnCell();
   if (cell == nullptr || !cell->isTail || !cell->HaveJewel()) return kNone;
-  if (GameLogic* logic = GameLogic::Instance()) logic->canDropJewel = false;
+  if (RunningLevel* logic = RunningLevel::Instance()) logic->canDropJewel = false;
   std::vector<ElementRemoveInfo> list;
   list.emplace_back(cell, false, false, false, kMatchDelay);
   BoardMessages::Logic(LogicMessageType::RemoveElementList,
@@ -243,7 +243,7 @@ int RemoveMatchTool::Match(Board& board, Element* piece, bool fakeMove) {
     return kNone;
   }
 
-  GameLogic* logic = GameLogic::Instance();
+  RunningLevel* logic = RunningLevel::Instance();
   if (logic != nullptr) ++logic->matchNum;
   std::vector<ElementRemoveInfo> list;
 

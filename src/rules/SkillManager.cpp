@@ -7,22 +7,22 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "board/BoardEffects.h"
+#include "board/BoardMessages.h"
 #include "board/Cell.h"
-#include "board/ElementType.h"
+#include "board/messages/CollectSkillPower.h"
 #include "core/ActionUpdate.h"
 #include "core/DebugType.h"
 #include "core/DebugUtils.h"
+#include "core/ElementType.h"
 #include "core/MessageDispatcher.h"
 #include "core/UpdateManager.h"
-#include "level/BoardEffects.h"
-#include "level/BoardMessages.h"
-#include "level/CollectSkillPower.h"
-#include "level/GameLogic.h"
-#include "levelui/GameSceneUIManager.h"
 #include "rules/BoardStep.h"
 #include "rules/DealElementTool.h"
 #include "rules/GetHaveElementAndCellTool.h"
+#include "rules/LevelDisplay.h"
 #include "rules/ProcessTool.h"
+#include "rules/RunningLevel.h"
 
 namespace game {
 
@@ -33,7 +33,7 @@ constexpr float kSkillBombDelay = 0.2f;
 
 // Where the skill's bomb of that kind starts its flight on the display.
 engine::Vector3 FlyStart(int kind) {
-  const GameSceneUIManager* ui = GameSceneUIManager::Instance();
+  const LevelDisplay* ui = LevelDisplay::Instance();
   if (ui == nullptr) return {};
   const engine::Transform* from = nullptr;
   switch (static_cast<ElementType>(kind)) {
@@ -44,7 +44,7 @@ engine::Vector3 FlyStart(int kind) {
     case ElementType::ColorBomb: from = ui->ColorBombStartFlyPos.get(); break;
     default: break;
   }
-  return from != nullptr ? from->position() : ui->transform().position();
+  return from != nullptr ? from->position() : ui->DisplayTransform().position();
 }
 
 void MoveToFront(std::vector<Cell*>& cells, Cell* cell) {
@@ -122,7 +122,7 @@ void SkillManager::CloseBook() {
 }
 
 void SkillManager::Attack() {
-  GameLogic* logic = GameLogic::Instance();
+  RunningLevel* logic = RunningLevel::Instance();
   Board* board = logic != nullptr ? logic->currentBoard.get() : nullptr;
   if (board == nullptr) return;
   std::vector<Cell*> cells;

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/DialogType.h"
 #include "core/MessageDispatcherType.h"
-#include "dialogs/DialogType.h"
 #include "engine/AsyncOperation.h"
 #include "engine/Component.h"
 #include "engine/Coroutine.h"

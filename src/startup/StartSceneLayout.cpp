@@ -34,7 +34,7 @@
 #include "levelui/TargetNoticeDlg.h"
 #include "levelui/TutorialManager.h"
 #include "online/core/NakamaManager.h"
-#include "progression/GetLifeDlg.h"
+#include "dialogs/GetLifeDlg.h"
 #include "startup/HotFixScript.h"
 #include "startup/InitGame.h"
 #include "startup/MainSceneUIManager.h"

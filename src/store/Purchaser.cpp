@@ -8,10 +8,25 @@
 #include "core/DebugUtils.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "store/AbstractStore.h"
+#include "store/StorePages.h"
 
 namespace game {
 
-void Purchaser::Awake() { instance = this; }
+void Purchaser::Awake() {
+  instance = this;
+  // The general dialogs reach the store through this.
+  StoreFront::SetProvider([]() -> StoreFront* { return Purchaser::Instance(); });
+}
+
+bool Purchaser::OpenStoreRate() {
+  AbstractStore* store = GetStore.get();
+  if (store == nullptr) return false;
+  store->OpenStoreRate();
+  return true;
+}
+
+void Purchaser::OpenGamePage() { StorePages::OpenGamePage(); }
 
 void Purchaser::InitializePurchasing() {
   if (IsInitialized()) {

@@ -2,13 +2,14 @@
 // store is ready, which the shop, bank and sale openers require.
 #pragma once
 
+#include "core/StoreFront.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "store/AbstractStore.h"
 
 namespace game {
 
-class Purchaser : public engine::Component {
+class Purchaser : public engine::Component, public StoreFront {
  public:
   // Set when its component wakes; null before.
   static Purchaser* Instance() { return instance.get(); }
@@ -17,7 +18,9 @@ class Purchaser : public engine::Component {
   engine::Handle<AbstractStore> GetStore;
 
   // True when a store back-end exists and reports itself initialised.
-  bool IsInitialized() const { return GetStore && GetStore->IsInitialized(); }
+  bool IsInitialized() const override { return GetStore && GetStore->IsInitialized(); }
+  bool OpenStoreRate() override;
+  void OpenGamePage() override;
 
   // Brings up the store back-end when the device has internet; every outcome is logged and
   // sent as an analytics event. Never throws.

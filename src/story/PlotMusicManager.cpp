@@ -5,7 +5,12 @@
 
 namespace game {
 
-void PlotMusicManager::Awake() { instance = this; }
+void PlotMusicManager::Awake() {
+  instance = this;
+  AudioManager::plotEffectFinished = [] {
+    if (PlotMusicManager* plot = PlotMusicManager::Instance()) plot->FinishEffectStep();
+  };
+}
 
 void PlotMusicManager::DealMusic() {
   isStepFinished = false;

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
+#include "core/EffectConfigData.h"
+#include "core/MusicConfigData.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "story/EffectConfigData.h"
-#include "story/MusicConfigData.h"
 
 namespace game {
 

@@ -12,11 +12,11 @@
 
 #include "board/Cell.h"
 #include "board/Element.h"
+#include "board/messages/ShowOrHideSprite.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
-#include "level/ShowOrHideSprite.h"
 #include "support/EngineFixture.h"
 #include "support/PieceBoard.h"
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "board/Cell.h"
+#include "board/messages/SwitchMessage.h"
 #include "core/MessageDispatcher.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
-#include "level/SwitchMessage.h"
 #include "rules/GetHaveElementAndCellTool.h"
 #include "support/EngineFixture.h"
 #include "support/PieceBoard.h"

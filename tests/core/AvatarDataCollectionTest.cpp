@@ -65,8 +65,8 @@ class AvatarAsset : public testing::Test {
   ~AvatarAsset() override { engine::Resources::SetRoot({}); }
 
   void Write(const std::string& text) {
-    std::filesystem::create_directories(dir.path() / "config/Avatars");
-    std::ofstream(dir.path() / "config/Avatars/AvatarDataCollection.json") << text;
+    std::filesystem::create_directories(dir.path() / "Config/Avatars");
+    std::ofstream(dir.path() / "Config/Avatars/AvatarDataCollection.json") << text;
   }
 
   testing_support::ScopedTempDir dir;

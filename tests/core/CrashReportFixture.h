@@ -12,9 +12,9 @@
 
 #include "core/DebugToScreen.h"
 #include "core/DebugUtils.h"
+#include "core/MainThreadDispatcher.h"
 #include "core/TestConfig.h"
 #include "core/UpdateManager.h"
-#include "online/core/MainThreadDispatcher.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"

@@ -9,12 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "castle/CastleSceneUIManager.h"
+#include "core/DialogType.h"
 #include "core/GlobalVariables.h"
 #include "core/SceneTransManager.h"
 #include "core/UserDataManagerFixture.h"
 #include "dialogs/BaseDialog.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "dialogs/DialogType.h"
 #include "engine/GameObject.h"
 #include "engine/Prefabs.h"
 #include "engine/Transform.h"

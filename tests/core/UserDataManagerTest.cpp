@@ -296,6 +296,8 @@ TEST_F(UserDataManagerTest, LoadRemovesTempFilesOfInterruptedSaves) {
     WriteBytes(dataDir.path() / name, "half a save");
   WriteBytes(dataDir.path() / "notes.txt", "the player's own");
   Manager().Load();
+  // A save the load started may still be on its way to disk.
+  Manager().WaitForSaves();
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dataDir.path()))
     names.push_back(entry.path().filename().string());

@@ -12,12 +12,12 @@
 
 #include "analytics/Recorder.h"
 #include "core/GeneralConfig.h"
+#include "core/GeneralPopUpDlgData.h"
 #include "core/GlobalVariables.h"
 #include "core/UserDataManager.h"
 #include "dialogs/BaseDialog.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "dialogs/GeneralPopUpDlg.h"
-#include "dialogs/GeneralPopUpDlgData.h"
 #include "dialogs/RenameDlg.h"
 #include "engine/PlayerPrefs.h"
 #include "online/screens/ProfileDlg.h"

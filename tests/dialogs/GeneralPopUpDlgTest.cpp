@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "core/GeneralPopUpDlgData.h"
 #include "core/TextLabel.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "dialogs/GeneralPopUpDlgData.h"
 #include "engine/SpriteRef.h"
 #include "support/BusRecorder.h"
 #include "support/DialogScene.h"

@@ -26,15 +26,15 @@
 #include "board/LevelData.h"
 #include "board/LevelParseResult.h"
 #include "core/ActionUpdate.h"
+#include "core/LogicMessageEvent.h"
 #include "core/MessageDispatcherType.h"
 #include "core/UpdateManager.h"
 #include "engine/GameObject.h"
 #include "level/GameLogic.h"
-#include "level/LogicMessageEvent.h"
 #include "rules/RemoveCheckInfo.h"
 #include "rules/SkillManager.h"
-#include "support/BusRecorder.h"
 #include "support/BoardFixture.h"
+#include "support/BusRecorder.h"
 #include "support/ScopedTempDir.h"
 
 namespace game {

@@ -19,15 +19,17 @@
 #include "board/ElementRemoveInfo.h"
 #include "board/LevelData.h"
 #include "board/LevelParseResult.h"
+#include "board/messages/RemoveElementListMessage.h"
 #include "core/GeneralConfig.h"
+#include "core/LogicMessageEvent.h"
 #include "core/UpdateManager.h"
+#include "engine/Application.h"
 #include "engine/Debug.h"
 #include "level/BoardSimulator.h"
 #include "level/GameLogic.h"
-#include "level/LogicMessageEvent.h"
-#include "level/RemoveElementListMessage.h"
 #include "rules/RemoveCheckInfo.h"
 #include "support/BoardFixture.h"
+#include "support/ScopedDataDir.h"
 
 namespace game {
 namespace {
@@ -126,6 +128,10 @@ bool ChangesWhenHit(const std::string& kind) {
 
 class ObstacleLevels : public testing_support::BoardFixture {
  protected:
+  // A won level writes a fresh record: into a folder of the test's own, with a version to stamp.
+  ObstacleLevels() { engine::Application::SetVersion("1.2.3"); }
+  testing_support::ScopedDataDir data;
+
   // Posts one removal list over the cells, as a blast does, and lets the level handle it.
   void HitAll(const std::vector<Cell*>& cells) {
     std::vector<ElementRemoveInfo> list;

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "board/Direction.h"
+#include "board/messages/ProcessDoubleClick.h"
+#include "board/messages/SwitchMessage.h"
+#include "core/LogicMessageEvent.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
-#include "level/LogicMessageEvent.h"
-#include "level/ProcessDoubleClick.h"
-#include "level/SwitchMessage.h"
 #include "support/EngineFixture.h"
 #include "support/PieceBoard.h"
 

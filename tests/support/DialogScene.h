@@ -14,7 +14,7 @@
 #include <any>
 #include <string>
 
-#include "dialogs/DialogType.h"
+#include "core/DialogType.h"
 #include "support/EngineFixture.h"
 
 namespace engine {

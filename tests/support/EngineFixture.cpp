@@ -3,6 +3,7 @@
 
 #include "engine/Random.h"
 #include "engine/Runtime.h"
+#include "level/BoardLogicSteps.h"
 
 namespace testing_support {
 
@@ -11,6 +12,8 @@ EngineFixture::EngineFixture() {
   // Refills and shuffles draw colours: a test replays the same board on every run.
   engine::Random::InitState(0);
   engine::Random::SetGeneratorSeed(0);
+  // As at the game's start: the frame loop hands board messages to the level flow.
+  game::BoardLogicSteps::Register();
 }
 
 EngineFixture::~EngineFixture() { engine::Runtime::Reset(engine::ClockSource::Virtual); }

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "board/messages/RemoveElementListMessage.h"
+#include "core/LogicMessageType.h"
 #include "core/UpdateManager.h"
-#include "level/LogicMessageType.h"
-#include "level/RemoveElementListMessage.h"
 
 namespace testing_support {
 

@@ -8,10 +8,10 @@
 #include "board/Cell.h"
 #include "board/Element.h"
 #include "board/ElementGenerator.h"
+#include "board/messages/RenderMessageType.h"
 #include "core/UpdateManager.h"
 #include "level/GameLogic.h"
 #include "level/RenderManager.h"
-#include "level/RenderMessageType.h"
 
 namespace testing_support {
 

@@ -5,12 +5,12 @@
 
 #include "board/CellCode.h"
 #include "board/Direction.h"
-#include "board/ElementType.h"
 #include "board/editor/Editor.h"
 #include "board/editor/EditorElement.h"
 #include "board/editor/EditorElementGenerator.h"
 #include "core/DebugType.h"
 #include "core/DebugUtils.h"
+#include "core/ElementType.h"
 #include "engine/Color.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"

@@ -1,7 +1,7 @@
 // One piece or marker of an editor cell.
 #include "board/editor/EditorElement.h"
 
-#include "board/ElementType.h"
+#include "core/ElementType.h"
 #include "core/GeneralConfig.h"
 #include "engine/GameObject.h"
 #include "engine/Quaternion.h"

@@ -7,13 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "board/ElementType.h"
 #include "board/LevelData.h"
 #include "board/editor/Editor.h"
 #include "board/editor/EditorCell.h"
 #include "board/editor/EditorElement.h"
 #include "board/editor/EditorElementGenerator.h"
+#include "core/ElementType.h"
 #include "core/GeneralConfig.h"
+#include "core/UiRects.h"
 #include "engine/Color.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
@@ -89,17 +90,6 @@ constexpr std::array<ChooserRow, 11> kChooserRows = {{
     {LayerChooser::NullTreasure, "Empty treasure"},
 }};
 
-engine::RectTransform& MakeRect(const std::string& name, engine::Transform& parent) {
-  auto& go = engine::GameObject::Create<engine::RectTransform>(name, &parent);
-  return static_cast<engine::RectTransform&>(go.transform());
-}
-
-void Stretch(engine::RectTransform& rect, float inset = 0.0f) {
-  rect.SetAnchors({0, 0}, {1, 1});
-  rect.SetOffsetMin({inset, 0});
-  rect.SetOffsetMax({-inset, 0});
-}
-
 // Controls are placed by their top-left corner, in pixels from the screen's top-left.
 class Panel {
  public:
@@ -130,7 +120,7 @@ class Panel {
     rect.gameObject().AddComponent<engine::Image>().SetColor(kInputBack);
     auto& field = rect.gameObject().AddComponent<engine::InputField>();
     engine::RectTransform& textRect = MakeRect("Text", rect);
-    Stretch(textRect, 4.0f);
+    Stretch(textRect, 4.0f, 4.0f);
     engine::Text& text =
         MakeText(textRect, "", kInputText, kFontSize, engine::TextAnchor::MiddleLeft);
     field.SetTextComponent(&text);
@@ -145,7 +135,7 @@ class Panel {
     rect.gameObject().AddComponent<engine::Image>().SetColor(back);
     auto& button = rect.gameObject().AddComponent<engine::Button>();
     engine::RectTransform& textRect = MakeRect("Text", rect);
-    Stretch(textRect, 2.0f);
+    Stretch(textRect, 2.0f, 2.0f);
     MakeText(textRect, label, kButtonText, kFontSize, engine::TextAnchor::MiddleCenter);
     button.onClick.AddListener(std::move(onClick));
     return button;
@@ -159,7 +149,7 @@ class Panel {
     rect.gameObject().AddComponent<engine::Image>().SetColor(kInputBack);
     auto& drop = rect.gameObject().AddComponent<engine::Dropdown>();
     engine::RectTransform& captionRect = MakeRect("Caption", rect);
-    Stretch(captionRect, 4.0f);
+    Stretch(captionRect, 4.0f, 4.0f);
     drop.SetCaptionText(
         &MakeText(captionRect, "", kInputText, kFontSize - 2, engine::TextAnchor::MiddleLeft));
     drop.AddOptions(options);
@@ -217,7 +207,7 @@ engine::GameObject& BuildCellTemplate(engine::Transform& parent) {
   root.gameObject().AddComponent<engine::Image>().SetColor(kCellColour);
   auto& cell = root.gameObject().AddComponent<EditorCell>();
   engine::RectTransform& label = MakeRect("PathText", root);
-  Stretch(label, 6.0f);
+  Stretch(label, 6.0f, 6.0f);
   auto& canvas = label.gameObject().AddComponent<engine::Canvas>();
   canvas.SetOverrideSorting(true);
   canvas.SetSortingOrder(EditorCell::kLabelOrder);
@@ -372,7 +362,7 @@ Editor& EditorScreen::Build() {
     auto& button = rect.gameObject().AddComponent<engine::Button>();
     button.onClick.AddListener(with([code](Editor& e) { e.ElementClicked(code); }));
     engine::RectTransform& textRect = MakeRect("Code", rect);
-    Stretch(textRect, 1.0f);
+    Stretch(textRect, 1.0f, 1.0f);
     Panel::MakeText(textRect, std::to_string(code), kInputText, 12, engine::TextAnchor::LowerRight);
   }
 

@@ -6,12 +6,12 @@
 #include <utility>
 
 #include "core/DebugUtils.h"
+#include "core/MainThreadDispatcher.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Waits.h"
 #include "online/core/ConnectionStateHandler.h"
-#include "online/core/MainThreadDispatcher.h"
 #include "online/core/NakamaConfig.h"
 
 namespace game {

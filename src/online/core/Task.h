@@ -26,8 +26,8 @@
 #include <variant>
 #include <vector>
 
+#include "core/MainThreadDispatcher.h"
 #include "engine/Routine.h"
-#include "online/core/MainThreadDispatcher.h"
 
 namespace game {
 

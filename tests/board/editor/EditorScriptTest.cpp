@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -28,23 +30,28 @@ namespace {
 
 struct Ran {
   int exitCode = -1;
-  std::string output;  // stdout and stderr together
+  std::string printed;  // stdout alone: a tool's report
+  std::string output;   // stdout, then stderr
 };
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
 Ran RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args) {
+  const ScopedTempDir errors;
+  const std::filesystem::path errorFile = errors.path() / "stderr.txt";
   std::string command = Quoted(program.string());
   for (const std::string& a : args) command += " " + Quoted(a);
-  command += " 2>&1";
+  command += " 2>" + Quoted(errorFile.string());
   Ran ran;
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   if (!pipe) return ran;
   char buffer[4096];
   std::size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) ran.output.append(buffer, n);
+  while ((n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) ran.printed.append(buffer, n);
   const int status = pclose(pipe.release());
   ran.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(errorFile, std::ios::binary);
+  ran.output = ran.printed + std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return ran;
 }
 
@@ -98,7 +105,7 @@ TEST_F(EditorScriptTest, ALevelMadeInTheEditorLoadsAndPlaysInBoardsim) {
     GTEST_SKIP() << "boardsim is not built in " << GM_BINARY_DIR;
   const Ran built = RunProgram(boardsim, {file.string(), "--seed", "5"});
   ASSERT_EQ(built.exitCode, 0) << built.output;
-  const nlohmann::json board0 = nlohmann::json::parse(built.output)["boards"].at(0);
+  const nlohmann::json board0 = nlohmann::json::parse(built.printed)["boards"].at(0);
   EXPECT_EQ(board0["width"], 9);
   EXPECT_EQ(board0["height"], 8);
   ASSERT_EQ(board0["map"].size(), 72u);
@@ -112,7 +119,7 @@ TEST_F(EditorScriptTest, ALevelMadeInTheEditorLoadsAndPlaysInBoardsim) {
 
   const Ran played = RunProgram(boardsim, {file.string(), "--seed", "5", "--swap", "0,2,0,3"});
   ASSERT_EQ(played.exitCode, 0) << played.output;
-  const nlohmann::json report = nlohmann::json::parse(played.output);
+  const nlohmann::json report = nlohmann::json::parse(played.printed);
   EXPECT_EQ(report["settled"], true);
   EXPECT_EQ(report["move"], 20);
   // The swap lines up three pieces of colour 1 in row 0.

@@ -11,9 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/MainThreadDispatcher.h"
 #include "nakama/Client.h"
 #include "nakama/Session.h"
-#include "online/core/MainThreadDispatcher.h"
 #include "support/EngineFixture.h"
 #include "support/FakeNakamaServer.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "core/MainThreadDispatcher.h"
 #include "online/core/AsyncTask.h"
-#include "online/core/MainThreadDispatcher.h"
 #include "support/EngineFixture.h"
 
 namespace {

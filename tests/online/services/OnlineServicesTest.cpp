@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogs/QemraPhoneVerifyDlg.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/WallClock.h"
@@ -17,7 +18,6 @@
 #include "online/services/NakamaAccountHandler.h"
 #include "online/services/NakamaChatbotHandler.h"
 #include "online/services/NakamaLuckyDrawHandler.h"
-#include "online/services/QemraPhoneVerifyDlg.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedDataDir.h"
 

@@ -164,6 +164,7 @@ TEST_F(ApplicationTest, QuitWithAStatusKeepsTheFailure) {
 TEST_F(ApplicationTest, DefaultDataFolderFollowsXdgThenHome) {
   ScopedTempDir dir;
   Application::SetPersistentDataPath({});
+  Application::SetProductName("gildmere");
   {
     ScopedEnv xdg("XDG_DATA_HOME", dir.path().c_str());
     EXPECT_EQ(Application::persistentDataPath(), (dir.path() / "gildmere").string());
@@ -175,6 +176,20 @@ TEST_F(ApplicationTest, DefaultDataFolderFollowsXdgThenHome) {
     ScopedEnv home("HOME", dir.path().c_str());
     EXPECT_EQ(Application::persistentDataPath(), (dir.path() / ".local/share/gildmere").string());
   }
+  Application::SetProductName({});
+}
+
+TEST_F(ApplicationTest, DataFolderIsNamedByTheAppElseByTheProgram) {
+  ScopedTempDir dir;
+  ScopedEnv xdg("XDG_DATA_HOME", dir.path().c_str());
+  Application::SetPersistentDataPath({});
+  Application::SetProductName({});
+  const std::string program = fs::read_symlink("/proc/self/exe").filename().string();
+  EXPECT_EQ(Application::productName(), program);
+  EXPECT_EQ(Application::persistentDataPath(), (dir.path() / program).string());
+  Application::SetProductName("someapp");
+  EXPECT_EQ(Application::persistentDataPath(), (dir.path() / "someapp").string());
+  Application::SetProductName({});
 }
 
 TEST_F(ApplicationTest, OpenedUrlsAreRecordedInOrderAndNothingLaunches) {

@@ -36,6 +36,20 @@ inline std::string Show(SDL_Color c) {
   return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
 }
 
+// Pictures with their own shape, as a game's table would give them: the tests read colours
+// inside those shapes.
+inline sdl::PlaceholderRules SceneTestLooks() {
+  using sdl::NameMatch;
+  using sdl::PlaceholderKind;
+  using sdl::PlaceholderShape;
+  return {
+      {NameMatch::Exact, "red", "", PlaceholderKind::Piece, PlaceholderShape::Square, {225, 30, 40, 255}, {}},
+      {NameMatch::Exact, "green", "", PlaceholderKind::Piece, PlaceholderShape::Circle, {46, 184, 76, 255}, {}},
+      {NameMatch::Exact, "blue", "", PlaceholderKind::Piece, PlaceholderShape::Diamond, {30, 100, 235, 255}, {}},
+      {NameMatch::Exact, "yellow", "", PlaceholderKind::Piece, PlaceholderShape::Pentagon, {250, 225, 20, 255}, {}},
+  };
+}
+
 class OffscreenScene : public testing_support::EngineFixture {
  protected:
   OffscreenScene() {
@@ -46,10 +60,11 @@ class OffscreenScene : public testing_support::EngineFixture {
     camera = &go.AddComponent<engine::Camera>();
     camera->SetOrthographic(true);
     camera->SetOrthographicSize(5.0f);  // 10 units over 640 pixels
-    frontEnd = sdl::FrontEnd::Start({sdl::Presentation::Offscreen, "test", std::nullopt});
+    frontEnd = sdl::FrontEnd::Start({sdl::Presentation::Offscreen, "test", std::nullopt, SceneTestLooks()});
   }
   ~OffscreenScene() override {
     frontEnd.reset();
+    sdl::PlaceholderArt::SetRules({});
     engine::Screen::Reset();
   }
 

@@ -1,6 +1,6 @@
 // The main-thread dispatcher: posts from worker threads run on the main thread, in posting
 // order, in the next per-frame pass; failures are logged and the pass goes on.
-#include "online/core/MainThreadDispatcher.h"
+#include "core/MainThreadDispatcher.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Board tween shortcuts: each moves what it names, is registered once with the frame loop and so
 // stops while the game is paused, also when it was started during the pause.
-#include "level/ExtendMethod.h"
+#include "core/ExtendMethod.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The publisher link check.
-#include "online/services/QemraPhoneVerifyDlg.h"
+#include "dialogs/QemraPhoneVerifyDlg.h"
 
 #include <memory>
 #include <utility>
 
-#include "dialogs/DialogManagerTemp.h"
-#include "dialogs/GeneralPopUpDlgData.h"
+#include "core/DialogOpener.h"
+#include "core/GeneralPopUpDlgData.h"
 #include "online/core/AsyncTask.h"
 #include "online/core/NakamaManager.h"
 
@@ -20,7 +20,7 @@ std::shared_future<bool> QemraPhoneVerifyDlg::IsQemraMessengerLinkedAsync() {
 namespace {
 
 void ShowPopUp(std::shared_ptr<GeneralPopUpDlgData> data) {
-  if (DialogManagerTemp* manager = DialogManagerTemp::Instance()) {
+  if (DialogOpener* manager = DialogOpener::Instance()) {
     manager->ShowDialog(DialogType::GeneralPopUpDlg, std::move(data), DialogType::None);
   }
 }

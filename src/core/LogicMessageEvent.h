@@ -4,7 +4,7 @@
 #include <any>
 #include <utility>
 
-#include "level/LogicMessageType.h"
+#include "core/LogicMessageType.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <any>
 #include <utility>
 
-#include "level/RenderMessageType.h"
+#include "board/messages/RenderMessageType.h"
 
 namespace game {
 

@@ -1,5 +1,5 @@
 // The kind codes of everything a board cell can hold, as the level file packs them.
-#include "board/ElementType.h"
+#include "core/ElementType.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,5 +1,5 @@
 // The hand-over point from worker threads to the main thread.
-#include "online/core/MainThreadDispatcher.h"
+#include "core/MainThreadDispatcher.h"
 
 #include <cxxabi.h>
 

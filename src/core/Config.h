@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "online/core/ChatBotConfig.h"
-#include "online/core/FriendShipConfig.h"
-#include "online/core/QemraSSOConfig.h"
+#include "core/ChatBotConfig.h"
+#include "core/FriendShipConfig.h"
+#include "core/QemraSSOConfig.h"
 
 namespace game {
 

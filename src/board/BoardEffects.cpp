@@ -1,5 +1,5 @@
 // What every render playback of the board shares.
-#include "level/BoardEffects.h"
+#include "board/BoardEffects.h"
 
 #include <stdexcept>
 #include <utility>

@@ -1,11 +1,12 @@
 // The lives dialog.
-#include "progression/GetLifeDlg.h"
+#include "dialogs/GetLifeDlg.h"
 
 #include <memory>
 #include <string>
 
 #include "analytics/AnalyticsEvents.h"
 #include "core/ActionUpdate.h"
+#include "core/DialogType.h"
 #include "core/GeneralConfig.h"
 #include "core/LocalizationText.h"
 #include "core/TextLabel.h"
@@ -13,7 +14,6 @@
 #include "core/UserDataManager.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "dialogs/DialogType.h"
 #include "engine/Prefabs.h"
 #include "engine/SceneManager.h"
 #include "engine/WallClock.h"

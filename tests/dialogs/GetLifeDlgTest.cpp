@@ -1,5 +1,5 @@
 // The lives dialog: its layout for the lives held, its countdown and the coin refill.
-#include "progression/GetLifeDlg.h"
+#include "dialogs/GetLifeDlg.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tween shortcuts for board objects.
-#include "level/ExtendMethod.h"
+#include "core/ExtendMethod.h"
 
 #include <utility>
 

@@ -1,5 +1,6 @@
-// Placeholder pictures: stable per name, and the board's pieces, bombs and obstacles apart.
-#include "sdl/PlaceholderArt.h"
+// The board's placeholder looks as the front end draws them: stable per name, and the board's
+// pieces, bombs and obstacles apart.
+#include "board/PlaceholderLooks.h"
 
 #include <set>
 #include <string>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sdl/PixelAt.h"
+#include "sdl/PlaceholderArt.h"
 
 namespace {
 
@@ -20,9 +22,15 @@ const std::vector<std::string> kPieceNames{"green", "blue", "cyan", "orange", "r
 
 std::tuple<int, int, int, int> Key(SDL_Color c) { return {c.r, c.g, c.b, c.a}; }
 
+class PlaceholderLooksTest : public ::testing::Test {
+ protected:
+  void SetUp() override { PlaceholderArt::SetRules(game::PlaceholderLooks::Rules()); }
+  void TearDown() override { PlaceholderArt::SetRules({}); }
+};
+
 using sdl_test::PixelAt;
 
-TEST(PlaceholderArt, SameNameSameStyle) {
+TEST_F(PlaceholderLooksTest, SameNameSameStyle) {
   for (const std::string name : {"green", "fly_bomb", "ice_1", "touxiang", "Textures/x"}) {
     const auto a = PlaceholderArt::StyleFor(name);
     const auto b = PlaceholderArt::StyleFor(std::string(name));
@@ -32,7 +40,7 @@ TEST(PlaceholderArt, SameNameSameStyle) {
   }
 }
 
-TEST(PlaceholderArt, PieceColoursAreDistinctInColourAndShape) {
+TEST_F(PlaceholderLooksTest, PieceColoursAreDistinctInColourAndShape) {
   std::set<std::tuple<int, int, int, int>> colours;
   std::set<PlaceholderShape> shapes;
   for (const std::string& name : kPieceNames) {
@@ -58,7 +66,7 @@ TEST(PlaceholderArt, PieceColoursAreDistinctInColourAndShape) {
   EXPECT_LT(red.g, 80);
 }
 
-TEST(PlaceholderArt, BoardSpritesGetTheirKind) {
+TEST_F(PlaceholderLooksTest, BoardSpritesGetTheirKind) {
   struct Case {
     const char* name;
     PlaceholderKind kind;
@@ -81,7 +89,7 @@ TEST(PlaceholderArt, BoardSpritesGetTheirKind) {
   EXPECT_EQ(PlaceholderArt::StyleFor("honey_0").shape, PlaceholderShape::Frame);
 }
 
-TEST(PlaceholderArt, BombsAreDarkAndPiecesAreNot) {
+TEST_F(PlaceholderLooksTest, BombsAreDarkAndPiecesAreNot) {
   auto brightness = [](SDL_Color c) { return (c.r + c.g + c.b) / 3; };
   for (const char* bomb : {"fly_bomb", "area_bomb", "color_bomb", "hengshuxiaochu"}) {
     EXPECT_LT(brightness(PlaceholderArt::StyleFor(bomb).fill), 60) << bomb;
@@ -91,12 +99,12 @@ TEST(PlaceholderArt, BombsAreDarkAndPiecesAreNot) {
   }
 }
 
-TEST(PlaceholderArt, ObstacleLevelsDiffer) {
+TEST_F(PlaceholderLooksTest, ObstacleLevelsDiffer) {
   EXPECT_NE(Key(PlaceholderArt::StyleFor("ice_0").fill), Key(PlaceholderArt::StyleFor("ice_2").fill));
   EXPECT_NE(PlaceholderArt::StyleFor("ice_0").initials, PlaceholderArt::StyleFor("ice_2").initials);
 }
 
-TEST(PlaceholderArt, Initials) {
+TEST_F(PlaceholderLooksTest, Initials) {
   struct Case {
     const char* name;
     const char* initials;
@@ -110,7 +118,7 @@ TEST(PlaceholderArt, Initials) {
   for (const Case& c : cases) EXPECT_EQ(PlaceholderArt::Initials(c.name), c.initials) << c.name;
 }
 
-TEST(PlaceholderArt, DrawnPictureHasTheFillInsideAndClearCorners) {
+TEST_F(PlaceholderLooksTest, DrawnPictureHasTheFillInsideAndClearCorners) {
   const auto style = PlaceholderArt::StyleFor("red");
   const sdl::SurfacePtr picture = PlaceholderArt::Draw(style, 64, nullptr);
   ASSERT_TRUE(picture);
@@ -124,6 +132,13 @@ TEST(PlaceholderArt, DrawnPictureHasTheFillInsideAndClearCorners) {
   ASSERT_TRUE(frame);
   EXPECT_EQ(PixelAt(frame.get(), 32, 32).a, 0);
   EXPECT_GT(PixelAt(frame.get(), 4, 32).a, 200);
+}
+
+TEST(PlaceholderArt, WithoutTheGamesRulesNoNameIsABoardSprite) {
+  PlaceholderArt::SetRules({});
+  for (const char* name : {"green", "fly_bomb", "hengshuxiaochu2", "ice_1", "honey_0"}) {
+    EXPECT_EQ(PlaceholderArt::StyleFor(name).kind, PlaceholderKind::Other) << name;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Render payload of a collected colour piece.
-#include "level/CollectStandardElement.h"
+#include "board/messages/CollectStandardElement.h"
 
 #include "board/Element.h"
 #include "engine/Transform.h"

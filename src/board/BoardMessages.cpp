@@ -1,0 +1,48 @@
+// Posting from the board rules to the frame loop's queue and the render side.
+#include "board/BoardMessages.h"
+
+#include <utility>
+
+#include "board/messages/RenderMessageEvent.h"
+#include "core/LogicMessageEvent.h"
+#include "core/UpdateManager.h"
+#include "engine/Debug.h"
+
+namespace game {
+namespace {
+
+BoardMessages::RenderSink& Sink() {
+  static BoardMessages::RenderSink sink;
+  return sink;
+}
+
+bool& DropLogged() {
+  static bool logged = false;
+  return logged;
+}
+
+}  // namespace
+
+void BoardMessages::Logic(LogicMessageType type, std::any payload) {
+  if (UpdateManager* loop = UpdateManager::Instance()) {
+    loop->AddMessageToLogicUpdate(LogicMessageEvent(type, std::move(payload)));
+  }
+}
+
+void BoardMessages::Render(RenderMessageType type, std::any payload) {
+  if (const RenderSink& sink = Sink()) {
+    sink(RenderMessageEvent(type, std::move(payload)));
+    return;
+  }
+  // Outside the game scene (editor, tools) nothing plays the board's effects.
+  if (!std::exchange(DropLogged(), true)) {
+    engine::Debug::Log("BoardMessages: no render side; render messages are dropped");
+  }
+}
+
+void BoardMessages::SetRenderSink(RenderSink sink) {
+  Sink() = std::move(sink);
+  DropLogged() = false;
+}
+
+}  // namespace game
