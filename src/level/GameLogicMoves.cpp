@@ -315,6 +315,15 @@ void GameLogic::EnableOrDeEnablePlayerControll(MessageDispatcherType, const std:
   isUserCanPlay = *on;
   StopTip(MessageDispatcherType::PlayerCanPlay, engine::Handle<Board>(currentBoard));
   isTipEnable = *on;
+  // A hint the switch took off comes back after a full rest: at a level's start it fired while
+  // the target notice was up, and the first rest would otherwise show none.
+  if (*on && isTiping) {
+    isTiping = false;
+    currentTipWaitCD = 0.0f;
+    if (!tipTarget() && Bomb() == nullptr) {
+      if (Board* board = currentBoard.get()) isDie(*board);
+    }
+  }
 }
 
 void GameLogic::MoveArea(MessageDispatcherType, const std::any& obj) {
