@@ -330,8 +330,7 @@ void GameLogic::OnDestroy() {
 void GameLogic::SetTotleMoveCount(int32_t value) {
   totleMoveCount = value;
   if (LevelDisplay* ui = LevelDisplay::Instance()) ui->SetMoveText(levelData.move - value);
-  if (coroutin) coroutin->isFinish = true;
-  coroutin.reset();
+  StopRoutine(coroutin);
   if (totleMoveCount < levelData.move) {
     isDestroyAnyThing = true;
   } else if (!isFinish) {

@@ -196,6 +196,8 @@ class GameLogic : public engine::Component, public RunningLevel {
   void OnDestroy() override;
 
  private:
+  // Stops a running routine and forgets it.
+  static void StopRoutine(std::shared_ptr<ActionUpdate>& routine);
   void SettleWatch(float deltaTime);
   void TipStep(float deltaTime);
   void AutoMatchStep();

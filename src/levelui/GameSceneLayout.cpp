@@ -219,6 +219,7 @@ void GameSceneLayout::RegisterTemplates() {
   engine::Prefabs::Register(std::string(GameSceneUIManager::kTargetPrefabPath), &BuildTargetCounter);
   engine::Prefabs::Register(std::string(GameSceneUIManager::kGoldPrefabPath), &BuildGoldCounter);
   TargetNoticeDlg::RegisterPrefab();
+  RenderManager::RegisterStandbyTemplates();
   // The effect pools and picture tables, before the first board is built.
   GeneralConfig::Load();
 }
