@@ -191,10 +191,12 @@ TEST_F(GildmereDriver, AHeldCastleItemIsRestyledAndKeepsItsNewLookAfterARestart)
   const GameRun second = Game("--dump-record " + Q(dumped), 200);
   ASSERT_EQ(second.status, 0) << second.err;
   const auto saved = nlohmann::json::parse(Read(dumped));
-  ASSERT_EQ(saved["unlockItemInfo"].size(), 1u) << saved["unlockItemInfo"].dump();
-  EXPECT_EQ(saved["unlockItemInfo"][0]["roomID"], 1);
-  EXPECT_EQ(saved["unlockItemInfo"][0]["itemID"], 1);
-  EXPECT_EQ(saved["unlockItemInfo"][0]["selectIndex"], 2);
+  // The record's list as its saved form holds it: the items and their count.
+  const auto& items = saved["unlockItemInfo"];
+  ASSERT_EQ(items["_size"], 1) << items.dump();
+  EXPECT_EQ(items["_items"][0]["roomID"], 1);
+  EXPECT_EQ(items["_items"][0]["itemID"], 1);
+  EXPECT_EQ(items["_items"][0]["selectIndex"], 2);
 }
 
 }  // namespace
