@@ -45,19 +45,6 @@ constexpr float kComboMaskSeconds = 0.3f;
 constexpr float kMusicBackAfter = 2.612f;
 constexpr float kCoinPanelDelay = 0.4f;
 
-// Runs `done` on the normal list once more than `seconds` have passed.
-void After(float seconds, std::function<void()> done) {
-  UpdateManager* loop = UpdateManager::Instance();
-  if (loop == nullptr) return;
-  loop->AddNormalUpdateToManager(std::make_shared<ActionUpdate>([clock = 0.0f, seconds, done](float dt) mutable {
-    if (clock > seconds) {
-      done();
-      return true;
-    }
-    clock += dt;
-    return false;
-  }));
-}
 
 engine::GameObject& Marker(const std::string& name, engine::RectTransform& row, float x, engine::Color color,
                            const std::string& label) {
@@ -174,7 +161,7 @@ void GameLoseDlg::Show(const std::any& obj) {
       }
       if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) {
         dialogs->MaskAllDlg();
-        After(kComboMaskSeconds, [] {
+        Timer::Schedule(nullptr, kComboMaskSeconds, [] {
           if (DialogManagerTemp* d = DialogManagerTemp::Instance()) d->CancelMaskAllDlg();
         });
       }
@@ -184,14 +171,14 @@ void GameLoseDlg::Show(const std::any& obj) {
   if (AudioManager* audio = AudioManager::Instance()) {
     audio->PlayAudioEffect("level_fail", false, 1.0f);
     audio->ChangeMusicVolume(0.3f, 0.5f);
-    After(kMusicBackAfter, [] {
+    Timer::Schedule(nullptr, kMusicBackAfter, [] {
       if (AudioManager* a = AudioManager::Instance()) a->ChangeMusicVolume(1.0f, 0.5f);
     });
   }
   if (engine::Text* gold = totalGold.get()) {
     engine::Transform& panel = *gold->transform().parent();
     panel.SetLocalScale({0, 0, 0});
-    After(kCoinPanelDelay, [shown = engine::Handle<engine::Transform>(&panel)] {
+    Timer::Schedule(nullptr, kCoinPanelDelay, [shown = engine::Handle<engine::Transform>(&panel)] {
       if (engine::Transform* p = shown.get()) tween::DOScale(*p, {1, 1, 1}, 0.3f)->SetEase(tween::Ease::OutBack);
     });
   }

@@ -119,14 +119,17 @@ void BuildBoosterSlots(GameSceneUIManager& ui, engine::RectTransform& boosters) 
     ui.itemBuyImageArray.emplace_back(&buy.gameObject());
     engine::RectTransform& free = U::Place("Free", slot, {120.0f, 44.0f}, {0.0f, -58.0f});
     U::Fill(free, DialogLook::kPrimary);
-    DialogLook::Localize(U::Label(U::Place("Label", free, {120.0f, 44.0f}, {0, 0}), 30, kWhite), "GameScene_Free");
+    TextLabel& freeText = U::Label(U::Place("Label", free, {120.0f, 44.0f}, {0, 0}), 30, kWhite);
+    DialogLook::Localize(freeText, "GameScene_Free");
     free.gameObject().SetActive(false);
     ui.FreeArray.emplace_back(&free.gameObject());
 
+    // The lock covers the slot; its picture sits on a holder that is shown or hidden.
     engine::RectTransform& lockParent = U::Place("Lock", slot, {124.0f, 124.0f}, {0, 0});
-    engine::Image& lock = U::Fill(lockParent, {0.15f, 0.12f, 0.10f, 0.85f});
+    engine::Image& lock = U::Fill(U::Place("LockImage", lockParent, {124.0f, 124.0f}, {0, 0}), {0.15f, 0.12f, 0.10f, 0.85f});
     lock.SetRaycastTarget(true);
-    U::Label(U::Place("Mark", lockParent, {124.0f, 124.0f}, {0, 0}), 56, kWhite).SetText("🔒");
+    U::Fill(U::Place("Shackle", lockParent, {50.0f, 40.0f}, {0.0f, 22.0f}), kGold).SetRaycastTarget(false);
+    U::Fill(U::Place("Body", lockParent, {70.0f, 50.0f}, {0.0f, -14.0f}), kGold).SetRaycastTarget(false);
     lockParent.gameObject().AddComponent<engine::Button>().onClick.AddListener([display, j] {
       GameSceneUIManager* d = display.get();
       if (d == nullptr) return;

@@ -19,6 +19,7 @@
 #include "core/SceneType.h"
 #include "core/LocalizationText.h"
 #include "core/TextLabel.h"
+#include "core/Timer.h"
 #include "core/UiShapes.h"
 #include "core/UpdateManager.h"
 #include "core/UserDataManager.h"
@@ -48,18 +49,6 @@ constexpr const char* kScrollEffect = "Effect/Eff/UI/eff_ui_juanzouBguang_L";
 constexpr float kTextFadeTime = 1.5f;
 constexpr float kMusicBackAfter = 3.35f;
 
-void After(float seconds, std::function<void()> done) {
-  UpdateManager* loop = UpdateManager::Instance();
-  if (loop == nullptr) return;
-  loop->AddNormalUpdateToManager(std::make_shared<ActionUpdate>([clock = 0.0f, seconds, done](float dt) mutable {
-    if (clock > seconds) {
-      done();
-      return true;
-    }
-    clock += dt;
-    return false;
-  }));
-}
 
 void SetActive(engine::GameObject* object, bool active) {
   if (object != nullptr) object->SetActive(active);
@@ -84,7 +73,7 @@ engine::RectTransform& Point(const std::string& name, engine::Transform& parent,
 
 // A flying piece of the win screen: a small coin or scroll on the interface.
 engine::GameObject& BuildPiece(engine::Transform& parent, const std::string& name, engine::Color color) {
-  engine::RectTransform& piece = UiShapes::Place(name, parent, {48.0f, 48.0f}, {0, 0});
+  engine::RectTransform& piece = UiShapes::Place(name, parent, {30.0f, 30.0f}, {0, 0});
   UiShapes::Fill(piece, color).SetRaycastTarget(false);
   return piece.gameObject();
 }
@@ -154,8 +143,9 @@ engine::GameObject& GameWinDlg::Build(engine::Transform& parent) {
   dialog.scrollEndPos = &scrollIcon;
   dialog.scrollNumTipText = &UiShapes::Label(
       UiShapes::Place("scrollNumTipText", totals, {200.0f, 70.0f}, {250.0f, 0.0f}), 48, DialogLook::kBodyText);
-  dialog.coinMidPoint = &Point("coinMidPoint", look.content(), {-380.0f, 60.0f});
-  dialog.scrollMidPoint = &Point("scrollMidPoint", look.content(), {380.0f, 60.0f});
+  // Off the laid-out column, so the paths bow out to the sides.
+  dialog.coinMidPoint = &Point("coinMidPoint", look.panel(), {-520.0f, 120.0f});
+  dialog.scrollMidPoint = &Point("scrollMidPoint", look.panel(), {520.0f, 120.0f});
 
   // The life line.
   engine::RectTransform& life = look.AddRow("Life", 90.0f);
@@ -237,7 +227,7 @@ void GameWinDlg::Show(const std::any& obj) {
   if (AudioManager* audio = AudioManager::Instance()) {
     audio->ChangeMusicVolume(0.1f);
     if (!lost) audio->PlayAudioEffect("music_game_reward", false, 1.0f);
-    After(kMusicBackAfter, [] {
+    Timer::Schedule(nullptr, kMusicBackAfter, [] {
       if (AudioManager* a = AudioManager::Instance()) a->ChangeMusicVolume(1.0f, 1.0f);
     });
   }
@@ -297,9 +287,9 @@ void GameWinDlg::Show(const std::any& obj) {
   }
 
   const engine::Handle<GameWinDlg> self(this);
-  After(kCollectAfter, [self] {
+  Timer::Schedule(nullptr, kCollectAfter, [self] {
     if (GameWinDlg* dialog = self.get()) dialog->isCanCollect = true;
-    After(kFireBallAfter, [self] {
+    Timer::Schedule(nullptr, kFireBallAfter, [self] {
       if (GameWinDlg* dialog = self.get()) SetActive(dialog->FireBall.get(), true);
     });
   });
@@ -369,7 +359,7 @@ void GameWinDlg::StartCoinStep() {
   const float flyTime = tuning.WinCoinFlyTime;
   const engine::Handle<GameWinDlg> self(this);
   auto leave = [self, flyTime] {
-    After(flyTime + 0.1f, [self] {
+    Timer::Schedule(nullptr, flyTime + 0.1f, [self] {
       if (GameWinDlg* dialog = self.get()) dialog->BtnCloseClicked();
     });
   };
@@ -403,7 +393,7 @@ void GameWinDlg::StartCoinStep() {
               ->SetEase(tween::Ease::InQuad);
         }
         if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudioEffect("coin_fly", false, 1.0f);
-        After(flyTime, [self, gain, landed = engine::Handle<engine::GameObject>(piece)] {
+        Timer::Schedule(nullptr, flyTime, [self, gain, landed = engine::Handle<engine::GameObject>(piece)] {
           if (engine::GameObject* p = landed.get()) PoolManager::Ins().DeSpawnEffect(p, 0.0f, nullptr);
           GameWinDlg* d = self.get();
           if (d == nullptr) return;
@@ -448,7 +438,7 @@ void GameWinDlg::StartScrollStep() {
           ->SetEase(tween::Ease::InQuad);
     }
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudioEffect("scroll_fly", false, 1.0f);
-    After(flyTime, [self, landed = engine::Handle<engine::GameObject>(piece)] {
+    Timer::Schedule(nullptr, flyTime, [self, landed = engine::Handle<engine::GameObject>(piece)] {
       if (engine::GameObject* p = landed.get()) PoolManager::Ins().DeSpawnEffect(p, 0.0f, nullptr);
       GameWinDlg* d = self.get();
       if (d == nullptr) return;
