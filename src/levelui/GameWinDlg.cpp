@@ -143,9 +143,9 @@ engine::GameObject& GameWinDlg::Build(engine::Transform& parent) {
   dialog.scrollEndPos = &scrollIcon;
   dialog.scrollNumTipText = &UiShapes::Label(
       UiShapes::Place("scrollNumTipText", totals, {200.0f, 70.0f}, {250.0f, 0.0f}), 48, DialogLook::kBodyText);
-  // Off the laid-out column, so the paths bow out to the sides.
-  dialog.coinMidPoint = &Point("coinMidPoint", look.panel(), {-520.0f, 120.0f});
-  dialog.scrollMidPoint = &Point("scrollMidPoint", look.panel(), {520.0f, 120.0f});
+  // On the full-screen root, outside the laid-out panel, so the paths bow out to the sides.
+  dialog.coinMidPoint = &Point("coinMidPoint", look.root().transform(), {-420.0f, 170.0f});
+  dialog.scrollMidPoint = &Point("scrollMidPoint", look.root().transform(), {420.0f, 170.0f});
 
   // The life line.
   engine::RectTransform& life = look.AddRow("Life", 90.0f);
