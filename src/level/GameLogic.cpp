@@ -90,6 +90,7 @@ void GameLogic::Start() {
   // A controller made without a board parent (the board simulator, tests) gets its level and
   // boards from its maker.
   if (!BoardParent) return;
+  stepsMoves = true;
   BeeLevel = GameConfig::BeeLevel;
   GlobalVariables::UseAddStep = false;
   GlobalVariables::TournamentScoreBeforeLose = 0;
@@ -208,6 +209,7 @@ bool GameLogic::LoadSaveData() {
   levelData.targetListByCollect = read.targetList;
   levelData.boardData = std::move(read.boardData);
   probabilityList = *GlobalVariables::probabilityList;
+  if (levelData.level <= 100) AdjustHard(GlobalVariables::ChallenageNum);
   return true;
 }
 
@@ -236,11 +238,22 @@ void GameLogic::Init() {
   if (subscribed_) return;
   subscribed_ = true;
   MessageDispatcher& bus = MessageDispatcher::Instance();
-  bus.RegisterMessageHandler(MessageDispatcherType::PlayerCanPlay,
-                             MessageHandler(this, &GameLogic::EnableOrDeEnablePlayerControll));
-  bus.RegisterMessageHandler(MessageDispatcherType::GameStart, MessageHandler(this, &GameLogic::GameStart));
-  bus.RegisterMessageHandler(MessageDispatcherType::GameEnd, MessageHandler(this, &GameLogic::GameEnd));
+  for (const auto& [type, handler] : Handlers()) bus.RegisterMessageHandler(type, handler);
   WatchReportKey();
+}
+
+std::vector<std::pair<MessageDispatcherType, MessageHandler>> GameLogic::Handlers() {
+  using T = MessageDispatcherType;
+  return {{T::SwitchElement, MessageHandler(this, &GameLogic::StopTip)},
+          {T::DoubleClickSuccess, MessageHandler(this, &GameLogic::StopTip)},
+          {T::CreateOneJewel, MessageHandler(this, &GameLogic::TryToMoveCamera)},
+          {T::RemoveOneJewel, MessageHandler(this, &GameLogic::TryToMoveCamera)},
+          {T::JewelArrivalNextArea, MessageHandler(this, &GameLogic::TryToMoveCamera)},
+          {T::PlayerCanPlay, MessageHandler(this, &GameLogic::EnableOrDeEnablePlayerControll)},
+          {T::MoveArea, MessageHandler(this, &GameLogic::MoveArea)},
+          {T::MoveMap, MessageHandler(this, &GameLogic::MoveMap)},
+          {T::GameStart, MessageHandler(this, &GameLogic::GameStart)},
+          {T::GameEnd, MessageHandler(this, &GameLogic::GameEnd)}};
 }
 
 void GameLogic::GameStart(MessageDispatcherType, const std::any&) {
@@ -302,10 +315,6 @@ void GameLogic::StartLogic() {
   MessageDispatcher::Instance().SendMessage(MessageDispatcherType::PlayerCanPlay, true);
 }
 
-void GameLogic::EnableOrDeEnablePlayerControll(MessageDispatcherType, const std::any& obj) {
-  if (const bool* on = std::any_cast<bool>(&obj)) isUserCanPlay = *on;
-}
-
 void GameLogic::OnDestroy() {
   GlobalVariables::CurrentGameMode = GameMode::Normal;
   GlobalVariables::TournamentLevelOverride = 0;
@@ -313,16 +322,15 @@ void GameLogic::OnDestroy() {
   GlobalVariables::TournamentScoreBeforeLose = 0;
   if (!subscribed_) return;
   MessageDispatcher& bus = MessageDispatcher::Instance();
-  bus.UnRegisterMessageHandler(MessageDispatcherType::PlayerCanPlay,
-                               MessageHandler(this, &GameLogic::EnableOrDeEnablePlayerControll));
-  bus.UnRegisterMessageHandler(MessageDispatcherType::GameStart, MessageHandler(this, &GameLogic::GameStart));
-  bus.UnRegisterMessageHandler(MessageDispatcherType::GameEnd, MessageHandler(this, &GameLogic::GameEnd));
+  for (const auto& [type, handler] : Handlers()) bus.UnRegisterMessageHandler(type, handler);
   subscribed_ = false;
 }
 
 void GameLogic::SetTotleMoveCount(int32_t value) {
   totleMoveCount = value;
   if (LevelDisplay* ui = LevelDisplay::Instance()) ui->SetMoveText(levelData.move - value);
+  if (coroutin) coroutin->isFinish = true;
+  coroutin.reset();
   if (totleMoveCount < levelData.move) {
     isDestroyAnyThing = true;
   } else if (!isFinish) {

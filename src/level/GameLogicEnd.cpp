@@ -22,7 +22,6 @@
 #include "engine/SkeletonAnimation.h"
 #include "engine/SpriteRenderer.h"
 #include "level/GameLogic.h"
-#include "net/HttpClient.h"
 #include "progression/LifeManager.h"
 #include "rules/LevelDisplay.h"
 #include "rules/ProcessTool.h"
@@ -42,10 +41,6 @@ bool WithinLossGates() {
 }
 
 }  // namespace
-
-GameLogic::GameLogic() = default;
-
-GameLogic::~GameLogic() = default;
 
 void GameLogic::SettleAccounts(const std::vector<Cell*>& CellList, const std::vector<int>& TypeList) {
   if (continueNum == 0) stepCount = levelData.move - totleMoveCount;

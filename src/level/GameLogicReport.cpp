@@ -11,6 +11,7 @@
 #include "core/ActionUpdate.h"
 #include "core/DebugType.h"
 #include "core/DebugUtils.h"
+#include "core/FormUpload.h"
 #include "core/GlobalVariables.h"
 #include "core/UpdateManager.h"
 #include "core/UserDataManager.h"
@@ -19,16 +20,13 @@
 #include "engine/Input.h"
 #include "engine/WallClock.h"
 #include "level/GameLogic.h"
-#include "net/HttpClient.h"
 #include "net/HttpResponse.h"
-#include "net/Poster.h"
 
 namespace game {
 
 namespace {
 
 constexpr net::Timeout kReportTimeout = std::chrono::seconds(30);
-constexpr std::size_t kReportWorkers = 1;
 
 // Reads every entry as one digit string and sets it to 0.
 template <typename Entries>
@@ -117,11 +115,7 @@ engine::Routine GameLogic::SendAnalyticsData(int32_t finishIndex) {
     SendAnalyticsDataFailSave(line);
     co_return;
   }
-  if (!http_) http_ = std::make_unique<net::HttpClient>(net::MainThreadPoster(), kReportWorkers);
-  net::RequestOptions options;
-  options.timeout = kReportTimeout;
-  std::shared_future<net::HttpResponse> response = http_->PostFormAsync(address, {{"data", line}}, options);
-  const net::HttpResponse result = co_await response;
+  const net::HttpResponse result = co_await FormUpload::Post(address, {{"data", line}}, kReportTimeout);
   if (!result.Ok()) {
     DebugUtils::LogError(DebugType::NetWork, "   |      " + result.error + "    Analytics|    ");
     SendAnalyticsDataFailSave(line);
