@@ -115,7 +115,9 @@ engine::Routine GameLogic::SendAnalyticsData(int32_t finishIndex) {
     SendAnalyticsDataFailSave(line);
     co_return;
   }
-  const net::HttpResponse result = co_await FormUpload::Post(address, {{"data", line}}, kReportTimeout);
+  const net::FormFields fields = {{"data", line}};
+  std::shared_future<net::HttpResponse> response = FormUpload::Post(address, fields, kReportTimeout);
+  const net::HttpResponse result = co_await response;
   if (!result.Ok()) {
     DebugUtils::LogError(DebugType::NetWork, "   |      " + result.error + "    Analytics|    ");
     SendAnalyticsDataFailSave(line);
