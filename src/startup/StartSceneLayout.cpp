@@ -31,6 +31,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "levelui/BuyInGameDlg.h"
+#include "levelui/GameLoseDlg.h"
+#include "levelui/GameWinDlg.h"
 #include "levelui/TargetNoticeDlg.h"
 #include "levelui/TutorialManager.h"
 #include "online/chat/AIChatBotDialogue.h"
@@ -174,6 +177,9 @@ void StartSceneLayout::RegisterTemplates() {
   // Over the empty panels registered for their kinds, before the boot creates the dialogs.
   TargetNoticeDlg::RegisterPrefab();
   GetLifeDlg::RegisterPrefab();
+  GameWinDlg::RegisterPrefab();
+  GameLoseDlg::RegisterPrefab();
+  BuyInGameDlg::RegisterPrefab();
   AIChatBotDialogue::RegisterPrefab();
   NakamaGlobalChatDlg::RegisterPrefab();
 }
