@@ -22,9 +22,39 @@ void StoryHooks::DelayStartPlot(int32_t taskID, int32_t taskStep, float delayTim
   }
 }
 
+void StoryHooks::SetFinishOneCondition(FinishOneConditionFn fn) { finishOneCondition_ = std::move(fn); }
+
+void StoryHooks::FinishOneCondition(int32_t plotStep) {
+  if (finishOneCondition_) {
+    finishOneCondition_(plotStep);
+    return;
+  }
+  LogMissing(loggedCondition_, "a story step's report");
+}
+
+void StoryHooks::SetFinishStageStep(FinishStageStepFn fn) { finishStageStep_ = std::move(fn); }
+
+void StoryHooks::FinishStageStep() {
+  if (finishStageStep_) {
+    finishStageStep_();
+    return;
+  }
+  LogMissing(loggedStage_, "the chapter end's report");
+}
+
+void StoryHooks::LogMissing(bool& logged, const char* what) {
+  if (logged) return;
+  logged = true;
+  engine::Debug::LogWarning(std::string("StoryHooks: no story player for ") + what);
+}
+
 void StoryHooks::Reset() {
   delayStartPlot_ = nullptr;
+  finishOneCondition_ = nullptr;
+  finishStageStep_ = nullptr;
   loggedMissing_ = false;
+  loggedCondition_ = false;
+  loggedStage_ = false;
 }
 
 }  // namespace game

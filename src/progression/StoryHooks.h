@@ -1,5 +1,6 @@
-// What the task model asks of the story player, which sits above progression: the story player
-// fills the slot in when it wakes; with none filled in a call does nothing and logs once.
+// What the task model and the stage screens ask of the story player, which sits above
+// progression: the story fills the slots in when it wakes; with a slot empty a call does nothing
+// and logs once.
 #pragma once
 
 #include <cstdint>
@@ -16,12 +17,30 @@ class StoryHooks {
 
   static void SetDelayStartPlot(DelayStartPlotFn fn);
   static void DelayStartPlot(int32_t taskID, int32_t taskStep, float delayTime, bool isHideBtn);
-  // Forgets the slot (a fresh scene, in tests).
+
+  // One piece of work of story step plotStep is over (-1: whichever step runs); the
+  // stage-renovated dialog's close button reports this way.
+  using FinishOneConditionFn = std::function<void(int32_t plotStep)>;
+  static void SetFinishOneCondition(FinishOneConditionFn fn);
+  static void FinishOneCondition(int32_t plotStep);
+
+  // The stage reward screen has been seen (the chapter-end step may end).
+  using FinishStageStepFn = std::function<void()>;
+  static void SetFinishStageStep(FinishStageStepFn fn);
+  static void FinishStageStep();
+
+  // Forgets the slots (a fresh scene, in tests).
   static void Reset();
 
  private:
+  static void LogMissing(bool& logged, const char* what);
+
   static inline DelayStartPlotFn delayStartPlot_;
+  static inline FinishOneConditionFn finishOneCondition_;
+  static inline FinishStageStepFn finishStageStep_;
   static inline bool loggedMissing_ = false;
+  static inline bool loggedCondition_ = false;
+  static inline bool loggedStage_ = false;
 };
 
 }  // namespace game

@@ -35,6 +35,7 @@
 #include "levelui/TutorialManager.h"
 #include "online/core/NakamaManager.h"
 #include "dialogs/GetLifeDlg.h"
+#include "story/BlankScreenDlg.h"
 #include "startup/HotFixScript.h"
 #include "startup/InitGame.h"
 #include "startup/MainSceneUIManager.h"
@@ -172,6 +173,7 @@ void StartSceneLayout::RegisterTemplates() {
   // Over the empty panels registered for their kinds, before the boot creates the dialogs.
   TargetNoticeDlg::RegisterPrefab();
   GetLifeDlg::RegisterPrefab();
+  BlankScreenDlg::RegisterPrefab();
 }
 
 void StartSceneLayout::Build(engine::Scene&) {
