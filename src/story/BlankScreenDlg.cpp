@@ -7,7 +7,6 @@
 #include "core/LanguageConfig.h"
 #include "core/MathTool.h"
 #include "core/TextLabel.h"
-#include "core/TextUtility.h"
 #include "core/UiShapes.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "dialogs/DialogPrefabs.h"
@@ -76,7 +75,8 @@ engine::Routine BlankScreenDlg::Sequence(float holdTime) {
   co_await engine::WaitForSeconds{kFadeInTime};
 
   if (TextLabel* text = contentText.get()) {
-    TextUtility::SetTranslatedText(*TextLabel::Adapter(*text), LanguageConfig::GetString(kTextKey), false);
+    // The label shapes right-to-left text itself.
+    text->SetText(LanguageConfig::GetString(kTextKey));
     text->SetColor({1, 1, 1, 0});
     tween::DOFade(*text, 1.0f, kTextFadeTime);
   }

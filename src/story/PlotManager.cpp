@@ -15,6 +15,7 @@
 #include "core/TestConfig.h"
 #include "core/UserDataManager.h"
 #include "engine/Application.h"
+#include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -182,6 +183,8 @@ void PlotManager::StartNewPlot(Task* currTask) {
     if (tasks == nullptr || !tasks->JudgeAutoPlotInclude(currTaskID)) display->HideAllBtn();
     if (hideAllBtn) display->HideAllBtn();
   }
+  engine::Debug::Log("PlotManager: story of task " + std::to_string(currTaskID) + " step " +
+                     std::to_string(currTaskStepID) + " starts");
   StartCoroutine(StepRoutine());
 }
 
@@ -335,6 +338,7 @@ bool PlotManager::JudgeNextStepHaveDialog() const {
 }
 
 void PlotManager::DealNewPlotFinish() {
+  engine::Debug::Log("PlotManager: story of task " + std::to_string(currTaskID) + " ended");
   currStep = 0;
   isPlotFinish = true;
   // The chapter may be reloaded by the task model below; the story is over either way.
