@@ -37,6 +37,7 @@
 #include "story/PlotRenameManager.h"
 #include "story/PlotRoleAniManager.h"
 #include "story/PlotRoomUnlockManager.h"
+#include "story/PlotStepManager.h"
 
 namespace game {
 namespace {
@@ -279,23 +280,28 @@ void PlotManager::DealOtherConfig(const CDOtherConfig& other) {
 
 void PlotManager::DealAudioConfig(const CDAudioConfig& audio) {
   PlotMusicManager* music = PlotMusicManager::Instance();
+  // One part only, music first; never faded.
+  const auto playback = [](bool loop, bool stop, float minTime, float maxTime) {
+    SoundPlayback row;
+    row.Loop = loop ? 1 : 0;
+    row.Stop = stop ? 1 : 0;
+    row.LoopDelayTime = engine::Random::Range(minTime, maxTime);
+    row.Fade = 0;
+    return row;
+  };
   if (audio.isMusicSet) {
     stepFinishCondition.push_back(false);
     MusicConfigData data;
+    static_cast<SoundPlayback&>(data) =
+        playback(audio.isMusicLoop, audio.isMusicStop, audio.musicMinTime, audio.musicMaxTime);
     data.MusicName = ChapterFormat::ClipText(static_cast<int32_t>(audio.musicName));
-    data.Loop = audio.isMusicLoop ? 1 : 0;
-    data.Stop = audio.isMusicStop ? 1 : 0;
-    data.LoopDelayTime = engine::Random::Range(audio.musicMinTime, audio.musicMaxTime);
-    data.Fade = 0;
     if (music != nullptr) music->StartMusic(data, currStep);
   } else if (audio.isEffectSet) {
     stepFinishCondition.push_back(false);
     EffectConfigData data;
+    static_cast<SoundPlayback&>(data) =
+        playback(audio.isEffectLoop, audio.isEffectStop, audio.effectMinTime, audio.effectMaxTime);
     data.EffectName = ChapterFormat::ClipText(static_cast<int32_t>(audio.effectName));
-    data.Loop = audio.isEffectLoop ? 1 : 0;
-    data.Stop = audio.isEffectStop ? 1 : 0;
-    data.LoopDelayTime = engine::Random::Range(audio.effectMinTime, audio.effectMaxTime);
-    data.Fade = 0;
     if (music != nullptr) music->StartEffect(data, currStep);
   }
 }
@@ -313,14 +319,7 @@ engine::Routine PlotManager::StepTime(uint64_t serial, float tm) {
 void PlotManager::FinishOneCondition(int32_t plotStep) {
   if (plotStep != -1 && plotStep != currStep) return;
   if (isStepFinished) return;
-  for (std::size_t i = 0; i < stepFinishCondition.size(); ++i) {
-    if (!stepFinishCondition[i]) {
-      stepFinishCondition[i] = true;
-      break;
-    }
-  }
-  isStepFinished = true;
-  for (bool done : stepFinishCondition) isStepFinished = isStepFinished && done;
+  isStepFinished = PlotStepManager::FinishFirstCondition(stepFinishCondition);
 }
 
 void PlotManager::PlotInsertRoleAction() {

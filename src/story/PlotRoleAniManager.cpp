@@ -66,14 +66,7 @@ engine::Routine PlotRoleAniManager::ProcessRoleMove() {
 
 void PlotRoleAniManager::FinishOneCondition(int32_t currStep) {
   if (currStep != plotStep) return;
-  for (std::size_t i = 0; i < stepFinishCondition.size(); ++i) {
-    if (!stepFinishCondition[i]) {
-      stepFinishCondition[i] = true;
-      break;
-    }
-  }
-  isStepFinished = true;
-  for (bool done : stepFinishCondition) isStepFinished = isStepFinished && done;
+  isStepFinished = FinishFirstCondition(stepFinishCondition);
 }
 
 void PlotRoleAniManager::FinishStep() {

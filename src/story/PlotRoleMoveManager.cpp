@@ -11,6 +11,7 @@
 #include "roles/RoleManager.h"
 #include "story/PlotCameraManager.h"
 #include "story/PlotManager.h"
+#include "story/PlotStepManager.h"
 
 namespace game {
 namespace {
@@ -107,14 +108,7 @@ void PlotRoleMoveManager::StopStep() {
 }
 
 void PlotRoleMoveManager::FinishOneCondition() {
-  for (std::size_t i = 0; i < stepFinishCondition.size(); ++i) {
-    if (!stepFinishCondition[i]) {
-      stepFinishCondition[i] = true;
-      break;
-    }
-  }
-  isStepFinished = true;
-  for (bool done : stepFinishCondition) isStepFinished = isStepFinished && done;
+  isStepFinished = PlotStepManager::FinishFirstCondition(stepFinishCondition);
 }
 
 MoveType PlotRoleMoveManager::GetMoveType(std::string_view moveString) {

@@ -17,6 +17,19 @@ void PlotStepManager::StopStep() {
   StopAllCoroutines();
 }
 
+bool PlotStepManager::FinishFirstCondition(std::vector<bool>& conditions) {
+  for (std::size_t i = 0; i < conditions.size(); ++i) {
+    if (!conditions[i]) {
+      conditions[i] = true;
+      break;
+    }
+  }
+  for (bool done : conditions) {
+    if (!done) return false;
+  }
+  return true;
+}
+
 void PlotStepManager::BeginStep(int32_t step) {
   plotStep = step;
   isStepFinished = false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
@@ -21,6 +22,10 @@ class PlotStepManager : public engine::Component {
   // Aborts the running work without a report.
   virtual void StopStep();
   virtual void RestortPlotStep() { plotStep = -2; }
+
+  // Anonymous conditions: a report marks the first open one finished (none open: no change).
+  // True when every one is finished, also when there are none.
+  static bool FinishFirstCondition(std::vector<bool>& conditions);
 
  protected:
   // Records the step and clears the flag, as every start does.
