@@ -477,12 +477,6 @@ void CastleSceneUIManager::ShowAllBtn() {
   UpdateEventButtonVisibility();
 }
 
-void CastleSceneUIManager::TaskBtnClick() {
-  if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) {
-    dialogs->ShowDialog(DialogType::TaskAndRoleDlg, std::string("HideDown"), DialogType::None);
-  }
-}
-
 void CastleSceneUIManager::ShowUpButton() {
   for (engine::Transform* t : {TransformOf(lifeBtn), TransformOf(glodBtn), TransformOf(scrollBtn),
                                TransformOf(settingBtn), TransformOf(profileButton)}) {

@@ -172,8 +172,6 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
   void HideTaskAndEnterGameBtn() override;
   void ShowTaskAndEnterGameBtn();
   void ShowUpButton();
-  // Opens the task-and-role dialog, the task and play buttons sliding out.
-  void TaskBtnClick();
   void ForceHideUpButton();
   void ForceHideDownButton();
   void BtnEnable();

@@ -15,21 +15,17 @@ void StoryHooks::DelayStartPlot(int32_t taskID, int32_t taskStep, float delayTim
     delayStartPlot_(taskID, taskStep, delayTime, isHideBtn);
     return;
   }
-  if (!loggedMissing_) {
-    loggedMissing_ = true;
-    engine::Debug::LogWarning("StoryHooks: no story player to start task " +
-                              std::to_string(taskID) + "; stories are not played");
-  }
+  LogMissing("start task " + std::to_string(taskID));
 }
 
 void StoryHooks::SetFinishOneCondition(FinishOneConditionFn fn) { finishOneCondition_ = std::move(fn); }
 
-void StoryHooks::FinishOneCondition(int32_t plotStep) {
+void StoryHooks::FinishOneCondition(int32_t step) {
   if (finishOneCondition_) {
-    finishOneCondition_(plotStep);
+    finishOneCondition_(step);
     return;
   }
-  LogMissing(loggedCondition_, "a story step's report");
+  LogMissing("finish a part of step " + std::to_string(step));
 }
 
 void StoryHooks::SetFinishStageStep(FinishStageStepFn fn) { finishStageStep_ = std::move(fn); }
@@ -39,13 +35,13 @@ void StoryHooks::FinishStageStep() {
     finishStageStep_();
     return;
   }
-  LogMissing(loggedStage_, "the chapter end's report");
+  LogMissing("report the end-of-chapter step");
 }
 
-void StoryHooks::LogMissing(bool& logged, const char* what) {
-  if (logged) return;
-  logged = true;
-  engine::Debug::LogWarning(std::string("StoryHooks: no story player for ") + what);
+void StoryHooks::LogMissing(const std::string& what) {
+  if (loggedMissing_) return;
+  loggedMissing_ = true;
+  engine::Debug::LogWarning("StoryHooks: no story player to " + what + "; stories are not played");
 }
 
 void StoryHooks::Reset() {
@@ -53,8 +49,6 @@ void StoryHooks::Reset() {
   finishOneCondition_ = nullptr;
   finishStageStep_ = nullptr;
   loggedMissing_ = false;
-  loggedCondition_ = false;
-  loggedStage_ = false;
 }
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "core/SceneTransManager.h"
 #include "core/TestConfig.h"
 #include "core/UserDataManager.h"
+#include "dialogs/DialogManagerTemp.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
@@ -403,9 +404,10 @@ void PlotManager::DealSpecialPlot() {
   if (currTaskID == 1 && stage == 1) {
     records.SetTutorialProgress(6);
     records.Save(true);
-    if (display != nullptr) {
-      display->ShowUpButton();
-      display->TaskBtnClick();
+    if (display != nullptr) display->ShowUpButton();
+    // As the display's task button opens it: the task and play buttons slide out.
+    if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) {
+      dialogs->ShowDialog(DialogType::TaskAndRoleDlg, std::string("HideDown"), DialogType::None);
     }
     return;
   }
