@@ -40,6 +40,7 @@
 #include "online/chat/NakamaGlobalChatDlg.h"
 #include "online/core/NakamaManager.h"
 #include "dialogs/GetLifeDlg.h"
+#include "story/BlankScreenDlg.h"
 #include "startup/HotFixScript.h"
 #include "startup/InitGame.h"
 #include "startup/MainSceneUIManager.h"
@@ -182,6 +183,7 @@ void StartSceneLayout::RegisterTemplates() {
   BuyInGameDlg::RegisterPrefab();
   AIChatBotDialogue::RegisterPrefab();
   NakamaGlobalChatDlg::RegisterPrefab();
+  BlankScreenDlg::RegisterPrefab();
 }
 
 void StartSceneLayout::Build(engine::Scene&) {

@@ -196,6 +196,26 @@ TEST_F(GildmereDriver, AShotStepWritesThePicture) {
   EXPECT_EQ(png.substr(1, 3), "PNG");
 }
 
+TEST_F(GildmereDriver, ANewPlayersFirstCastleVisitPlaysTheFirstStoryThroughToTheFirstLevel) {
+  const auto script = Write("story.txt",
+                            "until InitGame: start menu shown 30\n"
+                            "tap PlayBtn\n"
+                            "until PlotManager: story of task 0 step -1 starts 20\n"
+                            "# the black screen, Brena's walk and knock, John's lines, then the castle's name\n"
+                            "wait 25\n"
+                            "tap RenameDlg/Panel/Buttons/Button\n"
+                            "until PlotManager: story of task 0 ended 20\n"
+                            "until GameLogic: Init 30\n");
+  const auto record = dir.path() / "record.json";
+  const GameRun run = Game("--input " + Q(script) + " --dump-record " + Q(record), 6000);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto saved = nlohmann::json::parse(Read(record));
+  EXPECT_EQ(saved["tutorialProgress"], 2) << "the first-start story leads into the first level";
+  EXPECT_FALSE(saved["castleName"].get<std::string>().empty()) << "named during the story";
+  EXPECT_EQ(saved["finishTaskString"], "0;");
+  EXPECT_EQ(saved["firstEnterGame"], false);
+}
+
 struct Failure {
   const char* name;
   const char* script;
