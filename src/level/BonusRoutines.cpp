@@ -135,7 +135,7 @@ engine::Routine BonusRoutines::CreateBombWhenFinish(UpdateManager& loop,
     engine::Vector3 from;
     if (ui != nullptr) {
       const engine::Text* moves = ui->moveText.get();
-      from = moves != nullptr ? moves->transform().position() : ui->DisplayTransform().position();
+      from = ui->WorldPositionOf(moves != nullptr ? moves->transform() : ui->DisplayTransform());
     }
     const Cell* cell = target.get();
     const engine::Vector3 to = cell != nullptr ? cell->transform().position() : from;

@@ -15,6 +15,7 @@
 #include "core/PlayGameData.h"
 #include "core/UpdateManager.h"
 #include "core/UserDataManager.h"
+#include "engine/Debug.h"
 #include "engine/Material.h"
 #include "engine/MeshRenderer.h"
 #include "engine/ParticleSystem.h"
@@ -75,6 +76,7 @@ void GameLogic::SettleAccounts(const std::vector<Cell*>& CellList, const std::ve
 void GameLogic::SubmitTournamentWinBeforeDialog() {}
 
 void GameLogic::GameEnd(MessageDispatcherType, const std::any&) {
+  engine::Debug::Log("GameLogic: GameEnd");
   if (UpdateManager* loop = UpdateManager::Instance()) loop->PauseGame();
   if (LevelDisplay* display = LevelDisplay::Instance()) display->SetisCanSkipFinish(false);
   MessageDispatcher::Instance().SendMessage(MessageDispatcherType::PlayerCanPlay, false);

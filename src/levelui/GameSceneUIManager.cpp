@@ -333,6 +333,8 @@ engine::Vector3 GameSceneUIManager::GetCollectEndPos(int32_t index) const {
   return WorldOf(transform());
 }
 
+engine::Vector3 GameSceneUIManager::WorldPositionOf(const engine::Transform& point) const { return WorldOf(point); }
+
 engine::Vector3 GameSceneUIManager::GetSkillCollectEndPos() const {
   const engine::Transform* point = BookCollectPos.get();
   return WorldOf(point != nullptr ? *point : transform());

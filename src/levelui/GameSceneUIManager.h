@@ -125,6 +125,7 @@ class GameSceneUIManager : public engine::Component, public LevelDisplay, public
   void TearDownScreen() override;
   engine::Transform& DisplayTransform() override { return transform(); }
   const engine::Transform& DisplayTransform() const override { return transform(); }
+  engine::Vector3 WorldPositionOf(const engine::Transform& point) const override;
 
   engine::Handle<engine::Text> levelText;
   engine::Handle<engine::Image> tournamentModeImage;

@@ -51,6 +51,9 @@ class LevelDisplay : public RegisteredHook<LevelDisplay> {
   // The display's own place, where a flight with no start point of its own begins.
   virtual engine::Transform& DisplayTransform() = 0;
   virtual const engine::Transform& DisplayTransform() const = 0;
+  // Where a point of the display lies in the world the board flies in (depth 0). A display
+  // transform's own position is in screen points, far off the board's world units.
+  virtual engine::Vector3 WorldPositionOf(const engine::Transform& point) const = 0;
 
   // The skill-book figure beside the gauge; the board's render side opens and closes it.
   engine::Handle<engine::Animator> AnimBook;

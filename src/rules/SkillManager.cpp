@@ -44,7 +44,7 @@ engine::Vector3 FlyStart(int kind) {
     case ElementType::ColorBomb: from = ui->ColorBombStartFlyPos.get(); break;
     default: break;
   }
-  return from != nullptr ? from->position() : ui->DisplayTransform().position();
+  return ui->WorldPositionOf(from != nullptr ? *from : ui->DisplayTransform());
 }
 
 void MoveToFront(std::vector<Cell*>& cells, Cell* cell) {

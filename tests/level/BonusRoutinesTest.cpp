@@ -1,22 +1,34 @@
-// The coin flight of the level end and the butterfly's flight to its counter.
+// The coin flight of the level end, the butterfly's flight to its counter, and a shipped level
+// won through the frame loop: the bonus phase up to the win screen.
 #include "level/BonusRoutines.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/Element.h"
+#include "board/LevelLoader.h"
+#include "board/LevelParseResult.h"
 #include "board/messages/ButterFlyToTargetMessage.h"
 #include "board/messages/GoldFlyToTargetMessage.h"
 #include "core/GlobalVariables.h"
 #include "core/PoolManager.h"
 #include "core/UpdateManager.h"
 #include "core/UserDataManager.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Random.h"
 #include "level/GameLogic.h"
+#include "levelui/GameLoseDlg.h"
 #include "levelui/GameSceneUIManager.h"
+#include "levelui/GameWinDlg.h"
+#include "levelui/LevelScreenFixture.h"
 #include "support/EngineFixture.h"
 #include "support/PieceBoard.h"
 #include "support/ScopedDataDir.h"
@@ -104,6 +116,137 @@ TEST_F(BonusRoutinesTest, AButterflyLandsWhereverItsCounterLies) {
     EXPECT_TRUE(StepUntil([&] { return b.logic->levelData.targetList[9] == 0; }, 600, 0.02f))
         << "lands within 12 s";
   }
+}
+
+// Shipped level 12 in the game scene, played with swipes through the input path on a fixed seed.
+class BonusPhasePlayed : public testing_support::LevelScreenFixture {
+ protected:
+  static constexpr int kLevel = 12;
+  static constexpr int kColour = 2;  // one of the colours the level drops
+  static int Frames(float seconds) { return static_cast<int>(seconds / kDt); }
+
+  // The level with `moves` moves and three pieces of kColour to collect, up to the first input.
+  void OpenShipped(int moves) {
+    engine::Random::InitState(7);
+    engine::Random::SetGeneratorSeed(7);
+    LevelParseResult shipped = LevelLoader::Load(kLevel);
+    ASSERT_TRUE(shipped.ok()) << shipped.error;
+    LevelData level = *shipped.level;
+    level.move = moves;
+    level.targetList.assign(LevelData::kTargetSlotCount, 0);
+    level.targetList[kColour - 1] = 3;
+    level.targetListByCollect = level.targetList;
+    UseLevel(level, kLevel);
+    OpenGameScene();
+    ASSERT_TRUE(StepUntilNoticeWaits());
+    Tap();
+    ASSERT_TRUE(UntilInputIsOn());
+  }
+  bool UntilInputIsOn() {
+    return StepUntil([&] { return logic().isUserCanPlay && board().movingCount() == 0; }, Frames(20.0f), kDt);
+  }
+  Board& board() const { return *logic().currentBoard.get(); }
+
+  // The plain colour at (row, col), -1 for anything else.
+  int ColourAt(int row, int col) const {
+    const Cell* cell = board().CellAt(row, col);
+    const Element* piece = cell != nullptr ? cell->element() : nullptr;
+    if (piece == nullptr || !piece->IsStandard() || cell->Blocked() || !cell->isTopElementClear()) return -1;
+    return piece->type();
+  }
+  // The colour that (row, col) lines up three or more of once `a` and `b` are swapped; -1 none.
+  int LinedUp(int row, int col, std::pair<int, int> a, std::pair<int, int> b) const {
+    const auto colour = [&](int r, int c) {
+      if (std::pair{r, c} == a) return ColourAt(b.first, b.second);
+      if (std::pair{r, c} == b) return ColourAt(a.first, a.second);
+      return ColourAt(r, c);
+    };
+    const int v = colour(row, col);
+    if (v < 0) return -1;
+    const auto run = [&](int dr, int dc) {
+      int n = 1;
+      for (int k = 1; colour(row + dr * k, col + dc * k) == v; ++k) ++n;
+      for (int k = 1; colour(row - dr * k, col - dc * k) == v; ++k) ++n;
+      return n;
+    };
+    return run(0, 1) >= 3 || run(1, 0) >= 3 ? v : -1;
+  }
+  // The first swap of two plain neighbours that lines up kColour (or, with `target` false, lines
+  // up only other colours).
+  std::optional<std::pair<Cell*, Cell*>> FindSwap(bool target) const {
+    for (int r = 0; r < board().MaxRow; ++r)
+      for (int c = 0; c < board().MaxCol; ++c)
+        for (const auto& [dr, dc] : {std::pair{0, 1}, std::pair{1, 0}}) {
+          const std::pair a{r, c};
+          const std::pair b{r + dr, c + dc};
+          if (ColourAt(r, c) < 0 || ColourAt(b.first, b.second) < 0 || ColourAt(r, c) == ColourAt(b.first, b.second)) continue;
+          const int first = LinedUp(a.first, a.second, a, b);
+          const int second = LinedUp(b.first, b.second, a, b);
+          if (first < 0 && second < 0) continue;
+          const bool hasTarget = first == kColour || second == kColour;
+          if (hasTarget == target) return std::pair{board().CellAt(a.first, a.second), board().CellAt(b.first, b.second)};
+        }
+    return std::nullopt;
+  }
+  static engine::Vector2 ScreenOf(const Cell& cell) {
+    const engine::Vector3 at = engine::Camera::main()->WorldToScreenPoint(cell.transform().position());
+    return {at.x, at.y};
+  }
+  // The finger from one cell's centre to the other's over 0.2 s.
+  static void Swipe(const std::pair<Cell*, Cell*>& cells) {
+    const engine::Vector2 from = ScreenOf(*cells.first);
+    const engine::Vector2 to = ScreenOf(*cells.second);
+    engine::Input::InjectPointer(from, engine::PointerState::Down, 0);
+    Step(1, kDt);
+    constexpr int kMoves = 13;
+    for (int i = 1; i <= kMoves; ++i) {
+      const float t = static_cast<float>(i) / kMoves;
+      engine::Input::InjectPointer({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t},
+                                   engine::PointerState::Held, 0);
+      Step(1, kDt);
+    }
+    engine::Input::InjectPointer(to, engine::PointerState::Up, 0);
+    Step(1, kDt);
+  }
+  // Swipes the first swap that collects the three, then waits for the win screen.
+  void WinAndAwaitTheWinScreen() {
+    const auto swap = FindSwap(true);
+    ASSERT_TRUE(swap) << "the seeded board has a move on the target colour";
+    Swipe(*swap);
+    ASSERT_TRUE(StepUntil([&] { return Showing(DialogType::GameWinDlg); }, Frames(60.0f), kDt))
+        << "the bonus phase ends in the win screen; moves used " << logic().TotleMoveCount() << " of "
+        << logic().levelData.move;
+  }
+};
+
+TEST_F(BonusPhasePlayed, AWinWithMovesLeftTurnsThemIntoBombsAndOpensTheWinScreenWhoseTapLeaves) {
+  OpenShipped(5);
+  WinAndAwaitTheWinScreen();
+  EXPECT_EQ(record().level, kLevel + 1);
+  EXPECT_EQ(logic().TotleMoveCount(), 5) << "the four moves left flew out as bombs";
+  EXPECT_EQ(bus->FramesOf(MessageDispatcherType::GameEnd).size(), 1u);
+  GameWinDlg& win = *GameWinDlg::Instance();
+  ASSERT_TRUE(StepUntil([&] { return win.isCanCollect; }, Frames(3.0f), kDt));
+  Tap();
+  EXPECT_TRUE(StepUntil([&] { return !Showing(DialogType::GameWinDlg); }, Frames(10.0f), kDt))
+      << "the tap collects the rewards and heads back to the castle";
+}
+
+TEST_F(BonusPhasePlayed, AWinAfterABoughtContinueStillEndsOnTheWinScreen) {
+  OpenShipped(1);
+  record().coin = 100000;
+  const auto miss = FindSwap(false);
+  ASSERT_TRUE(miss);
+  Swipe(*miss);
+  ASSERT_TRUE(StepUntil([&] { return Showing(DialogType::GameLoseDlg); }, Frames(20.0f), kDt));
+  ASSERT_EQ(record().level, kLevel) << "lost, not won";
+  GameLoseDlg::Instance()->BtnConfirmClicked();
+  ASSERT_TRUE(UntilInputIsOn());
+  ASSERT_GT(logic().levelData.move, 1) << "the moves bought";
+  WinAndAwaitTheWinScreen();
+  EXPECT_EQ(record().level, kLevel + 1);
+  EXPECT_EQ(logic().continueNum, 1);
+  EXPECT_EQ(logic().TotleMoveCount(), logic().levelData.move) << "the moves left flew out as bombs";
 }
 
 }  // namespace

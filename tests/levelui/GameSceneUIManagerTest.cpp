@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "core/UserDataManager.h"
 #include "engine/AudioLog.h"
 #include "engine/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Button.h"
 #include "level/GameLogic.h"
 #include "support/BoardFixture.h"
@@ -96,6 +99,21 @@ TEST_F(GameSceneDisplay, FlightsEndAtTheirOwnCounter) {
   EXPECT_GT(first.y, 0.0f) << "the targets are above the board";
   EXPECT_LT(gold.x, first.x) << "the coins are left of the targets";
   EXPECT_NE(first.x, display().GetSkillCollectEndPos().x);
+}
+
+// The bonus phase's moves fly from the move counter to the board: both in the board's world.
+TEST_F(GameSceneDisplay, TheMoveCounterLiesInTheBoardsWorldWhereTheScreenShowsIt) {
+  const engine::Camera& camera = *engine::Camera::main();
+  const auto& counter = dynamic_cast<const engine::RectTransform&>(display().moveText->transform());
+  const engine::Vector3 world = display().WorldPositionOf(counter);
+  EXPECT_EQ(world.z, 0.0f);
+  const float size = camera.orthographicSize();
+  EXPECT_LT(std::abs(world.y - camera.transform().position().y), size) << "within the camera's view";
+  EXPECT_GT(world.y, 0.0f) << "above the board";
+  const engine::Vector3 shown = camera.WorldToScreenPoint(world);
+  const engine::Vector2 centre = engine::RectTransformUtility::ScreenCenter(counter);
+  EXPECT_NEAR(shown.x, centre.x, 0.5f);
+  EXPECT_NEAR(shown.y, centre.y, 0.5f);
 }
 
 TEST_F(GameSceneDisplay, ACounterGoingFromThreeToZeroTicksOnce) {

@@ -140,10 +140,12 @@ class GildmereSwipe : public GildmereDriver {
       "until GameLogic: GameStart 1.5\n"
       "wait 0.5\n";
   // The level-1 board as the game opens it with seed 7.
-  nlohmann::json Play(const std::string& steps, const std::string& name) const {
+  nlohmann::json Play(const std::string& steps, const std::string& name, int number = 1, int frames = 1200) const {
     const auto script = Write(name + ".txt", std::string(kStart) + steps);
     const auto level = dir.path() / (name + ".json");
-    const GameRun run = Game("--seed 7 --level 1 --input " + Q(script) + " --dump-level " + Q(level));
+    const GameRun run = Game("--seed 7 --level " + std::to_string(number) + " --input " + Q(script) +
+                                 " --dump-level " + Q(level),
+                             frames);
     EXPECT_EQ(run.status, 0) << run.err;
     return nlohmann::json::parse(Read(level));
   }
@@ -175,6 +177,35 @@ TEST_F(GildmereSwipe, ASwipeThatMatchesNothingSwapsBackAndCountsNothing) {
   EXPECT_EQ(after["movesUsed"], 0) << swap;
   EXPECT_EQ(after["boards"], before["boards"]) << "the pieces went back";
   EXPECT_EQ(Left(after), Left(before));
+}
+
+// Shipped level 12 with five moves and three of colour 2 to collect, as the hot-fix copy in the
+// run's data folder.
+TEST_F(GildmereSwipe, AWonLevelPlaysItsBonusOpensTheWinScreenAndItsTapLeadsToTheCastle) {
+  auto level = nlohmann::json::parse(Read(std::filesystem::path(GM_SOURCE_DIR) / "resources/Levels/Level_12.txt"));
+  level["move"] = 5;
+  std::vector<int> targets(14, 0);
+  targets[1] = 3;
+  level["targetList"] = targets;
+  level["targetListByCollect"] = targets;
+  std::filesystem::create_directories(dir.path() / "data/Level");
+  std::ofstream(dir.path() / "data/Level/level_12.txt", std::ios::binary) << level.dump();
+
+  const std::string swap = BoardOf(Play("", "before", 12)).FindSwap(true, 2, 2);
+  ASSERT_FALSE(swap.empty()) << "the seeded board has a move on colour 2";
+  const auto script = Write("win.txt", std::string(kStart) + "swipe " + swap +
+                                           "\n"
+                                           "until GameLogic: GameEnd 40\n"
+                                           "# the win screen opens 0.35 s later and takes a tap after 1 s\n"
+                                           "wait 1.5\n"
+                                           "tap GameWinDlg/TapArea\n"
+                                           "# the curtain, then the castle's display\n"
+                                           "wait 5\n"
+                                           "tap enterGameBtn\n");
+  const auto record = dir.path() / "record.json";
+  const GameRun run = Game("--seed 7 --level 12 --input " + Q(script) + " --dump-record " + Q(record), 6000);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(nlohmann::json::parse(Read(record))["level"], 13);
 }
 
 TEST_F(GildmereDriver, TheClockFlagSetsTheDayTheRecordIsLoadedOn) {
