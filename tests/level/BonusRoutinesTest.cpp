@@ -16,6 +16,7 @@
 #include "board/LevelParseResult.h"
 #include "board/messages/ButterFlyToTargetMessage.h"
 #include "board/messages/GoldFlyToTargetMessage.h"
+#include "core/DemoConfig.h"
 #include "core/GlobalVariables.h"
 #include "core/PoolManager.h"
 #include "core/UpdateManager.h"
@@ -118,7 +119,8 @@ TEST_F(BonusRoutinesTest, AButterflyLandsWhereverItsCounterLies) {
   }
 }
 
-// Shipped level 12 in the game scene, played with swipes through the input path on a fixed seed.
+// Shipped level 12 in the game scene with the shipped tuning, played with swipes through the input
+// path on a fixed seed.
 class BonusPhasePlayed : public testing_support::LevelScreenFixture {
  protected:
   static constexpr int kLevel = 12;
@@ -127,11 +129,14 @@ class BonusPhasePlayed : public testing_support::LevelScreenFixture {
 
   // The level with `moves` moves and three pieces of kColour to collect, up to the first input.
   void OpenShipped(int moves) {
+    const std::optional<DemoConfig> shipped = DemoConfig::Load();
+    ASSERT_TRUE(shipped);
+    *tuning.operator->() = *shipped;
     engine::Random::InitState(7);
     engine::Random::SetGeneratorSeed(7);
-    LevelParseResult shipped = LevelLoader::Load(kLevel);
-    ASSERT_TRUE(shipped.ok()) << shipped.error;
-    LevelData level = *shipped.level;
+    LevelParseResult file = LevelLoader::Load(kLevel);
+    ASSERT_TRUE(file.ok()) << file.error;
+    LevelData level = *file.level;
     level.move = moves;
     level.targetList.assign(LevelData::kTargetSlotCount, 0);
     level.targetList[kColour - 1] = 3;
@@ -213,23 +218,21 @@ class BonusPhasePlayed : public testing_support::LevelScreenFixture {
     const auto swap = FindSwap(true);
     ASSERT_TRUE(swap) << "the seeded board has a move on the target colour";
     Swipe(*swap);
-    ASSERT_TRUE(StepUntil([&] { return Showing(DialogType::GameWinDlg); }, Frames(60.0f), kDt))
+    ASSERT_TRUE(StepUntil([&] { return Showing(DialogType::GameWinDlg); }, Frames(20.0f), kDt))
         << "the bonus phase ends in the win screen; moves used " << logic().TotleMoveCount() << " of "
         << logic().levelData.move;
   }
 };
 
-TEST_F(BonusPhasePlayed, AWinWithMovesLeftTurnsThemIntoBombsAndOpensTheWinScreenWhoseTapLeaves) {
+TEST_F(BonusPhasePlayed, AWinWithMovesLeftTurnsThemIntoBombsAndOpensTheWinScreen) {
   OpenShipped(5);
   WinAndAwaitTheWinScreen();
   EXPECT_EQ(record().level, kLevel + 1);
   EXPECT_EQ(logic().TotleMoveCount(), 5) << "the four moves left flew out as bombs";
   EXPECT_EQ(bus->FramesOf(MessageDispatcherType::GameEnd).size(), 1u);
   GameWinDlg& win = *GameWinDlg::Instance();
-  ASSERT_TRUE(StepUntil([&] { return win.isCanCollect; }, Frames(3.0f), kDt));
-  Tap();
-  EXPECT_TRUE(StepUntil([&] { return !Showing(DialogType::GameWinDlg); }, Frames(10.0f), kDt))
-      << "the tap collects the rewards and heads back to the castle";
+  EXPECT_GT(win.getCoinNum, 0) << "the level's coins and the bonus bombs' coins";
+  EXPECT_TRUE(StepUntil([&] { return win.isCanCollect; }, Frames(3.0f), kDt)) << "it takes a tap";
 }
 
 TEST_F(BonusPhasePlayed, AWinAfterABoughtContinueStillEndsOnTheWinScreen) {

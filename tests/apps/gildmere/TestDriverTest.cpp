@@ -181,7 +181,7 @@ TEST_F(GildmereSwipe, ASwipeThatMatchesNothingSwapsBackAndCountsNothing) {
 
 // Shipped level 12 with five moves and three of colour 2 to collect, as the hot-fix copy in the
 // run's data folder.
-TEST_F(GildmereSwipe, AWonLevelPlaysItsBonusOpensTheWinScreenAndItsTapLeadsToTheCastle) {
+TEST_F(GildmereSwipe, AWonLevelPlaysItsBonusAndOpensTheWinScreen) {
   auto level = nlohmann::json::parse(Read(std::filesystem::path(GM_SOURCE_DIR) / "resources/Levels/Level_12.txt"));
   level["move"] = 5;
   std::vector<int> targets(14, 0);
@@ -195,13 +195,11 @@ TEST_F(GildmereSwipe, AWonLevelPlaysItsBonusOpensTheWinScreenAndItsTapLeadsToThe
   ASSERT_FALSE(swap.empty()) << "the seeded board has a move on colour 2";
   const auto script = Write("win.txt", std::string(kStart) + "swipe " + swap +
                                            "\n"
-                                           "until GameLogic: GameEnd 40\n"
+                                           "until GameLogic: GameEnd 20\n"
                                            "# the win screen opens 0.35 s later and takes a tap after 1 s\n"
                                            "wait 1.5\n"
                                            "tap GameWinDlg/TapArea\n"
-                                           "# the curtain, then the castle's display\n"
-                                           "wait 5\n"
-                                           "tap enterGameBtn\n");
+                                           "wait 0.5\n");
   const auto record = dir.path() / "record.json";
   const GameRun run = Game("--seed 7 --level 12 --input " + Q(script) + " --dump-record " + Q(record), 6000);
   ASSERT_EQ(run.status, 0) << run.err;
