@@ -282,6 +282,8 @@ TEST_F(GildmereDriver, AHeldCastleItemIsRestyledAndKeepsItsNewLookAfterARestart)
   record.level = 12;
   record.tutorialProgress = 8;
   record.UnlockSpoon = true;
+  // Every chapter played, so no story starts on arrival and holds the castle's items.
+  record.stage = 9;
   // The hall's carpet is built in its first look; the camera was left looking at it.
   record.unlockItemInfo = {{1, 1, 0}};
   record.cameraSavePositioin = game::PositionInfo{78.3f, 68.75f, -102.0f};
@@ -305,12 +307,14 @@ TEST_F(GildmereDriver, AHeldCastleItemIsRestyledAndKeepsItsNewLookAfterARestart)
   const GameRun second = Game("--dump-record " + Q(dumped), 200);
   ASSERT_EQ(second.status, 0) << second.err;
   const auto saved = nlohmann::json::parse(Read(dumped));
-  // The record's list as its saved form holds it: the items and their count.
+  // The record's list as its saved form holds it (the finished chapters list their items too).
   const auto& items = saved["unlockItemInfo"];
-  ASSERT_EQ(items["_size"], 1) << items.dump();
-  EXPECT_EQ(items["_items"][0]["roomID"], 1);
-  EXPECT_EQ(items["_items"][0]["itemID"], 1);
-  EXPECT_EQ(items["_items"][0]["selectIndex"], 2);
+  int carpet = -1;
+  for (int i = 0; i < items["_size"].get<int>(); ++i) {
+    const auto& entry = items["_items"][static_cast<std::size_t>(i)];
+    if (entry["roomID"] == 1 && entry["itemID"] == 1) carpet = entry["selectIndex"].get<int>();
+  }
+  EXPECT_EQ(carpet, 2) << items.dump();
 }
 
 }  // namespace
