@@ -7,6 +7,8 @@
 #include "castle/CastleSceneManager.h"
 #include "castle/CastleSceneUIManager.h"
 #include "core/TextLabel.h"
+#include "progression/StageManage.h"
+#include "progression/TaskManager.h"
 #include "core/UIConfig.h"
 #include "dialogs/DialogLook.h"
 #include "engine/Camera.h"
@@ -214,6 +216,9 @@ void CastleSceneLayout::Build(engine::Scene&) {
   display.enterGameBtn = &play;
   display.taskBtn = &SlidingButton(root, "taskBtn", {190, 190}, {-390, 170}, {0.5f, 0.0f}, kScroll,
                                    {0, -kBottomSlide});
+  display.taskBtn->onClick.AddListener([handle = engine::Handle<CastleSceneUIManager>(display)] {
+    if (handle) handle->TaskBtnClick();
+  });
   display.inboxBtn = &SlidingButton(root, "inboxBtn", {150, 150}, {390, 170}, {0.5f, 0.0f}, kSide,
                                     {0, -kBottomSlide});
   display.GlobalChatBtn = &SlidingButton(root, "GlobalChatBtn", {130, 130}, {460, 400}, {0.5f, 0.0f}, kSide,
@@ -230,6 +235,13 @@ void CastleSceneLayout::Build(engine::Scene&) {
   display.saleBtn->gameObject().SetActive(false);
   display.ComboBtn->gameObject().SetActive(false);
 
+  // The stage gift, shown while it flies to the stage reward dialog.
+  engine::RectTransform& gift = Place("stageRewardImage", root, {90, 90}, {0, 0}, {0.5f, 0.5f});
+  gift.gameObject().AddComponent<engine::Image>().SetColor(kCoin);
+  gift.gameObject().SetActive(false);
+  display.stageRewardImage = gift.gameObject().GetComponent<engine::Image>();
+  display.stageRewardMidPosition = &Place("stageRewardMidPosition", root, {10, 10}, {-200, 300}, {0.5f, 0.5f}).gameObject();
+
   Bars(display, root);
   engine::RectTransform& mask = MakeRect("Mask", root);
   Stretch(mask);
@@ -238,6 +250,11 @@ void CastleSceneLayout::Build(engine::Scene&) {
   display.Mask = &mask.gameObject();
 
   displayGo.SetActive(true);
+
+  // The stage's chapter first: the task model reads it when it wakes.
+  engine::GameObject& tasksGo = engine::GameObject::Create("TaskManager");
+  tasksGo.AddComponent<StageManage>();
+  tasksGo.AddComponent<TaskManager>();
 
   engine::GameObject& managerGo = engine::GameObject::Create("CastleSceneManager");
   managerGo.AddComponent<CastleSceneManager>();

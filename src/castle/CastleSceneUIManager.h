@@ -111,6 +111,8 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
     std::function<void()> SkipNewStep;
   };
   static void SetStoryState(StoryState state) { storyState = std::move(state); }
+  // No story plays (true when no story player has registered).
+  static bool IsPlotFinish() { return !storyState.isPlotFinish || storyState.isPlotFinish(); }
 
   // --- Arrival ---
   // The arrival sequence: counters refreshed, both masks up, then the checks in their order; the
@@ -150,7 +152,9 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
   void UpdateLifeNumberText();
   // The life timer and the badge, every frame.
   void UpdateTimeText();
-  void UpdateSaleTimeText() {}
+  // The sale button and its countdown, each frame; "saleActivated" goes out once per sale.
+  void UpdateSaleTimeText();
+  engine::Handle<engine::Text> SaleTimeText;
 
   // --- Bus ---
   // The buttons slide back once no dialog has shown for 0.2 s; at most one watcher runs.
@@ -198,6 +202,19 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
   void GoldImageScale();
   void BankImageScale();
 
+  // --- Tasks ---
+  // The flying stage gift and the middle point of its flight.
+  engine::Handle<engine::Image> stageRewardImage;
+  engine::Handle<engine::GameObject> stageRewardMidPosition;
+  // The task button: the task-and-role dialog, only the task and play side sliding out.
+  void TaskBtnClick();
+  // A task started: the scroll counter shows the count after payment (the story's end pays).
+  void DoTaskBtnClick(int32_t plotID, engine::Vector3 targetPosition, int32_t costScrollNum);
+  void HideTaskPanel();
+  // The stage gift flies from the task panel's reward button to the stage reward dialog.
+  void StageRewardFly();
+  void HideStageRewardImage();
+
   // The development Q key: 60 s of unlimited lives, unless a longer span runs already.
   void GrantDevUnlimitedLives();
 
@@ -227,6 +244,8 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
 
   static inline engine::Handle<CastleSceneUIManager> instance;
   static inline StoryState storyState;
+  // The start of the sale "saleActivated" was last sent for.
+  static inline int64_t saleActivatedStart = -1;
 };
 
 }  // namespace game

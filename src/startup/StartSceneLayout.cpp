@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "castle/DailyBonusDlg.h"
+#include "castle/TaskScreens.h"
 #include "core/AudioManager.h"
 #include "core/FPS.h"
 #include "core/LocalizationText.h"
@@ -35,6 +37,7 @@
 #include "levelui/TutorialManager.h"
 #include "online/core/NakamaManager.h"
 #include "dialogs/GetLifeDlg.h"
+#include "dialogs/GetRewardDlg.h"
 #include "startup/HotFixScript.h"
 #include "startup/InitGame.h"
 #include "startup/MainSceneUIManager.h"
@@ -172,6 +175,9 @@ void StartSceneLayout::RegisterTemplates() {
   // Over the empty panels registered for their kinds, before the boot creates the dialogs.
   TargetNoticeDlg::RegisterPrefab();
   GetLifeDlg::RegisterPrefab();
+  GetRewardDlg::RegisterPrefab();
+  TaskScreens::RegisterPrefabs();
+  DailyBonusDlg::RegisterPrefab();
 }
 
 void StartSceneLayout::Build(engine::Scene&) {

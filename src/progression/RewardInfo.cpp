@@ -1,0 +1,52 @@
+// Award entries of the stage table.
+#include "progression/RewardInfo.h"
+
+#include <string>
+
+#include "core/MathTool.h"
+#include "core/UserDataManager.h"
+#include "engine/Debug.h"
+#include "progression/ChapterFormat.h"
+#include "progression/RewardType.h"
+#include "progression/UnlimitedLifeUtility.h"
+
+namespace game {
+
+std::optional<RewardInfo> RewardInfo::Parse(std::string_view entry) {
+  if (entry.empty()) return std::nullopt;
+  const std::vector<std::string> parts = ChapterFormat::Split(entry, ',');
+  const std::optional<int32_t> type = parts.size() == 2 ? MathTool::ParseInt(parts[0]) : std::nullopt;
+  const std::optional<int32_t> num = parts.size() == 2 ? MathTool::ParseInt(parts[1]) : std::nullopt;
+  if (!type || !num) {
+    engine::Debug::LogError("RewardInfo: unreadable award entry \"" + std::string(entry) + "\"");
+    return std::nullopt;
+  }
+  if (*type < static_cast<int32_t>(RewardType::Life) || *type > static_cast<int32_t>(RewardType::Coin)) {
+    engine::Debug::LogError("RewardInfo: award type " + std::to_string(*type) + " is not 0..7, entry skipped");
+    return std::nullopt;
+  }
+  return RewardInfo{*type, *num};
+}
+
+std::vector<std::string> RewardInfo::Pieces(std::string_view awardString) {
+  if (awardString.empty()) return {};
+  return ChapterFormat::Split(awardString, ';');
+}
+
+void RewardInfo::Grant(UserDataManager& records, const RewardInfo& reward) {
+  const int32_t n = reward.rewardNum;
+  switch (static_cast<RewardType>(reward.rewardType)) {
+    case RewardType::Life:
+      UnlimitedLifeUtility::GrantSeconds(records, static_cast<int64_t>(n) * 60);
+      break;
+    case RewardType::Bomb: records.AddBombNumber(n); break;
+    case RewardType::RainBowBall: records.AddRainBowBallNumber(n); break;
+    case RewardType::DoubleBees: records.AddDoubleBeesNumber(n); break;
+    case RewardType::Mallet: records.AddMalletNumber(n); break;
+    case RewardType::MagicMallet: records.AddMagicMalletNumber(n); break;
+    case RewardType::Glove: records.AddGloveNumber(n); break;
+    case RewardType::Coin: records.AddCoin(n); break;
+  }
+}
+
+}  // namespace game
