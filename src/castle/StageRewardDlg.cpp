@@ -7,6 +7,7 @@
 #include "core/AudioManager.h"
 #include "core/DialogType.h"
 #include "core/LocalizationText.h"
+#include "core/MathTool.h"
 #include "core/TextLabel.h"
 #include "core/UiShapes.h"
 #include "core/UserDataManager.h"
@@ -207,8 +208,7 @@ engine::Routine StageRewardDlg::FlyIcon(engine::Handle<RewardItem> item) {
   const engine::Vector3 from = item->transform().position();
   float t = 0.0f;
   while (item && t <= kFlySeconds) {
-    const float s = t / kFlySeconds;
-    item->transform().SetPosition(from * ((1 - s) * (1 - s)) + mid * (2 * s * (1 - s)) + end * (s * s));
+    item->transform().SetPosition(MathTool::QuadraticBezier(from, mid, end, t / kFlySeconds));
     t += engine::Time::deltaTime();
     co_await engine::NextFrame{};
   }

@@ -9,6 +9,7 @@
 #include "castle/TaskPanelManager.h"
 #include "core/DialogType.h"
 #include "core/LocalizationText.h"
+#include "core/MathTool.h"
 #include "core/MessageDispatcher.h"
 #include "core/TextLabel.h"
 #include "core/UiShapes.h"
@@ -38,6 +39,8 @@ constexpr float kHideAfterLanding = 0.1f;
 constexpr engine::Color kText{0.30f, 0.18f, 0.10f, 1.0f};
 constexpr engine::Color kBarBack{0.55f, 0.31f, 0.16f, 0.35f};
 constexpr engine::Color kBar{0.27f, 0.66f, 0.25f, 1.0f};
+constexpr engine::Color kTabSelected{0.93f, 0.62f, 0.16f, 1.0f};
+constexpr engine::Color kTab{0.90f, 0.82f, 0.66f, 1.0f};
 constexpr std::array<const char*, 3> kTabKeys = {"TaskAndRoleDlg_Tasks", "TaskAndRoleDlg_Roles",
                                                  "TaskAndRoleDlg_Friends"};
 
@@ -57,16 +60,15 @@ engine::GameObject& Page(engine::RectTransform& pages, const char* name) {
 void Placeholder(engine::GameObject& page, const char* key) {
   engine::RectTransform& text =
       UiShapes::Place("Text", page.transform(), {700, 80}, {0, 0});
-  UiShapes::Label(text, 36, kText);
-  text.gameObject().AddComponent<LocalizationText>().SetKeyString(key);
+  DialogLook::Localize(UiShapes::Label(text, 36, kText), key);
 }
 
 void BuildTaskPanel(engine::GameObject& page, DialogLook& look) {
   auto& root = static_cast<engine::RectTransform&>(page.transform());
   TaskPanelManager& panel = page.AddComponent<TaskPanelManager>();
-  panel.stageText = &UiShapes::Label(UiShapes::Place("stageText", root, {300, 60}, {-260, 520}), 40, kText);
+  panel.stageText = &UiShapes::Label(UiShapes::Place("stageText", root, {300, 60}, {260, 520}), 40, kText);
   panel.stageNameText =
-      &UiShapes::Label(UiShapes::Place("stageNameText", root, {400, 60}, {40, 520}), 40, kText);
+      &UiShapes::Label(UiShapes::Place("stageNameText", root, {400, 60}, {-100, 520}), 40, kText);
   engine::RectTransform& bar = UiShapes::Place("slideBack", root, {600, 44}, {-70, 430});
   UiShapes::Fill(bar, kBarBack);
   engine::RectTransform& fill = UiShapes::Rect("slideImage", bar);
@@ -91,8 +93,7 @@ void BuildTaskPanel(engine::GameObject& page, DialogLook& look) {
   engine::RectTransform& finished = UiShapes::Place("finishImage", root, {700, 300}, {0, 0});
   UiShapes::Fill(finished, engine::Color{0.99f, 0.90f, 0.55f, 1.0f});
   engine::RectTransform& finishedText = UiShapes::Place("Text", finished, {680, 280}, {0, 0});
-  UiShapes::Label(finishedText, 40, kText, TextWrap::Wrap);
-  finishedText.gameObject().AddComponent<LocalizationText>().SetKeyString("TaskAndRoleDlg_AllFinished");
+  DialogLook::Localize(UiShapes::Label(finishedText, 40, kText, TextWrap::Wrap), "TaskAndRoleDlg_AllFinished");
   finished.gameObject().SetActive(false);
   panel.finishImage = &finished.gameObject();
   engine::RectTransform& coinMid = UiShapes::Place("flyCoinMidPos", root, {10, 10}, {0, 300});
@@ -144,11 +145,8 @@ engine::GameObject& TaskAndRoleDlg::Build(engine::Transform& parent) {
     UiShapes::Fill(tab, engine::Color::white()).SetRaycastTarget(true);
     engine::Button& button = tab.gameObject().AddComponent<engine::Button>();
     engine::RectTransform& label = UiShapes::Place("Text", tab, {250, 90}, {0, 0});
-    UiShapes::Label(label, 34, kText);
-    label.gameObject().AddComponent<LocalizationText>().SetKeyString(kTabKeys[static_cast<std::size_t>(i)]);
+    DialogLook::Localize(UiShapes::Label(label, 34, kText), kTabKeys[static_cast<std::size_t>(i)]);
     dialog.buttonArray[static_cast<std::size_t>(i)] = &button;
-    dialog.buttonImageArray[static_cast<std::size_t>(i)].spriteArray = {
-        engine::Resources::LoadSprite("Textures/UI/tab_selected"), engine::Resources::LoadSprite("Textures/UI/tab")};
   }
   dialog.buttonArray[0]->onClick.AddListener([handle] {
     if (handle) handle->TaskBtnClick();
@@ -219,7 +217,13 @@ void TaskAndRoleDlg::ShowPage(const engine::Handle<engine::GameObject>& page, in
     if (!buttonArray[i]) continue;
     auto* image = buttonArray[i]->gameObject().GetComponent<engine::Image>();
     if (image == nullptr) continue;
-    image->SetSprite(buttonImageArray[i].spriteArray[static_cast<int>(i) == tab ? 0 : 1]);
+    const std::optional<engine::SpriteRef>& sprite = buttonImageArray[i].spriteArray[static_cast<int>(i) == tab ? 0 : 1];
+    if (!sprite) {
+      // Without tab pictures the selected tab stands out by its colour.
+      image->SetColor(static_cast<int>(i) == tab ? kTabSelected : kTab);
+      continue;
+    }
+    image->SetSprite(sprite);
     if (const std::optional<engine::Vector2> size = image->nativeSize()) {
       if (auto* rect = dynamic_cast<engine::RectTransform*>(&image->transform())) rect->SetSizeDelta(*size);
     }
@@ -288,11 +292,7 @@ engine::Routine TaskAndRoleDlg::FlyOne(engine::Handle<engine::GameObject> icon, 
   const engine::Vector3 p1 = flyScrollMidPos ? flyScrollMidPos->transform().position() : p0;
   float t = 0.0f;
   while (icon && t <= kFlightSeconds) {
-    const float s = t / kFlightSeconds;
-    const float a = (1 - s) * (1 - s);
-    const float b = 2 * s * (1 - s);
-    const float c = s * s;
-    icon->transform().SetPosition(p0 * a + p1 * b + target * c);
+    icon->transform().SetPosition(MathTool::QuadraticBezier(p0, p1, target, t / kFlightSeconds));
     t += engine::Time::deltaTime();
     co_await engine::NextFrame{};
   }

@@ -60,9 +60,7 @@ engine::GameObject& TaskSonPanel::Build(engine::Transform& parent) {
   TaskSonPanel& row = root.gameObject().AddComponent<TaskSonPanel>();
   row.taskImage = &UiShapes::Fill(UiShapes::Place("taskImage", root, {130, 130}, {330, 0}), engine::Color::white());
   engine::RectTransform& name = UiShapes::Place("nameText", root, {420, 60}, {60, 35});
-  TextLabel& nameLabel = UiShapes::Label(name, 34, kText);
-  row.nameText = &name.gameObject().AddComponent<LocalizationText>();
-  (void)nameLabel;
+  row.nameText = &DialogLook::Localize(UiShapes::Label(name, 34, kText), "");
   row.costScrollNumText = &UiShapes::Label(UiShapes::Place("costScrollNumText", root, {160, 50}, {60, -35}), 32, kText);
   for (int i = 0; i < 3; ++i) {
     engine::RectTransform& mark =
@@ -76,8 +74,7 @@ engine::GameObject& TaskSonPanel::Build(engine::Transform& parent) {
   UiShapes::Fill(button, DialogLook::kPrimary).SetRaycastTarget(true);
   engine::Button& doTask = button.gameObject().AddComponent<engine::Button>();
   engine::RectTransform& buttonText = UiShapes::Place("Text", button, {200, 100}, {0, 0});
-  UiShapes::Label(buttonText, 34, DialogLook::kButtonText);
-  buttonText.gameObject().AddComponent<LocalizationText>().SetKeyString("TaskSonPanel_Start");
+  DialogLook::Localize(UiShapes::Label(buttonText, 34, DialogLook::kButtonText), "TaskSonPanel_Start");
   row.doTaskBtn = &doTask;
   engine::RectTransform& spent = UiShapes::Place("decreaseScroll", root, {160, 60}, {-290, 0});
   engine::RectTransform& spentImage = UiShapes::Place("Image", spent, {50, 50}, {-45, 0});
