@@ -19,7 +19,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Waits.h"
-#include "progression/UnlimitedLifeUtility.h"
+#include "core/UnlimitedLifeUtility.h"
 #include "tween/UiTweens.h"
 
 namespace game {

@@ -8,7 +8,7 @@
 #include "engine/Debug.h"
 #include "progression/ChapterFormat.h"
 #include "progression/RewardType.h"
-#include "progression/UnlimitedLifeUtility.h"
+#include "core/UnlimitedLifeUtility.h"
 
 namespace game {
 
