@@ -225,6 +225,17 @@ void CastleSceneLayout::Build(engine::Scene&) {
                                          {kSideSlide, 0});
   display.BankBtn = &SlidingButton(root, "BankBtn", {130, 130}, {460, 560}, {0.5f, 0.0f}, kCoin, {kSideSlide, 0});
   display.BankBtn->gameObject().SetActive(false);
+  {
+    auto& bank = static_cast<engine::RectTransform&>(display.BankBtn->transform());
+    display.BankNum = &Label(Place("BankNum", bank, {130, 40}, {0, -45}, {0.5f, 0.5f}), 28);
+    engine::RectTransform& tip = Place("BankTip", bank, {160, 50}, {-150, 0}, {0.5f, 0.5f});
+    display.BankTipText = &Label(tip, 30);
+    tip.gameObject().SetActive(false);
+    display.BankTip = &tip.gameObject();
+    display.BankPos = &Place("BankPos", bank, {10, 10}, {0, 0}, {0.5f, 0.5f}).gameObject();
+    display.EnterGamePos = &Place("EnterGamePos", static_cast<engine::RectTransform&>(play.transform()), {10, 10},
+                                  {0, 0}, {0.5f, 0.5f}).gameObject();
+  }
 
   // The left column slides as one.
   engine::RectTransform& left = Place("LeftGrid", root, {140, 460}, {-460, 0}, {0.5f, 0.5f});

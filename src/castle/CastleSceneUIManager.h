@@ -134,14 +134,25 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
   // The offer checks and the banner check; the offers' own rules come with the bank, sale and
   // combo screens, until then nothing is due.
   virtual void CheckBankActive() {}
-  virtual bool CheckBankCollectCoin() { return false; }
-  virtual bool CheckShowBank() { return false; }
+  // While a bank offer runs: the coins banked since the counter was last written fly into the
+  // bank as one coin; BankCollectDelay holds the rest of the arrival for the flight.
+  virtual bool CheckBankCollectCoin();
+  // After a collection that crossed 7000 or 12000 coins, the bank dialog 0.1 s later.
+  virtual bool CheckShowBank();
   virtual bool CheckShowCombo() { return false; }
   virtual bool CheckShowSaleDlg() { return false; }
   virtual void ScheduleLuckyDrawAndTournamentBannerAsync() {}
   // The online entries; hidden until the online screens fill them in.
   virtual void RefreshLiveOps() {}
-  void UpdateBank() {}
+  // The bank counter from the bank dialog's count.
+  void UpdateBank();
+  // The bank counter, its tip with the amount just banked, and the coin's flight ends.
+  engine::Handle<engine::Text> BankNum;
+  engine::Handle<engine::GameObject> BankTip;
+  engine::Handle<engine::Text> BankTipText;
+  engine::Handle<engine::GameObject> EnterGamePos;
+  engine::Handle<engine::GameObject> BankPos;
+  static constexpr float kBankCollectSeconds = 0.12f + 0.6f + 1.3f;
 
   // --- Counters ---
   // Coins, scrolls, lives and the play button's level from the record.
@@ -240,6 +251,8 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
   void ContinueAfterBankCollect();
   void Slide(engine::Transform& t, engine::Vector3 from, engine::Vector3 via, engine::Vector3 to);
   void Pulse(engine::Component* target);
+  void WriteBankCounter(int32_t coins);
+  void FlyBankCoin(int32_t shown, int32_t amount);
   bool registered_ = false;
 
   static inline engine::Handle<CastleSceneUIManager> instance;

@@ -43,6 +43,7 @@
 #include "startup/HotFixScript.h"
 #include "startup/InitGame.h"
 #include "startup/MainSceneUIManager.h"
+#include "store/BankDlg.h"
 #include "store/Purchaser.h"
 
 namespace game {
@@ -182,6 +183,7 @@ void StartSceneLayout::RegisterTemplates() {
   GetRewardDlg::RegisterPrefab();
   TaskScreens::RegisterPrefabs();
   DailyBonusDlg::RegisterPrefab();
+  BankDlg::RegisterPrefab();
 }
 
 void StartSceneLayout::Build(engine::Scene&) {
