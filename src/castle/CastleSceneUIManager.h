@@ -142,8 +142,12 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
   virtual bool CheckShowCombo() { return false; }
   virtual bool CheckShowSaleDlg() { return false; }
   virtual void ScheduleLuckyDrawAndTournamentBannerAsync() {}
-  // The online entries; hidden until the online screens fill them in.
-  virtual void RefreshLiveOps() {}
+  // The online entries: each shown exactly while its feature is live. The tournament and lucky
+  // draw have no server settings yet, so they stay hidden.
+  virtual void RefreshLiveOps();
+  // Online, with the server's chat-bot settings active.
+  static bool IsChatBotActive();
+  static bool IsLuckyDrawActive() { return false; }
   // The bank counter from the bank dialog's count.
   void UpdateBank();
   // The bank counter, its tip with the amount just banked, and the coin's flight ends.
