@@ -8,6 +8,7 @@
 #include "core/DialogType.h"
 #include "core/UiShapes.h"
 #include "core/UserDataManager.h"
+#include "progression/RewardInfo.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "dialogs/FixedLayoutSize.h"
@@ -203,16 +204,7 @@ engine::Routine DailyBonusDlg::OpenToday() {
 }
 
 void DailyBonusDlg::GetGoods(DropType type, int32_t goodsNum) {
-  UserDataManager& records = UserDataManager::Instance();
-  switch (type) {
-    case DropType::AreaBomb: records.AddBombNumber(goodsNum); break;
-    case DropType::ColorBomb: records.AddRainBowBallNumber(goodsNum); break;
-    case DropType::DoubleBee: records.AddDoubleBeesNumber(goodsNum); break;
-    case DropType::Spoon: records.AddMalletNumber(goodsNum); break;
-    case DropType::Hammer: records.AddMagicMalletNumber(goodsNum); break;
-    case DropType::Glove: records.AddGloveNumber(goodsNum); break;
-    case DropType::None: break;
-  }
+  RewardInfo::AddBooster(UserDataManager::Instance(), type, goodsNum);
 }
 
 void DailyBonusDlg::QuitBtnClick() {

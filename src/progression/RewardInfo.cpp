@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/DropType.h"
 #include "core/MathTool.h"
 #include "core/UserDataManager.h"
 #include "engine/Debug.h"
@@ -39,13 +40,28 @@ void RewardInfo::Grant(UserDataManager& records, const RewardInfo& reward) {
     case RewardType::Life:
       UnlimitedLifeUtility::GrantSeconds(records, static_cast<int64_t>(n) * 60);
       break;
-    case RewardType::Bomb: records.AddBombNumber(n); break;
-    case RewardType::RainBowBall: records.AddRainBowBallNumber(n); break;
-    case RewardType::DoubleBees: records.AddDoubleBeesNumber(n); break;
-    case RewardType::Mallet: records.AddMalletNumber(n); break;
-    case RewardType::MagicMallet: records.AddMagicMalletNumber(n); break;
-    case RewardType::Glove: records.AddGloveNumber(n); break;
+    // The booster kinds 1..6 are numbered as the boosters themselves.
+    case RewardType::Bomb:
+    case RewardType::RainBowBall:
+    case RewardType::DoubleBees:
+    case RewardType::Mallet:
+    case RewardType::MagicMallet:
+    case RewardType::Glove:
+      AddBooster(records, static_cast<DropType>(reward.rewardType), n);
+      break;
     case RewardType::Coin: records.AddCoin(n); break;
+  }
+}
+
+void RewardInfo::AddBooster(UserDataManager& records, DropType type, int32_t count) {
+  switch (type) {
+    case DropType::AreaBomb: records.AddBombNumber(count); break;
+    case DropType::ColorBomb: records.AddRainBowBallNumber(count); break;
+    case DropType::DoubleBee: records.AddDoubleBeesNumber(count); break;
+    case DropType::Spoon: records.AddMalletNumber(count); break;
+    case DropType::Hammer: records.AddMagicMalletNumber(count); break;
+    case DropType::Glove: records.AddGloveNumber(count); break;
+    case DropType::None: break;
   }
 }
 

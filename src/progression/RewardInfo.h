@@ -10,6 +10,7 @@
 namespace game {
 
 class UserDataManager;
+enum class DropType : int32_t;
 
 struct RewardInfo {
   int32_t rewardType = 0;
@@ -22,6 +23,8 @@ struct RewardInfo {
   // Grants the award through the record's setters; the caller saves. Minutes of unlimited
   // lives start a span of that length when none runs and lengthen a running one.
   static void Grant(UserDataManager& records, const RewardInfo& reward);
+  // Adds to the owned count of a booster kind; a type outside AreaBomb..Glove changes nothing.
+  static void AddBooster(UserDataManager& records, DropType type, int32_t count);
 };
 
 }  // namespace game
