@@ -69,7 +69,9 @@ engine::Routine InitGame::PostLegacyFile(std::string path, std::string address, 
     DebugUtils::LogError(DebugType::NetWork, "Legacy analytics kept in " + path + ": no http or https address is set");
     co_return;
   }
-  const net::HttpResponse result = co_await FormUpload::Post(address, {{"data", text}}, kLegacyPostTimeout);
+  // A named list: GCC 12 mishandles braced temporaries inside a co_await.
+  const net::FormFields fields = {{"data", text}};
+  const net::HttpResponse result = co_await FormUpload::Post(address, fields, kLegacyPostTimeout);
   if (!result.Ok()) {
     DebugUtils::LogError(DebugType::NetWork, "   |      " + result.error + "    Analytics|    ");
     co_return;
