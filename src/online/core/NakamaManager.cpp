@@ -475,9 +475,16 @@ Task<void> NakamaManager::ConnectSocketInternalAsync(std::shared_ptr<nakama::Soc
   if (target->IsConnected()) co_return;
   const std::shared_ptr<SocketLink> link = LinkOf(target);
   // The connect's outcome: empty when it opened, else why it did not.
-  auto connect = [](std::shared_ptr<nakama::Socket> s, std::shared_ptr<nakama::Session> w,
+  // The socket is held weakly while the connect waits: its handlers hold this wait, and a
+  // socket dropped meanwhile must be free to go.
+  auto connect = [](std::weak_ptr<nakama::Socket> weak, std::shared_ptr<nakama::Session> w,
                     std::shared_ptr<SocketLink> l) -> Task<std::string> {
-    OnMainThread<std::string> opened([s, w, l](OnMainThread<std::string>::Done done) {
+    OnMainThread<std::string> opened([weak, w, l](OnMainThread<std::string>::Done done) {
+      const std::shared_ptr<nakama::Socket> s = weak.lock();
+      if (!s) {
+        done("the socket was dropped");
+        return;
+      }
       struct Outcome {
         std::mutex mutex;
         OnMainThread<std::string>::Done done;
@@ -528,7 +535,7 @@ Task<void> NakamaManager::ConnectSocketInternalAsync(std::shared_ptr<nakama::Soc
     });
     co_return co_await opened;
   };
-  Task<std::string> connecting = connect(target, with, link);
+  Task<std::string> connecting = connect(std::weak_ptr<nakama::Socket>(target), with, link);
   Task<void> timer = WaitSeconds(static_cast<float>(CONNECT_TIMEOUT_SECONDS));
   WhenAny<std::string, void> first(connecting, timer);
   const std::size_t which = co_await first;

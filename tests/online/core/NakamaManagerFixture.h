@@ -56,6 +56,8 @@ class NakamaManagerFixture : public EngineFixture {
   }
   ~NakamaManagerFixture() override {
     if (manager) engine::Object::DestroyImmediate(&manager->gameObject());
+    // Waits still running (connect limits, back-off waits, dropped connects) end on game time.
+    Step(300, 0.1f);
     game::DialogOpener::SetProvider({});
     engine::WallClock::SetOverride({});
     engine::Settings::Reset();

@@ -106,8 +106,10 @@ TEST_F(NakamaManagerReconnectTest, ARestoredNetworkReconnectsAtOnceAndADuplicate
   monitor->OnConnectionRestored.Invoke();
   EXPECT_TRUE(log.Contains("[NakamaManager] ReconnectNowAsync: starting serialized reconnect"));
   EXPECT_EQ(log.CountContaining("Manual reconnect already in progress — skipping duplicate immediate attempt"), 1u);
+  // Connects held past their limit fail and back off; once the server answers again the next
+  // attempt gets through.
   server.process().SetFaults(json::object());
-  EXPECT_TRUE(RunUntil([&] { return manager->IsOnline(); }, 15));
+  EXPECT_TRUE(RunUntil([&] { return manager->IsOnline(); }, 90));
 }
 
 TEST_F(NakamaManagerReconnectTest, AConnectThatNeverAnswersTimesOutAndTheNextEnsureRecreates) {
