@@ -282,7 +282,9 @@ TEST_F(GildmereDriver, AHeldCastleItemIsRestyledAndKeepsItsNewLookAfterARestart)
   record.level = 12;
   record.tutorialProgress = 8;
   record.UnlockSpoon = true;
-  // The hall's carpet is built in its first look; the camera was left looking at it.
+  // The hall's carpet is built in its first look; the camera was left looking at it. The
+  // stories of the first two tasks have played, so no automatic story starts on arrival.
+  record.finishTaskString = "0;1;";
   record.unlockItemInfo = {{1, 1, 0}};
   record.cameraSavePositioin = game::PositionInfo{78.3f, 68.75f, -102.0f};
   WriteRecord(dir.path() / "data", record);
