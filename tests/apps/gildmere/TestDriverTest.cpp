@@ -312,9 +312,11 @@ TEST_F(GildmereDriver, AHeldCastleItemIsRestyledAndKeepsItsNewLookAfterARestart)
   record.level = 12;
   record.tutorialProgress = 8;
   record.UnlockSpoon = true;
-  // Every chapter played, so no story starts on arrival and holds the castle's items.
+  // Every chapter played and the first two tasks' stories seen, so no story starts on arrival
+  // and holds the castle's items. The hall's carpet is built in its first look; the camera was
+  // left looking at it.
   record.stage = 9;
-  // The hall's carpet is built in its first look; the camera was left looking at it.
+  record.finishTaskString = "0;1;";
   record.unlockItemInfo = {{1, 1, 0}};
   record.cameraSavePositioin = game::PositionInfo{78.3f, 68.75f, -102.0f};
   WriteRecord(dir.path() / "data", record);
