@@ -69,7 +69,7 @@ engine::Routine InitGame::PostLegacyFile(std::string path, std::string address, 
     DebugUtils::LogError(DebugType::NetWork, "Legacy analytics kept in " + path + ": no http or https address is set");
     co_return;
   }
-  // A named list: GCC 12 mishandles braced temporaries inside a co_await.
+  // A named list: GCC 12 destroys a braced temporary inside co_await twice.
   const net::FormFields fields = {{"data", text}};
   const net::HttpResponse result = co_await FormUpload::Post(address, fields, kLegacyPostTimeout);
   if (!result.Ok()) {
