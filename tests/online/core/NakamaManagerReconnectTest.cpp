@@ -123,7 +123,7 @@ TEST_F(NakamaManagerReconnectTest, AConnectThatNeverAnswersTimesOutAndTheNextEns
   EXPECT_TRUE(log.Contains("[NakamaManager] Socket connection timed out after 10s"));
   ASSERT_TRUE(manager->socket && manager->socket->IsConnecting());
   const nakama::Socket* stuck = manager->socket.get();
-  game::Task<bool> ensure = manager->EnsureSocketConnectedAsync(false);
+  game::ServerTask<bool> ensure = manager->EnsureSocketConnectedAsync(false);
   ASSERT_TRUE(RunUntil([&] { return ensure.IsDone(); }, 20, 0.05f));
   EXPECT_FALSE(ensure.Result());
   EXPECT_TRUE(log.Contains("[NakamaManager] Connection attempt stuck after 15s, recreating socket"));
@@ -139,12 +139,12 @@ TEST_F(NakamaManagerReconnectTest, TheHealthCheckTakesOnlyTwoHundredsAsHealthy) 
   } cases[] = {{204, true, "healthy"}, {301, false, "healthcheck_failed"}, {500, false, "healthcheck_failed"}};
   for (const Case& c : cases) {
     if (!manager->IsOnline()) {
-      game::Task<bool> back = manager->ReconnectNowAsync();
+      game::ServerTask<bool> back = manager->ReconnectNowAsync();
       ASSERT_TRUE(FinishTask(back));
     }
     ASSERT_TRUE(manager->IsOnline()) << c.status;
     server.process().SetFaults({{"health_status", c.status}});
-    game::Task<game::NakamaConnectionHealthResult> check = manager->CheckConnectionHealthAsync();
+    game::ServerTask<game::NakamaConnectionHealthResult> check = manager->CheckConnectionHealthAsync();
     ASSERT_TRUE(FinishTask(check));
     EXPECT_EQ(check.Result().IsHealthy, c.healthy) << c.status;
     EXPECT_EQ(check.Result().Reason, c.reason) << c.status;
@@ -168,7 +168,7 @@ TEST_F(NakamaManagerReconnectTest, QuittingClosesWithoutWaitingAndGoesOffline) {
 TEST_F(NakamaManagerReconnectTest, SoakOfDroppedSocketsDuringABurstOfCalls) {
   Online();
   std::mt19937 random(53);
-  std::vector<game::Task<std::shared_ptr<game::NakamaRPCUtility::GetVersionResponse>>> calls;
+  std::vector<game::ServerTask<std::shared_ptr<game::NakamaRPCUtility::GetVersionResponse>>> calls;
   int drops = 0;
   for (int frame = 0; drops < 50 && frame < 20000; ++frame) {
     if (frame % 3 == 0) {
