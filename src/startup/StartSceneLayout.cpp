@@ -33,6 +33,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "levelui/BuyInGameDlg.h"
+#include "levelui/GameLoseDlg.h"
+#include "levelui/GameWinDlg.h"
 #include "levelui/TargetNoticeDlg.h"
 #include "levelui/TutorialManager.h"
 #include "online/chat/AIChatBotDialogue.h"
@@ -40,6 +43,7 @@
 #include "online/core/NakamaManager.h"
 #include "dialogs/GetLifeDlg.h"
 #include "dialogs/GetRewardDlg.h"
+#include "story/BlankScreenDlg.h"
 #include "startup/HotFixScript.h"
 #include "startup/InitGame.h"
 #include "startup/MainSceneUIManager.h"
@@ -178,8 +182,12 @@ void StartSceneLayout::RegisterTemplates() {
   // Over the empty panels registered for their kinds, before the boot creates the dialogs.
   TargetNoticeDlg::RegisterPrefab();
   GetLifeDlg::RegisterPrefab();
+  GameWinDlg::RegisterPrefab();
+  GameLoseDlg::RegisterPrefab();
+  BuyInGameDlg::RegisterPrefab();
   AIChatBotDialogue::RegisterPrefab();
   NakamaGlobalChatDlg::RegisterPrefab();
+  BlankScreenDlg::RegisterPrefab();
   GetRewardDlg::RegisterPrefab();
   TaskScreens::RegisterPrefabs();
   DailyBonusDlg::RegisterPrefab();

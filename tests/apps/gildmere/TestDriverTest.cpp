@@ -14,6 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/UserData.h"
+#include "core/UserDataManager.h"
+#include "engine/Application.h"
+#include "engine/Resources.h"
 #include "support/ScopedTempDir.h"
 
 namespace {
@@ -192,6 +196,26 @@ TEST_F(GildmereDriver, AShotStepWritesThePicture) {
   EXPECT_EQ(png.substr(1, 3), "PNG");
 }
 
+TEST_F(GildmereDriver, ANewPlayersFirstCastleVisitPlaysTheFirstStoryThroughToTheFirstLevel) {
+  const auto script = Write("story.txt",
+                            "until InitGame: start menu shown 30\n"
+                            "tap PlayBtn\n"
+                            "until PlotManager: story of task 0 step -1 starts 20\n"
+                            "# the black screen, Brena's walk and knock, John's lines, then the castle's name\n"
+                            "wait 25\n"
+                            "tap RenameDlg/Panel/Buttons/Button\n"
+                            "until PlotManager: story of task 0 ended 20\n"
+                            "until GameLogic: Init 30\n");
+  const auto record = dir.path() / "record.json";
+  const GameRun run = Game("--input " + Q(script) + " --dump-record " + Q(record), 6000);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto saved = nlohmann::json::parse(Read(record));
+  EXPECT_EQ(saved["tutorialProgress"], 2) << "the first-start story leads into the first level";
+  EXPECT_FALSE(saved["castleName"].get<std::string>().empty()) << "named during the story";
+  EXPECT_EQ(saved["finishTaskString"], "0;");
+  EXPECT_EQ(saved["firstEnterGame"], false);
+}
+
 struct Failure {
   const char* name;
   const char* script;
@@ -266,6 +290,57 @@ TEST_F(GildmereDriver, TheHelpListsTheDriverFlags) {
   for (const char* flag : {"--level", "--input", "--clock", "--dump-record", "--dump-level", "--record"}) {
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
   }
+}
+
+// The player's record as the game would have left it, in the run's data folder.
+void WriteRecord(const std::filesystem::path& data, const game::UserData& record) {
+  std::filesystem::create_directories(data);
+  engine::Application::SetPersistentDataPath(data);
+  engine::Resources::SetRoot(std::string(GM_SOURCE_DIR) + "/resources");
+  game::UserDataManager::Reset();
+  game::UserDataManager::Instance().SetUserData(record);
+  game::UserDataManager::Instance().InitDesEncrypt({});
+  game::UserDataManager::Instance().Save(false);
+  game::UserDataManager::Instance().WaitForSaves();
+  game::UserDataManager::Reset();
+  engine::Resources::SetRoot({});
+  engine::Application::SetPersistentDataPath({});
+}
+
+TEST_F(GildmereDriver, AHeldCastleItemIsRestyledAndKeepsItsNewLookAfterARestart) {
+  game::UserData record;
+  record.level = 12;
+  record.tutorialProgress = 8;
+  record.UnlockSpoon = true;
+  // The hall's carpet is built in its first look; the camera was left looking at it.
+  record.unlockItemInfo = {{1, 1, 0}};
+  record.cameraSavePositioin = game::PositionInfo{78.3f, 68.75f, -102.0f};
+  WriteRecord(dir.path() / "data", record);
+  const auto script = Write("restyle.txt",
+                            "until InitGame: start menu shown 60\n"
+                            "tap PlayBtn\n"
+                            "wait 3\n"
+                            "# hold the carpet in the screen's centre past the ring\n"
+                            "press 540 960\n"
+                            "wait 1\n"
+                            "release 540 960\n"
+                            "wait 0.5\n"
+                            "tap SelectItemUI/Image2\n"
+                            "wait 0.3\n"
+                            "tap SelectItemUI/ConfirmBtn\n"
+                            "wait 0.5\n");
+  const GameRun first = Game("--input " + Q(script), 1400);
+  ASSERT_EQ(first.status, 0) << first.err;
+  const auto dumped = dir.path() / "record.json";
+  const GameRun second = Game("--dump-record " + Q(dumped), 200);
+  ASSERT_EQ(second.status, 0) << second.err;
+  const auto saved = nlohmann::json::parse(Read(dumped));
+  // The record's list as its saved form holds it: the items and their count.
+  const auto& items = saved["unlockItemInfo"];
+  ASSERT_EQ(items["_size"], 1) << items.dump();
+  EXPECT_EQ(items["_items"][0]["roomID"], 1);
+  EXPECT_EQ(items["_items"][0]["itemID"], 1);
+  EXPECT_EQ(items["_items"][0]["selectIndex"], 2);
 }
 
 }  // namespace
