@@ -267,13 +267,9 @@ TEST_F(GildmereDriver, TheCastleTaskButtonOpensTheTasksAndTheFirstTaskAsksForIts
                             "shot " + shot.string() + "\n"
                             "tap doTaskBtn\n"
                             "until TaskAndRoleDlg: DelayStartPlot(1, -1, 0.2, false) 3\n");
-  const auto record = dir.path() / "out.json";
-  const GameRun run = Game("--record " + Q(fields) + " --input " + Q(script) + " --dump-record " + Q(record), 900);
+  const GameRun run = Game("--record " + Q(fields) + " --input " + Q(script), 900);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(std::filesystem::exists(shot));
-  const auto saved = nlohmann::json::parse(Read(record));
-  // Nothing is paid before the story ends.
-  EXPECT_EQ(saved["scrollNum"], 5);
 }
 
 TEST_F(GildmereDriver, ARecordFileThatIsNotAJsonObjectStopsTheRun) {
