@@ -8,8 +8,6 @@
 #include "castle/CastleSceneUIManager.h"
 #include "castle/SelectItemUIManager.h"
 #include "core/TextLabel.h"
-#include "progression/StageManage.h"
-#include "progression/TaskManager.h"
 #include "dialogs/DialogLook.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
@@ -201,11 +199,6 @@ void CastleSceneLayout::Build(engine::Scene&) {
   display.Mask = &mask.gameObject();
 
   displayGo.SetActive(true);
-
-  // The stage's chapter first: the task model reads it when it wakes.
-  engine::GameObject& tasksGo = engine::GameObject::Create("TaskManager");
-  tasksGo.AddComponent<StageManage>();
-  tasksGo.AddComponent<TaskManager>();
 
   engine::GameObject& managerGo = engine::GameObject::Create("CastleSceneManager");
   managerGo.AddComponent<CastleSceneManager>();

@@ -308,6 +308,8 @@ TEST_F(GildmereDriver, AHeldCastleItemIsRestyledAndKeepsItsNewLookAfterARestart)
   record.level = 12;
   record.tutorialProgress = 8;
   record.UnlockSpoon = true;
+  // A level-12 player has seen the opening story (else it plays on arrival).
+  record.finishTaskString = "0;";
   // The hall's carpet is built in its first look; the camera was left looking at it.
   record.unlockItemInfo = {{1, 1, 0}};
   record.cameraSavePositioin = game::PositionInfo{78.3f, 68.75f, -102.0f};
