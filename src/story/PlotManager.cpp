@@ -501,6 +501,11 @@ void PlotManager::RoomUnlockFinishStep() {
   if (PlotRoomUnlockManager* rooms = PlotRoomUnlockManager::Instance()) rooms->FinishStep();
 }
 
+std::string PlotManager::GetItemNameWithID(int roomIndex, int itemIndex) {
+  const PlotItemAniManager* items = PlotItemAniManager::Instance();
+  return items != nullptr ? items->GetItemNameWithID(roomIndex, itemIndex) : std::string();
+}
+
 void PlotManager::CancelAllStep() {
   if (PlotCameraManager* camera = PlotCameraManager::Instance()) {
     camera->UnlockToRole();

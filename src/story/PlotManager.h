@@ -51,6 +51,8 @@ class PlotManager : public engine::Component, public CastleStory {
   // The castle's reports: an item effect of the running step, a room of the running step.
   void ItemAniFinishStep() override;
   void RoomUnlockFinishStep() override;
+  // The variant names of an item, from the story's item table.
+  std::string GetItemNameWithID(int roomIndex, int itemIndex) override;
   // The item the legacy plot of that id animates; nothing when it names none.
   std::optional<ItemIndex> GetPlotUnlockItemInfo(int32_t plotID) const;
 
