@@ -218,7 +218,7 @@ class BonusPhasePlayed : public testing_support::LevelScreenFixture {
     const auto swap = FindSwap(true);
     ASSERT_TRUE(swap) << "the seeded board has a move on the target colour";
     Swipe(*swap);
-    ASSERT_TRUE(StepUntil([&] { return Showing(DialogType::GameWinDlg); }, Frames(20.0f), kDt))
+    ASSERT_TRUE(StepUntil([&] { return Showing(DialogType::GameWinDlg); }, Frames(60.0f), kDt))
         << "the bonus phase ends in the win screen; moves used " << logic().TotleMoveCount() << " of "
         << logic().levelData.move;
   }

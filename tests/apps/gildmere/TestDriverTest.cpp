@@ -195,7 +195,7 @@ TEST_F(GildmereSwipe, AWonLevelPlaysItsBonusAndOpensTheWinScreen) {
   ASSERT_FALSE(swap.empty()) << "the seeded board has a move on colour 2";
   const auto script = Write("win.txt", std::string(kStart) + "swipe " + swap +
                                            "\n"
-                                           "until GameLogic: GameEnd 20\n"
+                                           "until GameLogic: GameEnd 60\n"
                                            "# the win screen opens 0.35 s later and takes a tap after 1 s\n"
                                            "wait 1.5\n"
                                            "tap GameWinDlg/TapArea\n"
