@@ -1,6 +1,7 @@
 // Development tool behind boardsim.
 #include "level/BoardSimulator.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <memory>
@@ -30,6 +31,8 @@
 #include "engine/Transform.h"
 #include "level/GameLogic.h"
 #include "level/RenderManager.h"
+#include "rules/RemoveCheckInfo.h"
+#include "rules/RemoveMatchTool.h"
 #include "rules/SkillManager.h"
 #include "tween/Sequence.h"
 #include "tween/Tween.h"
@@ -185,6 +188,100 @@ void BoardSimulator::PlaySwap(const Swap& swap) {
   loop->AddMessageToLogicUpdate(
       LogicMessageEvent(LogicMessageType::SwitchElement,
                         SwitchMessage(b, dragged, partner, true, DirectionBetween(swap))));
+}
+
+namespace {
+
+bool Movable(const Cell* cell) {
+  if (cell == nullptr || cell->Blocked() || !cell->isTopElementClear()) return false;
+  const Element* piece = cell->element();
+  return piece != nullptr && !piece->removed && !piece->moving() && piece->type() >= 1 &&
+         piece->type() <= 14;
+}
+
+void Seat(Cell& cell, Element* piece) {
+  cell.Setelement(piece);
+  piece->SetRow(cell.row);
+  piece->SetCol(cell.col);
+}
+
+}  // namespace
+
+std::vector<BoardSimulator::Move> BoardSimulator::AcceptedMoves() const {
+  std::vector<Move> moves;
+  Board* b = currentBoard();
+  if (b == nullptr) return moves;
+  constexpr int kSteps[2][2] = {{0, 1}, {1, 0}};
+  for (int r = b->levelRowStart; r <= b->levelRowEnd; ++r) {
+    for (int c = b->levelColStart; c <= b->levelColEnd; ++c) {
+      Cell* one = b->CellAt(r, c);
+      if (!Movable(one)) continue;
+      Element* a = one->element();
+      if (a->IsBomb()) moves.push_back(Move{{r, c, r, c}, true, a->type(), 0});
+      for (const auto& step : kSteps) {
+        const int r2 = r + step[0];
+        const int c2 = c + step[1];
+        if (r2 > b->levelRowEnd || c2 > b->levelColEnd) continue;
+        Cell* two = b->CellAt(r2, c2);
+        if (!Movable(two)) continue;
+        Element* e = two->element();
+        if (a->IsBomb() || e->IsBomb()) {
+          moves.push_back(Move{{r, c, r2, c2}, false, std::max(a->type(), e->type()), 0});
+          continue;
+        }
+        Seat(*one, e);
+        Seat(*two, a);
+        int type = -1;
+        int weight = 0;
+        for (Element* moved : {a, e}) {
+          const auto info = RemoveMatchTool::RemoveMatchCheck(*b, *moved, false);
+          if (info && info->type != -1 && info->list && info->list->size() > 1) {
+            type = std::max(type, info->type);
+            weight += info->totalWeight;
+          }
+        }
+        Seat(*one, a);
+        Seat(*two, e);
+        if (type != -1) moves.push_back(Move{{r, c, r2, c2}, false, type, weight});
+      }
+    }
+  }
+  return moves;
+}
+
+std::optional<BoardSimulator::Move> BoardSimulator::HintMove() const {
+  Board* b = currentBoard();
+  GameLogic* logic = logic_.get();
+  if (b == nullptr || logic == nullptr) return std::nullopt;
+  logic->isDie(*b);
+  const std::shared_ptr<RemoveCheckInfo> tip = logic->tipTarget();
+  Element* bomb = logic->Bomb();
+  std::optional<Move> move;
+  // As the level's auto-play: a bomb beats a plain three.
+  if (bomb != nullptr && (!tip || tip->type == 1)) {
+    move = Move{{bomb->row(), bomb->col(), bomb->row(), bomb->col()}, true, bomb->type(), 0};
+  } else if (tip && tip->type != -1 && !tip->otherList.empty() && tip->owner && tip->otherList.front()) {
+    const Element* dragged = tip->otherList.front().get();
+    const Element* partner = tip->owner.get();
+    move = Move{{dragged->row(), dragged->col(), partner->row(), partner->col()}, false, tip->type,
+                tip->totalWeight};
+  }
+  logic->SettipTarget(nullptr);
+  logic->SetBomb(nullptr);
+  return move;
+}
+
+void BoardSimulator::PlayMove(const Move& move) {
+  if (!move.tap) {
+    PlaySwap(move.swap);
+    return;
+  }
+  Board* b = currentBoard();
+  const Cell* cell = b != nullptr ? b->CellAt(move.swap.row1, move.swap.col1) : nullptr;
+  Element* bomb = cell != nullptr ? cell->element() : nullptr;
+  if (bomb != nullptr && RemoveCheckInfo::levelHooks.playDoubleTap) {
+    RemoveCheckInfo::levelHooks.playDoubleTap(b, bomb);
+  }
 }
 
 std::function<void()>& BoardSimulator::DisplayMaker() {

@@ -46,6 +46,22 @@ class BoardSimulator {
   std::optional<std::string> CheckSwap(const Swap& swap) const;
   // Hands the swap to the level's logic messages, as a player's second tap does.
   void PlaySwap(const Swap& swap);
+
+  // A move the rules take on the current board's window: a swap that makes a match or moves a
+  // bomb, or (tap) a double tap on the bomb at the first cell. type is the dry run's outcome
+  // code (a bomb's own kind for a bomb move) and weight its hint weight.
+  struct Move {
+    Swap swap;
+    bool tap = false;
+    int type = -1;
+    int weight = 0;
+  };
+  // Every such move, found by trial swaps undone at once; the board is left as it was.
+  std::vector<Move> AcceptedMoves() const;
+  // The move the level's hint would show now (its move search, then the bomb when the best
+  // swap is a plain one); nothing on a dead board.
+  std::optional<Move> HintMove() const;
+  void PlayMove(const Move& move);
   // Steps frames until the boards have been settled for kSettleTime or the frame budget is
   // spent; whether they settled.
   bool Settle();
