@@ -19,6 +19,7 @@
 #include "board/AreaMoveTool.h"
 #include "board/Board.h"
 #include "board/LevelData.h"
+#include "board/LevelParseResult.h"
 #include "board/LevelLoader.h"
 #include "core/LogicMessageType.h"
 #include "core/UpdateManager.h"
@@ -65,6 +66,7 @@ struct PlayResult {
   bool won = false;
   int movesUsed = 0;
   int bombs = 0;
+  int targetsLeft = 0;  // pieces still to collect when the play ended
   bool settled = true;
   int64_t moveFrames = 0;   // frames from the player's moves to still boards, before the win
   int64_t bonusFrames = 0;  // frames from the win to the end of the bonus
@@ -173,6 +175,9 @@ PlayResult PlayOnce(const std::string& text, const std::string& source, uint32_t
   }
   game::GameLogic* logic = sim.logic();
   result.won = logic != nullptr && logic->isFinish;
+  if (logic != nullptr) {
+    for (int left : logic->levelData.targetListByCollect) result.targetsLeft += std::max(0, left);
+  }
   result.gameSeconds = static_cast<double>(sim.frames) * BoardSimulator::kFrameTime;
   result.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   return result;
@@ -321,6 +326,7 @@ int main(int argc, char** argv) {
     entry["winRate"] = rate;
     entry["movesUsed"] = used;
     entry["bombsMade"] = bombs;
+    entry["targetsLeft"] = Mean(r.plays, [](const PlayResult& p) { return p.targetsLeft; }, false);
     entry["gameSeconds"] = game;
     entry["secondsPerMove"] = perMove;
     entry["bonusSeconds"] = bonus;
