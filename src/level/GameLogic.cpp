@@ -91,6 +91,7 @@ void GameLogic::Start() {
   // A controller made without a board parent (the board simulator, tests) gets its level and
   // boards from its maker.
   if (!BoardParent) return;
+  stepsMoves = true;
   BeeLevel = GameConfig::BeeLevel;
   GlobalVariables::UseAddStep = false;
   GlobalVariables::TournamentScoreBeforeLose = 0;
@@ -211,6 +212,7 @@ bool GameLogic::LoadSaveData() {
   levelData.targetListByCollect = read.targetList;
   levelData.boardData = std::move(read.boardData);
   probabilityList = *GlobalVariables::probabilityList;
+  if (levelData.level <= 100) AdjustHard(GlobalVariables::ChallenageNum);
   return true;
 }
 
@@ -239,9 +241,20 @@ void GameLogic::Init() {
   if (subscribed_) return;
   subscribed_ = true;
   MessageDispatcher& bus = MessageDispatcher::Instance();
-  bus.RegisterMessageHandler(MessageDispatcherType::PlayerCanPlay,
-                             MessageHandler(this, &GameLogic::EnableOrDeEnablePlayerControll));
-  bus.RegisterMessageHandler(MessageDispatcherType::GameStart, MessageHandler(this, &GameLogic::GameStart));
+  for (const auto& [type, handler] : Handlers()) bus.RegisterMessageHandler(type, handler);
+}
+
+std::vector<std::pair<MessageDispatcherType, MessageHandler>> GameLogic::Handlers() {
+  using T = MessageDispatcherType;
+  return {{T::SwitchElement, MessageHandler(this, &GameLogic::StopTip)},
+          {T::DoubleClickSuccess, MessageHandler(this, &GameLogic::StopTip)},
+          {T::CreateOneJewel, MessageHandler(this, &GameLogic::TryToMoveCamera)},
+          {T::RemoveOneJewel, MessageHandler(this, &GameLogic::TryToMoveCamera)},
+          {T::JewelArrivalNextArea, MessageHandler(this, &GameLogic::TryToMoveCamera)},
+          {T::PlayerCanPlay, MessageHandler(this, &GameLogic::EnableOrDeEnablePlayerControll)},
+          {T::MoveArea, MessageHandler(this, &GameLogic::MoveArea)},
+          {T::MoveMap, MessageHandler(this, &GameLogic::MoveMap)},
+          {T::GameStart, MessageHandler(this, &GameLogic::GameStart)}};
 }
 
 void GameLogic::GameStart(MessageDispatcherType, const std::any&) {
@@ -303,10 +316,6 @@ void GameLogic::StartLogic() {
   MessageDispatcher::Instance().SendMessage(MessageDispatcherType::PlayerCanPlay, true);
 }
 
-void GameLogic::EnableOrDeEnablePlayerControll(MessageDispatcherType, const std::any& obj) {
-  if (const bool* on = std::any_cast<bool>(&obj)) isUserCanPlay = *on;
-}
-
 void GameLogic::OnDestroy() {
   GlobalVariables::CurrentGameMode = GameMode::Normal;
   GlobalVariables::TournamentLevelOverride = 0;
@@ -314,15 +323,15 @@ void GameLogic::OnDestroy() {
   GlobalVariables::TournamentScoreBeforeLose = 0;
   if (!subscribed_) return;
   MessageDispatcher& bus = MessageDispatcher::Instance();
-  bus.UnRegisterMessageHandler(MessageDispatcherType::PlayerCanPlay,
-                               MessageHandler(this, &GameLogic::EnableOrDeEnablePlayerControll));
-  bus.UnRegisterMessageHandler(MessageDispatcherType::GameStart, MessageHandler(this, &GameLogic::GameStart));
+  for (const auto& [type, handler] : Handlers()) bus.UnRegisterMessageHandler(type, handler);
   subscribed_ = false;
 }
 
 void GameLogic::SetTotleMoveCount(int32_t value) {
   totleMoveCount = value;
   if (LevelDisplay* ui = LevelDisplay::Instance()) ui->SetMoveText(levelData.move - value);
+  if (coroutin) coroutin->isFinish = true;
+  coroutin.reset();
   if (totleMoveCount < levelData.move) {
     isDestroyAnyThing = true;
   } else if (!isFinish) {

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -77,6 +79,98 @@ TEST_F(GildmereDriver, ATapOnceTheNoticeHasGrownStartsTheLevelBeforeItsThreeSeco
   EXPECT_EQ(saved["level"], 3);
   EXPECT_TRUE(saved.contains("coin"));
   EXPECT_TRUE(saved.contains("lifeConsumeTime"));
+}
+
+
+// A plain piece's colour at (row, col) of a dumped board, row 0 at the bottom; -1 for anything
+// else or off the board.
+struct DumpedBoard {
+  int width = 0;
+  int height = 0;
+  std::vector<int> map;
+  int At(int row, int col) const {
+    if (row < 0 || col < 0 || row >= height || col >= width) return -1;
+    const int code = map[static_cast<std::size_t>(col + row * width)];
+    return code >= 1 && code <= 7 ? code : -1;
+  }
+  // Whether the piece at (row, col) stands in a line of three.
+  bool Lines(int row, int col) const {
+    const int v = At(row, col);
+    if (v < 0) return false;
+    const auto run = [&](int dr, int dc) {
+      int n = 1;
+      for (int k = 1; At(row + dr * k, col + dc * k) == v; ++k) ++n;
+      for (int k = 1; At(row - dr * k, col - dc * k) == v; ++k) ++n;
+      return n;
+    };
+    return run(0, 1) >= 3 || run(1, 0) >= 3;
+  }
+  // The first swap of two plain neighbours that lines up (or, with `matches` false, does not
+  // line up) anything, as "R1,C1 R2,C2"; a matching one must line up a colour of `wanted`.
+  std::string FindSwap(bool matches, int wanted1, int wanted2) const {
+    for (int r = 0; r < height; ++r)
+      for (int c = 0; c < width; ++c)
+        for (const auto& [dr, dc] : {std::pair{0, 1}, std::pair{1, 0}}) {
+          if (At(r, c) < 0 || At(r + dr, c + dc) < 0 || At(r, c) == At(r + dr, c + dc)) continue;
+          DumpedBoard swapped = *this;
+          std::swap(swapped.map[static_cast<std::size_t>(c + r * width)],
+                    swapped.map[static_cast<std::size_t>(c + dc + (r + dr) * width)]);
+          const bool a = swapped.Lines(r, c);
+          const bool b = swapped.Lines(r + dr, c + dc);
+          const bool wanted = (a && (swapped.At(r, c) == wanted1 || swapped.At(r, c) == wanted2)) ||
+                              (b && (swapped.At(r + dr, c + dc) == wanted1 || swapped.At(r + dr, c + dc) == wanted2));
+          if (matches ? wanted : (!a && !b)) {
+            return std::to_string(r) + "," + std::to_string(c) + " " + std::to_string(r + dr) + "," + std::to_string(c + dc);
+          }
+        }
+    return {};
+  }
+};
+
+class GildmereSwipe : public GildmereDriver {
+ protected:
+  static constexpr const char* kStart =
+      "until GameLogic: Init 30\n"
+      "wait 1.4\n"
+      "tap GameSceneUI\n"
+      "until GameLogic: GameStart 1.5\n"
+      "wait 0.5\n";
+  // The level-1 board as the game opens it with seed 7.
+  nlohmann::json Play(const std::string& steps, const std::string& name) const {
+    const auto script = Write(name + ".txt", std::string(kStart) + steps);
+    const auto level = dir.path() / (name + ".json");
+    const GameRun run = Game("--seed 7 --level 1 --input " + Q(script) + " --dump-level " + Q(level));
+    EXPECT_EQ(run.status, 0) << run.err;
+    return nlohmann::json::parse(Read(level));
+  }
+  static DumpedBoard BoardOf(const nlohmann::json& state) {
+    const auto& b = state["boards"][0];
+    return {b["width"].get<int>(), b["height"].get<int>(), b["map"].get<std::vector<int>>()};
+  }
+  static int Left(const nlohmann::json& state) {
+    int sum = 0;
+    for (int n : state["targetListByCollect"].get<std::vector<int>>()) sum += n;
+    return sum;
+  }
+};
+
+TEST_F(GildmereSwipe, ASwipeThatMatchesMakesOneCountedMoveAndLowersTheTargets) {
+  const nlohmann::json before = Play("", "before");
+  const std::string swap = BoardOf(before).FindSwap(true, 1, 2);
+  ASSERT_FALSE(swap.empty()) << "level 1 opens with a move on a target colour";
+  const nlohmann::json after = Play("swipe " + swap + "\nwait 4\n", "match");
+  EXPECT_EQ(after["movesUsed"], 1) << swap;
+  EXPECT_LT(Left(after), Left(before)) << swap;
+}
+
+TEST_F(GildmereSwipe, ASwipeThatMatchesNothingSwapsBackAndCountsNothing) {
+  const nlohmann::json before = Play("", "before");
+  const std::string swap = BoardOf(before).FindSwap(false, 0, 0);
+  ASSERT_FALSE(swap.empty());
+  const nlohmann::json after = Play("swipe " + swap + "\nwait 2\n", "nothing");
+  EXPECT_EQ(after["movesUsed"], 0) << swap;
+  EXPECT_EQ(after["boards"], before["boards"]) << "the pieces went back";
+  EXPECT_EQ(Left(after), Left(before));
 }
 
 TEST_F(GildmereDriver, TheClockFlagSetsTheDayTheRecordIsLoadedOn) {
