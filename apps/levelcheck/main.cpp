@@ -16,8 +16,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "board/AreaMoveTool.h"
-#include "board/Board.h"
 #include "board/LevelData.h"
 #include "board/LevelParseResult.h"
 #include "board/LevelLoader.h"
@@ -30,11 +28,13 @@
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/TemporaryDataFolder.h"
+#include "board/Board.h"
+#include "board/Cell.h"
+#include "board/Element.h"
 #include "level/BoardSimulator.h"
 #include "level/GameLogic.h"
 #include "levelui/GameSceneUIManager.h"
 #include "online/core/NakamaConfig.h"
-#include "rules/ProcessTool.h"
 
 namespace {
 
@@ -67,6 +67,7 @@ struct PlayResult {
   int movesUsed = 0;
   int bombs = 0;
   int targetsLeft = 0;  // pieces still to collect when the play ended
+  std::string endedBy;  // "won", "out of moves", "no move", "refused", "unsettled"
   bool settled = true;
   int64_t moveFrames = 0;   // frames from the player's moves to still boards, before the win
   int64_t bonusFrames = 0;  // frames from the win to the end of the bonus
@@ -94,7 +95,20 @@ class Player {
     const std::vector<BoardSimulator::Move> moves = sim.AcceptedMoves();
     if (moves.empty()) return std::nullopt;
     if (std::uniform_real_distribution<double>(0, 1)(random_) < hintShare_) {
-      if (auto hint = sim.HintMove()) return hint;
+      // The hint may point at a bomb that can no longer go off; the player then looks again.
+      if (auto hint = sim.HintMove()) {
+        for (const auto& m : moves) {
+          if (m.tap == hint->tap && m.swap.row1 == hint->swap.row1 && m.swap.col1 == hint->swap.col1 &&
+              ((m.swap.row2 == hint->swap.row2 && m.swap.col2 == hint->swap.col2) ||
+               (m.swap.row1 == hint->swap.row2 && m.swap.col1 == hint->swap.col2 && !m.tap) || m.tap)) {
+            return hint;
+          }
+          if (!m.tap && !hint->tap && m.swap.row1 == hint->swap.row2 && m.swap.col1 == hint->swap.col2 &&
+              m.swap.row2 == hint->swap.row1 && m.swap.col2 == hint->swap.col1) {
+            return hint;
+          }
+        }
+      }
     }
     std::vector<double> weights;
     weights.reserve(moves.size());
@@ -108,30 +122,13 @@ class Player {
   double hintShare_;
 };
 
-// Once a board's goals in its area are met, play moves on to its next area, then to the next
-// map, as the level controller does at the end of a move.
-void MoveOn(BoardSimulator& sim) {
-  game::GameLogic* logic = sim.logic();
-  game::Board* board = sim.currentBoard();
-  if (logic == nullptr || board == nullptr || logic->isFinish) return;
-  const int maps = static_cast<int>(logic->levelData.boardData.size());
-  if (!game::ProcessTool::targetIsZero(*board)) return;
-  if (logic->currMap < maps - 1) {
-    logic->currMap += 1;
-    logic->currentBoard = sim.board(logic->currMap);
-  } else if (board->currArea < static_cast<int>(board->data.areaList.size()) - 1) {
-    board->currArea += 1;
-    game::AreaMoveTool::SetAnchorPoint(*board, board->currArea, false);
-  }
-}
-
-// Steps frames until the boards are still, counting the bombs the matches make on the way.
+// Steps frames until it is the player's turn again, or, once the level is won or out of moves,
+// until the boards are still; counting the bombs the matches make on the way.
 bool SettleCounting(BoardSimulator& sim, PlayResult& result) {
   const int64_t quietNeeded = static_cast<int64_t>(BoardSimulator::kSettleTime / BoardSimulator::kFrameTime) + 1;
   int64_t quiet = 0;
   while (sim.frames < sim.framesMax) {
-    engine::Runtime::Step(BoardSimulator::kFrameTime);
-    ++sim.frames;
+    sim.Step();
     const bool busy = sim.Busy();
     if (const game::UpdateManager* loop = game::UpdateManager::Instance()) {
       const game::GameLogic* logic = sim.logic();
@@ -143,38 +140,70 @@ bool SettleCounting(BoardSimulator& sim, PlayResult& result) {
         result.bonusFrames += busy ? 1 : 0;
       }
     }
-    quiet = busy ? 0 : quiet + 1;
+    if (sim.AwaitsMove()) return true;
+    const game::GameLogic* logic = sim.logic();
+    const bool over = logic == nullptr || logic->isFinish || logic->TotleMoveCount() >= logic->levelData.move;
+    quiet = busy || !over ? 0 : quiet + 1;
     if (quiet >= quietNeeded) return true;
   }
   sim.settled = false;
   return false;
 }
 
+bool gTrace = false;
+
 PlayResult PlayOnce(const std::string& text, const std::string& source, uint32_t seed,
                     double hintShare) {
   PlayResult result;
   BoardSimulator sim;
+  sim.stepMoves = true;
   const auto start = std::chrono::steady_clock::now();
   if (sim.Build(text, source, seed, 0)) return result;
   Player player(seed * 2654435761u + 1, hintShare);
   result.settled = SettleCounting(sim, result);
   result.bombs = 0;
   result.moveFrames = 0;
+  constexpr int kRefusalsTolerated = 5;
+  int refusals = 0;
   while (result.settled) {
     game::GameLogic* logic = sim.logic();
     if (logic == nullptr || logic->isFinish || logic->TotleMoveCount() >= logic->levelData.move) break;
     const auto move = player.Choose(sim);
-    if (!move) break;  // a dead board the reshuffle could not mend
+    if (!move) {  // a dead board the reshuffle could not mend
+      result.endedBy = "no move";
+      break;
+    }
     const int before = logic->TotleMoveCount();
+    if (gTrace) {
+      const game::Board* b = sim.currentBoard();
+      const game::Cell* cell = b->CellAt(move->swap.row1, move->swap.col1);
+      const game::Element* piece = cell != nullptr ? cell->element() : nullptr;
+      std::fprintf(stderr, "%s seed %u move %d: %s %d,%d -> %d,%d (kind %d%s) window rows %d-%d cols %d-%d\n",
+                   source.c_str(), seed, before + 1, move->tap ? "tap" : "swap", move->swap.row1,
+                   move->swap.col1, move->swap.row2, move->swap.col2, move->type,
+                   piece != nullptr && piece->exploded ? ", exploded" : "", b->levelRowStart,
+                   b->levelRowEnd, b->levelColStart, b->levelColEnd);
+    }
     sim.PlayMove(*move);
     result.settled = SettleCounting(sim, result);
-    if (sim.logic()->TotleMoveCount() == before) break;  // refused: the player would be stuck too
+    if (sim.logic()->TotleMoveCount() == before) {  // refused: the player tries another move
+      if (++refusals > kRefusalsTolerated) {
+        result.endedBy = "refused";
+        break;
+      }
+      continue;
+    }
     ++result.movesUsed;
-    MoveOn(sim);
-    result.settled = result.settled && SettleCounting(sim, result);
   }
   game::GameLogic* logic = sim.logic();
   result.won = logic != nullptr && logic->isFinish;
+  if (result.won) {
+    result.endedBy = "won";
+  } else if (!result.settled) {
+    result.endedBy = "unsettled";
+  } else if (result.endedBy.empty()) {
+    result.endedBy = "out of moves";
+  }
   if (logic != nullptr) {
     for (int left : logic->levelData.targetListByCollect) result.targetsLeft += std::max(0, left);
   }
@@ -223,6 +252,7 @@ int main(int argc, char** argv) {
   cl.AddSwitch("require-win", "exit 1 unless every level was won at least once and logged no error", &f.requireWin);
   cl.AddSwitch("require-band", "exit 1 unless every level's win rate fits its difficulty", &f.requireBand);
   cl.AddSwitch("quiet", "no table", &f.quiet);
+  cl.AddSwitch("trace", "print each move played to standard error", &gTrace);
   cl.AddListed("resources", "DIR", "folder of the game's content (default: beside the binary, else the source tree)");
   const auto rest = engine::Application::ApplyArguments(all);
   if (!rest) {
@@ -331,6 +361,9 @@ int main(int argc, char** argv) {
     entry["secondsPerMove"] = perMove;
     entry["bonusSeconds"] = bonus;
     entry["wallMs"] = wall;
+    nlohmann::ordered_json ends = nlohmann::ordered_json::object();
+    for (const auto& p : r.plays) ends[p.endedBy] = ends.value(p.endedBy, 0) + 1;
+    entry["endedBy"] = ends;
     entry["errors"] = r.errors;
     if (!r.firstError.empty()) entry["firstError"] = r.firstError;
     if (!r.refused.empty()) entry["refused"] = r.refused;

@@ -20,6 +20,7 @@
 #include "core/DemoConfig.h"
 #include "core/GeneralConfig.h"
 #include "core/LogicMessageEvent.h"
+#include "core/MessageDispatcher.h"
 #include "core/PlayGameData.h"
 #include "core/UpdateManager.h"
 #include "engine/Debug.h"
@@ -86,12 +87,23 @@ std::optional<BoardSimulator::Swap> BoardSimulator::ParseSwap(std::string_view t
   return Swap{values[0], values[1], values[2], values[3]};
 }
 
+BoardSimulator::~BoardSimulator() { Unsubscribe(); }
+
+void BoardSimulator::Unsubscribe() {
+  for (const auto& [type, handler] : subscribed_) {
+    MessageDispatcher::Instance().UnRegisterMessageHandler(static_cast<MessageDispatcherType>(type), handler);
+  }
+  subscribed_.clear();
+}
+
 std::optional<std::string> BoardSimulator::Build(std::string_view levelText,
                                                  std::string_view source, uint32_t seed,
                                                  int boardIndex) {
+  Unsubscribe();
   engine::Runtime::Reset(engine::ClockSource::Virtual);
   boards_.clear();
   logic_.reset();
+  boardParent_.reset();
   frames = 0;
   settled = true;
   engine::Random::InitState(static_cast<int>(seed));
@@ -147,6 +159,24 @@ std::optional<std::string> BoardSimulator::Build(std::string_view levelText,
     built->Create(m);
   }
   logic.currentBoard = boards_[static_cast<std::size_t>(boardIndex)];
+  if (stepMoves) {
+    logic.stepsMoves = true;
+    boardParent_ = &parent.transform();
+    logic.boardArray = boards_;
+    using T = MessageDispatcherType;
+    const std::pair<T, MessageHandler> handlers[] = {
+        {T::PlayerCanPlay, MessageHandler(&logic, &GameLogic::EnableOrDeEnablePlayerControll)},
+        {T::SwitchElement, MessageHandler(&logic, &GameLogic::StopTip)},
+        {T::DoubleClickSuccess, MessageHandler(&logic, &GameLogic::StopTip)},
+        {T::MoveArea, MessageHandler(&logic, &GameLogic::MoveArea)},
+        {T::MoveMap, MessageHandler(&logic, &GameLogic::MoveMap)},
+        {T::CreateOneJewel, MessageHandler(&logic, &GameLogic::TryToMoveCamera)},
+        {T::RemoveOneJewel, MessageHandler(&logic, &GameLogic::TryToMoveCamera)},
+        {T::JewelArrivalNextArea, MessageHandler(&logic, &GameLogic::TryToMoveCamera)}};
+    for (const auto& [type, handler] : handlers) {
+      subscribed_.emplace_back(static_cast<int>(type), MessageDispatcher::Instance().RegisterMessageHandler(type, handler));
+    }
+  }
   return std::nullopt;
 }
 
@@ -195,8 +225,8 @@ namespace {
 bool Movable(const Cell* cell) {
   if (cell == nullptr || cell->Blocked() || !cell->isTopElementClear()) return false;
   const Element* piece = cell->element();
-  return piece != nullptr && !piece->removed && !piece->moving() && piece->type() >= 1 &&
-         piece->type() <= 14;
+  return piece != nullptr && !piece->removed && !piece->exploded && !piece->moving() &&
+         piece->type() >= 1 && piece->type() <= 14;
 }
 
 void Seat(Cell& cell, Element* piece) {
@@ -307,11 +337,36 @@ bool BoardSimulator::Busy() const {
   return false;
 }
 
+void BoardSimulator::Step() {
+  engine::Runtime::Step(kFrameTime);
+  ++frames;
+  if (GameLogic* logic = logic_.get(); logic != nullptr && boardParent_ && !logic->BoardParent) {
+    logic->BoardParent = boardParent_;
+  }
+}
+
+bool BoardSimulator::AwaitsMove() const {
+  const GameLogic* logic = logic_.get();
+  if (logic == nullptr || !logic->isUserCanPlay || logic->isFinish ||
+      logic->TotleMoveCount() >= logic->levelData.move) {
+    return false;
+  }
+  for (const engine::Handle<Board>& handle : boards_) {
+    if (const Board* b = handle.get(); b != nullptr && b->movingCount() > 0) return false;
+  }
+  if (const UpdateManager* loop = UpdateManager::Instance()) {
+    if (!loop->logicMessageList.empty() || !loop->currentlogicMessageList.empty()) return false;
+  }
+  if (const SkillManager* skills = SkillManager::Instance()) {
+    if (skills->isSkilling || skills->requestNum > 0) return false;
+  }
+  return true;
+}
+
 bool BoardSimulator::Settle() {
   int64_t quiet = 0;
   while (frames < framesMax) {
-    engine::Runtime::Step(kFrameTime);
-    ++frames;
+    Step();
     quiet = Busy() ? 0 : quiet + 1;
     if (quiet >= SettleFrames()) return true;
   }

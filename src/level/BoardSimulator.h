@@ -8,11 +8,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "core/MessageHandler.h"
 #include "engine/Handle.h"
+#include "engine/Transform.h"
 
 namespace game {
 
@@ -21,6 +24,11 @@ class GameLogic;
 
 class BoardSimulator {
  public:
+  BoardSimulator() = default;
+  BoardSimulator(const BoardSimulator&) = delete;
+  BoardSimulator& operator=(const BoardSimulator&) = delete;
+  ~BoardSimulator();
+
   static constexpr float kFrameTime = 1.0f / 60.0f;
   // A board counts as settled once nothing has run for this long.
   static constexpr float kSettleTime = 0.5f;
@@ -65,6 +73,8 @@ class BoardSimulator {
   // Steps frames until the boards have been settled for kSettleTime or the frame budget is
   // spent; whether they settled.
   bool Settle();
+  // One frame of virtual time.
+  void Step();
 
   // {"boards":[...],"targetList":[...],"targetListByCollect":[...],"move":M,"movesUsed":N,
   //  "frames":F,"settled":B}
@@ -81,17 +91,29 @@ class BoardSimulator {
 
   // Whether anything is still moving, posted or scheduled.
   bool Busy() const;
+  // With stepMoves: the controller has given the input back and nothing moves, so it is the
+  // player's turn (the hint, which waits for an idle board, is not waited for).
+  bool AwaitsMove() const;
 
   GameLogic* logic() const { return logic_.get(); }
   Board* board(int index) const;
   Board* currentBoard() const;
 
+  // Set before Build: the level controller also runs its per-frame step, as in the game scene
+  // (the end of each move: clouds, chests, belts, fish, the next area or map, reshuffles).
+  bool stepMoves = false;
   int64_t framesMax = kDefaultFramesMax;
   int64_t frames = 0;
   bool settled = true;
 
  private:
+  // The controller's bus handlers while stepMoves is on.
+  void Unsubscribe();
   engine::Handle<GameLogic> logic_;
+  std::vector<std::pair<int, MessageHandler>> subscribed_;
+  // Handed to the controller once its Start has run, which would otherwise open the level
+  // the game's way.
+  engine::Handle<engine::Transform> boardParent_;
   std::vector<engine::Handle<Board>> boards_;
 };
 
