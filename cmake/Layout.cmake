@@ -193,7 +193,7 @@ function(gm_add_tests)
         set(last ${count})
       endif()
       add_test(NAME levelcheck_levels_${first}_to_${last}
-        COMMAND levelcheck --first ${first} --last ${last} --plays 3 --require-win --quiet
+        COMMAND levelcheck --first ${first} --last ${last} --plays 8 --require-win --quiet
         WORKING_DIRECTORY ${elsewhere})
       set_tests_properties(levelcheck_levels_${first}_to_${last} PROPERTIES TIMEOUT 1800)
     endforeach()

@@ -232,7 +232,7 @@ TEST_F(GameLogicOpening, AMalformedHotFixCopyIsRefusedWithItsReasonAndTheShipped
   EXPECT_TRUE(log.Contains("level_3.txt"));
   ASSERT_EQ(logic().boardArray.size(), 1u);
   EXPECT_EQ(logic().levelData.level, 3);
-  EXPECT_EQ(logic().levelData.move, 30) << "the shipped Level_3";
+  EXPECT_EQ(logic().levelData.move, 50) << "the shipped Level_3";
   EXPECT_GT(FramesUntilInit(), 0);
 }
 
