@@ -33,6 +33,8 @@
 #include "engine/ui/Slider.h"
 #include "levelui/TargetNoticeDlg.h"
 #include "levelui/TutorialManager.h"
+#include "online/chat/AIChatBotDialogue.h"
+#include "online/chat/NakamaGlobalChatDlg.h"
 #include "online/core/NakamaManager.h"
 #include "dialogs/GetLifeDlg.h"
 #include "startup/HotFixScript.h"
@@ -172,6 +174,8 @@ void StartSceneLayout::RegisterTemplates() {
   // Over the empty panels registered for their kinds, before the boot creates the dialogs.
   TargetNoticeDlg::RegisterPrefab();
   GetLifeDlg::RegisterPrefab();
+  AIChatBotDialogue::RegisterPrefab();
+  NakamaGlobalChatDlg::RegisterPrefab();
 }
 
 void StartSceneLayout::Build(engine::Scene&) {
