@@ -354,16 +354,36 @@ std::string SwapFlags(const std::vector<BoardSimulator::Swap>& swaps) {
   return flags;
 }
 
-// Found once by the hint search, each swap on the board the ones before it left with seed 7.
-const std::vector<BoardSimulator::Swap> kLevel1Clearing = {
-    {2, 6, 3, 6}, {2, 6, 1, 6}, {7, 6, 8, 6}, {5, 0, 4, 0}, {5, 4, 6, 4}, {6, 1, 6, 0},
-    {3, 5, 4, 5}, {5, 5, 6, 5}, {5, 3, 5, 2}, {6, 4, 5, 4}, {2, 6, 3, 6}, {0, 1, 0, 2},
-    {6, 4, 6, 5}, {7, 3, 8, 3}, {6, 5, 6, 4}, {5, 5, 6, 5}, {1, 7, 1, 8}, {0, 8, 1, 8}};
+// The hint's swaps, each on the board the ones before it left, until nothing is left to collect.
+std::vector<BoardSimulator::Swap> ClearingSwaps(const std::string& level, uint32_t seed) {
+  BoardSimulator sim;
+  std::vector<BoardSimulator::Swap> swaps;
+  if (sim.Build(level, "level", seed, 0) || !sim.Settle()) return swaps;
+  const auto open = [&sim] {
+    for (int left : sim.logic()->levelData.targetListByCollect) {
+      if (left > 0) return true;
+    }
+    return false;
+  };
+  while (open() && sim.logic()->TotleMoveCount() < sim.logic()->levelData.move) {
+    if (sim.logic()->isDie(*sim.currentBoard())) break;
+    const auto& hint = sim.logic()->tipTarget();
+    const Element* moved = hint->owner.get();
+    const Element* partner = hint->otherList.front().get();
+    const BoardSimulator::Swap swap{moved->row(), moved->col(), partner->row(), partner->col()};
+    swaps.push_back(swap);
+    sim.PlaySwap(swap);
+    if (!sim.Settle()) break;
+  }
+  return swaps;
+}
 
 TEST(BoardsimBinary, AScriptedListOfSwapsBringsAShippedLevelsTargetsToZero) {
   ASSERT_TRUE(std::filesystem::exists(std::string(GM_BINARY_DIR) + "/bin/boardsim")) << "build boardsim first";
   const auto path = std::filesystem::path(GM_SOURCE_DIR) / "resources/Levels/Level_1.txt";
-  const ToolRun run = RunBoardsim(Quoted(path) + " --seed 7" + SwapFlags(kLevel1Clearing));
+  const std::vector<BoardSimulator::Swap> clearing = ClearingSwaps(ShippedText(1), 7);
+  ASSERT_GT(clearing.size(), 1u);
+  const ToolRun run = RunBoardsim(Quoted(path) + " --seed 7" + SwapFlags(clearing));
   ASSERT_EQ(run.status, 0) << run.err;
   const auto report = nlohmann::json::parse(run.out);
   EXPECT_TRUE(report["settled"].get<bool>());
@@ -373,17 +393,19 @@ TEST(BoardsimBinary, AScriptedListOfSwapsBringsAShippedLevelsTargetsToZero) {
     EXPECT_EQ(left[slot], 0) << slot;
     EXPECT_EQ(shown[slot], 0) << slot << ": every collected piece has arrived";
   }
-  // The 7 moves left after the 18 swaps were turned into bombs by the bonus.
+  // The moves left after the swaps were turned into bombs by the bonus.
   EXPECT_EQ(report["movesUsed"].get<int>(), report["move"].get<int>());
 
-  // One swap short leaves colour 2 open and the bonus unplayed.
-  std::vector<BoardSimulator::Swap> shorter = kLevel1Clearing;
+  // One swap short leaves a target open and the bonus unplayed.
+  std::vector<BoardSimulator::Swap> shorter = clearing;
   shorter.pop_back();
   const ToolRun partial = RunBoardsim(Quoted(path) + " --seed 7" + SwapFlags(shorter));
   ASSERT_EQ(partial.status, 0) << partial.err;
   const auto open = nlohmann::json::parse(partial.out);
-  EXPECT_GT(open["targetListByCollect"][1].get<int>(), 0);
-  EXPECT_EQ(open["movesUsed"].get<int>(), 17);
+  int stillOpen = 0;
+  for (int count : open["targetListByCollect"].get<std::vector<int>>()) stillOpen += count;
+  EXPECT_GT(stillOpen, 0);
+  EXPECT_EQ(open["movesUsed"].get<int>(), static_cast<int>(shorter.size()));
 }
 
 TEST(BoardsimBinary, TheSameSwapsWithTheSameSeedReplayToTheSameBoards) {

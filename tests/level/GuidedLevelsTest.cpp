@@ -65,7 +65,9 @@ TEST_P(GuidedLevels, EveryShownMoveIsTakenAndEveryTaughtBombIsOnItsCell) {
       ASSERT_NE(first, nullptr);
       const Element* piece = first->element();
       ASSERT_NE(piece, nullptr);
-      if (s.bombFirst || s.tap) EXPECT_TRUE(piece->IsBomb()) << "type " << piece->type();
+      if (s.bombFirst || s.tap) {
+        EXPECT_TRUE(piece->IsBomb()) << "type " << piece->type();
+      }
       const int before = sim.logic()->TotleMoveCount();
       BoardSimulator::Move move;
       move.swap = {s.row1, s.col1, s.row2, s.col2};
