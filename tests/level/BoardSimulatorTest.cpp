@@ -328,11 +328,21 @@ TEST(BoardsimBinary, PrintsOneJsonObjectWithTheFixedCodesOfAShippedLevel) {
 
 // Swaps that match, found by the hint search on the level as it stands after each one. The
 // search draws from the shared generator, so the swaps are found on a run of their own.
-std::vector<BoardSimulator::Swap> MatchingSwaps(const std::string& level, uint32_t seed, int count) {
+// The hint's swaps, each on the board the ones before it left: at most `count`, and with
+// untilCleared only while something is left to collect and moves remain.
+std::vector<BoardSimulator::Swap> HintSwaps(const std::string& level, uint32_t seed, int count,
+                                            bool untilCleared) {
   BoardSimulator sim;
   std::vector<BoardSimulator::Swap> swaps;
   if (sim.Build(level, "level", seed, 0) || !sim.Settle()) return swaps;
+  const auto open = [&sim] {
+    for (int left : sim.logic()->levelData.targetListByCollect) {
+      if (left > 0) return true;
+    }
+    return false;
+  };
   for (int i = 0; i < count; ++i) {
+    if (untilCleared && (!open() || sim.logic()->TotleMoveCount() >= sim.logic()->levelData.move)) break;
     if (sim.logic()->isDie(*sim.currentBoard())) break;
     const auto& hint = sim.logic()->tipTarget();
     const Element* moved = hint->owner.get();
@@ -343,6 +353,10 @@ std::vector<BoardSimulator::Swap> MatchingSwaps(const std::string& level, uint32
     if (!sim.Settle()) break;
   }
   return swaps;
+}
+
+std::vector<BoardSimulator::Swap> MatchingSwaps(const std::string& level, uint32_t seed, int count) {
+  return HintSwaps(level, seed, count, false);
 }
 
 std::string SwapFlags(const std::vector<BoardSimulator::Swap>& swaps) {
@@ -354,34 +368,10 @@ std::string SwapFlags(const std::vector<BoardSimulator::Swap>& swaps) {
   return flags;
 }
 
-// The hint's swaps, each on the board the ones before it left, until nothing is left to collect.
-std::vector<BoardSimulator::Swap> ClearingSwaps(const std::string& level, uint32_t seed) {
-  BoardSimulator sim;
-  std::vector<BoardSimulator::Swap> swaps;
-  if (sim.Build(level, "level", seed, 0) || !sim.Settle()) return swaps;
-  const auto open = [&sim] {
-    for (int left : sim.logic()->levelData.targetListByCollect) {
-      if (left > 0) return true;
-    }
-    return false;
-  };
-  while (open() && sim.logic()->TotleMoveCount() < sim.logic()->levelData.move) {
-    if (sim.logic()->isDie(*sim.currentBoard())) break;
-    const auto& hint = sim.logic()->tipTarget();
-    const Element* moved = hint->owner.get();
-    const Element* partner = hint->otherList.front().get();
-    const BoardSimulator::Swap swap{moved->row(), moved->col(), partner->row(), partner->col()};
-    swaps.push_back(swap);
-    sim.PlaySwap(swap);
-    if (!sim.Settle()) break;
-  }
-  return swaps;
-}
-
 TEST(BoardsimBinary, AScriptedListOfSwapsBringsAShippedLevelsTargetsToZero) {
   ASSERT_TRUE(std::filesystem::exists(std::string(GM_BINARY_DIR) + "/bin/boardsim")) << "build boardsim first";
   const auto path = std::filesystem::path(GM_SOURCE_DIR) / "resources/Levels/Level_1.txt";
-  const std::vector<BoardSimulator::Swap> clearing = ClearingSwaps(ShippedText(1), 7);
+  const std::vector<BoardSimulator::Swap> clearing = HintSwaps(ShippedText(1), 7, 1000, true);
   ASSERT_GT(clearing.size(), 1u);
   const ToolRun run = RunBoardsim(Quoted(path) + " --seed 7" + SwapFlags(clearing));
   ASSERT_EQ(run.status, 0) << run.err;
