@@ -16,6 +16,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Transform.h"
+#include "engine/Routine.h"
 #include "engine/Vector3.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -23,6 +24,9 @@
 #include "tween/Tween.h"
 
 namespace game {
+
+class ItemAnim;
+class SelectItemUIManager;
 
 class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
  public:
@@ -37,6 +41,15 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
 
   // Full-screen input blocker of the display (the castle mask).
   engine::Handle<engine::GameObject> Mask;
+
+  // --- Castle items (CastleSceneUIManagerItems.cpp) ---
+  engine::Handle<SelectItemUIManager> SelectItemUI;
+  // The item last offered for restyling.
+  engine::Handle<ItemAnim> currSelectItem;
+  // Previews a look on the item and opens the choice for it 0.2 s later.
+  void ShowChangeItemUI(engine::Transform& targetTransform, bool underBuildManager);
+  bool GetSelectItemUIStatu() const;
+  void SelectItemCancelBtnClick();
   bool isInitBtnPositionInfo = false;
   // A close-all-dialogs watcher is running.
   bool isChecking = false;
@@ -111,6 +124,8 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
     std::function<void()> SkipNewStep;
   };
   static void SetStoryState(StoryState state) { storyState = std::move(state); }
+  // No story plays (true when no story player has registered).
+  static bool IsPlotFinish() { return !storyState.isPlotFinish || storyState.isPlotFinish(); }
 
   // --- Arrival ---
   // The arrival sequence: counters refreshed, both masks up, then the checks in their order; the
@@ -131,15 +146,34 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
 
   // The offer checks and the banner check; the offers' own rules come with the bank, sale and
   // combo screens, until then nothing is due.
-  virtual void CheckBankActive() {}
-  virtual bool CheckBankCollectCoin() { return false; }
-  virtual bool CheckShowBank() { return false; }
-  virtual bool CheckShowCombo() { return false; }
-  virtual bool CheckShowSaleDlg() { return false; }
+  // Starts a piggy-bank offer when one is due; once an offer has ended, the bank dialog once.
+  virtual void CheckBankActive();
+  // While a bank offer runs: the coins banked since the counter was last written fly into the
+  // bank as one coin; BankCollectDelay holds the rest of the arrival for the flight.
+  virtual bool CheckBankCollectCoin();
+  // After a collection that crossed 7000 or 12000 coins, the bank dialog 0.1 s later.
+  virtual bool CheckShowBank();
+  // Starts the combo when it is due (the first from ComboActiveLevel, later ones ComboCDTime
+  // after the last start) and opens its dialog after 1 s.
+  virtual bool CheckShowCombo();
+  // Opens the sale after 1 s when one is due; never for a high spender who bought recently.
+  virtual bool CheckShowSaleDlg();
   virtual void ScheduleLuckyDrawAndTournamentBannerAsync() {}
-  // The online entries; hidden until the online screens fill them in.
-  virtual void RefreshLiveOps() {}
-  void UpdateBank() {}
+  // The online entries: each shown exactly while its feature is live. The tournament and lucky
+  // draw have no server settings yet, so they stay hidden.
+  virtual void RefreshLiveOps();
+  // Online, with the server's chat-bot settings active.
+  static bool IsChatBotActive();
+  static bool IsLuckyDrawActive() { return false; }
+  // The bank counter from the bank dialog's count.
+  void UpdateBank();
+  // The bank counter, its tip with the amount just banked, and the coin's flight ends.
+  engine::Handle<engine::Text> BankNum;
+  engine::Handle<engine::GameObject> BankTip;
+  engine::Handle<engine::Text> BankTipText;
+  engine::Handle<engine::GameObject> EnterGamePos;
+  engine::Handle<engine::GameObject> BankPos;
+  static constexpr float kBankCollectSeconds = 0.12f + 0.6f + 1.3f;
 
   // --- Counters ---
   // Coins, scrolls, lives and the play button's level from the record.
@@ -150,7 +184,9 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
   void UpdateLifeNumberText();
   // The life timer and the badge, every frame.
   void UpdateTimeText();
-  void UpdateSaleTimeText() {}
+  // The sale button and its countdown, each frame; "saleActivated" goes out once per sale.
+  void UpdateSaleTimeText();
+  engine::Handle<engine::Text> SaleTimeText;
 
   // --- Bus ---
   // The buttons slide back once no dialog has shown for 0.2 s; at most one watcher runs.
@@ -198,6 +234,19 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
   void GoldImageScale();
   void BankImageScale();
 
+  // --- Tasks ---
+  // The flying stage gift and the middle point of its flight.
+  engine::Handle<engine::Image> stageRewardImage;
+  engine::Handle<engine::GameObject> stageRewardMidPosition;
+  // The task button: the task-and-role dialog, only the task and play side sliding out.
+  void TaskBtnClick();
+  // A task started: the scroll counter shows the count after payment (the story's end pays).
+  void DoTaskBtnClick(int32_t plotID, engine::Vector3 targetPosition, int32_t costScrollNum);
+  void HideTaskPanel();
+  // The stage gift flies from the task panel's reward button to the stage reward dialog.
+  void StageRewardFly();
+  void HideStageRewardImage();
+
   // The development Q key: 60 s of unlimited lives, unless a longer span runs already.
   void GrantDevUnlimitedLives();
 
@@ -223,10 +272,16 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
   void ContinueAfterBankCollect();
   void Slide(engine::Transform& t, engine::Vector3 from, engine::Vector3 via, engine::Vector3 to);
   void Pulse(engine::Component* target);
+  void WriteBankCounter(int32_t coins);
+  void FlyBankCoin(int32_t shown, int32_t amount);
   bool registered_ = false;
+
+  engine::Routine OpenChoiceLater(engine::Handle<ItemAnim> item);
 
   static inline engine::Handle<CastleSceneUIManager> instance;
   static inline StoryState storyState;
+  // The start of the sale "saleActivated" was last sent for.
+  static inline int64_t saleActivatedStart = -1;
 };
 
 }  // namespace game

@@ -1,5 +1,5 @@
 // The level controller of the game scene: the opening of the level, its state and the move
-// search.
+// search. The level's end is in GameLogicEnd.cpp, its report in GameLogicReport.cpp.
 #include "level/GameLogic.h"
 
 #include <memory>
@@ -33,7 +33,6 @@
 #include "core/PlayGameData.h"
 #include "core/UserDataManager.h"
 #include "level/BoardLogicSteps.h"
-#include "progression/LifeManager.h"
 #include "rules/GetHaveElementAndCellTool.h"
 #include "rules/LevelDisplay.h"
 #include "rules/ProcessTool.h"
@@ -98,8 +97,7 @@ void GameLogic::Start() {
   GlobalVariables::ChallenageNum += 1;
   GlobalVariables::TournamentIsLoseResult = false;
   GlobalVariables::FlyingGoldCoinCount = 0;
-  GlobalVariables::LevelStartTime =
-      static_cast<int32_t>(engine::WallClock::LocalTicks() / engine::WallClock::kTicksPerSecond);
+  GlobalVariables::LevelStartTime = engine::WallClock::LocalTicks() / engine::WallClock::kTicksPerSecond;
   CreateAreabomb = GameConfig::CreateOneAreaBoom;
   CreateColorBomb = GameConfig::CreateOneColorBoom;
   // The choices of the level-start dialog are for this level only.
@@ -114,9 +112,8 @@ void GameLogic::Start() {
   }
   SetLevelInfo();
 
-  UserDataManager& record = UserDataManager::Instance();
-  if (record.GetCoin() <= 4999999 && record.GetScrollNum() < 1000) {
-    AnalyticsEvents::SendEvent("startLevel", static_cast<float>(record.GetLevel()));
+  if (AnalyticsEvents::WithinBalanceGates()) {
+    AnalyticsEvents::SendEvent("startLevel", static_cast<float>(UserDataManager::Instance().GetLevel()));
   }
 
   BuildBoards();
@@ -242,6 +239,7 @@ void GameLogic::Init() {
   subscribed_ = true;
   MessageDispatcher& bus = MessageDispatcher::Instance();
   for (const auto& [type, handler] : Handlers()) bus.RegisterMessageHandler(type, handler);
+  WatchReportKey();
 }
 
 std::vector<std::pair<MessageDispatcherType, MessageHandler>> GameLogic::Handlers() {
@@ -254,7 +252,8 @@ std::vector<std::pair<MessageDispatcherType, MessageHandler>> GameLogic::Handler
           {T::PlayerCanPlay, MessageHandler(this, &GameLogic::EnableOrDeEnablePlayerControll)},
           {T::MoveArea, MessageHandler(this, &GameLogic::MoveArea)},
           {T::MoveMap, MessageHandler(this, &GameLogic::MoveMap)},
-          {T::GameStart, MessageHandler(this, &GameLogic::GameStart)}};
+          {T::GameStart, MessageHandler(this, &GameLogic::GameStart)},
+          {T::GameEnd, MessageHandler(this, &GameLogic::GameEnd)}};
 }
 
 void GameLogic::GameStart(MessageDispatcherType, const std::any&) {
@@ -330,8 +329,7 @@ void GameLogic::OnDestroy() {
 void GameLogic::SetTotleMoveCount(int32_t value) {
   totleMoveCount = value;
   if (LevelDisplay* ui = LevelDisplay::Instance()) ui->SetMoveText(levelData.move - value);
-  if (coroutin) coroutin->isFinish = true;
-  coroutin.reset();
+  StopRoutine(coroutin);
   if (totleMoveCount < levelData.move) {
     isDestroyAnyThing = true;
   } else if (!isFinish) {
@@ -340,53 +338,6 @@ void GameLogic::SetTotleMoveCount(int32_t value) {
         if (GameLogic* logic = self.get()) logic->LoseAction();
       }, kLoseWait);
     }
-  }
-}
-
-void GameLogic::SettleAccounts(const std::vector<Cell*>& CellList, const std::vector<int>& TypeList) {
-  if (continueNum == 0) stepCount = levelData.move - totleMoveCount;
-  UserDataManager& record = UserDataManager::Instance();
-  initCoinsNum = record.GetCoin();
-  initScrollNum = record.GetScrollNum();
-  initBankNum = record.GetBankNum();
-  if (GlobalVariables::CurrentGameMode == GameMode::Tournament) {
-    SubmitTournamentWinBeforeDialog();
-    return;
-  }
-  DebugUtils::Log(DebugType::Other, "Game Win Level " + std::to_string(record.GetProgress()));
-
-  const DemoConfig& tuning = PlayGameData::Instance().gameConfig;
-  const int levelCoins = levelData.hard != 0 ? tuning.hardCoinNum : tuning.normalCoinNum;
-  const int total = levelCoins + ProcessTool::GetAllCoin(TypeList) + ProcessTool::GetAllCoin(CellList);
-  record.userData().scrollNum =
-      initScrollNum + (levelData.hard == 2 ? tuning.hardBookNum : tuning.normalBookNum);
-  record.TrackChange("scrollNum");
-  record.SetCoin(initCoinsNum + total);
-  record.SetBankNum(initBankNum + total * tuning.BankSaleMultiple);
-  if (record.GetIsComboing()) GlobalVariables::SetComboNum(GlobalVariables::ComboNum() + 1);
-  record.IncreaseLevel();
-  if (!record.userData().unlimitedLife) LifeManager::AddUserLife(1, false);
-  if (record.userData().tutorialProgress == 2) record.SetTutorialProgress(3);
-  record.Save(true);
-  GlobalVariables::LevelFirstPass = true;
-}
-
-// The submission goes to the tournament service, which comes with the online layer.
-void GameLogic::SubmitTournamentWinBeforeDialog() {}
-
-void GameLogic::LoseAction() {
-  if (isFinish) return;
-  DebugUtils::Log(DebugType::Other,
-                  "Game Lose Level " + std::to_string(UserDataManager::Instance().GetProgress()));
-  if (continueNum == 0) {
-    for (std::size_t k = 1; k < tarIDArray.size() && k - 1 < target.size(); ++k) {
-      const auto slot = static_cast<std::size_t>(tarIDArray[k]);
-      target[k - 1] = slot < levelData.targetList.size() ? levelData.targetList[slot] : 0;
-    }
-  }
-  ++continueNum;
-  if (DialogOpener* dialogs = DialogOpener::Instance()) {
-    dialogs->ShowDialog(DialogType::GameLoseDlg, {}, DialogType::None);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/Routine.h"
 #include "engine/Transform.h"
 #include "engine/Vector3.h"
 #include "rules/RunningLevel.h"
@@ -188,6 +190,28 @@ class GameLogic : public engine::Component, public RunningLevel {
   // Out of moves with targets open: counts the loss and opens the lose screen. Nothing once the
   // level is won.
   void LoseAction();
+  // The end of a won level's bonus phase: the level stops, the board fades out and the win
+  // screen opens kWinDialogDelay later.
+  void GameEnd(MessageDispatcherType iMessageType, const std::any& obj);
+
+  // The legacy level report of this attempt (finishIndex 1 a win, 2 a failure, 3 leaving after a
+  // loss): one line posted as the form field "data"; a line not taken is kept for the next start.
+  engine::Routine SendAnalyticsData(int32_t finishIndex);
+  void StartAnalyticsIEnumerator(int32_t finishIndex);
+  // Appends a line to the unsent reports, dropping the oldest past kFailSaveLimit bytes.
+  static void SendAnalyticsDataFailSave(const std::string& savaData);
+  // The application version as the report writes it: "1.0.12" -> "1012", "0.9.0" -> "90".
+  static std::string VersionDigits(std::string_view version);
+
+  // From GameEnd to the win screen.
+  static constexpr float kWinDialogDelay = 0.35f;
+  static constexpr float kMeshFadeTime = 0.3f;
+  static constexpr float kSpriteFadeTime = 0.5f;
+  // An attempt longer than this (30 hours) is not reported.
+  static constexpr int64_t kLongestReportedAttempt = 108000;
+  // The unsent reports file keeps its newest lines within this size.
+  static constexpr std::size_t kFailSaveLimit = 256 * 1024;
+
 
  protected:
   void Awake() override;
@@ -196,6 +220,8 @@ class GameLogic : public engine::Component, public RunningLevel {
   void OnDestroy() override;
 
  private:
+  // Stops a running routine and forgets it.
+  static void StopRoutine(std::shared_ptr<ActionUpdate>& routine);
   void SettleWatch(float deltaTime);
   void TipStep(float deltaTime);
   void AutoMatchStep();
@@ -220,6 +246,12 @@ class GameLogic : public engine::Component, public RunningLevel {
   void StartPreview();
   // A level that cannot be played: the handler set above takes the player away.
   void LeaveUnplayableLevel();
+  // Fades every renderer of the boards out.
+  void FadeBoards();
+  // Development builds: the A key sends a win report.
+  void WatchReportKey();
+  std::string AnalyticsLine(int32_t finishIndex, const std::string& boosterUse, const std::string& boosterBuy,
+                            int64_t secondsPlayed) const;
   // The bus handlers the controller subscribes in Init.
   std::vector<std::pair<MessageDispatcherType, MessageHandler>> Handlers();
   bool subscribed_ = false;

@@ -25,11 +25,6 @@ namespace {
 
 constexpr int32_t kColorBomb = 14;
 
-void Stop(std::shared_ptr<ActionUpdate>& routine) {
-  if (routine) routine->isFinish = true;
-  routine.reset();
-}
-
 }  // namespace
 
 std::shared_ptr<RemoveCheckInfo> GameLogic::BombCandidate(Element* bombPiece, Element* owner) {
@@ -59,7 +54,7 @@ void GameLogic::AutoMatch(const std::shared_ptr<RemoveCheckInfo>& info) {
 
 void GameLogic::TipStep(float deltaTime) {
   if (!isTipEnable || isGuiding || isTiping || isFinish) return;
-  Stop(coroutin);
+  StopRoutine(coroutin);
   currentTipWaitCD += deltaTime;
   if (currentTipWaitCD < maxRefreshTime) return;
   isTiping = true;
@@ -104,7 +99,7 @@ std::shared_ptr<ActionUpdate> GameLogic::TipShow(std::shared_ptr<RemoveCheckInfo
 }
 
 void GameLogic::StopTip(MessageDispatcherType, const std::any&) {
-  Stop(coroutin);
+  StopRoutine(coroutin);
   std::vector<engine::Handle<Cell>> cells;
   const auto add = [&cells](const Element* piece) {
     if (piece == nullptr) return;

@@ -72,12 +72,12 @@ void AddItem(std::shared_ptr<ActionUpdate> item) {
   if (UpdateManager* loop = UpdateManager::Instance()) loop->AddUpdateToManager(std::move(item));
 }
 
-void Stop(std::shared_ptr<ActionUpdate>& routine) {
+}  // namespace
+
+void GameLogic::StopRoutine(std::shared_ptr<ActionUpdate>& routine) {
   if (routine) routine->isFinish = true;
   routine.reset();
 }
-
-}  // namespace
 
 void GameLogic::Update() {
   if (!stepsMoves) return;
@@ -275,7 +275,7 @@ void GameLogic::SelectionStep(Board& board, Cell& cell, Element& piece, engine::
     piece.dragged = true;
     piece.dragStartPos = world;
     ShowTapEffect(board, &cell);
-    Stop(co);
+    StopRoutine(co);
     AddItem(std::make_shared<ActionUpdate>(
         [self = engine::Handle<GameLogic>(this), b = engine::Handle<Board>(&board)](float) {
           GameLogic* logic = self.get();
@@ -315,6 +315,15 @@ void GameLogic::EnableOrDeEnablePlayerControll(MessageDispatcherType, const std:
   isUserCanPlay = *on;
   StopTip(MessageDispatcherType::PlayerCanPlay, engine::Handle<Board>(currentBoard));
   isTipEnable = *on;
+  // A hint the switch took off comes back after a full rest: at a level's start it fired while
+  // the target notice was up, and the first rest would otherwise show none.
+  if (*on && isTiping) {
+    isTiping = false;
+    currentTipWaitCD = 0.0f;
+    if (!tipTarget() && Bomb() == nullptr) {
+      if (Board* board = currentBoard.get()) isDie(*board);
+    }
+  }
 }
 
 void GameLogic::MoveArea(MessageDispatcherType, const std::any& obj) {

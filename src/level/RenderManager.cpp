@@ -55,6 +55,8 @@
 #include "engine/GameObject.h"
 #include "engine/Mathf.h"
 #include "engine/Object.h"
+#include "engine/Prefabs.h"
+#include "engine/Resources.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Quaternion.h"
 #include "engine/SpriteRenderer.h"
@@ -100,6 +102,8 @@ constexpr float kGatherSpeed = 9.0f;
 constexpr float kSpreadSpeed = 11.0f;
 
 constexpr int32_t kRopeEffect = 40000010;
+// Stand-by looks draw over the piece's picture.
+constexpr int kStandbyOrder = 16;
 constexpr int32_t kThornsKept = 11000;  // a bramble hit that leaves a layer
 
 template <class T>
@@ -549,6 +553,24 @@ void RenderManager::Awake() {
     }
   });
   BoardLogicSteps::Register();
+}
+
+void RenderManager::RegisterStandbyTemplates() {
+  for (const char* path : {"Effect/Eff/DX/DX_StandbyBee", "Effect/Eff/DX/StandbyHBomb", "Effect/Eff/DX/StandbyVBomb",
+                           "Effect/Eff/DX/StandbyBomb", "Effect/Eff/DX/StandbyCBomb", "Effect/Eff/DX/StandbyShell",
+                           "Effect/Eff/DX/StandbyRing", "Effect/Eff/DX/StandbyCat", "Effect/Eff/DX/StandbyFish",
+                           "Effect/Eff/DX/StandbyTreasure"}) {
+    if (engine::Prefabs::Exists(path)) continue;
+    const std::string_view full(path);
+    const std::string name(full.substr(full.find_last_of('/') + 1));
+    engine::Prefabs::Register(std::string(path), [name](engine::Transform& parent) -> engine::GameObject& {
+      engine::GameObject& go = engine::GameObject::Create(name, &parent);
+      auto& picture = go.AddComponent<engine::SpriteRenderer>();
+      picture.SetSprite(engine::Resources::LoadSprite(name));
+      picture.SetSortingOrder(kStandbyOrder);
+      return go;
+    });
+  }
 }
 
 void RenderManager::RenderUpdate() {

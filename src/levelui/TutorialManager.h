@@ -19,6 +19,8 @@ class TutorialManager : public engine::Component {
   // The castle tutorial the saved progress is at; the overlays come with the tutorials
   // themselves, until then nothing is shown.
   void ShowTutorial();
+  // Ends the tutorial on show (a castle item's choice was made or cancelled).
+  void FinishTutorial();
 
   // Registers the template: an object "TutorialManager" with the manager.
   static void RegisterPrefab();

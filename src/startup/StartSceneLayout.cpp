@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "castle/DailyBonusDlg.h"
+#include "castle/TaskScreens.h"
 #include "core/AudioManager.h"
 #include "core/FPS.h"
 #include "core/LocalizationText.h"
@@ -31,15 +33,21 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "levelui/BuyInGameDlg.h"
+#include "levelui/GameLoseDlg.h"
+#include "levelui/GameWinDlg.h"
 #include "levelui/TargetNoticeDlg.h"
 #include "levelui/TutorialManager.h"
 #include "online/chat/AIChatBotDialogue.h"
 #include "online/chat/NakamaGlobalChatDlg.h"
 #include "online/core/NakamaManager.h"
 #include "dialogs/GetLifeDlg.h"
+#include "dialogs/GetRewardDlg.h"
+#include "story/BlankScreenDlg.h"
 #include "startup/HotFixScript.h"
 #include "startup/InitGame.h"
 #include "startup/MainSceneUIManager.h"
+#include "store/BankDlg.h"
 #include "store/Purchaser.h"
 
 namespace game {
@@ -174,8 +182,16 @@ void StartSceneLayout::RegisterTemplates() {
   // Over the empty panels registered for their kinds, before the boot creates the dialogs.
   TargetNoticeDlg::RegisterPrefab();
   GetLifeDlg::RegisterPrefab();
+  GameWinDlg::RegisterPrefab();
+  GameLoseDlg::RegisterPrefab();
+  BuyInGameDlg::RegisterPrefab();
   AIChatBotDialogue::RegisterPrefab();
   NakamaGlobalChatDlg::RegisterPrefab();
+  BlankScreenDlg::RegisterPrefab();
+  GetRewardDlg::RegisterPrefab();
+  TaskScreens::RegisterPrefabs();
+  DailyBonusDlg::RegisterPrefab();
+  BankDlg::RegisterPrefab();
 }
 
 void StartSceneLayout::Build(engine::Scene&) {

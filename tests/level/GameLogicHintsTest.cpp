@@ -9,6 +9,8 @@
 #include "board/Cell.h"
 #include "board/Element.h"
 #include "core/GlobalVariables.h"
+#include "core/MessageDispatcher.h"
+#include "core/MessageHandler.h"
 #include "level/GameLogic.h"
 #include "support/BoardFixture.h"
 #include "support/GameSceneFixture.h"
@@ -70,6 +72,22 @@ TEST_F(GameLogicHints, StopTipTakesTheShownHintOffTheBoard) {
   logic().StopTip(MessageDispatcherType::SwitchElement, {});
   Step(2, kDt);
   EXPECT_FALSE(Hinting());
+}
+
+TEST_F(GameLogicHints, AHintTakenOffByTurningInputOnComesBackAfterAFullRest) {
+  Open();
+  MessageDispatcher::Instance().RegisterMessageHandler(
+      MessageDispatcherType::PlayerCanPlay, MessageHandler(&logic(), &GameLogic::EnableOrDeEnablePlayerControll));
+  // As at a level's start: the hint fired while the target notice was up.
+  Step(Frames(4.5f), kDt);
+  ASSERT_TRUE(Hinting());
+  MessageDispatcher::Instance().SendMessage(MessageDispatcherType::PlayerCanPlay, true);
+  Step(2, kDt);
+  EXPECT_FALSE(Hinting());
+  Step(Frames(3.7f), kDt);
+  EXPECT_FALSE(Hinting());
+  Step(Frames(0.6f), kDt);
+  EXPECT_TRUE(Hinting());
 }
 
 struct AdjustCase {

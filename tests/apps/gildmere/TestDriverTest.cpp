@@ -14,6 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/UserData.h"
+#include "core/UserDataManager.h"
+#include "engine/Application.h"
+#include "engine/Resources.h"
 #include "support/ScopedTempDir.h"
 
 namespace {
@@ -192,6 +196,26 @@ TEST_F(GildmereDriver, AShotStepWritesThePicture) {
   EXPECT_EQ(png.substr(1, 3), "PNG");
 }
 
+TEST_F(GildmereDriver, ANewPlayersFirstCastleVisitPlaysTheFirstStoryThroughToTheFirstLevel) {
+  const auto script = Write("story.txt",
+                            "until InitGame: start menu shown 30\n"
+                            "tap PlayBtn\n"
+                            "until PlotManager: story of task 0 step -1 starts 20\n"
+                            "# the black screen, Brena's walk and knock, John's lines, then the castle's name\n"
+                            "wait 25\n"
+                            "tap RenameDlg/Panel/Buttons/Button\n"
+                            "until PlotManager: story of task 0 ended 20\n"
+                            "until GameLogic: Init 30\n");
+  const auto record = dir.path() / "record.json";
+  const GameRun run = Game("--input " + Q(script) + " --dump-record " + Q(record), 6000);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto saved = nlohmann::json::parse(Read(record));
+  EXPECT_EQ(saved["tutorialProgress"], 2) << "the first-start story leads into the first level";
+  EXPECT_FALSE(saved["castleName"].get<std::string>().empty()) << "named during the story";
+  EXPECT_EQ(saved["finishTaskString"], "0;");
+  EXPECT_EQ(saved["firstEnterGame"], false);
+}
+
 struct Failure {
   const char* name;
   const char* script;
@@ -229,13 +253,95 @@ TEST_F(GildmereDriver, AScriptThatCannotBeReadIsRefused) {
   EXPECT_NE(run.err.find("--input: cannot read"), std::string::npos) << run.err;
 }
 
+TEST_F(GildmereDriver, TheCastleTaskButtonOpensTheTasksAndTheFirstTaskAsksForItsStory) {
+  // The opening story done and scrolls for the first task (task 1, one step, cost 1).
+  const auto fields = Write("record.json", R"({"finishTaskString": "0;", "scrollNum": 5, "tutorialProgress": 10})");
+  const auto shot = dir.path() / "tasks.png";
+  const auto script = Write("tasks.txt",
+                            "until InitGame: start menu shown 30\n"
+                            "wait 0.5\n"
+                            "tap PlayBtn\n"
+                            "wait 3\n"
+                            "tap taskBtn\n"
+                            "wait 1\n"
+                            "shot " + shot.string() + "\n"
+                            "tap doTaskBtn\n"
+                            "until TaskAndRoleDlg: DelayStartPlot(1, -1, 0.2, false) 3\n");
+  const GameRun run = Game("--record " + Q(fields) + " --input " + Q(script), 900);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+TEST_F(GildmereDriver, ARecordFileThatIsNotAJsonObjectStopsTheRun) {
+  const auto fields = Write("record.json", "[1, 2]");
+  const GameRun run = Game("--record " + Q(fields), 30);
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.err.find("is not a readable JSON object"), std::string::npos) << run.err;
+}
+
 TEST_F(GildmereDriver, TheHelpListsTheDriverFlags) {
   const std::filesystem::path out = dir.path() / "help.txt";
   ASSERT_EQ(std::system(("'" + Binary() + "' --help >'" + out.string() + "'").c_str()), 0);
   const std::string help = Read(out);
-  for (const char* flag : {"--level", "--input", "--clock", "--dump-record", "--dump-level"}) {
+  for (const char* flag : {"--level", "--input", "--clock", "--dump-record", "--dump-level", "--record"}) {
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
   }
+}
+
+// The player's record as the game would have left it, in the run's data folder.
+void WriteRecord(const std::filesystem::path& data, const game::UserData& record) {
+  std::filesystem::create_directories(data);
+  engine::Application::SetPersistentDataPath(data);
+  engine::Resources::SetRoot(std::string(GM_SOURCE_DIR) + "/resources");
+  game::UserDataManager::Reset();
+  game::UserDataManager::Instance().SetUserData(record);
+  game::UserDataManager::Instance().InitDesEncrypt({});
+  game::UserDataManager::Instance().Save(false);
+  game::UserDataManager::Instance().WaitForSaves();
+  game::UserDataManager::Reset();
+  engine::Resources::SetRoot({});
+  engine::Application::SetPersistentDataPath({});
+}
+
+TEST_F(GildmereDriver, AHeldCastleItemIsRestyledAndKeepsItsNewLookAfterARestart) {
+  game::UserData record;
+  record.level = 12;
+  record.tutorialProgress = 8;
+  record.UnlockSpoon = true;
+  // The stories of the first two tasks have played, so no automatic story starts on arrival
+  // and holds the castle's items. The hall's carpet is built in its first look; the camera was
+  // left looking at it.
+  record.finishTaskString = "0;1;";
+  record.unlockItemInfo = {{1, 1, 0}};
+  record.cameraSavePositioin = game::PositionInfo{78.3f, 68.75f, -102.0f};
+  WriteRecord(dir.path() / "data", record);
+  const auto script = Write("restyle.txt",
+                            "until InitGame: start menu shown 60\n"
+                            "tap PlayBtn\n"
+                            "wait 3\n"
+                            "# hold the carpet in the screen's centre past the ring\n"
+                            "press 540 960\n"
+                            "wait 1\n"
+                            "release 540 960\n"
+                            "wait 0.5\n"
+                            "tap SelectItemUI/Image2\n"
+                            "wait 0.3\n"
+                            "tap SelectItemUI/ConfirmBtn\n"
+                            "wait 0.5\n");
+  const GameRun first = Game("--input " + Q(script), 1400);
+  ASSERT_EQ(first.status, 0) << first.err;
+  const auto dumped = dir.path() / "record.json";
+  const GameRun second = Game("--dump-record " + Q(dumped), 200);
+  ASSERT_EQ(second.status, 0) << second.err;
+  const auto saved = nlohmann::json::parse(Read(dumped));
+  // The record's list as its saved form holds it (the finished chapters list their items too).
+  const auto& items = saved["unlockItemInfo"];
+  int carpet = -1;
+  for (int i = 0; i < items["_size"].get<int>(); ++i) {
+    const auto& entry = items["_items"][static_cast<std::size_t>(i)];
+    if (entry["roomID"] == 1 && entry["itemID"] == 1) carpet = entry["selectIndex"].get<int>();
+  }
+  EXPECT_EQ(carpet, 2) << items.dump();
 }
 
 }  // namespace
