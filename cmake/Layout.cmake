@@ -187,6 +187,22 @@ function(gm_add_tests)
         TIMEOUT 900)
     endif()
   endforeach()
+  # Every shipped level is played by the level check's seeded players, twenty levels to an
+  # entry: each must load, be won at least once and log no error.
+  if(TARGET levelcheck)
+    file(GLOB shipped CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/Levels/Level_*.txt)
+    list(LENGTH shipped count)
+    foreach(first RANGE 1 ${count} 20)
+      math(EXPR last "${first} + 19")
+      if(last GREATER count)
+        set(last ${count})
+      endif()
+      add_test(NAME levelcheck_levels_${first}_to_${last}
+        COMMAND levelcheck --first ${first} --last ${last} --plays 8 --require-win --quiet
+        WORKING_DIRECTORY ${elsewhere})
+      set_tests_properties(levelcheck_levels_${first}_to_${last} PROPERTIES TIMEOUT 1800)
+    endforeach()
+  endif()
   # The official JavaScript client against gildmere-server (installs its npm packages first).
   if(TARGET gildmere-server AND EXISTS ${CMAKE_SOURCE_DIR}/tests/server/nakama-js/run.sh)
     add_test(NAME server_nakama_js
