@@ -179,9 +179,11 @@ function(gm_add_tests)
   # it: a test that finds the shipped content through the current folder fails here.
   set(elsewhere ${CMAKE_BINARY_DIR}/from-another-folder)
   file(MAKE_DIRECTORY ${elsewhere})
+  # The hundred-seed build of every shipped level (EveryLevel/*, ~40 min in one process) runs
+  # under its own entries above; here the other tests are enough to catch a path.
   foreach(name board rules level)
     if(TARGET test_${name})
-      add_test(NAME test_${name}_from_another_folder COMMAND test_${name}
+      add_test(NAME test_${name}_from_another_folder COMMAND test_${name} --gtest_filter=-EveryLevel/*
         WORKING_DIRECTORY ${elsewhere})
       set_tests_properties(test_${name}_from_another_folder PROPERTIES ENVIRONMENT "GM_TEST=1"
         TIMEOUT 900)
