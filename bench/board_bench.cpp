@@ -16,8 +16,6 @@
 #include <vector>
 
 #include "board/Board.h"
-#include "board/Cell.h"
-#include "board/Element.h"
 #include "core/FileIOHelper.h"
 #include "core/UserDataManager.h"
 #include "engine/Application.h"
@@ -29,8 +27,6 @@
 #include "level/GameLogic.h"
 #include "levelui/GameSceneUIManager.h"
 #include "online/core/NakamaConfig.h"
-#include "rules/RemoveCheckInfo.h"
-#include "rules/RemoveMatchTool.h"
 
 namespace {
 
@@ -100,59 +96,6 @@ int64_t PlayOut(BoardSimulator& sim) {
   return frames;
 }
 
-// A hint-style search, as a player scans the board: the first neighbouring pair, from a
-// rotating start cell, whose swap the rules would take (a bomb, or a match for either piece).
-bool IsPiece(const game::Cell* cell) {
-  if (cell == nullptr || cell->Blocked() || !cell->isTopElementClear()) return false;
-  const game::Element* piece = cell->element();
-  return piece != nullptr && !piece->removed && !piece->moving() && piece->type() >= 1 &&
-         piece->type() <= 14;
-}
-
-void Seat(game::Cell& cell, game::Element* piece) {
-  cell.Setelement(piece);
-  piece->SetRow(cell.row);
-  piece->SetCol(cell.col);
-}
-
-bool Matches(game::Board& board, game::Element& piece) {
-  const auto info = game::RemoveMatchTool::RemoveMatchCheck(board, piece, false);
-  return info && info->type != -1;
-}
-
-std::optional<BoardSimulator::Swap> FindAcceptedSwap(game::Board& board, int start) {
-  const int rows = board.levelRowEnd - board.levelRowStart + 1;
-  const int cols = board.levelColEnd - board.levelColStart + 1;
-  const int cells = rows * cols;
-  if (cells <= 0) return std::nullopt;
-  constexpr int kSteps[2][2] = {{0, 1}, {1, 0}};
-  for (int k = 0; k < cells; ++k) {
-    const int index = (start + k) % cells;
-    const int r = board.levelRowStart + index / cols;
-    const int c = board.levelColStart + index % cols;
-    for (const auto& step : kSteps) {
-      game::Cell* one = board.CellAt(r, c);
-      game::Cell* two = board.CellAt(r + step[0], c + step[1]);
-      if (!IsPiece(one) || !IsPiece(two)) continue;
-      game::Element* a = one->element();
-      game::Element* b = two->element();
-      if (a->IsBomb() || b->IsBomb()) {
-        if (a->IsBomb() && b->IsBomb()) continue;
-        return BoardSimulator::Swap{r, c, r + step[0], c + step[1]};
-      }
-      if (a->color > 22 && b->color > 22) continue;
-      // A trial swap, undone at once: the search leaves the board as it was.
-      Seat(*one, b);
-      Seat(*two, a);
-      const bool taken = Matches(board, *a) || Matches(board, *b);
-      Seat(*one, a);
-      Seat(*two, b);
-      if (taken) return BoardSimulator::Swap{r, c, r + step[0], c + step[1]};
-    }
-  }
-  return std::nullopt;
-}
-
 // The shipped level named by the benchmark's argument, labelled; none (the run skipped) past
 // the last one.
 std::optional<int> ChosenLevel(benchmark::State& state) {
@@ -209,10 +152,12 @@ void BM_AcceptedMove(benchmark::State& state) {
   for (auto _ : state) {
     game::GameLogic* logic = sim.logic();
     game::Board* board = sim.currentBoard();
-    std::optional<BoardSimulator::Swap> swap;
+    // As a player scans the board: one of the moves the rules take, from a rotating start.
+    std::optional<BoardSimulator::Move> swap;
     if (logic != nullptr && board != nullptr && !logic->isFinish && !logic->isFinishing &&
         logic->TotleMoveCount() + 1 < logic->levelData.move) {
-      swap = FindAcceptedSwap(*board, start);
+      const std::vector<BoardSimulator::Move> moves = sim.AcceptedMoves();
+      if (!moves.empty()) swap = moves[static_cast<std::size_t>(start) % moves.size()];
     }
     if (!swap) {
       state.PauseTiming();
@@ -226,7 +171,7 @@ void BM_AcceptedMove(benchmark::State& state) {
     }
     start += 7;
     const int32_t before = logic->TotleMoveCount();
-    sim.PlaySwap(*swap);
+    sim.PlayMove(*swap);
     frames += PlayOut(sim);
     if (sim.logic() != nullptr && sim.logic()->TotleMoveCount() > before) {
       ++moves;

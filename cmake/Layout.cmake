@@ -179,14 +179,32 @@ function(gm_add_tests)
   # it: a test that finds the shipped content through the current folder fails here.
   set(elsewhere ${CMAKE_BINARY_DIR}/from-another-folder)
   file(MAKE_DIRECTORY ${elsewhere})
+  # The hundred-seed build of every shipped level (EveryLevel/*, ~40 min in one process) runs
+  # under its own entries above; here the other tests are enough to catch a path.
   foreach(name board rules level)
     if(TARGET test_${name})
-      add_test(NAME test_${name}_from_another_folder COMMAND test_${name}
+      add_test(NAME test_${name}_from_another_folder COMMAND test_${name} --gtest_filter=-EveryLevel/*
         WORKING_DIRECTORY ${elsewhere})
       set_tests_properties(test_${name}_from_another_folder PROPERTIES ENVIRONMENT "GM_TEST=1"
         TIMEOUT 900)
     endif()
   endforeach()
+  # Every shipped level is played by the level check's seeded players, twenty levels to an
+  # entry: each must load, be won at least once and log no error.
+  if(TARGET levelcheck)
+    file(GLOB shipped CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/Levels/Level_*.txt)
+    list(LENGTH shipped count)
+    foreach(first RANGE 1 ${count} 20)
+      math(EXPR last "${first} + 19")
+      if(last GREATER count)
+        set(last ${count})
+      endif()
+      add_test(NAME levelcheck_levels_${first}_to_${last}
+        COMMAND levelcheck --first ${first} --last ${last} --plays 8 --require-win --quiet
+        WORKING_DIRECTORY ${elsewhere})
+      set_tests_properties(levelcheck_levels_${first}_to_${last} PROPERTIES TIMEOUT 1800)
+    endforeach()
+  endif()
   # The official JavaScript client against gildmere-server (installs its npm packages first).
   if(TARGET gildmere-server AND EXISTS ${CMAKE_SOURCE_DIR}/tests/server/nakama-js/run.sh)
     add_test(NAME server_nakama_js

@@ -267,6 +267,7 @@ void Board::Create(int currMap) {
   LinkFlowPaths();
   PlaceSpawnerMarkers();
 
+  layingOut = true;
   for (int row = 0; row < MaxRow; ++row) {
     for (int col = 0; col < MaxCol; ++col) {
       const int v = data.CodeAt(row, col);
@@ -280,6 +281,7 @@ void Board::Create(int currMap) {
       if (v % 100 == 0) InitOneElement(row, col, v);
     }
   }
+  layingOut = false;
 
   if (ProcessTool::ElementInTargetState(kJewelTargetCode)) PlaceJewelExits();
 

@@ -57,6 +57,8 @@ class Board : public engine::Component {
   bool canCheckAreaChange = false;
   bool canCheckMapChange = false;
   bool MoveToJewel = false;
+  // While Create lays out the level file's pieces (whose clouds the file's target already counts).
+  bool layingOut = false;
   int JewelNum = 0;
   BoardData data;
   // Cat path number -> the fish at the head of that path.

@@ -352,7 +352,9 @@ void Element::CreateStandard(int code, bool isAnim, bool isUpdateTargetInfo) {
     case 42: {
       if (logic != nullptr) {
         ++(code == 41 ? logic->currentWhiteCloudNum : logic->currentBlackCloudNum);
-        RaiseCloudTarget(*logic, code, isUpdateTargetInfo);
+        // The level file's count already holds the clouds it places; only clouds that grow
+        // during play are added (counting both left a cloud target that could never be met).
+        if (owner == nullptr || !owner->layingOut) RaiseCloudTarget(*logic, code, isUpdateTargetInfo);
       }
       PostChangeSprite(code);
       PostShowOrHideSprite(false);

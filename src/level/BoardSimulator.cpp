@@ -1,6 +1,7 @@
 // Development tool behind boardsim.
 #include "level/BoardSimulator.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "core/DemoConfig.h"
 #include "core/GeneralConfig.h"
 #include "core/LogicMessageEvent.h"
+#include "core/MessageDispatcher.h"
 #include "core/PlayGameData.h"
 #include "core/UpdateManager.h"
 #include "engine/Debug.h"
@@ -30,6 +32,8 @@
 #include "engine/Transform.h"
 #include "level/GameLogic.h"
 #include "level/RenderManager.h"
+#include "rules/RemoveCheckInfo.h"
+#include "rules/RemoveMatchTool.h"
 #include "rules/SkillManager.h"
 #include "tween/Sequence.h"
 #include "tween/Tween.h"
@@ -83,12 +87,23 @@ std::optional<BoardSimulator::Swap> BoardSimulator::ParseSwap(std::string_view t
   return Swap{values[0], values[1], values[2], values[3]};
 }
 
+BoardSimulator::~BoardSimulator() { Unsubscribe(); }
+
+void BoardSimulator::Unsubscribe() {
+  for (const auto& [type, handler] : subscribed_) {
+    MessageDispatcher::Instance().UnRegisterMessageHandler(static_cast<MessageDispatcherType>(type), handler);
+  }
+  subscribed_.clear();
+}
+
 std::optional<std::string> BoardSimulator::Build(std::string_view levelText,
                                                  std::string_view source, uint32_t seed,
                                                  int boardIndex) {
+  Unsubscribe();
   engine::Runtime::Reset(engine::ClockSource::Virtual);
   boards_.clear();
   logic_.reset();
+  boardParent_.reset();
   frames = 0;
   settled = true;
   engine::Random::InitState(static_cast<int>(seed));
@@ -145,6 +160,24 @@ std::optional<std::string> BoardSimulator::Build(std::string_view levelText,
     built->Create(m);
   }
   logic.currentBoard = boards_[static_cast<std::size_t>(boardIndex)];
+  if (stepMoves) {
+    logic.stepsMoves = true;
+    boardParent_ = &parent.transform();
+    logic.boardArray = boards_;
+    using T = MessageDispatcherType;
+    const std::pair<T, MessageHandler> handlers[] = {
+        {T::PlayerCanPlay, MessageHandler(&logic, &GameLogic::EnableOrDeEnablePlayerControll)},
+        {T::SwitchElement, MessageHandler(&logic, &GameLogic::StopTip)},
+        {T::DoubleClickSuccess, MessageHandler(&logic, &GameLogic::StopTip)},
+        {T::MoveArea, MessageHandler(&logic, &GameLogic::MoveArea)},
+        {T::MoveMap, MessageHandler(&logic, &GameLogic::MoveMap)},
+        {T::CreateOneJewel, MessageHandler(&logic, &GameLogic::TryToMoveCamera)},
+        {T::RemoveOneJewel, MessageHandler(&logic, &GameLogic::TryToMoveCamera)},
+        {T::JewelArrivalNextArea, MessageHandler(&logic, &GameLogic::TryToMoveCamera)}};
+    for (const auto& [type, handler] : handlers) {
+      subscribed_.emplace_back(static_cast<int>(type), MessageDispatcher::Instance().RegisterMessageHandler(type, handler));
+    }
+  }
   return std::nullopt;
 }
 
@@ -188,6 +221,100 @@ void BoardSimulator::PlaySwap(const Swap& swap) {
                         SwitchMessage(b, dragged, partner, true, DirectionBetween(swap))));
 }
 
+namespace {
+
+bool Movable(const Cell* cell) {
+  if (cell == nullptr || cell->Blocked() || !cell->isTopElementClear()) return false;
+  const Element* piece = cell->element();
+  return piece != nullptr && !piece->removed && !piece->exploded && !piece->moving() &&
+         piece->type() >= 1 && piece->type() <= 14;
+}
+
+void Seat(Cell& cell, Element* piece) {
+  cell.Setelement(piece);
+  piece->SetRow(cell.row);
+  piece->SetCol(cell.col);
+}
+
+}  // namespace
+
+std::vector<BoardSimulator::Move> BoardSimulator::AcceptedMoves() const {
+  std::vector<Move> moves;
+  Board* b = currentBoard();
+  if (b == nullptr) return moves;
+  constexpr int kSteps[2][2] = {{0, 1}, {1, 0}};
+  for (int r = b->levelRowStart; r <= b->levelRowEnd; ++r) {
+    for (int c = b->levelColStart; c <= b->levelColEnd; ++c) {
+      Cell* one = b->CellAt(r, c);
+      if (!Movable(one)) continue;
+      Element* a = one->element();
+      if (a->IsBomb()) moves.push_back(Move{{r, c, r, c}, true, a->type(), 0});
+      for (const auto& step : kSteps) {
+        const int r2 = r + step[0];
+        const int c2 = c + step[1];
+        if (r2 > b->levelRowEnd || c2 > b->levelColEnd) continue;
+        Cell* two = b->CellAt(r2, c2);
+        if (!Movable(two)) continue;
+        Element* e = two->element();
+        if (a->IsBomb() || e->IsBomb()) {
+          moves.push_back(Move{{r, c, r2, c2}, false, std::max(a->type(), e->type()), 0});
+          continue;
+        }
+        Seat(*one, e);
+        Seat(*two, a);
+        int type = -1;
+        int weight = 0;
+        for (Element* moved : {a, e}) {
+          const auto info = RemoveMatchTool::RemoveMatchCheck(*b, *moved, false);
+          if (info && info->type != -1 && info->list && info->list->size() > 1) {
+            type = std::max(type, info->type);
+            weight += info->totalWeight;
+          }
+        }
+        Seat(*one, a);
+        Seat(*two, e);
+        if (type != -1) moves.push_back(Move{{r, c, r2, c2}, false, type, weight});
+      }
+    }
+  }
+  return moves;
+}
+
+std::optional<BoardSimulator::Move> BoardSimulator::HintMove() const {
+  Board* b = currentBoard();
+  GameLogic* logic = logic_.get();
+  if (b == nullptr || logic == nullptr) return std::nullopt;
+  logic->isDie(*b);
+  const std::shared_ptr<RemoveCheckInfo> tip = logic->tipTarget();
+  Element* bomb = logic->Bomb();
+  std::optional<Move> move;
+  // As the level's auto-play: a bomb beats a plain three.
+  if (bomb != nullptr && (!tip || tip->type == 1)) {
+    move = Move{{bomb->row(), bomb->col(), bomb->row(), bomb->col()}, true, bomb->type(), 0};
+  } else if (tip && tip->type != -1 && !tip->otherList.empty() && tip->owner && tip->otherList.front()) {
+    const Element* dragged = tip->otherList.front().get();
+    const Element* partner = tip->owner.get();
+    move = Move{{dragged->row(), dragged->col(), partner->row(), partner->col()}, false, tip->type,
+                tip->totalWeight};
+  }
+  logic->SettipTarget(nullptr);
+  logic->SetBomb(nullptr);
+  return move;
+}
+
+void BoardSimulator::PlayMove(const Move& move) {
+  if (!move.tap) {
+    PlaySwap(move.swap);
+    return;
+  }
+  Board* b = currentBoard();
+  const Cell* cell = b != nullptr ? b->CellAt(move.swap.row1, move.swap.col1) : nullptr;
+  Element* bomb = cell != nullptr ? cell->element() : nullptr;
+  if (bomb != nullptr && RemoveCheckInfo::levelHooks.playDoubleTap) {
+    RemoveCheckInfo::levelHooks.playDoubleTap(b, bomb);
+  }
+}
+
 std::function<void()>& BoardSimulator::DisplayMaker() {
   static std::function<void()> maker;
   return maker;
@@ -211,11 +338,36 @@ bool BoardSimulator::Busy() const {
   return false;
 }
 
+void BoardSimulator::Step() {
+  engine::Runtime::Step(kFrameTime);
+  ++frames;
+  if (GameLogic* logic = logic_.get(); logic != nullptr && boardParent_ && !logic->BoardParent) {
+    logic->BoardParent = boardParent_;
+  }
+}
+
+bool BoardSimulator::AwaitsMove() const {
+  const GameLogic* logic = logic_.get();
+  if (logic == nullptr || !logic->isUserCanPlay || logic->isFinish ||
+      logic->TotleMoveCount() >= logic->levelData.move) {
+    return false;
+  }
+  for (const engine::Handle<Board>& handle : boards_) {
+    if (const Board* b = handle.get(); b != nullptr && b->movingCount() > 0) return false;
+  }
+  if (const UpdateManager* loop = UpdateManager::Instance()) {
+    if (!loop->logicMessageList.empty() || !loop->currentlogicMessageList.empty()) return false;
+  }
+  if (const SkillManager* skills = SkillManager::Instance()) {
+    if (skills->isSkilling || skills->requestNum > 0) return false;
+  }
+  return true;
+}
+
 bool BoardSimulator::Settle() {
   int64_t quiet = 0;
   while (frames < framesMax) {
-    engine::Runtime::Step(kFrameTime);
-    ++frames;
+    Step();
     quiet = Busy() ? 0 : quiet + 1;
     if (quiet >= SettleFrames()) return true;
   }

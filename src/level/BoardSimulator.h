@@ -8,11 +8,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "core/MessageHandler.h"
 #include "engine/Handle.h"
+#include "engine/Transform.h"
 
 namespace game {
 
@@ -21,6 +24,11 @@ class GameLogic;
 
 class BoardSimulator {
  public:
+  BoardSimulator() = default;
+  BoardSimulator(const BoardSimulator&) = delete;
+  BoardSimulator& operator=(const BoardSimulator&) = delete;
+  ~BoardSimulator();
+
   static constexpr float kFrameTime = 1.0f / 60.0f;
   // A board counts as settled once nothing has run for this long.
   static constexpr float kSettleTime = 0.5f;
@@ -46,9 +54,27 @@ class BoardSimulator {
   std::optional<std::string> CheckSwap(const Swap& swap) const;
   // Hands the swap to the level's logic messages, as a player's second tap does.
   void PlaySwap(const Swap& swap);
+
+  // A move the rules take on the current board's window: a swap that makes a match or moves a
+  // bomb, or (tap) a double tap on the bomb at the first cell. type is the dry run's outcome
+  // code (a bomb's own kind for a bomb move) and weight its hint weight.
+  struct Move {
+    Swap swap;
+    bool tap = false;
+    int type = -1;
+    int weight = 0;
+  };
+  // Every such move, found by trial swaps undone at once; the board is left as it was.
+  std::vector<Move> AcceptedMoves() const;
+  // The move the level's hint would show now (its move search, then the bomb when the best
+  // swap is a plain one); nothing on a dead board.
+  std::optional<Move> HintMove() const;
+  void PlayMove(const Move& move);
   // Steps frames until the boards have been settled for kSettleTime or the frame budget is
   // spent; whether they settled.
   bool Settle();
+  // One frame of virtual time.
+  void Step();
 
   // {"boards":[...],"targetList":[...],"targetListByCollect":[...],"move":M,"movesUsed":N,
   //  "frames":F,"settled":B}
@@ -65,17 +91,29 @@ class BoardSimulator {
 
   // Whether anything is still moving, posted or scheduled.
   bool Busy() const;
+  // With stepMoves: the controller has given the input back and nothing moves, so it is the
+  // player's turn (the hint, which waits for an idle board, is not waited for).
+  bool AwaitsMove() const;
 
   GameLogic* logic() const { return logic_.get(); }
   Board* board(int index) const;
   Board* currentBoard() const;
 
+  // Set before Build: the level controller also runs its per-frame step, as in the game scene
+  // (the end of each move: clouds, chests, belts, fish, the next area or map, reshuffles).
+  bool stepMoves = false;
   int64_t framesMax = kDefaultFramesMax;
   int64_t frames = 0;
   bool settled = true;
 
  private:
+  // The controller's bus handlers while stepMoves is on.
+  void Unsubscribe();
   engine::Handle<GameLogic> logic_;
+  std::vector<std::pair<int, MessageHandler>> subscribed_;
+  // Handed to the controller once its Start has run, which would otherwise open the level
+  // the game's way.
+  engine::Handle<engine::Transform> boardParent_;
   std::vector<engine::Handle<Board>> boards_;
 };
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/Element.h"
@@ -120,6 +122,29 @@ TEST(BoardSimulatorTargets, TheSwapThatCollectsTheLastTargetWinsPlaysTheBonusAnd
   EXPECT_EQ(BombsOn(*sim.currentBoard()), 0) << "every bonus bomb went off";
   EXPECT_FALSE(logic.BombAutoBomb());
   EXPECT_FALSE(logic.BombToGold);
+}
+
+// The clouds a level file lays out are already in its cloud count: building the board leaves
+// the count as written, so clearing the board's clouds meets the target.
+TEST(BoardSimulatorTargets, CloudsTheLevelLaysOutAreNotCountedTwice) {
+  BoardSimulator sim;
+  const std::string level = ReadLevel(8);
+  ASSERT_FALSE(level.empty());
+  const auto written = nlohmann::json::parse(level)["targetList"][11].get<int>();
+  ASSERT_GT(written, 0);
+  ASSERT_FALSE(sim.Build(level, "Level_8", 1, 0).has_value());
+  ASSERT_TRUE(sim.Settle());
+  int clouds = 0;
+  const Board& board = *sim.currentBoard();
+  for (int row = 0; row < board.MaxRow; ++row) {
+    for (int col = 0; col < board.MaxCol; ++col) {
+      const Cell* cell = board.CellAt(row, col);
+      clouds += cell != nullptr && (cell->HaveWhitCloud() || cell->HaveBlackCloud()) ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(clouds, written) << "the level lays out as many clouds as it asks for";
+  EXPECT_EQ(sim.logic()->levelData.targetListByCollect[11], written);
+  EXPECT_EQ(sim.logic()->levelData.targetList[11], written);
 }
 
 }  // namespace

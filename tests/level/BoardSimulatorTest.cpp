@@ -328,11 +328,21 @@ TEST(BoardsimBinary, PrintsOneJsonObjectWithTheFixedCodesOfAShippedLevel) {
 
 // Swaps that match, found by the hint search on the level as it stands after each one. The
 // search draws from the shared generator, so the swaps are found on a run of their own.
-std::vector<BoardSimulator::Swap> MatchingSwaps(const std::string& level, uint32_t seed, int count) {
+// The hint's swaps, each on the board the ones before it left: at most `count`, and with
+// untilCleared only while something is left to collect and moves remain.
+std::vector<BoardSimulator::Swap> HintSwaps(const std::string& level, uint32_t seed, int count,
+                                            bool untilCleared) {
   BoardSimulator sim;
   std::vector<BoardSimulator::Swap> swaps;
   if (sim.Build(level, "level", seed, 0) || !sim.Settle()) return swaps;
+  const auto open = [&sim] {
+    for (int left : sim.logic()->levelData.targetListByCollect) {
+      if (left > 0) return true;
+    }
+    return false;
+  };
   for (int i = 0; i < count; ++i) {
+    if (untilCleared && (!open() || sim.logic()->TotleMoveCount() >= sim.logic()->levelData.move)) break;
     if (sim.logic()->isDie(*sim.currentBoard())) break;
     const auto& hint = sim.logic()->tipTarget();
     const Element* moved = hint->owner.get();
@@ -345,6 +355,10 @@ std::vector<BoardSimulator::Swap> MatchingSwaps(const std::string& level, uint32
   return swaps;
 }
 
+std::vector<BoardSimulator::Swap> MatchingSwaps(const std::string& level, uint32_t seed, int count) {
+  return HintSwaps(level, seed, count, false);
+}
+
 std::string SwapFlags(const std::vector<BoardSimulator::Swap>& swaps) {
   std::string flags;
   for (const BoardSimulator::Swap& s : swaps) {
@@ -354,16 +368,12 @@ std::string SwapFlags(const std::vector<BoardSimulator::Swap>& swaps) {
   return flags;
 }
 
-// Found once by the hint search, each swap on the board the ones before it left with seed 7.
-const std::vector<BoardSimulator::Swap> kLevel1Clearing = {
-    {2, 6, 3, 6}, {2, 6, 1, 6}, {7, 6, 8, 6}, {5, 0, 4, 0}, {5, 4, 6, 4}, {6, 1, 6, 0},
-    {3, 5, 4, 5}, {5, 5, 6, 5}, {5, 3, 5, 2}, {6, 4, 5, 4}, {2, 6, 3, 6}, {0, 1, 0, 2},
-    {6, 4, 6, 5}, {7, 3, 8, 3}, {6, 5, 6, 4}, {5, 5, 6, 5}, {1, 7, 1, 8}, {0, 8, 1, 8}};
-
 TEST(BoardsimBinary, AScriptedListOfSwapsBringsAShippedLevelsTargetsToZero) {
   ASSERT_TRUE(std::filesystem::exists(std::string(GM_BINARY_DIR) + "/bin/boardsim")) << "build boardsim first";
   const auto path = std::filesystem::path(GM_SOURCE_DIR) / "resources/Levels/Level_1.txt";
-  const ToolRun run = RunBoardsim(Quoted(path) + " --seed 7" + SwapFlags(kLevel1Clearing));
+  const std::vector<BoardSimulator::Swap> clearing = HintSwaps(ShippedText(1), 7, 1000, true);
+  ASSERT_GT(clearing.size(), 1u);
+  const ToolRun run = RunBoardsim(Quoted(path) + " --seed 7" + SwapFlags(clearing));
   ASSERT_EQ(run.status, 0) << run.err;
   const auto report = nlohmann::json::parse(run.out);
   EXPECT_TRUE(report["settled"].get<bool>());
@@ -373,17 +383,19 @@ TEST(BoardsimBinary, AScriptedListOfSwapsBringsAShippedLevelsTargetsToZero) {
     EXPECT_EQ(left[slot], 0) << slot;
     EXPECT_EQ(shown[slot], 0) << slot << ": every collected piece has arrived";
   }
-  // The 7 moves left after the 18 swaps were turned into bombs by the bonus.
+  // The moves left after the swaps were turned into bombs by the bonus.
   EXPECT_EQ(report["movesUsed"].get<int>(), report["move"].get<int>());
 
-  // One swap short leaves colour 2 open and the bonus unplayed.
-  std::vector<BoardSimulator::Swap> shorter = kLevel1Clearing;
+  // One swap short leaves a target open and the bonus unplayed.
+  std::vector<BoardSimulator::Swap> shorter = clearing;
   shorter.pop_back();
   const ToolRun partial = RunBoardsim(Quoted(path) + " --seed 7" + SwapFlags(shorter));
   ASSERT_EQ(partial.status, 0) << partial.err;
   const auto open = nlohmann::json::parse(partial.out);
-  EXPECT_GT(open["targetListByCollect"][1].get<int>(), 0);
-  EXPECT_EQ(open["movesUsed"].get<int>(), 17);
+  int stillOpen = 0;
+  for (int count : open["targetListByCollect"].get<std::vector<int>>()) stillOpen += count;
+  EXPECT_GT(stillOpen, 0);
+  EXPECT_EQ(open["movesUsed"].get<int>(), static_cast<int>(shorter.size()));
 }
 
 TEST(BoardsimBinary, TheSameSwapsWithTheSameSeedReplayToTheSameBoards) {

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
@@ -232,7 +236,8 @@ TEST_F(GameLogicOpening, AMalformedHotFixCopyIsRefusedWithItsReasonAndTheShipped
   EXPECT_TRUE(log.Contains("level_3.txt"));
   ASSERT_EQ(logic().boardArray.size(), 1u);
   EXPECT_EQ(logic().levelData.level, 3);
-  EXPECT_EQ(logic().levelData.move, 30) << "the shipped Level_3";
+  std::ifstream shipped(std::string(GM_SOURCE_DIR) + "/resources/Levels/Level_3.txt");
+  EXPECT_EQ(logic().levelData.move, nlohmann::json::parse(shipped)["move"].get<int>()) << "the shipped Level_3";
   EXPECT_GT(FramesUntilInit(), 0);
 }
 

@@ -23,6 +23,7 @@
 #include "core/GeneralConfig.h"
 #include "core/LogicMessageEvent.h"
 #include "core/UpdateManager.h"
+#include "core/UserDataManager.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "level/BoardSimulator.h"
@@ -129,7 +130,12 @@ bool ChangesWhenHit(const std::string& kind) {
 class ObstacleLevels : public testing_support::BoardFixture {
  protected:
   // A won level writes a fresh record: into a folder of the test's own, with a version to stamp.
-  ObstacleLevels() { engine::Application::SetVersion("1.2.3"); }
+  // The record manager forgets a folder an earlier test of the program left it.
+  ObstacleLevels() {
+    engine::Application::SetVersion("1.2.3");
+    UserDataManager::Reset();
+  }
+  ~ObstacleLevels() override { UserDataManager::Reset(); }
   testing_support::ScopedDataDir data;
 
   // Posts one removal list over the cells, as a blast does, and lets the level handle it.

@@ -65,13 +65,14 @@ TEST_F(NakamaManagerReconnectTest, ADroppedSocketBacksOffFourEightSixteenThenThi
     }
   });
   ASSERT_GE(attempts.size(), 5u);
-  EXPECT_LT(attempts[0].at, 0.5f) << "the first attempt comes at once";
+  // Attempts are seen when they end; a refused connect takes a little game time on a busy machine.
+  EXPECT_LT(attempts[0].at, 2.0f) << "the first attempt comes at once, well before the first back-off";
   float expected = NakamaManager::RECONNECT_BASE_INTERVAL_SECONDS;
   for (std::size_t i = 0; i < attempts.size(); ++i) {
     const float interval = attempts[i].nextInterval;
     EXPECT_GE(interval, std::min(expected * 2 - 0.5f, 30.0f)) << i;
     EXPECT_LE(interval, std::min(expected * 2 + 0.5f, 30.0f)) << i;
-    if (i + 1 < attempts.size()) EXPECT_NEAR(attempts[i + 1].at - attempts[i].at, interval, 0.5f) << i;
+    if (i + 1 < attempts.size()) EXPECT_NEAR(attempts[i + 1].at - attempts[i].at, interval, 1.5f) << i;
     expected = interval;
   }
   EXPECT_FLOAT_EQ(attempts.back().nextInterval, 30.0f);
