@@ -21,6 +21,12 @@ void AnalyticsEvents::SendEvent(std::string_view eventId, float value) {
   analytics::Recorder::Main().Record(std::move(event));
 }
 
+void AnalyticsEvents::SendEvent(std::string_view eventId, const Attributes& attributes, int32_t count) {
+  Attributes withCount = attributes;
+  withCount["count"] = std::to_string(count);
+  SendEvent(eventId, withCount);
+}
+
 void AnalyticsEvents::SendErrorEvent(analytics::Severity severity, std::string_view eventName,
                                      const Attributes& attributes) {
   analytics::Event event;

@@ -465,4 +465,9 @@ bool GameLogic::IsRefeshElementByInit(Board& board) {
   return true;
 }
 
+void GameLogic::StartAnalyticsIEnumerator(int32_t finishKind) {
+  // The upload itself comes with the legacy level report.
+  DebugUtils::Log(DebugType::Other, "GameLogic: level report, finish kind " + std::to_string(finishKind));
+}
+
 }  // namespace game

@@ -116,6 +116,9 @@ class GameLogic : public engine::Component, public RunningLevel {
   // Out of moves with targets open: counts the loss and opens the lose screen. Nothing once the
   // level is won.
   void LoseAction();
+  // Starts the legacy level report of this attempt with its finish kind (2 given up at the
+  // quit-level dialog, 3 left from the retry screen).
+  void StartAnalyticsIEnumerator(int32_t finishKind);
 
  protected:
   void Awake() override;

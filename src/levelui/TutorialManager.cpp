@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/GlobalVariables.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Prefabs.h"
@@ -20,6 +21,12 @@ void TutorialManager::RegisterPrefab() {
 void TutorialManager::ShowTutorial() {
   engine::Debug::Log("TutorialManager: no tutorial overlays yet");
 }
+
+void TutorialManager::ShowBoosterTutorial(int32_t level) {
+  engine::Debug::Log("TutorialManager: no booster tutorial overlay yet (level " + std::to_string(level) + ")");
+}
+
+void TutorialManager::FinishTutorial() { GlobalVariables::ShowingTutorial = false; }
 
 void TutorialManager::Awake() { instance = this; }
 

@@ -31,6 +31,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "levelui/CongratulationDlg.h"
+#include "levelui/EnterGameDlg.h"
+#include "levelui/QuitLevelDlg.h"
 #include "levelui/TargetNoticeDlg.h"
 #include "levelui/TutorialManager.h"
 #include "online/core/NakamaManager.h"
@@ -172,6 +175,9 @@ void StartSceneLayout::RegisterTemplates() {
   // Over the empty panels registered for their kinds, before the boot creates the dialogs.
   TargetNoticeDlg::RegisterPrefab();
   GetLifeDlg::RegisterPrefab();
+  EnterGameDlg::RegisterPrefab();
+  QuitLevelDlg::RegisterPrefab();
+  CongratulationDlg::RegisterPrefab();
 }
 
 void StartSceneLayout::Build(engine::Scene&) {

@@ -49,9 +49,9 @@ TEST_F(CastleSceneDrawn, ShowsTheBackdropTheCountersAndThePlayButtonWithTheLevel
   Render();
   game::CastleSceneUIManager* castle = game::CastleSceneUIManager::Instance();
   ASSERT_NE(castle, nullptr);
-  EXPECT_EQ(castle->levelText->text(), "12");
-  EXPECT_EQ(castle->goldText->text(), "2450");
-  EXPECT_EQ(castle->scrollText->text(), "7");
+  EXPECT_EQ(castle->levelNumText->text(), "12");
+  EXPECT_EQ(castle->coinNumText->text(), "2450");
+  EXPECT_EQ(castle->scrollNumText->text(), "7");
   EXPECT_EQ(castle->lifeText->text(), "4");
   // The arrival found nothing due: the castle takes touches again.
   EXPECT_FALSE(castle->Mask->activeSelf());
