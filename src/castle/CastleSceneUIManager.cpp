@@ -22,6 +22,7 @@
 #include "core/UpdateManager.h"
 #include "core/UserDataManager.h"
 #include "dialogs/BaseDialog.h"
+#include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
@@ -353,7 +354,8 @@ void CastleSceneUIManager::UpdateBtnSprite() {
     if (engine::Button* play = enterGameBtn.get()) {
       if (auto* image = play->gameObject().GetComponent<engine::Image>()) {
         const auto found = GeneralConfig::UIPictures.find(kPlayLooks[hard]);
-        image->SetSprite(found != GeneralConfig::UIPictures.end() ? found->second : std::nullopt);
+        DialogLook::ShowPicture(*image, found != GeneralConfig::UIPictures.end() ? found->second : std::nullopt,
+                                DialogLook::DifficultyColor(hard));
       }
     }
   }

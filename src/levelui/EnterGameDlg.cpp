@@ -50,6 +50,8 @@ namespace game {
 namespace {
 
 constexpr int kGrassTarget = 8;
+// The first target slot's place beside the second, right of the middle (read right to left).
+constexpr float kTargetSlotX = 150.0f;
 constexpr int kCloudTarget = 11;
 constexpr const char* kItemNames[] = {"TNT", "Crown", "Bee"};
 constexpr const char* kLockTipClip = "LockTip";
@@ -69,8 +71,8 @@ std::optional<engine::SpriteRef> Picture(UIType type) {
   return found != GeneralConfig::UIPictures.end() ? found->second : std::nullopt;
 }
 
-void SetPicture(const engine::Handle<engine::Image>& image, UIType type) {
-  if (engine::Image* target = image.get()) target->SetSprite(Picture(type));
+void SetPicture(const engine::Handle<engine::Image>& image, UIType type, engine::Color withoutFile) {
+  if (engine::Image* target = image.get()) DialogLook::ShowPicture(*target, Picture(type), withoutFile);
 }
 
 template <class T>
@@ -178,8 +180,8 @@ engine::GameObject& EnterGameDlg::Build(engine::Transform& parent) {
     text = &count;
     return slot.gameObject();
   };
-  dialog.targetItem1 = &targetSlot("targetItem1", 150.0f, dialog.firstTargetImage, dialog.firstTargetText);
-  dialog.targetItem2 = &targetSlot("targetItem2", -150.0f, dialog.secondTargetImage, dialog.secondTargetText);
+  dialog.targetItem1 = &targetSlot("targetItem1", kTargetSlotX, dialog.firstTargetImage, dialog.firstTargetText);
+  dialog.targetItem2 = &targetSlot("targetItem2", -kTargetSlotX, dialog.secondTargetImage, dialog.secondTargetText);
 
   engine::RectTransform& boosters = Row(look, "Boosters", kBoosterSlot.y + 130.0f);
   dialog.DlgBG3 = &U::Fill(U::Place("DlgBG3", boosters, {800.0f, kBoosterSlot.y + 40.0f}, {0, -45.0f}), kPlate);
@@ -257,7 +259,10 @@ engine::GameObject& EnterGameDlg::Build(engine::Transform& parent) {
   pointer.gameObject().SetActive(false);
   dialog.arrow = &pointer.gameObject();
 
-  look.AddCloseButton().onClick.AddListener([handle] {
+  engine::Button& close = look.AddCloseButton();
+  // Named apart from every other dialog's close button, for scripts.
+  close.gameObject().SetName("EnterGameCloseBtn");
+  close.onClick.AddListener([handle] {
     if (handle) handle->Close(true);
   });
   return look.root();
@@ -405,11 +410,12 @@ void EnterGameDlg::UpdateUISprite() {
   const int hard = levelData.hard;
   if (hard < 0 || hard > 2) return;
   const DifficultyArt& art = kArt[hard];
-  SetPicture(Title, art.title);
-  SetPicture(DlgBG, art.bg);
-  SetPicture(DlgBG2, art.bg2);
-  SetPicture(DlgBG3, art.bg3);
-  SetPicture(playBtn, art.play);
+  const engine::Color tint = DialogLook::DifficultyColor(hard);
+  SetPicture(Title, art.title, tint);
+  SetPicture(DlgBG, art.bg, DialogLook::kPanel);
+  SetPicture(DlgBG2, art.bg2, kPlate);
+  SetPicture(DlgBG3, art.bg3, kPlate);
+  SetPicture(playBtn, art.play, tint);
 }
 
 void EnterGameDlg::ShowTarget() {
@@ -429,7 +435,12 @@ void EnterGameDlg::ShowTarget() {
     const int shownCount = index == kGrassTarget ? GrassNum : index == kCloudTarget ? CloudNum : count;
     if (slot.text != nullptr) slot.text->SetText(std::to_string(shownCount));
   }
-  // A level without targets shows no slot.
+  // A level without targets shows no slot; a single one stands in the middle.
+  if (engine::GameObject* first = targetItem1.get()) {
+    engine::Vector3 at = first->transform().localPosition();
+    at.x = shown == 1 ? 0.0f : kTargetSlotX;
+    first->transform().SetLocalPosition(at);
+  }
   SetShown(targetItem1, shown >= 1);
   SetShown(targetItem2, shown >= 2);
   GrassNum = 0;

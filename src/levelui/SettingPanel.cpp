@@ -10,6 +10,7 @@
 #include "core/MessageDispatcher.h"
 #include "core/SceneTransManager.h"
 #include "core/UserDataManager.h"
+#include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -26,9 +27,16 @@ namespace game {
 
 namespace {
 
-void SetButtonPicture(const engine::Handle<engine::Button>& button, const std::optional<engine::SpriteRef>& sprite) {
+// Without the icon's picture the switch shows its state by colour.
+constexpr engine::Color kSwitchOn{0.62f, 0.38f, 0.18f, 1.0f};
+constexpr engine::Color kSwitchOff{0.35f, 0.33f, 0.31f, 1.0f};
+
+void SetButtonPicture(const engine::Handle<engine::Button>& button, const std::optional<engine::SpriteRef>& sprite,
+                      bool on) {
   if (engine::Button* b = button.get()) {
-    if (auto* image = b->gameObject().GetComponent<engine::Image>()) image->SetSprite(sprite);
+    if (auto* image = b->gameObject().GetComponent<engine::Image>()) {
+      DialogLook::ShowPicture(*image, sprite, on ? kSwitchOn : kSwitchOff);
+    }
   }
 }
 
@@ -63,20 +71,22 @@ void SettingPanel::Start() {
 }
 
 void SettingPanel::ShowSoundInfo() {
-  SetButtonPicture(soundBtn, UserDataManager::Instance().userData().soundEnabled ? soundOpen : soundClose);
+  const bool on = UserDataManager::Instance().userData().soundEnabled;
+  SetButtonPicture(soundBtn, on ? soundOpen : soundClose, on);
 }
 
 void SettingPanel::ShowMusicInfo() {
-  SetButtonPicture(musicBtn, UserDataManager::Instance().userData().musicEnabled ? musicOpen : musicClose);
+  const bool on = UserDataManager::Instance().userData().musicEnabled;
+  SetButtonPicture(musicBtn, on ? musicOpen : musicClose, on);
 }
 
 void SettingPanel::MusicBtnClick() {
   UserDataManager& records = UserDataManager::Instance();
   if (records.userData().musicEnabled) {
     records.SetMusicEnabled(false);
-    SetButtonPicture(musicBtn, musicClose);
+    SetButtonPicture(musicBtn, musicClose, false);
   } else {
-    SetButtonPicture(musicBtn, musicOpen);
+    SetButtonPicture(musicBtn, musicOpen, true);
     records.SetMusicEnabled(true);
   }
   PlayEffect("button");
@@ -87,9 +97,9 @@ void SettingPanel::SoundBtnClick() {
   UserDataManager& records = UserDataManager::Instance();
   if (records.userData().soundEnabled) {
     records.SetSoundEnabled(false);
-    SetButtonPicture(soundBtn, soundClose);
+    SetButtonPicture(soundBtn, soundClose, false);
   } else {
-    SetButtonPicture(soundBtn, soundOpen);
+    SetButtonPicture(soundBtn, soundOpen, true);
     records.SetSoundEnabled(true);
   }
   PlayEffect("button");

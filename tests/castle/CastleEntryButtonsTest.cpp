@@ -12,6 +12,7 @@
 #include "board/LevelLoader.h"
 #include "core/GeneralConfig.h"
 #include "core/UIType.h"
+#include "dialogs/DialogLook.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -51,9 +52,7 @@ class CastleEntry : public testing_support::CastleDialogScene {
     }
     return "<none>";
   }
-  const std::optional<engine::SpriteRef>& PlayLook() const {
-    return castle->enterGameBtn->gameObject().GetComponent<engine::Image>()->sprite();
-  }
+  engine::Color PlayColor() const { return castle->enterGameBtn->gameObject().GetComponent<engine::Image>()->color(); }
 };
 
 TEST_F(CastleEntry, PlayOpensTheLevelStartWithALifeAndTheLivesDialogWithout) {
@@ -91,16 +90,26 @@ TEST_F(CastleEntry, WithoutALevelFilePlayShowsTheComingTip) {
   EXPECT_EQ(Status(), "no_map");
 }
 
-TEST_F(CastleEntry, ThePlayButtonShowsTheDifficultyAndAnUnknownOneLeavesItAndStillSaves) {
+TEST_F(CastleEntry, ThePlayButtonShowsTheDifficultyAndSaves) {
   WriteLevel(41, 2);
-  castle->UpdateBtnSprite();
-  EXPECT_FALSE(castle->isNoMap);
-  EXPECT_EQ(PlayLook(), GeneralConfig::UIPictures.at(UIType::Hard_buttonRuZhan));
-  WriteLevel(41, 3);
   saves = 0;
   castle->UpdateBtnSprite();
-  EXPECT_EQ(PlayLook(), GeneralConfig::UIPictures.at(UIType::Hard_buttonRuZhan));
+  EXPECT_FALSE(castle->isNoMap);
+  // No art ships for it: the button takes the difficulty's colour.
+  EXPECT_EQ(PlayColor(), DialogLook::DifficultyColor(2));
   EXPECT_EQ(saves, 1);
+  WriteLevel(41, 0);
+  castle->UpdateBtnSprite();
+  EXPECT_EQ(PlayColor(), DialogLook::DifficultyColor(0));
+}
+
+TEST_F(CastleEntry, ALevelFileTheLevelStartWouldRefuseCountsAsNoLevel) {
+  WriteLevel(41, 2);
+  castle->UpdateBtnSprite();
+  WriteLevel(41, 3);
+  castle->UpdateBtnSprite();
+  EXPECT_TRUE(castle->isNoMap);
+  EXPECT_EQ(PlayColor(), DialogLook::DifficultyColor(2));
 }
 
 TEST_F(CastleEntry, AStartedTaskShowsItsCostSpentUntilTheStoryEnds) {

@@ -160,12 +160,14 @@ TEST_F(InLevelSettings, NoLifeLevelIsReportedOncePerRecord) {
 }
 
 TEST_F(InLevelSettings, MusicSwitchFlipsTheSettingAndItsIcon) {
+  const auto look = [] { return panel().musicBtn->gameObject().GetComponent<engine::Image>()->color(); };
+  const engine::Color on = look();
   panel().MusicBtnClick();
   EXPECT_FALSE(record().musicEnabled);
-  EXPECT_EQ(panel().musicBtn->gameObject().GetComponent<engine::Image>()->sprite(), panel().musicClose);
+  EXPECT_NE(look(), on);
   panel().MusicBtnClick();
   EXPECT_TRUE(record().musicEnabled);
-  EXPECT_EQ(panel().musicBtn->gameObject().GetComponent<engine::Image>()->sprite(), panel().musicOpen);
+  EXPECT_EQ(look(), on);
 }
 
 TEST_F(InLevelSettings, APressOutsideThePanelClosesItAndOneOnItKeepsIt) {

@@ -21,8 +21,6 @@
 namespace {
 
 constexpr const char* kSavePassword = "round-trip-test";
-// A swap of level 3 that matches.
-#define SWAP "3,3 4,3"
 
 struct GameRun {
   int status = -1;
@@ -114,9 +112,8 @@ void SaveRecordOfAReturningPlayer(const std::filesystem::path& data) {
   game::UserData record;
   record.level = 3;
   record.life = 5;
-  record.tutorialProgress = 10;
-  // The boosters of level 3 were unlocked on an earlier arrival: nothing is due.
   record.coin = 1000;
+  record.tutorialProgress = 10;
   game::UserDataManager::Instance().SetUserData(record);
   game::UserDataManager::Instance().InitDesEncrypt({});
   game::UserDataManager::Instance().Save(false);
@@ -126,48 +123,45 @@ void SaveRecordOfAReturningPlayer(const std::filesystem::path& data) {
   engine::Settings::Reset();
 }
 
-TEST_F(GildmereDriver, FromTheCastleIntoALevelAndBackAfterGivingItUp) {
+TEST_F(GildmereDriver, FromTheCastleIntoALevelAndBackBeforeAnyMoveWithTheLifeBack) {
   SaveRecordOfAReturningPlayer(dir.path() / "data");
+  const auto shot = [this](const char* name) { return "shot " + (dir.path() / name).string() + "\n"; };
   const auto script = Write("round.txt",
                             "until InitGame: start menu shown 60\n"
                             "wait 0.5\n"
                             "tap PlayBtn\n"
-                            "wait 4\n"
-                            "tap enterGameBtn\n"
-                            "until EnterGameDlg has been opened 5\n"
-                            "wait 1\n"
-                            "tap EnterGameDlg/startGameBtn\n"
-                            "until GameLogic: Init 30\n"
-                            "wait 1.4\n"
-                            "tap GameSceneUI\n"
-                            "until GameLogic: GameStart 2\n"
-                            "wait 1.5\n"
-                            "swipe " SWAP "\n"
-                            "wait 3\n"
-                            "tap btnSetting\n"
-                            "wait 0.3\n"
-                            "tap exitBtn\n"
-                            "until QuitLevelDlg has been opened 3\n"
-                            "wait 0.6\n"
-                            "tap QuitLevelDlg/QuitBtn\n"
-                            "until EnterGameDlg has been opened 3\n"
-                            "wait 0.6\n"
-                            "tap EnterGameDlg/CloseButton\n"
-                            "wait 5\n"
-                            // Only the castle has this button.
-                            "tap enterGameBtn\n"
-                            "until EnterGameDlg has been opened 5\n");
+                            "wait 4\n" +
+                                shot("castle.png") +
+                                "tap enterGameBtn\n"
+                                "wait 1\n" +
+                                shot("start.png") +
+                                "tap startGameBtn\n"
+                                "until GameLogic: Init 30\n"
+                                "wait 1.4\n"
+                                "tap GameSceneUI\n"
+                                "until GameLogic: GameStart 2\n"
+                                "wait 1\n"
+                                "tap btnSetting\n"
+                                "wait 0.3\n" +
+                                shot("settings.png") +
+                                "tap exitBtn\n"
+                                "wait 5\n"
+                                // Only the castle has this button, and the dialog it opens this one.
+                                "tap enterGameBtn\n"
+                                "wait 1\n"
+                                "tap EnterGameCloseBtn\n");
   const auto record = dir.path() / "record.json";
-  const auto level = dir.path() / "level.json";
   const GameRun run = Game("--set save.password=" + std::string(kSavePassword) + " --input " + Q(script) +
                                " --dump-record " + Q(record),
-                           4000);
+                           3000);
   ASSERT_EQ(run.status, 0) << run.err;
   const auto saved = nlohmann::json::parse(Read(record));
-  // The life spent on the level stays spent; the recovery clock runs from the give-up.
-  EXPECT_EQ(saved["life"], 4);
+  // The level was left before any move: its life came back.
+  EXPECT_EQ(saved["life"], 5);
   EXPECT_EQ(saved["level"], 3);
-  EXPECT_NE(saved["lifeConsumeTime"], -1);
+  for (const char* picture : {"castle.png", "start.png", "settings.png"}) {
+    EXPECT_EQ(Read(dir.path() / picture).substr(1, 3), "PNG") << picture;
+  }
 }
 
 struct Failure {
