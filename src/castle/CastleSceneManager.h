@@ -3,7 +3,7 @@
 // of the story and idle-action authoring tools.
 #pragma once
 
-#include "core/BaseSceneManager.h"
+#include "dialogs/BaseSceneManager.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 

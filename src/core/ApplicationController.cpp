@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "analytics/NotificationManager.h"
+#include "core/AppServices.h"
 #include "core/DebugUtils.h"
 #include "core/GlobalVariables.h"
 #include "core/UserDataManager.h"
@@ -25,11 +25,11 @@ void ApplicationController::ProcessApplicationPause(bool isPause) {
       return;
     }
     DebugUtils::Log(DebugType::Other, "App paused during normal gameplay - registering notifications");
-    NotificationManager::RegisterNotifications();
+    if (AppServices* services = AppServices::Instance()) services->RegisterNotifications();
     return;
   }
   DebugUtils::Log(DebugType::Other, "App resumed - clearing all notifications");
-  NotificationManager::UnregisterAllNotifications();
+  if (AppServices* services = AppServices::Instance()) services->UnregisterAllNotifications();
   GlobalVariables::ResumeFromDesktop = true;
 }
 
@@ -39,7 +39,7 @@ void ApplicationController::ProcessApplicationQuit() {
   data.userData().LastQuitTime = engine::WallClock::LocalTicks();
   data.Save(true);
   data.WaitForSaves();
-  NotificationManager::RegisterNotifications();
+  if (AppServices* services = AppServices::Instance()) services->RegisterNotifications();
 }
 
 }  // namespace game

@@ -208,26 +208,22 @@ void AudioManager::SetAudioMusicMute(bool isMute) {
 }
 
 void AudioManager::PlotPlayMusic(const MusicConfigData& musicData) {
-  PlayRow(Kind::Music, Row{musicData.MusicName, musicData.Loop, musicData.LoopDelayTime, musicData.Stop,
-                           musicData.Fade, musicData.FadeInTime, musicData.FadeOutTime},
+  PlayRow(Kind::Music, Row{{musicData}, musicData.MusicName},
           musicCoroutine, Reporter::Plot, -1);
 }
 
 void AudioManager::PlotPlayEffect(const EffectConfigData& effectData) {
-  PlayRow(Kind::Effect, Row{effectData.EffectName, effectData.Loop, effectData.LoopDelayTime, effectData.Stop,
-                            effectData.Fade, effectData.FadeInTime, effectData.FadeOutTime},
+  PlayRow(Kind::Effect, Row{{effectData}, effectData.EffectName},
           effectCoroutine, Reporter::Plot, -1);
 }
 
 void AudioManager::IdlePlayMusic(const MusicConfigData& musicData, int roleType) {
-  PlayRow(Kind::Music, Row{musicData.MusicName, musicData.Loop, musicData.LoopDelayTime, musicData.Stop,
-                           musicData.Fade, musicData.FadeInTime, musicData.FadeOutTime},
+  PlayRow(Kind::Music, Row{{musicData}, musicData.MusicName},
           idleMusicCoroutine, Reporter::Idle, roleType);
 }
 
 void AudioManager::IdlePlayEffect(const EffectConfigData& effectData, int roleType) {
-  PlayRow(Kind::Effect, Row{effectData.EffectName, effectData.Loop, effectData.LoopDelayTime, effectData.Stop,
-                            effectData.Fade, effectData.FadeInTime, effectData.FadeOutTime},
+  PlayRow(Kind::Effect, Row{{effectData}, effectData.EffectName},
           idleEffectCoroutine, Reporter::Idle, roleType);
 }
 

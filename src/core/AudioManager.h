@@ -94,14 +94,8 @@ class AudioManager : public engine::Component {
   // Who hears of a plain effect row's end.
   enum class Reporter { Plot, Idle };
 
-  struct Row {
+  struct Row : SoundPlayback {
     std::string name;
-    int32_t Loop = 0;
-    float LoopDelayTime = 0;
-    int32_t Stop = 0;
-    int32_t Fade = 0;
-    float FadeInTime = 0;
-    float FadeOutTime = 0;
   };
   enum class Kind { Music, Effect };
 

@@ -10,8 +10,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "analytics/FacebookUtilities.h"
 #include "core/ActionUpdate.h"
+#include "core/AppServices.h"
 #include "core/DebugToScreen.h"
 #include "core/MainThreadDispatcher.h"
 #include "core/TestConfig.h"
@@ -64,6 +64,11 @@ bool MentionsMopub(std::string report) {
   return report.find("mopub") != std::string::npos;
 }
 
+bool LoggedOnSocial() {
+  AppServices* services = AppServices::Instance();
+  return services != nullptr && services->CheckFacebookLogin();
+}
+
 std::string PlayerSummary() {
   const UserData* record = recordSource ? recordSource() : nullptr;
   if (record == nullptr) return "Error";
@@ -77,7 +82,7 @@ std::string PlayerSummary() {
          "\nMoneySpend : " + number(record->moneySpend) +                           //
          "\nGold : " + number(record->coin) +                                       //
          "\nScroll : " + number(record->scrollNum) +                                //
-         "\nIsLogon : " + DebugUtils::TextOf(FacebookUtilities::CheckFacebookLogin()) +
+         "\nIsLogon : " + DebugUtils::TextOf(LoggedOnSocial()) +
          "\nFirstDownloadVersion : " + record->FirstDownloadVersion +               //
          "\nlastVersion : " + record->lastVersion +                                 //
          "\nnowVersion : " + record->nowVersion;
@@ -88,10 +93,8 @@ void SendReport(const std::string& report) {
     reportSender(report);
     return;
   }
-  if (FacebookUtilities* social = FacebookUtilities::instance()) {
-    social->SendBugInfo(report);
-    return;
-  }
+  AppServices* services = AppServices::Instance();
+  if (services != nullptr && services->SendBugInfo(report)) return;
   DebugUtils::LogError(DebugType::Other, "Crash report not sent: there is no FacebookUtilities");
 }
 

@@ -2,20 +2,15 @@
 // audio service.
 #pragma once
 
-#include <cstdint>
 #include <string>
+
+#include "core/SoundPlayback.h"
 
 namespace game {
 
-struct MusicConfigData {
+struct MusicConfigData : SoundPlayback {
   std::string Key;
   std::string MusicName;
-  int32_t Loop = 0;          // 1 = repeat the clip
-  float LoopDelayTime = 0;   // seconds of silence between repeats
-  int32_t Stop = 0;          // 0 = start, 1 = stop
-  int32_t Fade = 0;          // 1 = fade in when starting, out when stopping
-  float FadeInTime = 0;
-  float FadeOutTime = 0;
 };
 
 }  // namespace game

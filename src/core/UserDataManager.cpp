@@ -9,7 +9,7 @@
 #include <optional>
 #include <utility>
 
-#include "analytics/AnalyticsEvents.h"
+#include "core/AppServices.h"
 #include "core/AudioManager.h"
 #include "core/CastleScreen.h"
 #include "core/DayStamp.h"
@@ -26,13 +26,12 @@
 #include "core/SceneTransManager.h"
 #include "core/SystemConfig.h"
 #include "core/TestConfig.h"
+#include "core/UnlimitedLifeUtility.h"
 #include "engine/Application.h"
 #include "engine/AtomicFile.h"
 #include "engine/Debug.h"
 #include "engine/Settings.h"
 #include "engine/WallClock.h"
-#include "progression/UnlimitedLifeUtility.h"
-#include "startup/InitGame.h"
 #include "store/StoreError.h"
 #include "story/PlotManager.h"
 
@@ -274,8 +273,9 @@ void UserDataManager::StartOverAfter(const std::string& failure) {
   const std::string line = "Failed to load user data: " + failure;
   engine::Debug::LogError(line);
   LogManager::Error(kDataStorage, line);
-  AnalyticsEvents::SendErrorEvent(analytics::Severity::Critical, "err_failed_load_user_data",
-                                  {{"error", failure}});
+  if (AppServices* services = AppServices::Instance()) {
+    services->SendErrorEvent(analytics::Severity::Critical, "err_failed_load_user_data", {{"error", failure}});
+  }
   MoveAside(dataFilePath, kDataStorage);
   SetRecord(NewRecord());
   MarkFirstGame();
@@ -314,8 +314,12 @@ void UserDataManager::LoadVersion() {
   }
 }
 
+void UserDataManager::SetFreshRecordListener(std::function<void()> listener) {
+  freshRecordListener = std::move(listener);
+}
+
 void UserDataManager::MarkFirstGame() {
-  if (InitGame* boot = InitGame::Instance()) boot->EnterGameFirstGame = true;
+  if (freshRecordListener) freshRecordListener();
 }
 
 UserData UserDataManager::NewRecord() {

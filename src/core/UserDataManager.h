@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -30,6 +31,9 @@ class UserDataManager {
   static UserDataManager& Instance();
   // Forgets the manager (a fresh engine, in tests); the next Instance() makes a new one.
   static void Reset();
+  // Told when loading makes a fresh record (first start, or a damaged save set aside); the boot
+  // listens. Kept across Reset().
+  static void SetFreshRecordListener(std::function<void()> listener);
 
   // Both paths in the current persistent data folder; no record yet.
   UserDataManager();
@@ -199,7 +203,7 @@ class UserDataManager {
   void RefuseStart(const std::string& reason);
   // Writes into the current record, so references to it stay valid.
   void SetRecord(UserData record);
-  // Tells the boot object that a fresh record was made.
+  // Tells the fresh-record listener.
   static void MarkFirstGame();
 
   static const UserData* LoadedRecord();
@@ -216,6 +220,7 @@ class UserDataManager {
   std::string _startRefusal;
 
   static inline std::unique_ptr<UserDataManager> instance;
+  static inline std::function<void()> freshRecordListener;
 };
 
 }  // namespace game

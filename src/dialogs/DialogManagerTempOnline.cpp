@@ -15,7 +15,6 @@
 #include "dialogs/RenameDlg.h"
 #include "engine/Debug.h"
 #include "online/core/AsyncTask.h"
-#include "online/screens/ProfileDlg.h"
 #include "online/services/NakamaAccountHandler.h"
 #include "online/services/NakamaChatbotHandler.h"
 #include "online/services/NakamaLuckyDrawHandler.h"
@@ -333,14 +332,14 @@ void DialogManagerTemp::WatchDisplayName() {
   // One subscription at most, however many openings waited.
   StopWatchingDisplayName();
   engine::Handle<DialogManagerTemp> self(this);
-  displayNameToken_ = ProfileDlg::OnDisplayNameChangedEvent.Add([self](const std::string& name) {
+  displayNameToken_ = RenameDlg::DisplayNameSaved.Add([self](const std::string& name) {
     if (DialogManagerTemp* manager = self.get()) manager->OnDisplayNameChangedForRetry(name);
   });
 }
 
 void DialogManagerTemp::StopWatchingDisplayName() {
   if (displayNameToken_ == 0) return;
-  ProfileDlg::OnDisplayNameChangedEvent.Remove(displayNameToken_);
+  RenameDlg::DisplayNameSaved.Remove(displayNameToken_);
   displayNameToken_ = 0;
 }
 

@@ -34,8 +34,6 @@
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/VerticalLayoutGroup.h"
-#include "online/chat/AIChatBotDialogue.h"
-#include "online/chat/NakamaGlobalChatDlg.h"
 
 namespace game {
 
@@ -46,14 +44,6 @@ using Builder = std::function<engine::GameObject&(engine::Transform& parent)>;
 // The kinds whose dialog classes exist; every other kind is an empty BaseDialog panel.
 const std::map<DialogType, Builder>& OwnBuilders() {
   static const std::map<DialogType, Builder> builders = {
-      {DialogType::ChatBotDlg,
-       [](engine::Transform& p) -> engine::GameObject& {
-         return DialogPrefabs::BuildEmpty<AIChatBotDialogue>(p, DialogType::ChatBotDlg);
-       }},
-      {DialogType::GlobalChatDlg,
-       [](engine::Transform& p) -> engine::GameObject& {
-         return DialogPrefabs::BuildEmpty<NakamaGlobalChatDlg>(p, DialogType::GlobalChatDlg);
-       }},
       {DialogType::HelpDlg, &HelpDlg::Build},
       {DialogType::QuitGameDlg, &QuitGameDlg::Build},
       {DialogType::UpdateDlg, &UpdateDlg::Build},

@@ -19,7 +19,6 @@
 #include "engine/ui/Utf8.h"
 #include "online/core/AsyncTask.h"
 #include "online/core/NakamaManager.h"
-#include "online/screens/ProfileDlg.h"
 #include "online/services/NakamaAccountHandler.h"
 #include "story/PlotManager.h"
 #include "story/PlotRenameManager.h"
@@ -282,11 +281,7 @@ engine::Routine RenameDlg::SaveDisplayName() {
   AsyncTask::Outcome<bool> saved;
   co_await AsyncTask::Await(account->SetDisplayNameAsync(name), saved);
   if (saved.completed() && *saved.value) {
-    if (DialogManagerTemp* manager = DialogManagerTemp::Instance()) {
-      auto* profile = dynamic_cast<ProfileDlg*>(manager->GetDialog(DialogType::ProfileDlg));
-      if (profile != nullptr && profile->isOpenning) profile->UpdateProfileDisplayName(name);
-    }
-    if (ProfileDlg::OnDisplayNameChangedEvent.Count() > 0) ProfileDlg::OnDisplayNameChangedEvent.Invoke(name);
+    if (DisplayNameSaved.Count() > 0) DisplayNameSaved.Invoke(name);
     Close(true);
     co_return;
   }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/GameEvent.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
@@ -25,6 +26,10 @@ class LocalizationText;
 
 class RenameDlg : public BaseDialog {
  public:
+  // Raised with the new name after it was saved to the server (the profile dialog shows it as
+  // ProfileDlg::OnDisplayNameChangedEvent).
+  static inline GameEvent<const std::string&> DisplayNameSaved;
+
   // The modes (`showType`).
   static constexpr int32_t CastleNameType = 0;
   static constexpr int32_t CatNameType = 1;

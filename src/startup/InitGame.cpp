@@ -16,6 +16,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "analytics/AppServiceAnswers.h"
 #include "analytics/AnalyticsEvents.h"
 #include "analytics/FacebookUtilities.h"
 #include "analytics/NotificationManager.h"
@@ -72,6 +73,8 @@ void InitGame::Awake() {
   instance = this;
   // The frame loop below hands the board's messages to the level flow.
   BoardLogicSteps::Register();
+  // Core reaches the analytics events, reminders and crash reports through this answer.
+  AppServiceAnswers::Register();
   engine::GameObject& go = gameObject();
   go.AddComponent<UpdateManager>();
   go.AddComponent<FacebookUtilities>();
@@ -84,6 +87,9 @@ void InitGame::Awake() {
     camera->SetOrthographicSize(static_cast<float>(engine::Screen::height()) /
                                 static_cast<float>(engine::Screen::width()) * kCameraSizePerAspect);
   }
+  UserDataManager::SetFreshRecordListener([] {
+    if (InitGame* boot = InitGame::Instance()) boot->EnterGameFirstGame = true;
+  });
   try {
     UserDataManager::Instance().Load();
   } catch (const std::exception& e) {

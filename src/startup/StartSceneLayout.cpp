@@ -36,6 +36,8 @@
 #include "levelui/QuitLevelDlg.h"
 #include "levelui/TargetNoticeDlg.h"
 #include "levelui/TutorialManager.h"
+#include "online/chat/AIChatBotDialogue.h"
+#include "online/chat/NakamaGlobalChatDlg.h"
 #include "online/core/NakamaManager.h"
 #include "dialogs/GetLifeDlg.h"
 #include "startup/HotFixScript.h"
@@ -178,6 +180,8 @@ void StartSceneLayout::RegisterTemplates() {
   EnterGameDlg::RegisterPrefab();
   QuitLevelDlg::RegisterPrefab();
   CongratulationDlg::RegisterPrefab();
+  AIChatBotDialogue::RegisterPrefab();
+  NakamaGlobalChatDlg::RegisterPrefab();
 }
 
 void StartSceneLayout::Build(engine::Scene&) {

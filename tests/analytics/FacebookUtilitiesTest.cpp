@@ -1,5 +1,6 @@
 // The crash-report upload: its form, its endpoint setting, failures logged without retry, and a
 // worker thread's exception reaching the endpoint.
+#include "analytics/AppServiceAnswers.h"
 #include "analytics/FacebookUtilities.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,8 @@ struct Upload {
 class FacebookUtilitiesTest : public testing_support::EngineFixture {
  protected:
   FacebookUtilitiesTest() {
+    // Crash reports reach the social component through the boot's answer to core.
+    game::AppServiceAnswers::Register();
     server.Routes().Post(kPath, [this](const httplib::Request& request, httplib::Response& response) {
       const std::string data = request.get_param_value("data");
       {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/AppServiceAnswers.h"
 #include "analytics/NotificationManager.h"
 #include "core/GlobalVariables.h"
 #include "core/UserData.h"
@@ -38,6 +39,7 @@ class ApplicationControllerTest : public testing_support::EngineFixture {
     UserDataManager::Reset();
     GlobalVariables::Reset();
     NotificationManager::UnregisterAllNotifications();
+    game::AppServiceAnswers::Register();
     UserDataManager::Instance().SetUserData(game::UserData{});
     UserDataManager::Instance().InitDesEncrypt({});  // the password from the settings
     // Each save with notification notes what had happened by then.

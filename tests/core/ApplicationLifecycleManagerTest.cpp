@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "analytics/AppServiceAnswers.h"
 #include "analytics/NotificationManager.h"
 #include "core/DontDestroy.h"
 #include "core/GlobalVariables.h"
@@ -31,6 +32,7 @@ class ApplicationLifecycleManagerTest : public testing_support::EngineFixture {
     UserDataManager::Reset();
     game::GlobalVariables::Reset();
     NotificationManager::UnregisterAllNotifications();
+    game::AppServiceAnswers::Register();
     UserDataManager::Instance().SetUserData(game::UserData{});
     UserDataManager::Instance().InitDesEncrypt({});  // the password from the settings
     UserDataManager::Instance().UserDataCached.Add([this] { ++saves; });

@@ -13,6 +13,8 @@
 #include "engine/Prefabs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "online/chat/AIChatBotDialogue.h"
+#include "online/chat/NakamaGlobalChatDlg.h"
 #include "support/UiClicks.h"
 
 namespace testing_support {
@@ -20,6 +22,8 @@ namespace testing_support {
 DialogScene::DialogScene() {
   game::GlobalVariables::Reset();
   game::DialogPrefabs::Register();
+  game::AIChatBotDialogue::RegisterPrefab();
+  game::NakamaGlobalChatDlg::RegisterPrefab();
   engine::GameObject* root = engine::Prefabs::Instantiate(game::DialogPrefabs::kManagerPath);
   engine::Object::DontDestroyOnLoad(root);
   engine::GameObject& events = engine::GameObject::Create("EventSystem");

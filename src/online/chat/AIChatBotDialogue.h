@@ -6,6 +6,10 @@
 
 namespace game {
 
-class AIChatBotDialogue : public BaseDialog {};
+class AIChatBotDialogue : public BaseDialog {
+ public:
+  // Its template, over the empty panel the dialogs registered for its kind.
+  static void RegisterPrefab();
+};
 
 }  // namespace game

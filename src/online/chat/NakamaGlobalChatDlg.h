@@ -6,6 +6,10 @@
 
 namespace game {
 
-class NakamaGlobalChatDlg : public BaseDialog {};
+class NakamaGlobalChatDlg : public BaseDialog {
+ public:
+  // Its template, over the empty panel the dialogs registered for its kind.
+  static void RegisterPrefab();
+};
 
 }  // namespace game

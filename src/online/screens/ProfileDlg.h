@@ -6,6 +6,7 @@
 
 #include "core/GameEvent.h"
 #include "dialogs/BaseDialog.h"
+#include "dialogs/RenameDlg.h"
 #include "engine/Handle.h"
 #include "engine/ui/InputField.h"
 
@@ -14,12 +15,20 @@ namespace game {
 class ProfileDlg : public BaseDialog {
  public:
   // Raised with the new name after the rename dialog saved it to the server.
-  static inline GameEvent<const std::string&> OnDisplayNameChangedEvent;
+  static inline GameEvent<const std::string&>& OnDisplayNameChangedEvent = RenameDlg::DisplayNameSaved;
 
   engine::Handle<engine::InputField> _displayNameInput;
 
   // Shows the new display name.
   void UpdateProfileDisplayName(const std::string& name);
+
+ protected:
+  // An open profile shows a newly saved name at once.
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  int displayNameToken_ = 0;
 };
 
 }  // namespace game

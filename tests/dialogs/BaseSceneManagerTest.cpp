@@ -1,5 +1,5 @@
 // The scene managers' base: its display and characters' holder.
-#include "core/BaseSceneManager.h"
+#include "dialogs/BaseSceneManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The scene managers' shared behaviour.
-#include "core/BaseSceneManager.h"
+#include "dialogs/BaseSceneManager.h"
 
 #include "dialogs/BaseUIManager.h"
 

@@ -1,5 +1,5 @@
 // The end of an unlimited-lives period and the rewriting of older start stamps.
-#include "progression/UnlimitedLifeUtility.h"
+#include "core/UnlimitedLifeUtility.h"
 
 #include <gtest/gtest.h>
 

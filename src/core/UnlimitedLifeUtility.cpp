@@ -1,5 +1,5 @@
 // The end of an unlimited-lives period, on Unix seconds.
-#include "progression/UnlimitedLifeUtility.h"
+#include "core/UnlimitedLifeUtility.h"
 
 #include "core/UserData.h"
 #include "engine/WallClock.h"
