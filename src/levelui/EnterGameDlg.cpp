@@ -218,7 +218,8 @@ engine::GameObject& EnterGameDlg::Build(engine::Transform& parent) {
 
     engine::RectTransform& free = U::Place("Free", slot, {200.0f, 60.0f}, {0.0f, -95.0f});
     U::Fill(free, kBadge);
-    DialogLook::Localize(U::Label(U::Place("Label", free, {200, 60}, {0, 0}), 36, kWhite), "EnterGameDlg_Free");
+    TextLabel& freeLabel = U::Label(U::Place("Label", free, {200, 60}, {0, 0}), 36, kWhite);
+    DialogLook::Localize(freeLabel, "EnterGameDlg_Free");
     dialog.FreeArray[i] = &free.gameObject();
 
     engine::RectTransform& lockHolder = U::Place("Lock", slot, kBoosterSlot, {0, 0});
@@ -308,16 +309,9 @@ void EnterGameDlg::Show(const std::any& obj) {
       if (TextLabel* title = titleText.get()) title->SetText(LanguageConfig::GetString("EnterGameDlg_TournamentTitle"));
     } else {
       SetShown(arrow, record.tutorialProgress > 5 && record.level < 6);
-      const std::string format = LanguageConfig::GetString("EnterGameDlg_level");
-      if (TextLabel* title = titleText.get()) {
-        title->SetText(CompositeFormat::Apply(format, {std::to_string(record.level)}).value_or(format));
-      }
+      ShowLevelTitle();
     }
-    ReadLevel();
-    ShowTarget();
-    ShowItem();
-    UpdateSelectImage();
-    if (LocalizationText* label = playText.get()) label->SetKeyString("EnterGameDlg_Start");
+    ShowLevel("EnterGameDlg_Start");
     // Slides the castle's buttons away.
     BaseDialog::Show(obj);
     if (engine::Button* start = startGameBtn.get()) {
@@ -344,21 +338,28 @@ void EnterGameDlg::Show(const std::any& obj) {
     retry = true;
     if (UpdateManager* loop = UpdateManager::Instance()) loop->PauseGame();
     gameObject().SetActive(true);
-    const std::string format = LanguageConfig::GetString("EnterGameDlg_level");
-    if (TextLabel* title = titleText.get()) {
-      title->SetText(CompositeFormat::Apply(format, {std::to_string(record.level)}).value_or(format));
-    }
-    ReadLevel();
-    ShowTarget();
-    ShowItem();
-    UpdateSelectImage();
-    if (LocalizationText* label = playText.get()) label->SetKeyString("EnterGameDlg_Retry");
+    ShowLevelTitle();
+    ShowLevel("EnterGameDlg_Retry");
     if (engine::Button* start = startGameBtn.get()) start->SetInteractable(true);
     BaseDialog::Show(obj);
   }
   engine::GameObject* badge = Combo_.get();
   engine::Transform* icon = badge != nullptr ? badge->transform().Find("Icon") : nullptr;
   ComboBadge::Show(badge, icon != nullptr ? icon->gameObject().GetComponent<engine::Image>() : nullptr);
+}
+
+void EnterGameDlg::ShowLevelTitle() {
+  const std::string format = LanguageConfig::GetString("EnterGameDlg_level");
+  const std::string level = std::to_string(UserDataManager::Instance().userData().level);
+  if (TextLabel* title = titleText.get()) title->SetText(CompositeFormat::Apply(format, {level}).value_or(format));
+}
+
+void EnterGameDlg::ShowLevel(const std::string& startKey) {
+  ReadLevel();
+  ShowTarget();
+  ShowItem();
+  UpdateSelectImage();
+  if (LocalizationText* label = playText.get()) label->SetKeyString(startKey);
 }
 
 void EnterGameDlg::DisarmAll() {

@@ -7,6 +7,7 @@
 #include <any>
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "board/LevelData.h"
 #include "dialogs/BaseDialog.h"
@@ -120,6 +121,10 @@ class EnterGameDlg : public BaseDialog {
   // Shared by the ordinary and the tournament start, once the start is allowed.
   void EnterLevel();
   void DisarmAll();
+  // "EnterGameDlg_level" with the saved level.
+  void ShowLevelTitle();
+  // The level file, its targets, the booster slots and the start label.
+  void ShowLevel(const std::string& startKey);
   void SetArmed(int k, bool armed);
   void OpenPurchase(int k);
   void ReadLevel();

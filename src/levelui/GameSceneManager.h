@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/BaseSceneManager.h"
+#include "dialogs/BaseSceneManager.h"
 #include "engine/Handle.h"
 #include "engine/ui/Image.h"
 

@@ -36,9 +36,7 @@ class CastleEntry : public testing_support::CastleDialogScene {
     GeneralConfig::Load();
   }
   static void WriteLevel(int n, int hard) {
-    testing_support::TestBoard b;
-    for (int r = 0; r < 5; ++r) b.rowsTopFirst.push_back({1, 2, 3, 4, 5});
-    LevelData level = testing_support::TestLevel({b});
+    LevelData level = testing_support::TestLevel({testing_support::StripedBoard()});
     level.targetList.assign(LevelData::kTargetSlotCount, 0);
     level.targetList[1] = 10;
     level.hard = hard;

@@ -28,13 +28,7 @@ class Congratulation : public testing_support::GameSceneFixture {
     manager().CreateDialog(DialogType::CongratulationDlg);
   }
   void Open(int levelToPlay) {
-    testing_support::TestBoard b;
-    for (int r = 0; r < 5; ++r) {
-      std::vector<int> row;
-      for (int c = 0; c < 5; ++c) row.push_back(1 + (r + 2 * c) % 5);
-      b.rowsTopFirst.push_back(row);
-    }
-    LevelData level = testing_support::TestLevel({b});
+    LevelData level = testing_support::TestLevel({testing_support::StripedBoard()});
     level.targetList.assign(LevelData::kTargetSlotCount, 0);
     level.targetList[1] = 10;
     level.move = 20;

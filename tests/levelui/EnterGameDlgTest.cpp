@@ -79,13 +79,7 @@ class EnterGame : public testing_support::DialogScene {
   }
   // A playable 5 x 5 level whose targets are `counts` by slot.
   static LevelData PlainLevel(const std::vector<int>& counts) {
-    testing_support::TestBoard b;
-    for (int r = 0; r < 5; ++r) {
-      std::vector<int> row;
-      for (int c = 0; c < 5; ++c) row.push_back(1 + (r + 2 * c) % 5);
-      b.rowsTopFirst.push_back(row);
-    }
-    LevelData level = testing_support::TestLevel({b});
+    LevelData level = testing_support::TestLevel({testing_support::StripedBoard()});
     level.targetList.assign(LevelData::kTargetSlotCount, 0);
     for (std::size_t i = 0; i < counts.size(); ++i) level.targetList[i] = counts[i];
     return level;

@@ -55,13 +55,7 @@ class InLevelSettings : public testing_support::GameSceneFixture {
     r.life = 3;
     r.musicEnabled = true;
     r.lifeConsumeTime = LifeManager::LocalSeconds() - 100;
-    testing_support::TestBoard b;
-    for (int row = 0; row < 5; ++row) {
-      std::vector<int> cells;
-      for (int c = 0; c < 5; ++c) cells.push_back(1 + (row + 2 * c) % 5);
-      b.rowsTopFirst.push_back(cells);
-    }
-    LevelData level = testing_support::TestLevel({b});
+    LevelData level = testing_support::TestLevel({testing_support::StripedBoard()});
     level.targetList.assign(LevelData::kTargetSlotCount, 0);
     level.targetList[1] = 10;
     level.move = 20;
