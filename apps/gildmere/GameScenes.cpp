@@ -5,13 +5,17 @@
 #include "engine/SceneManager.h"
 #include "levelui/GameSceneLayout.h"
 #include "startup/StartSceneLayout.h"
+#include "story/CastleStoryLayout.h"
 
 namespace gildmere {
 
 void GameScenes::Register() {
   // The start, loading, switching and logo scenes.
   game::StartSceneLayout::RegisterScenes();
-  engine::SceneManager::RegisterScene(kCastleScene, &game::CastleSceneLayout::Build);
+  engine::SceneManager::RegisterScene(kCastleScene, [](engine::Scene& scene) {
+    game::CastleSceneLayout::Build(scene);
+    game::CastleStoryLayout::Build();
+  });
   engine::SceneManager::RegisterScene(kGameScene, &game::GameSceneLayout::Build);
 }
 

@@ -7,9 +7,12 @@ const char* EventKindName(EventKind kind) {
   switch (kind) {
     case EventKind::Design: return "design";
     case EventKind::Error: return "error";
+    case EventKind::Resource: return "resource";
   }
   return "design";
 }
+
+const char* ResourceFlowName(ResourceFlow flow) { return flow == ResourceFlow::Sink ? "Sink" : "Source"; }
 
 const char* SeverityName(Severity severity) {
   switch (severity) {

@@ -1,5 +1,6 @@
 // One analytics event as the game sends it: a design event by name (with attributes or a
-// value) or an error event with its severity.
+// value), an error event with its severity, or a resource event (name = the currency, value =
+// the amount, attributes "flow", "itemType" and "itemId").
 #pragma once
 
 #include <map>
@@ -8,7 +9,10 @@
 
 namespace analytics {
 
-enum class EventKind { Design, Error };
+enum class EventKind { Design, Error, Resource };
+
+// Whether a resource event brings the resource in or spends it.
+enum class ResourceFlow { Source = 1, Sink = 2 };
 
 enum class Severity { Debug, Info, Warning, Error, Critical };
 
@@ -22,8 +26,9 @@ struct Event {
   bool operator==(const Event&) const = default;
 };
 
-// "design", "error"; "debug" ... "critical".
+// "design", "error", "resource"; "debug" ... "critical"; "Source", "Sink".
 const char* EventKindName(EventKind kind);
+const char* ResourceFlowName(ResourceFlow flow);
 const char* SeverityName(Severity severity);
 
 }  // namespace analytics

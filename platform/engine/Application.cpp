@@ -14,7 +14,9 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "engine/AtomicFile.h"
 #include "engine/Debug.h"
@@ -42,6 +44,7 @@ struct State {
   std::optional<std::string> deviceModel;
   std::optional<std::string> operatingSystem;
   std::optional<std::string> timeZoneName;
+  std::optional<std::string> regionEnglishName;
   int targetFrameRate = -1;
   std::vector<std::string> openedUrls;
   bool quitRequested = false;
@@ -165,6 +168,23 @@ std::string HostTimeZoneName() {
   ::tzset();
   const char* name = ::tzname[0];
   return name != nullptr && name[0] != '\0' ? std::string(name) : std::string("UTC");
+}
+
+// The territory of LANG ("fa_IR.UTF-8" -> "IR") named in English; only the regions the game
+// asks about are known.
+std::string HostRegionEnglishName() {
+  const char* lang = std::getenv("LANG");
+  if (lang == nullptr) return {};
+  const std::string_view locale(lang);
+  const std::size_t underscore = locale.find('_');
+  if (underscore == std::string_view::npos) return {};
+  const std::string_view territory = locale.substr(underscore + 1, locale.find_first_of(".@", underscore) - underscore - 1);
+  static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
+      {"CN", "China"}, {"IR", "Iran"}, {"US", "United States"}, {"GB", "United Kingdom"}};
+  for (const auto& [code, name] : kNames) {
+    if (territory == code) return std::string(name);
+  }
+  return {};
 }
 
 }  // namespace
@@ -366,6 +386,19 @@ void Application::SetTimeZoneName(std::string name) {
   s.timeZoneName = std::move(name);
 }
 
+std::string Application::regionEnglishName() {
+  State& s = GetState();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (!s.regionEnglishName) s.regionEnglishName = HostRegionEnglishName();
+  return *s.regionEnglishName;
+}
+
+void Application::SetRegionEnglishName(std::string name) {
+  State& s = GetState();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.regionEnglishName = std::move(name);
+}
+
 int Application::targetFrameRate() {
   State& s = GetState();
   std::lock_guard<std::mutex> lock(s.mutex);
@@ -539,6 +572,7 @@ void Application::Reset() {
   s.deviceModel.reset();
   s.operatingSystem.reset();
   s.timeZoneName.reset();
+  s.regionEnglishName.reset();
   s.targetFrameRate = -1;
   s.openedUrls.clear();
   s.quitRequested = false;

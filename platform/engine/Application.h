@@ -53,6 +53,10 @@ class Application {
   // The standard-time name of the local time zone (the C library's, e.g. "IRST", unless set).
   static std::string timeZoneName();
   static void SetTimeZoneName(std::string name);
+  // The English name of the device's region; from the territory of LANG ("zh_CN" -> "China")
+  // unless set, empty when unknown.
+  static std::string regionEnglishName();
+  static void SetRegionEnglishName(std::string name);
 
   static int targetFrameRate();  // -1 (as fast as the loop goes) until set
   static void SetTargetFrameRate(int framesPerSecond);

@@ -4,6 +4,7 @@
 #include "engine/Debug.h"
 #include "engine/EngineHooks.h"
 #include "engine/GuiLayer.h"
+#include "engine/Input.h"
 #include "engine/Screen.h"
 #include "engine/ui/TextMeasurer.h"
 #include "sdl/EventPump.h"
@@ -26,6 +27,9 @@ FrontEnd*& Current() {
 std::unique_ptr<FrontEnd> FrontEnd::Start(const FrontEndOptions& options) {
   auto fe = std::make_unique<FrontEnd>(Key{});
   fe->screenshot_ = options.screenshot;
+  // A desktop has a mouse and its wheel, not a touch screen: the castle camera drags with the
+  // mouse and zooms with the wheel.
+  engine::Input::SetTouchSupported(false);
   PlaceholderArt::SetRules(options.placeholders);
   const int width = engine::Screen::width();
   const int height = engine::Screen::height();

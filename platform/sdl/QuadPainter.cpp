@@ -13,14 +13,58 @@ bool QuadPainter::Drawable(std::span<const SDL_FPoint> points) {
   });
 }
 
+namespace {
+
+// SDL's software renderer loses parts of textured triangles that are many screens large
+// (a backdrop far bigger than the view): such quads are drawn as a grid of smaller ones.
+constexpr float kLargestPiece = 1024.0f;
+constexpr int kMostPieces = 16;
+
+// Left, top, right and bottom of the corners.
+std::array<float, 4> Span(const Corners& c) {
+  std::array<float, 4> span{c[0].x, c[0].y, c[0].x, c[0].y};
+  for (const SDL_FPoint& p : c) {
+    span[0] = std::min(span[0], p.x);
+    span[1] = std::min(span[1], p.y);
+    span[2] = std::max(span[2], p.x);
+    span[3] = std::max(span[3], p.y);
+  }
+  return span;
+}
+
+SDL_FPoint Lerp(SDL_FPoint a, SDL_FPoint b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+
+// The point at (s, t) of the quad c0 (s 0, t 0), c1 (0, 1), c2 (1, 1), c3 (1, 0).
+SDL_FPoint At(const std::array<SDL_FPoint, 4>& q, float s, float t) {
+  return Lerp(Lerp(q[0], q[1], t), Lerp(q[3], q[2], t), s);
+}
+
+}  // namespace
+
 void QuadPainter::Draw(DrawList& list, SDL_Texture* texture, const Corners& c,
                        SDL_Color colour, TextureArea a) {
   if (colour.a == 0 || !Drawable(c)) return;
   const std::array<SDL_FPoint, 4> uv{{{a.u0, a.v1}, {a.u0, a.v0}, {a.u1, a.v0}, {a.u1, a.v1}}};
-  std::array<SDL_Vertex, 4> v{};
-  for (std::size_t i = 0; i < 4; ++i) v[i] = SDL_Vertex{c[i], colour, uv[i]};
-  constexpr std::array<int, 6> kIndices{0, 1, 2, 0, 2, 3};
-  list.Geometry(texture, v, kIndices);
+  const auto [x0, y0, x1, y1] = Span(c);
+  const int n = std::clamp(static_cast<int>(std::ceil(std::max(x1 - x0, y1 - y0) / kLargestPiece)), 1, kMostPieces);
+  std::vector<SDL_Vertex> v;
+  std::vector<int> indices;
+  v.reserve(static_cast<std::size_t>((n + 1) * (n + 1)));
+  for (int i = 0; i <= n; ++i) {
+    for (int j = 0; j <= n; ++j) {
+      const float s = static_cast<float>(i) / static_cast<float>(n);
+      const float t = static_cast<float>(j) / static_cast<float>(n);
+      v.push_back(SDL_Vertex{At(c, s, t), colour, At(uv, s, t)});
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      const int k = i * (n + 1) + j;
+      const int right = k + n + 1;
+      indices.insert(indices.end(), {k, k + 1, right + 1, k, right + 1, right});
+    }
+  }
+  list.Geometry(texture, v, indices);
 }
 
 void QuadPainter::DrawFan(DrawList& list, SDL_Texture* texture,
@@ -38,13 +82,7 @@ void QuadPainter::DrawFan(DrawList& list, SDL_Texture* texture,
 }
 
 SDL_Rect QuadPainter::Bounds(const Corners& c, int width, int height) {
-  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (const SDL_FPoint& p : c) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
-  }
+  const auto [x0, y0, x1, y1] = Span(c);
   if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return {};
   // Clamped as floats: far-off corners do not fit in an int.
   auto clampTo = [](float v, int most) {

@@ -8,20 +8,18 @@
 #include <string_view>
 
 #include "core/DebugUtils.h"
+#include "core/FormUpload.h"
 #include "core/GlobalVariables.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Settings.h"
-#include "net/HttpClient.h"
 #include "net/HttpResponse.h"
-#include "net/Poster.h"
 
 namespace game {
 namespace {
 
 // Long enough for a slow phone network; a hung upload must not hold the worker for ever.
 constexpr net::Timeout kUploadTimeout = std::chrono::seconds(30);
-constexpr std::size_t kUploadWorkers = 2;
 
 bool IsWebAddress(std::string_view url) {
   return url.starts_with("http://") || url.starts_with("https://");
@@ -79,11 +77,7 @@ void FacebookUtilities::SendBugInfo(const std::string& info) {
 }
 
 engine::Routine FacebookUtilities::Upload(std::string url, net::FormFields fields) {
-  if (!http_) http_ = std::make_unique<net::HttpClient>(net::MainThreadPoster(), kUploadWorkers);
-  net::RequestOptions options;
-  options.timeout = kUploadTimeout;
-  std::shared_future<net::HttpResponse> response = http_->PostFormAsync(std::move(url), fields, options);
-  const net::HttpResponse result = co_await response;
+  const net::HttpResponse result = co_await FormUpload::Post(std::move(url), fields, kUploadTimeout);
   if (result.Ok()) {
     DebugUtils::Log(DebugType::NetWork, result.body);
   } else {

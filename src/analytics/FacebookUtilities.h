@@ -2,7 +2,6 @@
 // crash-report upload.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "engine/Component.h"
@@ -10,10 +9,6 @@
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "net/HttpRequest.h"
-
-namespace net {
-class HttpClient;
-}
 
 namespace game {
 
@@ -44,7 +39,6 @@ class FacebookUtilities : public engine::Component {
  private:
   engine::Routine Upload(std::string url, net::FormFields fields);
 
-  std::unique_ptr<net::HttpClient> http_;
   engine::Coroutine upload_;
   static inline engine::Handle<FacebookUtilities> instance_;
 };

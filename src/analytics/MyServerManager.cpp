@@ -7,18 +7,16 @@
 
 #include "analytics/NetworkConfig.h"
 #include "core/DebugUtils.h"
+#include "core/FormUpload.h"
 #include "core/LanguageConfig.h"
 #include "core/UserDataManager.h"
-#include "net/HttpClient.h"
 #include "net/HttpResponse.h"
-#include "net/Poster.h"
 
 namespace game {
 
 namespace {
 
 constexpr net::Timeout kUploadTimeout = std::chrono::seconds(30);
-constexpr std::size_t kUploadWorkers = 1;
 constexpr const char* kRecordTag = "GildmereAnalyticsAndroid|";
 
 }  // namespace
@@ -54,11 +52,7 @@ void MyServerManager::SendName(const std::string& name, const char* defaultNameK
 }
 
 engine::Routine MyServerManager::Upload(std::string url, net::FormFields fields) {
-  if (!http_) http_ = std::make_unique<net::HttpClient>(net::MainThreadPoster(), kUploadWorkers);
-  net::RequestOptions options;
-  options.timeout = kUploadTimeout;
-  std::shared_future<net::HttpResponse> response = http_->PostFormAsync(std::move(url), fields, options);
-  const net::HttpResponse result = co_await response;
+  const net::HttpResponse result = co_await FormUpload::Post(std::move(url), fields, kUploadTimeout);
   if (result.Ok()) {
     DebugUtils::Log(DebugType::NetWork, result.body);
   } else {

@@ -2,17 +2,12 @@
 // to the maker's analytics service. Fire and forget: the answer is only logged.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "net/HttpRequest.h"
-
-namespace net {
-class HttpClient;
-}
 
 namespace game {
 
@@ -36,7 +31,6 @@ class MyServerManager : public engine::Component {
   void SendName(const std::string& name, const char* defaultNameKey, const std::string& url);
   engine::Routine Upload(std::string url, net::FormFields fields);
 
-  std::unique_ptr<net::HttpClient> http_;
   static inline engine::Handle<MyServerManager> instance_;
 };
 

@@ -23,6 +23,8 @@ class NetworkConfig {
   static std::string AnalyticsMoneySpendAddress();
   static std::string AnalyticsCastltNameDataAddress();
   static std::string AnalyticsCatNameDataAddress();
+  // Only http and https addresses are posted to.
+  static bool IsWebAddress(std::string_view url) { return url.starts_with("http://") || url.starts_with("https://"); }
   // The legacy version service.
   static std::string GetVersionURL();
 };

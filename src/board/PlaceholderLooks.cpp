@@ -28,6 +28,16 @@ sdl::PlaceholderRules PlaceholderLooks::Rules() {
       // Bombs are dark with a bright rim; the row rocket ends in 2, the column rocket has no digit.
       {NameMatch::Prefix, "hengshuxiaochu", "2", PlaceholderKind::Bomb, Shape::BarHorizontal, kBombBody, kBombRim},
       {NameMatch::Prefix, "hengshuxiaochu", "", PlaceholderKind::Bomb, Shape::BarVertical, kBombBody, kBombRim},
+      // The stand-by looks the bombs and special pieces wear over their hidden pictures.
+      {NameMatch::Exact, "standbyhbomb", "", PlaceholderKind::Bomb, Shape::BarHorizontal, kBombBody, kBombRim},
+      {NameMatch::Exact, "standbyvbomb", "", PlaceholderKind::Bomb, Shape::BarVertical, kBombBody, kBombRim},
+      {NameMatch::Exact, "standbycbomb", "", PlaceholderKind::Bomb, Shape::Circle, kBombBody, kBombRim},
+      {NameMatch::Exact, "dx_standbybee", "", PlaceholderKind::Bomb, Shape::Triangle, kBombBody, kBombRim},
+      obstacle("standbyshell", {230, 200, 170, 255}, Shape::Hexagon),
+      obstacle("standbycat", {120, 120, 130, 255}, Shape::Pentagon),
+      obstacle("standbyfish", {90, 160, 230, 255}, Shape::Triangle),
+      obstacle("standbytreasure", {205, 155, 40, 255}, Shape::Square),
+      obstacle("standbyring", {255, 215, 0, 255}, Shape::Frame),
       {NameMatch::Contains, "bomb", "", PlaceholderKind::Bomb, Shape::Star, kBombBody, kBombRim},
       // Bottom layers (ice, grass, belts) are see-through squares, covers (bramble, honey)
       // frames, blockers in the piece layer solid squares.

@@ -119,13 +119,25 @@ bool CameraControl::IsPointerOverUIObject(const engine::Canvas* canvas, float x,
   return !hits.empty();
 }
 
+namespace {
+
+// A display's own canvas, or the one it is drawn on (the castle display sits under "UI").
+const engine::Canvas* CanvasOf(const engine::Component& owner) {
+  if (const auto* own = owner.GetComponentInChildren<engine::Canvas>()) return own;
+  for (const engine::Transform* t = owner.transform().parent(); t != nullptr; t = t->parent()) {
+    if (const auto* canvas = t->gameObject().GetComponent<engine::Canvas>()) return canvas;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 bool CameraControl::JudgeClickOnUI() const {
   if (engine::Input::touchCount() == 0) return false;
   const engine::Vector2 p = engine::Input::GetTouch(0).position;
   auto over = [&p](const engine::Component* owner) {
     if (owner == nullptr) return false;
-    const auto* canvas = owner->GetComponentInChildren<engine::Canvas>();
-    return IsPointerOverUIObject(canvas, p.x, p.y);
+    return IsPointerOverUIObject(CanvasOf(*owner), p.x, p.y);
   };
   if (over(DialogManagerTemp::Instance())) return true;
   if (over(CastleSceneUIManager::Instance())) return true;

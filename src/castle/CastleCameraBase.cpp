@@ -135,7 +135,9 @@ void CastleCameraBase::HandleMouse() {
   const engine::Vector3 mouse = engine::Input::mousePosition();
   if (engine::Input::GetMouseButtonDown(0) && !PointerOverUI()) {
     StartDrag(mouse, panFingerId);
-  } else if (engine::Input::GetMouseButtonUp(0) && !PointerOverUI()) {
+  } else if (engine::Input::GetMouseButtonUp(0) && !PointerOverUI() && panActive) {
+    // Only a drag that began on the castle glides: a press that began on a panel which closed
+    // under the pointer is no drag.
     dragEndPosition = mouse;
     panActive = false;
     EndDrag(mouse);

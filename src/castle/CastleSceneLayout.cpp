@@ -1,20 +1,18 @@
 // Building the castle scene.
 #include "castle/CastleSceneLayout.h"
 
-#include <algorithm>
 #include <string>
 
+#include "castle/CastleLand.h"
 #include "castle/CastleSceneManager.h"
 #include "castle/CastleSceneUIManager.h"
+#include "castle/SelectItemUIManager.h"
 #include "core/TextLabel.h"
-#include "core/UIConfig.h"
 #include "dialogs/DialogLook.h"
 #include "engine/Animation.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
-#include "engine/Screen.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -23,14 +21,7 @@ namespace game {
 
 namespace {
 
-constexpr engine::Color kSky{0.45f, 0.68f, 0.90f, 1.0f};
-constexpr engine::Color kGrass{0.33f, 0.58f, 0.27f, 1.0f};
-constexpr engine::Color kPath{0.76f, 0.66f, 0.48f, 1.0f};
-constexpr engine::Color kStone{0.80f, 0.75f, 0.66f, 1.0f};
 constexpr engine::Color kStoneDark{0.64f, 0.58f, 0.50f, 1.0f};
-constexpr engine::Color kRoof{0.62f, 0.20f, 0.18f, 1.0f};
-constexpr engine::Color kDoor{0.35f, 0.21f, 0.11f, 1.0f};
-constexpr engine::Color kWindow{0.98f, 0.86f, 0.45f, 1.0f};
 constexpr engine::Color kPanel{0.22f, 0.14f, 0.09f, 0.85f};
 constexpr engine::Color kLife{0.86f, 0.20f, 0.27f, 1.0f};
 constexpr engine::Color kCoin{0.98f, 0.77f, 0.18f, 1.0f};
@@ -81,52 +72,6 @@ TextLabel& Label(engine::RectTransform& parent, int fontSize) {
   label.SetAlignment(engine::TextAnchor::MiddleCenter);
   label.SetRaycastTarget(false);
   return label;
-}
-
-float CanvasScale() {
-  const float scale = std::min(static_cast<float>(engine::Screen::width()) / 1080.0f,
-                               static_cast<float>(engine::Screen::height()) / 1920.0f);
-  return scale > 0.0f ? scale : 1.0f;
-}
-
-engine::RectTransform& Backdrop() {
-  auto& go = engine::GameObject::Create<engine::RectTransform>("CastleBackdrop");
-  auto& canvas = go.AddComponent<engine::Canvas>();
-  canvas.SetSortingLayerName(std::string(UIConfig::SORTING_LAYER_UI));
-  // Under the display, which lives on the "UI" canvas.
-  canvas.SetSortingOrder(-10);
-  canvas.SetScaleFactor(CanvasScale());
-  return static_cast<engine::RectTransform&>(go.transform());
-}
-
-void BuildCastle(engine::RectTransform& screen) {
-  engine::RectTransform& sky = MakeRect("Sky", screen);
-  Stretch(sky);
-  Fill(sky, kSky);
-  engine::RectTransform& grass = MakeRect("Grass", screen);
-  grass.SetAnchors({0, 0}, {1, 0.42f});
-  grass.SetOffsetMin({0, 0});
-  grass.SetOffsetMax({0, 0});
-  Fill(grass, kGrass);
-  Fill(Place("Path", screen, {220, 620}, {0, -640}), kPath);
-
-  engine::RectTransform& castle = Place("Castle", screen, {1000, 1000}, {0, 120});
-  Fill(Place("WallBack", castle, {900, 420}, {0, -120}), kStoneDark);
-  Fill(Place("TowerLeft", castle, {190, 640}, {-380, 40}), kStoneDark);
-  Fill(Place("TowerRight", castle, {190, 640}, {380, 40}), kStoneDark);
-  Fill(Place("RoofLeft", castle, {240, 110}, {-380, 410}), kRoof);
-  Fill(Place("RoofRight", castle, {240, 110}, {380, 410}), kRoof);
-  Fill(Place("Keep", castle, {520, 560}, {0, 0}), kStone);
-  for (int i = 0; i < 5; ++i) {
-    Fill(Place("Merlon" + std::to_string(i), castle, {64, 64}, {-208.0f + 104.0f * static_cast<float>(i), 310}),
-         kStone);
-  }
-  Fill(Place("KeepRoof", castle, {300, 150}, {0, 420}), kRoof);
-  Fill(Place("Door", castle, {170, 240}, {0, -160}), kDoor);
-  Fill(Place("WindowLeft", castle, {64, 96}, {-380, 160}), kWindow);
-  Fill(Place("WindowRight", castle, {64, 96}, {380, 160}), kWindow);
-  Fill(Place("WindowKeep1", castle, {70, 100}, {-130, 110}), kWindow);
-  Fill(Place("WindowKeep2", castle, {70, 100}, {130, 110}), kWindow);
 }
 
 // A button with its picture, a label and the point it slides out to.
@@ -181,12 +126,7 @@ void Bars(CastleSceneUIManager& display, engine::RectTransform& root) {
 }  // namespace
 
 void CastleSceneLayout::Build(engine::Scene&) {
-  engine::GameObject& cameraGo = engine::GameObject::Create("Main Camera");
-  cameraGo.SetTag("MainCamera");
-  cameraGo.transform().SetPosition({0, 0, -10});
-  cameraGo.AddComponent<engine::Camera>().SetOrthographic(true);
-
-  BuildCastle(Backdrop());
+  CastleLand::Build();
 
   // The display wakes under "UI" once its parts exist; made there, it fills the screen.
   engine::GameObject* ui = engine::GameObject::Find("UI");
@@ -262,6 +202,7 @@ void CastleSceneLayout::Build(engine::Scene&) {
   bind(display.settingBtn, &CastleSceneUIManager::SettingBtnClick);
   bind(display.inboxBtn, &CastleSceneUIManager::InboxBtnClick);
 
+  display.SelectItemUI = &SelectItemUIManager::Build(root);
   Bars(display, root);
   engine::RectTransform& mask = MakeRect("Mask", root);
   Stretch(mask);

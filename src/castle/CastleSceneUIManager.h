@@ -16,6 +16,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Transform.h"
+#include "engine/Routine.h"
 #include "engine/Vector3.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -23,6 +24,9 @@
 #include "tween/Tween.h"
 
 namespace game {
+
+class ItemAnim;
+class SelectItemUIManager;
 
 class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
  public:
@@ -37,6 +41,15 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
 
   // Full-screen input blocker of the display (the castle mask).
   engine::Handle<engine::GameObject> Mask;
+
+  // --- Castle items (CastleSceneUIManagerItems.cpp) ---
+  engine::Handle<SelectItemUIManager> SelectItemUI;
+  // The item last offered for restyling.
+  engine::Handle<ItemAnim> currSelectItem;
+  // Previews a look on the item and opens the choice for it 0.2 s later.
+  void ShowChangeItemUI(engine::Transform& targetTransform, bool underBuildManager);
+  bool GetSelectItemUIStatu() const;
+  void SelectItemCancelBtnClick();
   bool isInitBtnPositionInfo = false;
   // A close-all-dialogs watcher is running.
   bool isChecking = false;
@@ -251,6 +264,8 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
   // A tutorial step waiting for this button is done.
   void FinishRunningTutorial();
   bool registered_ = false;
+
+  engine::Routine OpenChoiceLater(engine::Handle<ItemAnim> item);
 
   static inline engine::Handle<CastleSceneUIManager> instance;
   static inline StoryState storyState;

@@ -75,6 +75,8 @@ class AudioManager : public engine::Component {
   void PlotPlayEffect(const EffectConfigData& effectData);
   void IdlePlayMusic(const MusicConfigData& musicData, int roleType);
   void IdlePlayEffect(const EffectConfigData& effectData, int roleType);
+  // Whether an effect clip of that name is loaded.
+  bool HasEffect(std::string_view name) const { return Find(Kind::Effect, name) != nullptr; }
 
   std::map<std::string, engine::Handle<engine::AudioSource>, std::less<>> soundDictionary;
   std::map<std::string, engine::Handle<engine::AudioSource>, std::less<>> musicDictionary;

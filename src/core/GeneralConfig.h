@@ -38,6 +38,8 @@ class GeneralConfig {
   static constexpr int32_t SendNoLifeLevelDataCoinNumber = 900;
   static constexpr float BubbleShowTime = 4.0f;
   static constexpr float RoomUnlockFadeInTime = 2.0f;
+  static constexpr float ItemPressShowChangeTime = 0.7f;
+  static constexpr float ItemPressShowArrowTime = 0.3f;
   static constexpr float MaxCameraSize = 5.4f;
   static constexpr float MinCameraSize = 2.0f;
   static constexpr float StartCameraSize = 3.2f;

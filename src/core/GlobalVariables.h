@@ -34,7 +34,7 @@ class GlobalVariables {
   static inline int32_t ChallenageNum = -1;
   static inline std::optional<std::vector<int32_t>> probabilityList;
   static inline int32_t FlyingGoldCoinCount = 0;
-  static inline int32_t LevelStartTime = 0;
+  static inline int64_t LevelStartTime = 0;
   static inline bool UseAddStep = false;
 
   static inline GameMode CurrentGameMode = GameMode::Normal;

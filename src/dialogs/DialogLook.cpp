@@ -122,9 +122,14 @@ TextLabel& DialogLook::AddText(const std::string& text, TextRole role) {
   return label;
 }
 
+engine::RectTransform& DialogLook::AddRow(const std::string& name, float height) {
+  engine::RectTransform& row = MakeRect(name, *content_);
+  row.gameObject().AddComponent<FixedLayoutSize>().height = height;
+  return row;
+}
+
 engine::Image& DialogLook::AddIcon(engine::Vector2 size) {
-  engine::RectTransform& holder = MakeRect("IconRow", *content_);
-  holder.gameObject().AddComponent<FixedLayoutSize>().height = size.y;
+  engine::RectTransform& holder = AddRow("IconRow", size.y);
   engine::RectTransform& icon = MakeRect("Icon", holder);
   icon.SetSizeDelta(size);
   auto& image = icon.gameObject().AddComponent<engine::Image>();

@@ -69,6 +69,9 @@ class DialogLook {
   TextLabel& AddText(const std::string& text, TextRole role = TextRole::Body);
   // A picture of a fixed size, centred.
   engine::Image& AddIcon(engine::Vector2 size);
+  // An empty strip of the content's width under the previous texts, for pieces the dialog
+  // places itself (centred on the strip).
+  engine::RectTransform& AddRow(const std::string& name, float height);
   // A one-line text field under the previous texts, showing `placeholder` while it is empty.
   engine::InputField& AddInputField(const std::string& placeholder);
   // A row under the previous texts: a background, its label reading from the right, and at its

@@ -164,16 +164,7 @@ void GetLifeDlg::BuyLifeBtnClicked() {
       {"item", "RefillLife"}, {"amount", "1"}, {"price", std::to_string(GeneralConfig::BuyFullLifeCost)}};
   AnalyticsEvents::SendEvent("butItem", bought);
   AnalyticsEvents::SendEvent("useItem", bought);
-  UserData& record = records.userData();
-  if (record.coin < GeneralConfig::SendNoLifeLevelDataCoinNumber && !record.NoGoldLevelSend &&
-      record.coin <= 4'999'999 && record.scrollNum < 1000) {
-    const AnalyticsEvents::Attributes level = {{"NoGoldLevel", std::to_string(record.level)}};
-    AnalyticsEvents::SendEvent("NoGoldLevel", level);
-    AnalyticsEvents::SendEvent("NoGoldLevelCalculate", level);
-    record.NoGoldLevelSend = true;
-    records.TrackChange("NoGoldLevelSend");
-    records.Save(true);
-  }
+  AnalyticsEvents::SendNoGoldLevelOnce();
   if (timeContent) timeContent->SetText(" ");
   if (dialogs != nullptr) dialogs->MaskAllDlg();
   CountHeartUp();

@@ -111,6 +111,7 @@ std::optional<std::string> BoardSimulator::Build(std::string_view levelText,
   // Marker templates first: the configuration keeps only the paths that exist.
   BoardTemplates::Register();
   ElementGenerator::RegisterTemplates();
+  RenderManager::RegisterStandbyTemplates();
   GeneralConfig::Load();
   engine::GameObject::Create("InitGame").AddComponent<UpdateManager>();
   engine::GameObject::Create("ElementGenerator").AddComponent<ElementGenerator>();

@@ -1,5 +1,5 @@
 // The level controller of the game scene: the opening of the level, its state and the move
-// search.
+// search. The level's end is in GameLogicEnd.cpp, its report in GameLogicReport.cpp.
 #include "level/GameLogic.h"
 
 #include <memory>
@@ -33,7 +33,6 @@
 #include "core/PlayGameData.h"
 #include "core/UserDataManager.h"
 #include "level/BoardLogicSteps.h"
-#include "progression/LifeManager.h"
 #include "rules/GetHaveElementAndCellTool.h"
 #include "rules/LevelDisplay.h"
 #include "rules/ProcessTool.h"
@@ -91,14 +90,14 @@ void GameLogic::Start() {
   // A controller made without a board parent (the board simulator, tests) gets its level and
   // boards from its maker.
   if (!BoardParent) return;
+  stepsMoves = true;
   BeeLevel = GameConfig::BeeLevel;
   GlobalVariables::UseAddStep = false;
   GlobalVariables::TournamentScoreBeforeLose = 0;
   GlobalVariables::ChallenageNum += 1;
   GlobalVariables::TournamentIsLoseResult = false;
   GlobalVariables::FlyingGoldCoinCount = 0;
-  GlobalVariables::LevelStartTime =
-      static_cast<int32_t>(engine::WallClock::LocalTicks() / engine::WallClock::kTicksPerSecond);
+  GlobalVariables::LevelStartTime = engine::WallClock::LocalTicks() / engine::WallClock::kTicksPerSecond;
   CreateAreabomb = GameConfig::CreateOneAreaBoom;
   CreateColorBomb = GameConfig::CreateOneColorBoom;
   // The choices of the level-start dialog are for this level only.
@@ -113,9 +112,8 @@ void GameLogic::Start() {
   }
   SetLevelInfo();
 
-  UserDataManager& record = UserDataManager::Instance();
-  if (record.GetCoin() <= 4999999 && record.GetScrollNum() < 1000) {
-    AnalyticsEvents::SendEvent("startLevel", static_cast<float>(record.GetLevel()));
+  if (AnalyticsEvents::WithinBalanceGates()) {
+    AnalyticsEvents::SendEvent("startLevel", static_cast<float>(UserDataManager::Instance().GetLevel()));
   }
 
   BuildBoards();
@@ -211,6 +209,7 @@ bool GameLogic::LoadSaveData() {
   levelData.targetListByCollect = read.targetList;
   levelData.boardData = std::move(read.boardData);
   probabilityList = *GlobalVariables::probabilityList;
+  if (levelData.level <= 100) AdjustHard(GlobalVariables::ChallenageNum);
   return true;
 }
 
@@ -239,9 +238,22 @@ void GameLogic::Init() {
   if (subscribed_) return;
   subscribed_ = true;
   MessageDispatcher& bus = MessageDispatcher::Instance();
-  bus.RegisterMessageHandler(MessageDispatcherType::PlayerCanPlay,
-                             MessageHandler(this, &GameLogic::EnableOrDeEnablePlayerControll));
-  bus.RegisterMessageHandler(MessageDispatcherType::GameStart, MessageHandler(this, &GameLogic::GameStart));
+  for (const auto& [type, handler] : Handlers()) bus.RegisterMessageHandler(type, handler);
+  WatchReportKey();
+}
+
+std::vector<std::pair<MessageDispatcherType, MessageHandler>> GameLogic::Handlers() {
+  using T = MessageDispatcherType;
+  return {{T::SwitchElement, MessageHandler(this, &GameLogic::StopTip)},
+          {T::DoubleClickSuccess, MessageHandler(this, &GameLogic::StopTip)},
+          {T::CreateOneJewel, MessageHandler(this, &GameLogic::TryToMoveCamera)},
+          {T::RemoveOneJewel, MessageHandler(this, &GameLogic::TryToMoveCamera)},
+          {T::JewelArrivalNextArea, MessageHandler(this, &GameLogic::TryToMoveCamera)},
+          {T::PlayerCanPlay, MessageHandler(this, &GameLogic::EnableOrDeEnablePlayerControll)},
+          {T::MoveArea, MessageHandler(this, &GameLogic::MoveArea)},
+          {T::MoveMap, MessageHandler(this, &GameLogic::MoveMap)},
+          {T::GameStart, MessageHandler(this, &GameLogic::GameStart)},
+          {T::GameEnd, MessageHandler(this, &GameLogic::GameEnd)}};
 }
 
 void GameLogic::GameStart(MessageDispatcherType, const std::any&) {
@@ -303,10 +315,6 @@ void GameLogic::StartLogic() {
   MessageDispatcher::Instance().SendMessage(MessageDispatcherType::PlayerCanPlay, true);
 }
 
-void GameLogic::EnableOrDeEnablePlayerControll(MessageDispatcherType, const std::any& obj) {
-  if (const bool* on = std::any_cast<bool>(&obj)) isUserCanPlay = *on;
-}
-
 void GameLogic::OnDestroy() {
   GlobalVariables::CurrentGameMode = GameMode::Normal;
   GlobalVariables::TournamentLevelOverride = 0;
@@ -314,15 +322,14 @@ void GameLogic::OnDestroy() {
   GlobalVariables::TournamentScoreBeforeLose = 0;
   if (!subscribed_) return;
   MessageDispatcher& bus = MessageDispatcher::Instance();
-  bus.UnRegisterMessageHandler(MessageDispatcherType::PlayerCanPlay,
-                               MessageHandler(this, &GameLogic::EnableOrDeEnablePlayerControll));
-  bus.UnRegisterMessageHandler(MessageDispatcherType::GameStart, MessageHandler(this, &GameLogic::GameStart));
+  for (const auto& [type, handler] : Handlers()) bus.UnRegisterMessageHandler(type, handler);
   subscribed_ = false;
 }
 
 void GameLogic::SetTotleMoveCount(int32_t value) {
   totleMoveCount = value;
   if (LevelDisplay* ui = LevelDisplay::Instance()) ui->SetMoveText(levelData.move - value);
+  StopRoutine(coroutin);
   if (totleMoveCount < levelData.move) {
     isDestroyAnyThing = true;
   } else if (!isFinish) {
@@ -331,53 +338,6 @@ void GameLogic::SetTotleMoveCount(int32_t value) {
         if (GameLogic* logic = self.get()) logic->LoseAction();
       }, kLoseWait);
     }
-  }
-}
-
-void GameLogic::SettleAccounts(const std::vector<Cell*>& CellList, const std::vector<int>& TypeList) {
-  if (continueNum == 0) stepCount = levelData.move - totleMoveCount;
-  UserDataManager& record = UserDataManager::Instance();
-  initCoinsNum = record.GetCoin();
-  initScrollNum = record.GetScrollNum();
-  initBankNum = record.GetBankNum();
-  if (GlobalVariables::CurrentGameMode == GameMode::Tournament) {
-    SubmitTournamentWinBeforeDialog();
-    return;
-  }
-  DebugUtils::Log(DebugType::Other, "Game Win Level " + std::to_string(record.GetProgress()));
-
-  const DemoConfig& tuning = PlayGameData::Instance().gameConfig;
-  const int levelCoins = levelData.hard != 0 ? tuning.hardCoinNum : tuning.normalCoinNum;
-  const int total = levelCoins + ProcessTool::GetAllCoin(TypeList) + ProcessTool::GetAllCoin(CellList);
-  record.userData().scrollNum =
-      initScrollNum + (levelData.hard == 2 ? tuning.hardBookNum : tuning.normalBookNum);
-  record.TrackChange("scrollNum");
-  record.SetCoin(initCoinsNum + total);
-  record.SetBankNum(initBankNum + total * tuning.BankSaleMultiple);
-  if (record.GetIsComboing()) GlobalVariables::SetComboNum(GlobalVariables::ComboNum() + 1);
-  record.IncreaseLevel();
-  if (!record.userData().unlimitedLife) LifeManager::AddUserLife(1, false);
-  if (record.userData().tutorialProgress == 2) record.SetTutorialProgress(3);
-  record.Save(true);
-  GlobalVariables::LevelFirstPass = true;
-}
-
-// The submission goes to the tournament service, which comes with the online layer.
-void GameLogic::SubmitTournamentWinBeforeDialog() {}
-
-void GameLogic::LoseAction() {
-  if (isFinish) return;
-  DebugUtils::Log(DebugType::Other,
-                  "Game Lose Level " + std::to_string(UserDataManager::Instance().GetProgress()));
-  if (continueNum == 0) {
-    for (std::size_t k = 1; k < tarIDArray.size() && k - 1 < target.size(); ++k) {
-      const auto slot = static_cast<std::size_t>(tarIDArray[k]);
-      target[k - 1] = slot < levelData.targetList.size() ? levelData.targetList[slot] : 0;
-    }
-  }
-  ++continueNum;
-  if (DialogOpener* dialogs = DialogOpener::Instance()) {
-    dialogs->ShowDialog(DialogType::GameLoseDlg, {}, DialogType::None);
   }
 }
 
@@ -463,11 +423,6 @@ bool GameLogic::IsRefeshElementByInit(Board& board) {
   }
   DebugUtils::LogError(DebugType::Other, "刷新次数过多，场景中无法形成可消除组合！");
   return true;
-}
-
-void GameLogic::StartAnalyticsIEnumerator(int32_t finishKind) {
-  // The upload itself comes with the legacy level report.
-  DebugUtils::Log(DebugType::Other, "GameLogic: level report, finish kind " + std::to_string(finishKind));
 }
 
 }  // namespace game

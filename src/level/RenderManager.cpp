@@ -8,6 +8,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,22 +43,27 @@
 #include "board/messages/ProcessWhiteCloud.h"
 #include "board/messages/RemoveElement.h"
 #include "board/messages/ShowOrHideSprite.h"
+#include "board/messages/ShowStandbyEffect.h"
 #include "board/messages/SingleBeeExplod.h"
 #include "board/messages/StepToBomb.h"
 #include "board/messages/SwitchElement.h"
 #include "core/DebugUtils.h"
 #include "core/ExtendMethod.h"
+#include "core/PoolManager.h"
 #include "engine/Animator.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/GameObject.h"
 #include "engine/Mathf.h"
 #include "engine/Object.h"
+#include "engine/Prefabs.h"
+#include "engine/Resources.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Quaternion.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "level/BoardLogicSteps.h"
 #include "level/RenderFlights.h"
+#include "level/StandByTreasureItem.h"
 #include "rules/LevelDisplay.h"
 #include "tween/TweenManager.h"
 #include "tween/Tweens.h"
@@ -96,6 +102,8 @@ constexpr float kGatherSpeed = 9.0f;
 constexpr float kSpreadSpeed = 11.0f;
 
 constexpr int32_t kRopeEffect = 40000010;
+// Stand-by looks draw over the piece's picture.
+constexpr int kStandbyOrder = 16;
 constexpr int32_t kThornsKept = 11000;  // a bramble hit that leaves a layer
 
 template <class T>
@@ -253,11 +261,21 @@ void PlayPop(const ProcessBox& hit, Lid lid, Kind kind) {
 
 // The hit that breaks a chest; a hit on a closed chest opens it instead, and it stays open for
 // the rest of the move.
+// The chest effect a piece wears, or null.
+StandByTreasureItem* ChestOf(const Element& piece) {
+  engine::GameObject* worn = piece.StandByBomb.get();
+  return worn != nullptr ? worn->GetComponent<StandByTreasureItem>() : nullptr;
+}
+
 void PlayChestHit(const ProcessTreasure& hit, int32_t breaksAtOrBelow) {
   Element& chest = FX::Alive(hit.element, "the chest is gone");
   if (hit.effectType > breaksAtOrBelow) {
     chest.isCanClose = false;
     FX::Sound("JewelryBoxOpen ", kThrottle);
+    if (StandByTreasureItem* look = ChestOf(chest)) {
+      look->Play("open1", false);
+      if (breaksAtOrBelow == 51) look->ShowPearl();
+    }
     return;
   }
   engine::Transform& layer = FX::BoardLayer(chest);
@@ -272,6 +290,68 @@ void PlayChestClose(const engine::Handle<Element>& handle, int32_t closedCode, c
   if (chest == nullptr || chest->color != closedCode) return;
   FX::Sound("JewelryBoxClose", kThrottle);
   DebugUtils::Log(DebugType::Other, line);
+  if (StandByTreasureItem* look = ChestOf(*chest)) {
+    look->Play("close1", false);
+    if (closedCode == 52) look->HidePearl();
+  }
+}
+
+// The stand-by effect of each special kind, and whether the piece keeps its picture under it.
+struct StandbyLook {
+  int32_t effect;
+  bool keepsPicture;
+};
+
+std::optional<StandbyLook> StandbyLookOf(int type) {
+  switch (type) {
+    case 10: return StandbyLook{50000028, false};
+    case 11: return StandbyLook{50000005, false};
+    case 12: return StandbyLook{50000006, false};
+    case 13: return StandbyLook{50000003, false};
+    case 14: return StandbyLook{50000034, false};
+    case 21: return StandbyLook{50000035, false};
+    case 22: return StandbyLook{50000027, true};
+    case 24: return StandbyLook{50000080, false};
+    case 25: return StandbyLook{50000081, false};
+    case 51:
+    case 52:
+    case 61:
+    case 62: return StandbyLook{50000007, false};
+    default: return std::nullopt;
+  }
+}
+
+void PlayStandby(const ShowStandbyEffect& show) {
+  engine::Transform* parent = show.parent.get();
+  if (parent == nullptr || (show.type >= 1 && show.type <= 7)) return;
+  tween::TweenManager::KillTarget(parent);
+  Element* piece = show.elem.get();
+  if (piece != nullptr) {
+    if (engine::GameObject* worn = piece->StandByBomb.get()) PoolManager::Ins().DeSpawnEffect(worn, 0.0f, {});
+    piece->StandByBomb = nullptr;
+  }
+  auto* picture = parent->gameObject().GetComponent<engine::SpriteRenderer>();
+  const std::optional<StandbyLook> look = StandbyLookOf(show.type);
+  if (!look) return;
+  engine::GameObject* effect = PoolManager::Ins().SpawnEffect(look->effect, parent, true);
+  if (effect == nullptr) return;
+  effect->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+  if (picture != nullptr) picture->SetEnabled(look->keepsPicture);
+  if (look->effect == 50000007) {
+    StandByTreasureItem& chest = StandByTreasureItem::On(*effect);
+    chest.PeralActive(false);
+    if (show.type == 51 || show.type == 61) chest.Play("open2", false);
+    if (show.type == 51) chest.PeralActive(true);
+    if (show.type == 52 || show.type == 62) chest.Play("close2", false);
+  }
+  if (show.isShowAnim) {
+    const engine::Handle<engine::GameObject> shown(effect);
+    const auto unit = [shown] {
+      if (engine::GameObject* e = shown.get()) e->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
+    };
+    ExtendMethod::DOGameLocalPunchScale(effect->transform(), 0.5f, 0.5f, 0.5f, 0.5f, 4)->OnComplete(unit).OnKill(unit);
+  }
+  if (piece != nullptr) piece->StandByBomb = effect;
 }
 
 void PlayWhiteCloud(const ProcessWhiteCloud& hit) {
@@ -475,6 +555,24 @@ void RenderManager::Awake() {
   BoardLogicSteps::Register();
 }
 
+void RenderManager::RegisterStandbyTemplates() {
+  for (const char* path : {"Effect/Eff/DX/DX_StandbyBee", "Effect/Eff/DX/StandbyHBomb", "Effect/Eff/DX/StandbyVBomb",
+                           "Effect/Eff/DX/StandbyBomb", "Effect/Eff/DX/StandbyCBomb", "Effect/Eff/DX/StandbyShell",
+                           "Effect/Eff/DX/StandbyRing", "Effect/Eff/DX/StandbyCat", "Effect/Eff/DX/StandbyFish",
+                           "Effect/Eff/DX/StandbyTreasure"}) {
+    if (engine::Prefabs::Exists(path)) continue;
+    const std::string_view full(path);
+    const std::string name(full.substr(full.find_last_of('/') + 1));
+    engine::Prefabs::Register(std::string(path), [name](engine::Transform& parent) -> engine::GameObject& {
+      engine::GameObject& go = engine::GameObject::Create(name, &parent);
+      auto& picture = go.AddComponent<engine::SpriteRenderer>();
+      picture.SetSprite(engine::Resources::LoadSprite(name));
+      picture.SetSortingOrder(kStandbyOrder);
+      return go;
+    });
+  }
+}
+
 void RenderManager::RenderUpdate() {
   if (renderMessageList.empty()) {
     currentRenderMessageList.clear();
@@ -600,9 +698,7 @@ void RenderManager::Play(const RenderMessageEvent& m) {
     case Kind::ActiveSkill: RenderFlights::SkillToCell(Payload<CollectSkillPower>(m)); break;
     case Kind::GloveMove: RenderFlights::Glove(Payload<GloveMove>(m)); break;
 
-    // The stand-by looks and the chests' skeleton animations are not shown yet.
-    case Kind::ShowStandbyEffect:
-      break;
+    case Kind::ShowStandbyEffect: PlayStandby(Payload<ShowStandbyEffect>(m)); break;
 
     // Shows nothing, or reserved.
     case Kind::ButterFly:

@@ -27,6 +27,9 @@ class RenderManager : public engine::Component {
   void ClearData();
   // Played by the next render step, in posting order.
   void AddMessageToRenderList(RenderMessageEvent message);
+  // Stand-ins for the stand-by effect templates the content does not have: a picture over the
+  // piece's. Before the effect pools are made.
+  static void RegisterStandbyTemplates();
 
   std::vector<RenderMessageEvent> renderMessageList;         // pending
   std::vector<RenderMessageEvent> currentRenderMessageList;  // being played

@@ -24,6 +24,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 #include "level/GameLogic.h"
 #include "level/RenderManager.h"
 #include "levelui/GameSceneManager.h"
@@ -76,6 +77,74 @@ engine::GameObject& BuildGoldCounter(engine::Transform& parent) {
   TextLabel& count = U::Label(U::Place("Num", root, {170.0f, 70.0f}, {35.0f, 0.0f}), 44, kWhite);
   count.SetFontStyle(engine::FontStyle::Bold);
   return root.gameObject();
+}
+
+// The three in-level booster slots: a toggle each with its count, buy mark, lock and tip.
+void BuildBoosterSlots(GameSceneUIManager& ui, engine::RectTransform& boosters) {
+  static constexpr const char* kLetters[] = {"S", "H", "G"};
+  const engine::Handle<GameSceneUIManager> display(ui);
+  for (int j = 0; j < 3; ++j) {
+    const float x = -140.0f + 140.0f * static_cast<float>(j);
+    engine::RectTransform& slot = U::Place("Item" + std::to_string(j + 1), boosters, {124.0f, 124.0f}, {x, 0.0f});
+    engine::RectTransform& glow = U::Place("Partical", slot, {144.0f, 144.0f}, {0, 0});
+    U::Fill(glow, kGold);
+    glow.gameObject().SetActive(false);
+    ui.ParticalArray.emplace_back(&glow.gameObject());
+    engine::Image& face = U::Fill(U::Place("Face", slot, {124.0f, 124.0f}, {0, 0}), kPlateRim);
+    face.SetRaycastTarget(true);
+    U::Label(U::Place("Letter", slot, {124.0f, 124.0f}, {0, 0}), 64, kWhite).SetText(kLetters[j]);
+    auto& toggle = slot.gameObject().AddComponent<engine::Toggle>();
+    toggle.SetTargetGraphic(&face);
+    toggle.onValueChanged.AddListener([display, j](bool on) {
+      GameSceneUIManager* d = display.get();
+      if (d == nullptr) return;
+      if (j == 0) d->ToggleOneSeleted(on);
+      if (j == 1) d->ToggleTwoSeleted(on);
+      if (j == 2) d->ToggleThreeSeleted(on);
+    });
+    ui.itemToggleArray.emplace_back(&toggle);
+
+    engine::RectTransform& badge = U::Place("NumImage", slot, {56.0f, 56.0f}, {46.0f, 46.0f});
+    ui.itemNumImageArray.emplace_back(&U::Fill(badge, kGold));
+    ui.itemNumTextArray.emplace_back(&U::Label(U::Place("Num", badge, {56.0f, 56.0f}, {0, 0}), 34, DialogLook::kBodyText));
+    engine::RectTransform& buy = U::Place("BuyImage", slot, {56.0f, 56.0f}, {46.0f, 46.0f});
+    U::Fill(buy, DialogLook::kPrimary).SetRaycastTarget(true);
+    U::Label(U::Place("Plus", buy, {56.0f, 56.0f}, {0, 0}), 44, kWhite).SetText("+");
+    buy.gameObject().AddComponent<engine::Button>().onClick.AddListener([display, j] {
+      GameSceneUIManager* d = display.get();
+      if (d == nullptr) return;
+      if (j == 0) d->FirstBuyBtnClick();
+      if (j == 1) d->SecondBuyBtnClick();
+      if (j == 2) d->ThirdBuyBtnClick();
+    });
+    buy.gameObject().SetActive(false);
+    ui.itemBuyImageArray.emplace_back(&buy.gameObject());
+    engine::RectTransform& free = U::Place("Free", slot, {120.0f, 44.0f}, {0.0f, -58.0f});
+    U::Fill(free, DialogLook::kPrimary);
+    TextLabel& freeText = U::Label(U::Place("Label", free, {120.0f, 44.0f}, {0, 0}), 30, kWhite);
+    DialogLook::Localize(freeText, "GameScene_Free");
+    free.gameObject().SetActive(false);
+    ui.FreeArray.emplace_back(&free.gameObject());
+
+    // The lock covers the slot; its picture sits on a holder that is shown or hidden.
+    engine::RectTransform& lockParent = U::Place("Lock", slot, {124.0f, 124.0f}, {0, 0});
+    engine::Image& lock = U::Fill(U::Place("LockImage", lockParent, {124.0f, 124.0f}, {0, 0}), {0.15f, 0.12f, 0.10f, 0.85f});
+    lock.SetRaycastTarget(true);
+    U::Fill(U::Place("Shackle", lockParent, {50.0f, 40.0f}, {0.0f, 22.0f}), kGold).SetRaycastTarget(false);
+    U::Fill(U::Place("Body", lockParent, {70.0f, 50.0f}, {0.0f, -14.0f}), kGold).SetRaycastTarget(false);
+    lockParent.gameObject().AddComponent<engine::Button>().onClick.AddListener([display, j] {
+      GameSceneUIManager* d = display.get();
+      if (d == nullptr) return;
+      if (j == 0) d->FirstLockImageClick();
+      if (j == 1) d->SecondLockImageClick();
+      if (j == 2) d->ThirdLockImageClick();
+    });
+    ui.itemUnlockImageArray.emplace_back(&lock);
+    engine::RectTransform& tip = U::Place("LockTip", slot, {360.0f, 90.0f}, {0.0f, 130.0f});
+    U::Fill(tip, kBar);
+    ui.lockTextArray.emplace_back(&U::Label(U::Place("Text", tip, {340.0f, 80.0f}, {0, 0}), 32, kWhite));
+    tip.gameObject().SetActive(false);
+  }
 }
 
 // Fields are filled before the display wakes, as a scene file would have them.
@@ -161,6 +230,7 @@ void BuildDisplay(engine::RectTransform& screen) {
 
   // Where the bombs of the booster slots fly from.
   engine::RectTransform& boosters = U::Place("Boosters", rootRect, {420.0f, 160.0f}, {0.0f, 200.0f}, kBottom);
+  BuildBoosterSlots(ui, boosters);
   ui.flyBombStartFlyPos = &U::Place("flyBombStartFlyPos", boosters, {10, 10}, {-140.0f, 0.0f});
   ui.VHBombStartFlyPos = &U::Place("VHBombStartFlyPos", boosters, {10, 10}, {-50.0f, 0.0f});
   ui.AreaBombStartFlyPos = &U::Place("AreaBombStartFlyPos", boosters, {10, 10}, {50.0f, 0.0f});
@@ -173,6 +243,7 @@ void BuildDisplay(engine::RectTransform& screen) {
     if (GameSceneUIManager* d = display.get()) d->BtnSettingClicked();
   });
   ui.btnSetting = &setting.gameObject();
+  ui.BtnSet = setting.gameObject().GetComponent<engine::Button>();
   engine::RectTransform& panel = U::Place("settingPanel", rootRect, {150.0f, 420.0f}, {-110.0f, 500.0f}, kBottomRight);
   U::Fill(panel, kBar).SetRaycastTarget(true);
   auto& settings = panel.gameObject().AddComponent<SettingPanel>();
@@ -237,6 +308,7 @@ void GameSceneLayout::RegisterTemplates() {
   engine::Prefabs::Register(std::string(GameSceneUIManager::kTargetPrefabPath), &BuildTargetCounter);
   engine::Prefabs::Register(std::string(GameSceneUIManager::kGoldPrefabPath), &BuildGoldCounter);
   TargetNoticeDlg::RegisterPrefab();
+  RenderManager::RegisterStandbyTemplates();
   // The effect pools and picture tables, before the first board is built.
   GeneralConfig::Load();
 }

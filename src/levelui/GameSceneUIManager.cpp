@@ -27,6 +27,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "level/BoardSimulator.h"
 #include "level/GameLogic.h"
+#include "levelui/AddMovesConfig.h"
 #include "rules/GetHaveElementAndCellTool.h"
 #include "rules/SkillManager.h"
 #include "tween/Sequence.h"
@@ -87,6 +88,7 @@ float GameSceneUIManager::CameraSize(float displayHeight, int32_t unitsPerCamera
 }
 
 void GameSceneUIManager::Awake() {
+  AddMovesConfig::Load();
   instance = this;
   // The board, its rules and the level flow reach the display through this.
   LevelDisplay::SetProvider([]() -> LevelDisplay* { return GameSceneUIManager::Instance(); });
@@ -144,6 +146,11 @@ void GameSceneUIManager::Start() {
   bus.RegisterMessageHandler(MessageDispatcherType::InitSkillPanel,
                              MessageHandler(this, &GameSceneUIManager::InitSkillPanel));
   bus.RegisterMessageHandler(MessageDispatcherType::PingYu, MessageHandler(this, &GameSceneUIManager::ActivePingYu));
+  bus.RegisterMessageHandler(MessageDispatcherType::PlayerCanPlay,
+                             MessageHandler(this, &GameSceneUIManager::EnableOrDeEnablePlayerControll));
+  bus.RegisterMessageHandler(MessageDispatcherType::DropGuide, MessageHandler(this, &GameSceneUIManager::DropGuide));
+  bus.RegisterMessageHandler(MessageDispatcherType::ProcessPurchaseSuccess,
+                             MessageHandler(this, &GameSceneUIManager::PurchaseSuccess));
   registered_ = true;
   LoadTournamentBadge();
 }
@@ -157,6 +164,11 @@ void GameSceneUIManager::OnDestroy() {
   bus.UnRegisterMessageHandler(MessageDispatcherType::InitSkillPanel,
                                MessageHandler(this, &GameSceneUIManager::InitSkillPanel));
   bus.UnRegisterMessageHandler(MessageDispatcherType::PingYu, MessageHandler(this, &GameSceneUIManager::ActivePingYu));
+  bus.UnRegisterMessageHandler(MessageDispatcherType::PlayerCanPlay,
+                               MessageHandler(this, &GameSceneUIManager::EnableOrDeEnablePlayerControll));
+  bus.UnRegisterMessageHandler(MessageDispatcherType::DropGuide, MessageHandler(this, &GameSceneUIManager::DropGuide));
+  bus.UnRegisterMessageHandler(MessageDispatcherType::ProcessPurchaseSuccess,
+                               MessageHandler(this, &GameSceneUIManager::PurchaseSuccess));
   registered_ = false;
 }
 
@@ -260,6 +272,26 @@ void GameSceneUIManager::InitTargetInfo(const std::vector<int32_t>& tarArray) {
       bounce_[i] = bounce;
     }
   }
+}
+
+std::vector<engine::GameObject*> GameSceneUIManager::GetTargetGameObject(const std::string& prefab) const {
+  std::vector<engine::GameObject*> copies;
+  const GameLogic* logic = GameLogic::Instance();
+  if (logic == nullptr) return copies;
+  const std::vector<int32_t>& slots = logic->tarIDArray;
+  for (std::size_t i = 1; i < slots.size(); ++i) {
+    const auto slot = static_cast<std::size_t>(slots[i]);
+    const int32_t left = slot < logic->levelData.targetList.size() ? logic->levelData.targetList[slot] : 0;
+    if (left <= 0) continue;
+    engine::GameObject* copy = engine::Prefabs::Instantiate(prefab);
+    if (copy == nullptr) continue;
+    copy->SetName("target_" + std::to_string(i));
+    if (engine::Image* icon = FirstBelow<engine::Image>(*copy)) icon->SetSprite(GetHaveElementAndCellTool::GetPicture(slots[i] + 1));
+    if (engine::Text* text = FirstBelow<engine::Text>(*copy)) text->SetText(std::to_string(left));
+    if (engine::Transform* tick = copy->transform().Find("Gou")) tick->gameObject().SetActive(false);
+    copies.push_back(copy);
+  }
+  return copies;
 }
 
 bool GameSceneUIManager::UpdateTargetNum() {
@@ -437,11 +469,6 @@ void GameSceneUIManager::GameEnd(MessageDispatcherType, const std::any&) {
       tween::DOLocalMoveX(setting->transform(), right->localPosition().x + kSidePanelSlide, kFadeTime);
     }
   }
-}
-
-// The booster slots are not drawn yet: a use, good or not, only disarms the booster.
-void GameSceneUIManager::DropUsed(DropType /*type*/, bool /*isSuccessful*/) {
-  if (GameLogic* logic = GameLogic::Instance()) logic->SetdropType(DropType::None);
 }
 
 void GameSceneUIManager::BtnSettingClicked() {

@@ -25,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "rules/LevelDisplay.h"
 #include "tween/Sequence.h"
 
@@ -55,8 +56,28 @@ class GameSceneUIManager : public engine::Component, public LevelDisplay, public
   void ShowLevelText(bool shown) override;
   // Shows the moves left, never below 0.
   void SetMoveText(int32_t move) override;
-  // The booster slots are laid out with their own display part.
-  void ShowItem() override {}
+  // The three in-level booster slots (spoon, hammer, glove): lock, stock, free use and buy mark.
+  void ShowItem() override;
+  void DealBuyBtn(int32_t number, int32_t j);
+  // The slots' toggles: on arms the slot's booster, off disarms.
+  void ToggleOneSeleted(bool isOn);
+  void ToggleTwoSeleted(bool isOn);
+  void ToggleThreeSeleted(bool isOn);
+  // Input on or off: every slot follows it (not while the guide runs) and an armed booster is
+  // disarmed.
+  void EnableOrDeEnablePlayerControll(MessageDispatcherType iMessageType, const std::any& arg);
+  // The guide keeps only slot k usable; -1 lifts that.
+  void DropGuide(MessageDispatcherType iMessageType, const std::any& arg);
+  void PurchaseSuccess(MessageDispatcherType iMessageType, const std::any& arg);
+  void FirstBuyBtnClick() { ShowBuyItemDlg(DropType::Spoon); }
+  void SecondBuyBtnClick() { ShowBuyItemDlg(DropType::Hammer); }
+  void ThirdBuyBtnClick() { ShowBuyItemDlg(DropType::Glove); }
+  void ShowBuyItemDlg(DropType kind);
+  void FirstLockImageClick() { LockButtonClick(0); }
+  void SecondLockImageClick() { LockButtonClick(1); }
+  void ThirdLockImageClick() { LockButtonClick(2); }
+  // Shows the tip of locked slot j for 2.5 s of game time, hiding the others.
+  void LockButtonClick(int32_t j);
 
   // Builds one counter per target of tarArray (entry 0 unread) under Grid_.
   void InitTargetInfo(const std::vector<int32_t>& tarArray) override;
@@ -76,6 +97,9 @@ class GameSceneUIManager : public engine::Component, public LevelDisplay, public
   int32_t GetCollectGoldNum() const { return collectGoldNum; }
   // Scrolls this level gives.
   int32_t GetCollectBookNum() const;
+  // Copies (made from `prefab`, without a parent) of the target counters still short, with
+  // their pictures and counts; empty when the level has no targets.
+  std::vector<engine::GameObject*> GetTargetGameObject(const std::string& prefab) const;
 
   // The tap-to-skip prompt of the bonus phase is shown (fading in) exactly while this is true.
   bool isCanSkipFinish() const { return _isCanSkipFinish; }
@@ -89,7 +113,8 @@ class GameSceneUIManager : public engine::Component, public LevelDisplay, public
   // The level is over: input off, the side panels slide away.
   void GameEnd(MessageDispatcherType iMessageType, const std::any& arg);
 
-  // A booster touch of the level controller: the booster is disarmed.
+  // A booster touch of the level controller: a good one takes one from the stock (or the
+  // level's free use) and reports it; either way the slots disarm.
   void DropUsed(DropType type, bool isSuccessful) override;
   // Opens or closes the in-level settings panel.
   void BtnSettingClicked();
@@ -130,6 +155,16 @@ class GameSceneUIManager : public engine::Component, public LevelDisplay, public
   engine::Handle<engine::Image> BombTip;
   engine::Handle<engine::Text> ElementNum;
   engine::Handle<engine::Image> PingYu;
+  // Per booster slot (0 spoon, 1 hammer, 2 glove).
+  std::vector<engine::Handle<engine::Image>> itemUnlockImageArray;
+  std::vector<engine::Handle<engine::Image>> itemNumImageArray;
+  std::vector<engine::Handle<engine::Text>> itemNumTextArray;
+  std::vector<engine::Handle<engine::GameObject>> itemBuyImageArray;
+  std::vector<engine::Handle<engine::GameObject>> ParticalArray;
+  std::vector<engine::Handle<engine::Text>> lockTextArray;
+  std::vector<engine::Handle<engine::Toggle>> itemToggleArray;
+  std::vector<engine::Handle<engine::GameObject>> FreeArray;
+  engine::Handle<engine::Selectable> BtnSet;
   int32_t sssss = 195;
   float matchRate = 1.0f;
   // Gauge target value; persists for the level.
@@ -152,7 +187,12 @@ class GameSceneUIManager : public engine::Component, public LevelDisplay, public
   void FitCamera();
   void LoadTournamentBadge();
 
+  void SetSlotArmed(int32_t j, bool on);
+  void HideTip(int32_t j);
+
   bool _isCanSkipFinish = false;
+  // Counts the shows of a lock tip, so an older tip timer leaves a newer tip alone.
+  int32_t lockTipShows_ = 0;
   bool registered_ = false;
   // The counts the counters show, per slot.
   std::vector<int32_t> shownCounts_;

@@ -23,7 +23,7 @@ class TutorialManager : public engine::Component {
   // The booster tutorial of the level-start dialog on a booster's unlock level; nothing is
   // shown until the tutorial overlays exist.
   void ShowBoosterTutorial(int32_t level);
-  // Ends the running tutorial step (GlobalVariables::ShowingTutorial goes false).
+  // Ends the tutorial on show (a castle item's choice was made or cancelled, a task started).
   void FinishTutorial();
 
   // Registers the template: an object "TutorialManager" with the manager.

@@ -40,6 +40,7 @@
 #include "engine/Camera.h"
 #include "engine/Debug.h"
 #include "engine/Input.h"
+#include "engine/Object.h"
 #include "engine/LoadingPriority.h"
 #include "engine/Prefabs.h"
 #include "engine/Random.h"
@@ -52,6 +53,7 @@
 #include "online/core/NakamaInitializer.h"
 #include "online/core/NakamaManager.h"
 #include "online/services/NakamaDynamicAssetHandler.h"
+#include "progression/LifeManager.h"
 #include "startup/InitGameShared.h"
 #include "store/NrbfWriter.h"
 #include "store/Purchaser.h"
@@ -96,6 +98,7 @@ void InitGame::Awake() {
     // A save that cannot be written must not stop the boot; the record stays in memory.
     DebugUtils::LogError(DebugType::IO, std::string("The player record could not be saved at start-up: ") + e.what());
   }
+  StartLifeService();
   engine::Input::SetMultiTouchEnabled(false);
   engine::Application::SetTargetFrameRate(kTargetFrameRate);
   if (mainSceneUI) mainSceneUI->SetActive(false);
@@ -106,6 +109,15 @@ void InitGame::Awake() {
   serverPath = engine::Settings::Get(kUpdateServiceSetting).value_or("") + "/update/" +
                engine::Application::version() + "/Android";
   AddStoreRetryItem();
+}
+
+// Lives recover in every scene from here on; the record is loaded by now, and a boot that runs
+// again (a new start scene) keeps the one service.
+void InitGame::StartLifeService() {
+  if (LifeManager::Instance() != nullptr) return;
+  engine::GameObject& carrier = engine::GameObject::Create("LifeManager");
+  engine::Object::DontDestroyOnLoad(&carrier);
+  carrier.AddComponent<LifeManager>();
 }
 
 void InitGame::AddStoreRetryItem() {

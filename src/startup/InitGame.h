@@ -227,6 +227,7 @@ class InitGame : public engine::Component {
   void HandOver();
 
   void AddStoreRetryItem();
+  void StartLifeService();
   void BankCountDown();
   void ComboCountDown();
 

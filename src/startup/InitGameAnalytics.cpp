@@ -10,10 +10,10 @@
 #include "analytics/AnalyticsEvents.h"
 #include "analytics/NetworkConfig.h"
 #include "core/DebugUtils.h"
+#include "core/FormUpload.h"
 #include "core/GeneralConfig.h"
 #include "core/UserDataManager.h"
 #include "engine/Application.h"
-#include "net/HttpClient.h"
 #include "net/HttpResponse.h"
 #include "startup/InitGameShared.h"
 
@@ -69,10 +69,9 @@ engine::Routine InitGame::PostLegacyFile(std::string path, std::string address, 
     DebugUtils::LogError(DebugType::NetWork, "Legacy analytics kept in " + path + ": no http or https address is set");
     co_return;
   }
-  net::RequestOptions options;
-  options.timeout = kLegacyPostTimeout;
-  std::shared_future<net::HttpResponse> response = Http().PostFormAsync(address, {{"data", text}}, options);
-  const net::HttpResponse result = co_await response;
+  // A named list: GCC 12 destroys a braced temporary inside co_await twice.
+  const net::FormFields fields = {{"data", text}};
+  const net::HttpResponse result = co_await FormUpload::Post(address, fields, kLegacyPostTimeout);
   if (!result.Ok()) {
     DebugUtils::LogError(DebugType::NetWork, "   |      " + result.error + "    Analytics|    ");
     co_return;

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "analytics/NetworkConfig.h"
 #include "core/DebugUtils.h"
 #include "core/LocalizationText.h"
 #include "core/SystemConfig.h"
@@ -52,7 +53,7 @@ inline void Hide(engine::Component* component) {
   if (component != nullptr) component->gameObject().SetActive(false);
 }
 
-inline bool IsWebAddress(std::string_view url) { return url.starts_with("http://") || url.starts_with("https://"); }
+inline bool IsWebAddress(std::string_view url) { return NetworkConfig::IsWebAddress(url); }
 
 // Two to four parts separated by '.', each a non-negative decimal integer. Throws with the
 // reason otherwise.

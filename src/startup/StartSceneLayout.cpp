@@ -34,12 +34,16 @@
 #include "levelui/CongratulationDlg.h"
 #include "levelui/EnterGameDlg.h"
 #include "levelui/QuitLevelDlg.h"
+#include "levelui/BuyInGameDlg.h"
+#include "levelui/GameLoseDlg.h"
+#include "levelui/GameWinDlg.h"
 #include "levelui/TargetNoticeDlg.h"
 #include "levelui/TutorialManager.h"
 #include "online/chat/AIChatBotDialogue.h"
 #include "online/chat/NakamaGlobalChatDlg.h"
 #include "online/core/NakamaManager.h"
 #include "dialogs/GetLifeDlg.h"
+#include "story/BlankScreenDlg.h"
 #include "startup/HotFixScript.h"
 #include "startup/InitGame.h"
 #include "startup/MainSceneUIManager.h"
@@ -180,8 +184,12 @@ void StartSceneLayout::RegisterTemplates() {
   EnterGameDlg::RegisterPrefab();
   QuitLevelDlg::RegisterPrefab();
   CongratulationDlg::RegisterPrefab();
+  GameWinDlg::RegisterPrefab();
+  GameLoseDlg::RegisterPrefab();
+  BuyInGameDlg::RegisterPrefab();
   AIChatBotDialogue::RegisterPrefab();
   NakamaGlobalChatDlg::RegisterPrefab();
+  BlankScreenDlg::RegisterPrefab();
 }
 
 void StartSceneLayout::Build(engine::Scene&) {

@@ -1,25 +1,100 @@
-// The castle's story player; here only whether a story or one of its steps is running.
+// The castle's story player: plays a task's story step by step, one piece of work per set
+// section of a step on the manager that owns that kind of work, and moves on once every piece
+// has reported and the step's own time is over. At the end it pays the task's scrolls, tells
+// the task model, unlocks what the story names and leads into the castle tutorials.
 #pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Routine.h"
+#include "progression/CDAction.h"
+#include "progression/ItemIndex.h"
+#include "progression/Task.h"
+#include "story/PlotConfigData.h"
 
 namespace game {
 
 class PlotManager : public engine::Component {
  public:
+  static constexpr std::string_view PlotConfigPath = "Config/Plot/PlotConfig";
+  // Before a task row's story starts, and before an automatic task's after the one it follows.
+  static constexpr float kTaskStartDelay = 0.2f;
+  static constexpr float kAutoTaskDelay = 0.1f;
+
   // The story player of the loaded castle scene; null in the other scenes.
   static PlotManager* Instance() { return instance.get(); }
 
+  // Requests the story of task taskID (sub-step taskStep, -1 the task) after delayTime seconds.
+  void DelayStartPlot(int32_t taskID, int32_t taskStep, float delayTime, bool isHideBtn);
+  // At once, with the characters under story control first.
+  void StartNewPlotWithTaskId(int32_t taskID, int32_t taskStep);
+  // Plays the task from its first step. A null task (no such story) ends at once.
+  void StartNewPlot(Task* currTask);
+  // Plays one action as a one-step story, then the normal end of a story.
+  void DealSingleAction(const CDAction& currAction);
+  // A report for step plotStep (-1: whichever step runs) completes one open condition.
+  void FinishOneCondition(int32_t plotStep);
+  // A castle item's effect began: the step's characters start now.
+  void PlotInsertRoleAction();
+  // Whether the step after the running one has a conversation.
+  bool JudgeNextStepHaveDialog() const;
+  // Jumps past the running step and the conversation-only steps after it, or ends the story.
+  void SkipNewStep();
+  // Stops the story at once with nothing paid or unlocked.
+  void CancelAllStep();
+  // The item the legacy plot of that id animates; nothing when it names none.
+  std::optional<ItemIndex> GetPlotUnlockItemInfo(int32_t plotID) const;
+
+  std::vector<PlotConfigData> plotConfig;
+  std::vector<bool> stepFinishCondition;
+  bool isStepFinished = true;
+  // True while no story is requested, waits to start or plays.
+  bool isPlotFinish = true;
+  // False while the running step's own time runs.
+  bool delayTimeFinish = true;
+  std::optional<CDAction> currPlotAction;
+  // The story being played; it is the chapter's own object (a skip shortens it there).
+  Task* currTaskPlot = nullptr;
+  int32_t currTaskID = 0;
+  int32_t currTaskStepID = -1;
+  bool hideAllBtn = false;
+  std::vector<ItemIndex> unlockItemID;
+  std::vector<int32_t> unlockRoomID;
+  // 1-based number of the running step; 0 = none.
+  int32_t currStep = 0;
+
+ protected:
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 
-  // True while no story plays.
-  bool isPlotFinish = true;
-  // True while no story step runs.
-  bool isStepFinished = true;
-
  private:
+  engine::Routine FirstStart();
+  engine::Routine DelayStart(int32_t taskID, int32_t taskStep, float delayTime);
+  engine::Routine StepRoutine();
+  engine::Routine StepTime(uint64_t serial, float tm);
+  engine::Routine SingleAction();
+  void StartNewAction(const CDAction& action);
+  void DealOtherConfig(const CDOtherConfig& other);
+  void DealAudioConfig(const CDAudioConfig& audio);
+  // The end of a story: cost, task model, release, unlocks, tutorials.
+  void DealNewPlotFinish();
+  void DealSpecialPlot();
+  void DealUnFinishstep();
+  void RestoreAllManager();
+  void StopIdleAndTakeRoles(bool takeRoles);
+  Task& PlayingTask();
+
+  // Counts started steps, so a step time that outlives its step changes nothing.
+  uint64_t actionSerial_ = 0;
+  // The one-step story of a preview.
+  Task singleTask_;
+
   static inline engine::Handle<PlotManager> instance;
 };
 

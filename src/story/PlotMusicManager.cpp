@@ -2,6 +2,7 @@
 #include "story/PlotMusicManager.h"
 
 #include "core/AudioManager.h"
+#include "story/PlotManager.h"
 
 namespace game {
 
@@ -12,27 +13,41 @@ void PlotMusicManager::Awake() {
   };
 }
 
-void PlotMusicManager::DealMusic() {
-  isStepFinished = false;
-  if (AudioManager* audio = AudioManager::Instance()) audio->PlotPlayMusic(currMusicData);
+void PlotMusicManager::OnDestroy() {
+  if (instance.get() == this) AudioManager::plotEffectFinished = nullptr;
 }
 
-void PlotMusicManager::DealEffect() {
+void PlotMusicManager::StartMusic(const MusicConfigData& musicData, int32_t step) {
+  BeginStep(step);
+  currMusicData = musicData;
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlotPlayMusic(currMusicData);
+  FinishStep();
+}
+
+void PlotMusicManager::StartEffect(const EffectConfigData& effectData, int32_t step) {
+  currEffectPlotStep = step;
+  currEffectData = effectData;
   isEffectFinished = false;
-  if (AudioManager* audio = AudioManager::Instance()) audio->PlotPlayEffect(currEffectData);
+  AudioManager* audio = AudioManager::Instance();
+  if (audio != nullptr) audio->PlotPlayEffect(currEffectData);
+  const bool reportsItsEnd = effectData.Stop == 0 && effectData.Loop == 0 && effectData.Fade == 0;
+  if (!reportsItsEnd || audio == nullptr || !audio->HasEffect(effectData.EffectName)) FinishEffectStep();
 }
 
 void PlotMusicManager::FinishEffectStep() {
   if (isEffectFinished) return;
-  // The story player is told once it counts the conditions of its steps.
   isEffectFinished = true;
+  if (PlotManager* plot = PlotManager::Instance()) plot->FinishOneCondition(currEffectPlotStep);
 }
 
 void PlotMusicManager::StopStep() {
   isStepFinished = true;
-  if (AudioManager* audio = AudioManager::Instance()) {
-    audio->StopAudioEffect(currMusicData.MusicName, true);
-  }
+  if (AudioManager* audio = AudioManager::Instance()) audio->StopAudioEffect(currMusicData.MusicName, true);
+}
+
+void PlotMusicManager::RestortPlotStep() {
+  plotStep = -2;
+  currEffectPlotStep = -2;
 }
 
 }  // namespace game

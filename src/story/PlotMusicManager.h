@@ -1,38 +1,44 @@
-// The story step that plays music or a sound effect: hands the step's row to the audio service
-// and takes the report that a story effect has played through.
+// The story step that plays music or a sound effect: hands the step's request to the audio
+// service and takes the report that a story effect has played through.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "core/EffectConfigData.h"
 #include "core/MusicConfigData.h"
-#include "engine/Component.h"
 #include "engine/Handle.h"
+#include "story/PlotStepManager.h"
 
 namespace game {
 
-class PlotMusicManager : public engine::Component {
+// plotStep and isStepFinished are the music part's; the effect part has its own pair.
+class PlotMusicManager : public PlotStepManager {
  public:
   // The castle scene's manager; null elsewhere.
   static PlotMusicManager* Instance() { return instance.get(); }
 
-  // Mark the music (effect) step running and hand the current row to the audio service.
-  void DealMusic();
-  void DealEffect();
-  // The first call after DealEffect marks the effect step finished; later calls do nothing.
+  // Music never reports its end by itself, so the music part reports as soon as it started.
+  void StartMusic(const MusicConfigData& musicData, int32_t plotStep);
+  // A plain effect reports one clip length later; a looping or stopping one, which never
+  // ends by itself, reports as soon as it started.
+  void StartEffect(const EffectConfigData& effectData, int32_t plotStep);
+  // The first call after StartEffect reports the effect part; later calls do nothing.
   void FinishEffectStep();
-  // Marks the music step finished and stops every story and idle sound routine.
-  void StopStep();
+  // Marks the music part finished and stops the current music's clip.
+  void StopStep() override;
+  void RestortPlotStep() override;
 
   MusicConfigData currMusicData;
   EffectConfigData currEffectData;
-  int32_t currMusicPlotStep = -2;
+  int32_t& currMusicPlotStep = plotStep;
   int32_t currEffectPlotStep = -2;
-  bool isStepFinished = false;
   bool isEffectFinished = false;
 
  protected:
   void Awake() override;
+  void OnDestroy() override;
 
  private:
   static inline engine::Handle<PlotMusicManager> instance;

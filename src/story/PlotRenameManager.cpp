@@ -12,17 +12,10 @@ void PlotRenameManager::Awake() { instance = this; }
 void PlotRenameManager::Start() { isStepFinished = true; }
 
 void PlotRenameManager::StartRename(int32_t renameType, int32_t currStep) {
-  plotStep = currStep;
-  isStepFinished = false;
+  BeginStep(currStep);
   if (DialogManagerTemp* manager = DialogManagerTemp::Instance()) {
     manager->ShowDialog(DialogType::RenameDlg, renameType, DialogType::None);
   }
-}
-
-void PlotRenameManager::FinishStep() {
-  if (isStepFinished) return;
-  // The story player is told once it counts the conditions of its steps.
-  isStepFinished = true;
 }
 
 }  // namespace game

@@ -4,23 +4,18 @@
 
 #include <cstdint>
 
-#include "engine/Component.h"
 #include "engine/Handle.h"
+#include "story/PlotStepManager.h"
 
 namespace game {
 
-class PlotRenameManager : public engine::Component {
+class PlotRenameManager : public PlotStepManager {
  public:
   // The castle scene's manager; null elsewhere.
   static PlotRenameManager* Instance() { return instance.get(); }
 
   // Remembers the step and opens the rename dialog with `renameType` (0 castle, 1 cat).
   void StartRename(int32_t renameType, int32_t currStep);
-  // The first call after StartRename marks the step finished; later calls do nothing.
-  void FinishStep();
-
-  int32_t plotStep = -2;
-  bool isStepFinished = false;
 
  protected:
   void Awake() override;

@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "castle/CameraMoveLimitManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "support/CastleCameraScene.h"
 #include "core/GeneralConfig.h"
 
@@ -111,6 +118,36 @@ TEST_F(Camera3DManagerTest, MouseDragPansAlongTheIsometricAxes) {
   EXPECT_NEAR(d.x, 0.1f * Camera3DManager::kCos45 * Camera3DManager::PanSpeedX, 1e-4);
   EXPECT_NEAR(d.z, d.x, 1e-6);
   EXPECT_NEAR(d.y, 0.1f / Camera3DManager::kCos30 * Camera3DManager::PanSpeedY, 1e-4);
+}
+
+TEST_F(Camera3DManagerTest, MouseReleaseWithoutADragDoesNotGlide) {
+  Input::SetTouchSupported(false);
+  // A drag and its glide, run out.
+  Input::InjectPointer({360, 640}, engine::PointerState::Down);
+  Step();
+  Input::InjectPointer({340, 630}, engine::PointerState::Held);
+  Step();
+  Input::InjectPointer({340, 630}, engine::PointerState::Up);
+  Step(200);
+  // A press on a panel, which closes under the pointer before the release: taken for the end
+  // of the old drag it would glide by units. (Without limit markers here the push-back creeps
+  // by a hair.)
+  engine::GameObject::Create("EventSystem").AddComponent<engine::EventSystem>();
+  auto& panel = engine::GameObject::Create<engine::RectTransform>("Panel");
+  panel.AddComponent<engine::Canvas>();
+  panel.AddComponent<engine::GraphicRaycaster>();
+  static_cast<engine::RectTransform&>(panel.transform()).SetSizeDelta({4000, 4000});
+  panel.AddComponent<engine::Image>();
+  Step();
+  const engine::Vector3 from = Position();
+  Input::InjectPointer({700, 100}, engine::PointerState::Down);
+  Step();
+  panel.SetActive(false);
+  Input::InjectPointer({700, 100}, engine::PointerState::Up);
+  Step(30);
+  const engine::Vector3 moved = Position() - from;
+  EXPECT_LT(std::fabs(moved.x), 0.01f);
+  EXPECT_LT(std::fabs(moved.y), 0.01f);
 }
 
 TEST_F(Camera3DManagerTest, GlideYSpeedIsClampedAtEveryZoom) {

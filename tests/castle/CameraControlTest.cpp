@@ -1,12 +1,22 @@
-// The camera facade: scene placement, following a character and the castle depth rule.
+// The camera facade: scene placement, following a character, the castle depth rule and
+// touches over the interface.
 #include "castle/CameraControl.h"
 
 #include <gtest/gtest.h>
 
+#include "castle/CastleSceneUIManager.h"
+#include "dialogs/DialogManagerTemp.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "levelui/TutorialManager.h"
 #include "support/CastleCameraScene.h"
 
 namespace {
 
+using engine::Input;
+using engine::TouchPhase;
 using game::CameraControl;
 
 class CameraControlTest : public testing_support::CastleCameraScene {};
@@ -85,5 +95,81 @@ TEST_F(CameraControlTest, DepthRuleReadsTheDefaultCamerasScreen) {
   EXPECT_EQ(CameraControl::GetSortingOrder({0, 0, 0}, 0), 10000 - 6400);
   EXPECT_EQ(CameraControl::GetSortingOrder({0, 0, 0}, 9), 16 + 10000 - 6400);
 }
+
+// A touch that starts over an interface element neither drags nor pinches the castle: the
+// castle display (drawn on the "UI" canvas it sits under), an open dialog, the tutorial overlay.
+enum class Overlay { CastleDisplay, Dialog, Tutorial };
+
+class CameraTouchOverInterface : public testing_support::CastleCameraScene,
+                                 public testing::WithParamInterface<Overlay> {
+ protected:
+  CameraTouchOverInterface() {
+    Step();  // the facade places the camera
+    engine::Transform* canvasHolder = nullptr;
+    switch (GetParam()) {
+      case Overlay::CastleDisplay: {
+        canvasHolder = &Canvas("UI", nullptr);
+        engine::GameObject::Create<engine::RectTransform>("CastleSceneUI", canvasHolder)
+            .AddComponent<game::CastleSceneUIManager>();
+        break;
+      }
+      case Overlay::Dialog:
+        canvasHolder = &Canvas("Dialogs", nullptr);
+        canvasHolder->gameObject().AddComponent<game::DialogManagerTemp>();
+        break;
+      case Overlay::Tutorial: {
+        auto& tutorial = engine::GameObject::Create("TutorialManager(Clone)").AddComponent<game::TutorialManager>();
+        canvasHolder = &Canvas("Tutorial1", &tutorial.transform());
+        break;
+      }
+    }
+    // A panel over the left half of the screen.
+    auto& panel = engine::GameObject::Create<engine::RectTransform>("Panel", canvasHolder);
+    auto& rect = static_cast<engine::RectTransform&>(panel.transform());
+    rect.SetSizeDelta({kWidth / 2.0f, static_cast<float>(kHeight)});
+    rect.SetAnchoredPosition({-kWidth / 4.0f, 0});
+    panel.AddComponent<engine::Image>();
+    Step();
+  }
+
+  static engine::Transform& Canvas(const std::string& name, engine::Transform* parent) {
+    auto& go = engine::GameObject::Create<engine::RectTransform>(name, parent);
+    go.AddComponent<engine::Canvas>();
+    go.AddComponent<engine::GraphicRaycaster>();
+    return go.transform();
+  }
+
+  // Drags one finger 200 pixels to the left from x, then pinches two fingers apart there.
+  void DragAndPinchFrom(float x) {
+    Input::InjectTouch(0, {x, 640}, TouchPhase::Began);
+    Step();
+    Input::InjectTouch(0, {x - 200, 640}, TouchPhase::Moved);
+    Step();
+    Input::InjectTouch(0, {x - 200, 640}, TouchPhase::Ended);
+    Step(3);
+    Input::InjectTouch(0, {x, 600}, TouchPhase::Began);
+    Input::InjectTouch(1, {x + 20, 600}, TouchPhase::Began);
+    Step();
+    Input::InjectTouch(1, {x + 120, 600}, TouchPhase::Moved);
+    Step();
+    Input::InjectTouch(0, {x, 600}, TouchPhase::Ended);
+    Input::InjectTouch(1, {x + 120, 600}, TouchPhase::Ended);
+    Step(3);
+  }
+};
+
+TEST_P(CameraTouchOverInterface, DoesNotMoveOrZoomTheCamera) {
+  const engine::Vector3 before = Position();
+  DragAndPinchFrom(300);  // over the panel
+  EXPECT_EQ(Position(), before);
+  EXPECT_FLOAT_EQ(Size(), 3.2f);
+  // Beside the panel the same gestures drag and zoom.
+  DragAndPinchFrom(600);
+  EXPECT_NE(Position(), before);
+  EXPECT_LT(Size(), 3.2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Overlays, CameraTouchOverInterface,
+                         testing::Values(Overlay::CastleDisplay, Overlay::Dialog, Overlay::Tutorial));
 
 }  // namespace

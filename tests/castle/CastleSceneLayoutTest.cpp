@@ -27,6 +27,8 @@ class CastleSceneDrawn : public sdl_test::OffscreenScene {
     record.life = 4;
     // The boosters of level 12 were unlocked on an earlier arrival: nothing is due.
     record.UnlockSpoon = true;
+    // Left looking at the castle's keep, with the sky above its towers.
+    record.cameraSavePositioin = game::PositionInfo{78.3f, 71.1f, -102.0f};
     game::UserDataManager::Instance().SetUserData(record);
     game::UserDataManager::Instance().InitDesEncrypt({});
     // The interface root the start scene leaves behind.
@@ -60,6 +62,8 @@ TEST_F(CastleSceneDrawn, ShowsTheBackdropTheCountersAndThePlayButtonWithTheLevel
   // level (level 12 is one).
   EXPECT_TRUE(sdl_test::Near(AtScreen(4, 600), SDL_Color{115, 173, 230, 255}, 20))
       << sdl_test::Show(AtScreen(4, 600));
+  // The keep's stone in the world below the screen's centre (the camera is 1.2 units above it).
+  EXPECT_TRUE(sdl_test::Near(AtScreen(180, 200), SDL_Color{204, 191, 168, 255}, 20)) << sdl_test::Show(AtScreen(180, 200));
   const SDL_Color play = AtScreen(180 - 60 * scale, 170 * scale);
   EXPECT_TRUE(sdl_test::Near(play, SDL_Color{209, 61, 51, 255}, 20)) << sdl_test::Show(play);
   // The level number is drawn in white on the play button.

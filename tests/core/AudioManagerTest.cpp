@@ -266,7 +266,10 @@ class Rows : public AudioManagerTest {
   Rows() {
     plot = &GameObject::Create("PlotMusicManager").AddComponent<game::PlotMusicManager>();
     idle = &GameObject::Create("IdleMusicManager").AddComponent<game::IdleMusicManager>();
+    // What the audio service itself reports; the story manager also ends rows that never end.
+    AudioManager::plotEffectFinished = [this] { ++effectReports; };
   }
+  ~Rows() override { AudioManager::plotEffectFinished = nullptr; }
   static EffectConfigData EffectRow(const char* name, int loop, int stop, int fade = 0) {
     EffectConfigData row;
     row.EffectName = name;
@@ -291,32 +294,30 @@ class Rows : public AudioManagerTest {
   }
   game::PlotMusicManager* plot = nullptr;
   game::IdleMusicManager* idle = nullptr;
+  int effectReports = 0;
 };
 
 TEST_F(Rows, APlainStoryEffectReportsAfterOneClipLength) {
   Make();
-  plot->currEffectData = EffectRow("knock", 0, 0);
-  plot->DealEffect();
+  plot->StartEffect(EffectRow("knock", 0, 0), 1);
   EXPECT_TRUE(Effect("knock").isPlaying());
   Step(6, kDt);  // 0.75 s of a 1 s clip
-  EXPECT_FALSE(plot->isEffectFinished);
+  EXPECT_EQ(effectReports, 0);
   Step(4, kDt);
-  EXPECT_TRUE(plot->isEffectFinished);
+  EXPECT_EQ(effectReports, 1);
   EXPECT_FALSE(Effect("knock").isPlaying());
 }
 
 TEST_F(Rows, ARepeatingStoryEffectPausesBetweenPlaysAndNeverReports) {
   Make();
-  plot->currEffectData = EffectRow("knock", 1, 0);
-  plot->DealEffect();
+  plot->StartEffect(EffectRow("knock", 1, 0), 1);
   Step(40, kDt);  // 5 s: plays of 1 s with 0.5 s of silence between them
-  EXPECT_FALSE(plot->isEffectFinished);
+  EXPECT_EQ(effectReports, 0);
   std::size_t plays = AudioLog::CountPlays("knock");
   EXPECT_GE(plays, 3u);
   EXPECT_LE(plays, 4u);
 
-  plot->currEffectData = EffectRow("knock", 0, 1);
-  plot->DealEffect();
+  plot->StartEffect(EffectRow("knock", 0, 1), 1);
   EXPECT_FALSE(Effect("knock").isPlaying());
   plays = AudioLog::CountPlays("knock");
   Step(40, kDt);
@@ -325,36 +326,32 @@ TEST_F(Rows, ARepeatingStoryEffectPausesBetweenPlaysAndNeverReports) {
 
 TEST_F(Rows, FadedRowsRampTheirSourceAndNeverReport) {
   Make();
-  plot->currEffectData = EffectRow("boom", 0, 0, 1);  // in over 0.5 s
-  plot->DealEffect();
+  plot->StartEffect(EffectRow("boom", 0, 0, 1), 1);  // in over 0.5 s
   EXPECT_FLOAT_EQ(Effect("boom").volume(), 0.0f);
   Step(2, kDt);
   EXPECT_FLOAT_EQ(Effect("boom").volume(), 0.5f);
   Step(2, kDt);
   EXPECT_FLOAT_EQ(Effect("boom").volume(), 1.0f);
 
-  plot->currEffectData = EffectRow("boom", 0, 1, 1);  // out over 0.25 s
-  plot->DealEffect();
+  plot->StartEffect(EffectRow("boom", 0, 1, 1), 1);  // out over 0.25 s
   Step(1, kDt);
   EXPECT_FLOAT_EQ(Effect("boom").volume(), 0.5f);
   Step(1, kDt);
   EXPECT_FALSE(Effect("boom").isPlaying());
   EXPECT_FLOAT_EQ(Effect("boom").volume(), 1.0f) << "ready for the next play";
   Step(20, kDt);
-  EXPECT_FALSE(plot->isEffectFinished);
+  EXPECT_EQ(effectReports, 0);
 }
 
 TEST_F(Rows, StoryMusicPlaysAndStopsAllMusic) {
   Make();
   audio->PlayAudioMusic("castle");
   Step(13, kDt);
-  plot->currMusicData = MusicRow("theme", 0, 0);
-  plot->DealMusic();
+  plot->StartMusic(MusicRow("theme", 0, 0), 1);
   EXPECT_TRUE(Music("theme").isPlaying());
   EXPECT_FALSE(Music("theme").loop());
   EXPECT_EQ(audio->PlayingMusicName, "castle") << "story music leaves the name alone";
-  plot->currMusicData = MusicRow("theme", 0, 1);
-  plot->DealMusic();
+  plot->StartMusic(MusicRow("theme", 0, 1), 1);
   EXPECT_FALSE(Music("theme").isPlaying());
   EXPECT_FALSE(Music("castle").isPlaying());
   EXPECT_EQ(audio->PlayingMusicName, "");

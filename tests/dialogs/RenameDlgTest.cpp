@@ -248,6 +248,7 @@ TEST_F(RenameDlgTest, TheCatsNameIsSavedInTheRecordAndReportedToTheStory) {
 }
 
 TEST_F(RenameDlgTest, ClosingDuringAStoryConfirmsWhatTheFieldShows) {
+  UserDataManager::Instance().userData().tutorialProgress = 2;  // past the first-start story
   engine::GameObject& story = engine::GameObject::Create("Story");
   auto& plot = story.AddComponent<game::PlotManager>();
   auto& plotRename = story.AddComponent<game::PlotRenameManager>();

@@ -41,6 +41,7 @@
 #include "board/messages/ProcessWhiteCloud.h"
 #include "board/messages/RemoveElement.h"
 #include "board/messages/ShowOrHideSprite.h"
+#include "board/messages/ShowStandbyEffect.h"
 #include "board/messages/SingleBeeExplod.h"
 #include "board/messages/StepToBomb.h"
 #include "board/messages/SwitchElement.h"
@@ -52,6 +53,7 @@
 #include "core/UserDataManager.h"
 #include "engine/AnimatorController.h"
 #include "engine/AudioLog.h"
+#include "engine/AudioSource.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -62,6 +64,8 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "level/PlayBeeAudio.h"
+#include "level/StandByTreasureItem.h"
 #include "levelui/GameSceneUIManager.h"
 #include "support/EngineFixture.h"
 #include "support/PieceBoard.h"
@@ -1091,6 +1095,135 @@ TEST_F(RenderManagerTest, BoxSettlesBackWithAPlainTweenThatIgnoresThePause) {
   b.loop->PauseGame();
   Step(16, kDt);
   EXPECT_NEAR(box.transform().localScale().x, 1.0f, 1e-4f);
+}
+
+
+// --- stand-by looks and chests ---------------------------------------------------------------
+
+class StandbyTest : public RenderFixture {
+ protected:
+  // Plays the stand-by message of the piece for the type.
+  void Show(Element& piece, int type, bool isShowAnim = false) {
+    Post(Kind::ShowStandbyEffect,
+         Shared<ShowStandbyEffect>(engine::Handle<Element>(&piece), type,
+                                   engine::Handle<engine::Transform>(&piece.img->transform()), isShowAnim));
+    Step(1, kDt);
+  }
+  static std::string Worn(const Element& piece) {
+    const GameObject* worn = piece.StandByBomb.get();
+    return worn != nullptr ? worn->name() : std::string("-");
+  }
+  static bool PictureShown(const Element& piece) { return piece.ImgRenderer()->enabled(); }
+};
+
+struct StandbyCase {
+  int type;
+  const char* effect;
+  bool picture;
+};
+
+class StandbyTable : public StandbyTest, public testing::WithParamInterface<StandbyCase> {};
+
+TEST_P(StandbyTable, EachSpecialKindWearsItsEffectAndKeepsOrHidesItsPicture) {
+  const StandbyCase c = GetParam();
+  Element& piece = Piece(1, 1, 1, "p");
+  b.TakeRender();
+  Show(piece, c.type);
+  EXPECT_NE(Worn(piece).find(c.effect), std::string::npos) << Worn(piece);
+  EXPECT_EQ(PictureShown(piece), c.picture);
+  EXPECT_EQ(&piece.StandByBomb->transform().parent()->gameObject(), piece.img.get());
+  EXPECT_FALSE(log.Contains("not shown"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StandbyTable,
+                         testing::Values(StandbyCase{22, "StandbyRing", true},
+                                         StandbyCase{13, "StandbyBomb", false},
+                                         StandbyCase{10, "DX_StandbyBee", false},
+                                         StandbyCase{14, "StandbyCBomb", false},
+                                         StandbyCase{25, "StandbyFish", false},
+                                         StandbyCase{61, "StandbyTreasure", false}));
+
+TEST_F(StandbyTest, APlainColourLeavesTheWornEffectAndAnotherKindTakesItOff) {
+  Element& piece = Piece(1, 1, 1, "p");
+  b.TakeRender();
+  Show(piece, 13);
+  const engine::Handle<GameObject> glow = piece.StandByBomb;
+  Show(piece, 3);
+  EXPECT_EQ(piece.StandByBomb.get(), glow.get()) << "plain colours change nothing";
+  Show(piece, 15);
+  EXPECT_EQ(piece.StandByBomb.get(), nullptr);
+  Step(2, kDt);
+  ASSERT_NE(glow.get(), nullptr);
+  EXPECT_FALSE(glow->activeSelf()) << "the glow went back to its pool";
+}
+
+TEST_F(StandbyTest, TheShowAnimationPunchesTheEffectAndEndsAtUnitScale) {
+  Element& piece = Piece(1, 1, 1, "p");
+  b.TakeRender();
+  Show(piece, 11, false);
+  EXPECT_EQ(piece.StandByBomb->transform().localScale(), Vector3(1, 1, 1)) << "no punch without the flag";
+  Show(piece, 12, true);
+  Step(8, kDt);
+  EXPECT_NE(piece.StandByBomb->transform().localScale(), Vector3(1, 1, 1));
+  Step(32, kDt);
+  EXPECT_EQ(piece.StandByBomb->transform().localScale(), Vector3(1, 1, 1));
+}
+
+TEST_F(StandbyTest, ChestsOpenWithTheirPearlAndCloseOverIt) {
+  Element& chest = Piece(1, 1, 1, "chest");
+  b.TakeRender();
+  Show(chest, 51);
+  StandByTreasureItem* look = chest.StandByBomb->GetComponent<StandByTreasureItem>();
+  ASSERT_NE(look, nullptr);
+  EXPECT_EQ(look->Ani->AnimationName(), "open2");
+  EXPECT_TRUE(look->Peral->gameObject().activeSelf());
+  Show(chest, 62);
+  look = chest.StandByBomb->GetComponent<StandByTreasureItem>();
+  EXPECT_EQ(look->Ani->AnimationName(), "close2");
+  EXPECT_FALSE(look->Peral->gameObject().activeSelf());
+
+  // Closing at the end of a move: only a chest that is closed by now plays.
+  Show(chest, 51);
+  look = chest.StandByBomb->GetComponent<StandByTreasureItem>();
+  chest.color = 51;
+  Post(Kind::UpgradeTreasure, engine::Handle<Element>(&chest));
+  Step(1, kDt);
+  EXPECT_EQ(look->Ani->AnimationName(), "open2");
+  chest.color = 52;
+  Post(Kind::UpgradeTreasure, engine::Handle<Element>(&chest));
+  Step(1, kDt);
+  EXPECT_EQ(look->Ani->AnimationName(), "close1");
+  Step(16, kDt);
+  EXPECT_TRUE(look->Peral->gameObject().activeSelf()) << "the pearl stays until the lid is down";
+  Step(4, kDt);
+  EXPECT_FALSE(look->Peral->gameObject().activeSelf());
+}
+
+TEST_F(StandbyTest, TheShownPearlGrowsToFullSizeInAFifthOfASecond) {
+  Element& chest = Piece(1, 1, 1, "chest");
+  b.TakeRender();
+  Show(chest, 52);
+  StandByTreasureItem& look = *chest.StandByBomb->GetComponent<StandByTreasureItem>();
+  look.ShowPearl();
+  EXPECT_TRUE(look.Peral->gameObject().activeSelf());
+  Step(7, kDt);
+  EXPECT_LT(look.Peral->localScale().x, 1.0f);
+  Step(10, kDt);
+  EXPECT_GE(look.Peral->localScale().x, 1.0f);
+}
+
+TEST_F(StandbyTest, ABeeEffectBuzzesWhenItShowsOnlyWithSoundOn) {
+  for (const bool sound : {false, true}) {
+    UserDataManager::Instance().userData().soundEnabled = sound;
+    GameObject& bee = GameObject::Create("bee");
+    bee.SetActive(false);
+    auto& source = bee.AddComponent<engine::AudioSource>();
+    source.SetPlayOnAwake(false);
+    source.SetClip(engine::Resources::LoadAudioClip("Sound/elements_moving"));
+    bee.AddComponent<PlayBeeAudio>();
+    bee.SetActive(true);
+    EXPECT_EQ(source.isPlaying(), sound) << "sound " << sound;
+  }
 }
 
 }  // namespace

@@ -100,6 +100,35 @@ TEST_F(SettleAccountsTest, UnlimitedLivesGiveNoLifeBackAndAWinAfterExtraMovesKee
   EXPECT_EQ(b.logic->stepCount, 0);
 }
 
+TEST_F(SettleAccountsTest, TheBankStopsAtItsTopOf12000) {
+  StartRecord();
+  UserDataManager::Instance().userData().BankNum = 11'990;
+  b.logic->levelData.move = 20;
+  b.logic->SetTotleMoveCount(20);
+  b.logic->SettleAccounts({}, {});
+  EXPECT_EQ(UserDataManager::Instance().GetBankNum(), 12'000);
+  EXPECT_EQ(UserDataManager::Instance().GetCoin(), 520);
+}
+
+TEST_F(SettleAccountsTest, AWinAfterBoughtMovesCreditsButStartsNoReport) {
+  const struct {
+    bool boughtMoves;
+    bool reported;
+  } cases[] = {{false, true}, {true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.boughtMoves);
+    StartRecord();
+    GlobalVariables::UseAddStep = c.boughtMoves;
+    b.logic->boosterUsageData.assign(12, 1);
+    b.logic->levelData.move = 20;
+    b.logic->SetTotleMoveCount(15);
+    b.logic->SettleAccounts({}, {});
+    EXPECT_EQ(UserDataManager::Instance().GetCoin(), 520);
+    // The report reads (and clears) the level's booster counters as it starts.
+    EXPECT_EQ(b.logic->boosterUsageData[0], c.reported ? 0 : 1);
+  }
+}
+
 TEST_F(SettleAccountsTest, TournamentWinCreditsNothingAndKeepsTheLevel) {
   StartRecord();
   GlobalVariables::CurrentGameMode = GameMode::Tournament;

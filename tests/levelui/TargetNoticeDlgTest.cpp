@@ -120,8 +120,15 @@ TEST_F(TargetNotice, InputStaysOffUntilTheManagerHasClosedTheNotice) {
   // Off from the slide-in on: nothing turned it on before the close.
   const std::vector<int64_t> off = bus->FramesOf(Msg::PlayerCanPlay, false);
   ASSERT_FALSE(off.empty());
-  EXPECT_LT(off.back(), on.front());
-  EXPECT_EQ(on.front(), start.front());
+  // The level's opening end-of-move pass says "on" before the notice opens, while the controller
+  // does not listen yet; once the slide-in turned input off, only the close turns it on.
+  std::vector<int64_t> after;
+  for (int64_t frame : on) {
+    if (frame > off.back()) after.push_back(frame);
+  }
+  ASSERT_FALSE(after.empty());
+  EXPECT_EQ(after.front(), start.front());
+  EXPECT_LT(on.front(), start.front() - kSlideFrames) << "the opening pass";
 }
 
 TEST_F(TargetNotice, TheBackKeyActsAsATapOnlyOnceItWaits) {

@@ -31,6 +31,8 @@
 #include "engine/ui/Slider.h"
 #include "levelui/TutorialManager.h"
 #include "online/core/NakamaInitializer.h"
+#include "progression/LifeManager.h"
+#include "engine/SceneManager.h"
 #include "support/BusRecorder.h"
 
 namespace {
@@ -71,6 +73,32 @@ TEST_F(InitGameTest, WakeBringsUpTheServicesOnTheBootObject) {
   EXPECT_FALSE(init.mainSceneUI->activeSelf());
   EXPECT_TRUE(init.isStarting);
   EXPECT_TRUE(init.EnterGameFirstGame) << "a fresh data folder gives a fresh record";
+}
+
+TEST_F(InitGameTest, LivesRecoverFromTheBootOnAndInTheScenesAfterIt) {
+  engine::WallClock::SetOverride([] { return engine::WallClock::TicksFromUnixSeconds(1'800'000'000); });
+  game::UserData record;
+  record.life = 2;
+  game::UserDataManager::Instance().SetUserData(record);
+  game::UserDataManager::Instance().Save(false);
+  game::UserDataManager::Reset();
+  Boot();
+  game::LifeManager* lives = game::LifeManager::Instance();
+  ASSERT_NE(lives, nullptr);
+  EXPECT_NE(&lives->gameObject(), &boot().gameObject()) << "its own object, so a second copy never takes the boot";
+  Step();
+  // The loaded record (no clock running) is filled up by the service's start.
+  EXPECT_EQ(game::UserDataManager::Instance().userData().life, 5);
+
+  game::UserData& live = game::UserDataManager::Instance().userData();
+  live.life = 3;
+  live.lifeConsumeTime = game::LifeManager::LocalSeconds() - 1800;
+  engine::SceneManager::LoadScene("CastleScene");
+  Step(2);
+  EXPECT_EQ(game::LifeManager::Instance(), lives) << "kept across the scene load";
+  EXPECT_EQ(live.life, 4);
+  game::UserDataManager::Instance().WaitForSaves();
+  engine::WallClock::SetOverride({});
 }
 
 TEST_F(InitGameTest, LoadingRunsOneStepPerFrameWithTheBarArithmetic) {

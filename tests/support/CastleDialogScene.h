@@ -63,6 +63,8 @@ class CastleDialogScene : public DialogScene {
     for (auto type : {game::RoleType::Brena, game::RoleType::Cat}) {
       auto& role = engine::GameObject::Create("Role").AddComponent<game::Role>();
       role.roleType = type;
+      // Stand-ins for the dialogs to hide and show: no moves, no placement saves of their own.
+      role.SetEnabled(false);
       roles->roleDictionary[type] = &role;
     }
     function = &engine::GameObject::Create("Function").AddComponent<game::Function>();

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +18,7 @@
 #include "core/UserDataManager.h"
 #include "engine/Application.h"
 #include "engine/Settings.h"
+#include "engine/Resources.h"
 #include "support/ScopedTempDir.h"
 
 namespace {
@@ -83,6 +86,98 @@ TEST_F(GildmereDriver, ATapOnceTheNoticeHasGrownStartsTheLevelBeforeItsThreeSeco
   EXPECT_EQ(saved["level"], 3);
   EXPECT_TRUE(saved.contains("coin"));
   EXPECT_TRUE(saved.contains("lifeConsumeTime"));
+}
+
+
+// A plain piece's colour at (row, col) of a dumped board, row 0 at the bottom; -1 for anything
+// else or off the board.
+struct DumpedBoard {
+  int width = 0;
+  int height = 0;
+  std::vector<int> map;
+  int At(int row, int col) const {
+    if (row < 0 || col < 0 || row >= height || col >= width) return -1;
+    const int code = map[static_cast<std::size_t>(col + row * width)];
+    return code >= 1 && code <= 7 ? code : -1;
+  }
+  // Whether the piece at (row, col) stands in a line of three.
+  bool Lines(int row, int col) const {
+    const int v = At(row, col);
+    if (v < 0) return false;
+    const auto run = [&](int dr, int dc) {
+      int n = 1;
+      for (int k = 1; At(row + dr * k, col + dc * k) == v; ++k) ++n;
+      for (int k = 1; At(row - dr * k, col - dc * k) == v; ++k) ++n;
+      return n;
+    };
+    return run(0, 1) >= 3 || run(1, 0) >= 3;
+  }
+  // The first swap of two plain neighbours that lines up (or, with `matches` false, does not
+  // line up) anything, as "R1,C1 R2,C2"; a matching one must line up a colour of `wanted`.
+  std::string FindSwap(bool matches, int wanted1, int wanted2) const {
+    for (int r = 0; r < height; ++r)
+      for (int c = 0; c < width; ++c)
+        for (const auto& [dr, dc] : {std::pair{0, 1}, std::pair{1, 0}}) {
+          if (At(r, c) < 0 || At(r + dr, c + dc) < 0 || At(r, c) == At(r + dr, c + dc)) continue;
+          DumpedBoard swapped = *this;
+          std::swap(swapped.map[static_cast<std::size_t>(c + r * width)],
+                    swapped.map[static_cast<std::size_t>(c + dc + (r + dr) * width)]);
+          const bool a = swapped.Lines(r, c);
+          const bool b = swapped.Lines(r + dr, c + dc);
+          const bool wanted = (a && (swapped.At(r, c) == wanted1 || swapped.At(r, c) == wanted2)) ||
+                              (b && (swapped.At(r + dr, c + dc) == wanted1 || swapped.At(r + dr, c + dc) == wanted2));
+          if (matches ? wanted : (!a && !b)) {
+            return std::to_string(r) + "," + std::to_string(c) + " " + std::to_string(r + dr) + "," + std::to_string(c + dc);
+          }
+        }
+    return {};
+  }
+};
+
+class GildmereSwipe : public GildmereDriver {
+ protected:
+  static constexpr const char* kStart =
+      "until GameLogic: Init 30\n"
+      "wait 1.4\n"
+      "tap GameSceneUI\n"
+      "until GameLogic: GameStart 1.5\n"
+      "wait 0.5\n";
+  // The level-1 board as the game opens it with seed 7.
+  nlohmann::json Play(const std::string& steps, const std::string& name) const {
+    const auto script = Write(name + ".txt", std::string(kStart) + steps);
+    const auto level = dir.path() / (name + ".json");
+    const GameRun run = Game("--seed 7 --level 1 --input " + Q(script) + " --dump-level " + Q(level));
+    EXPECT_EQ(run.status, 0) << run.err;
+    return nlohmann::json::parse(Read(level));
+  }
+  static DumpedBoard BoardOf(const nlohmann::json& state) {
+    const auto& b = state["boards"][0];
+    return {b["width"].get<int>(), b["height"].get<int>(), b["map"].get<std::vector<int>>()};
+  }
+  static int Left(const nlohmann::json& state) {
+    int sum = 0;
+    for (int n : state["targetListByCollect"].get<std::vector<int>>()) sum += n;
+    return sum;
+  }
+};
+
+TEST_F(GildmereSwipe, ASwipeThatMatchesMakesOneCountedMoveAndLowersTheTargets) {
+  const nlohmann::json before = Play("", "before");
+  const std::string swap = BoardOf(before).FindSwap(true, 1, 2);
+  ASSERT_FALSE(swap.empty()) << "level 1 opens with a move on a target colour";
+  const nlohmann::json after = Play("swipe " + swap + "\nwait 4\n", "match");
+  EXPECT_EQ(after["movesUsed"], 1) << swap;
+  EXPECT_LT(Left(after), Left(before)) << swap;
+}
+
+TEST_F(GildmereSwipe, ASwipeThatMatchesNothingSwapsBackAndCountsNothing) {
+  const nlohmann::json before = Play("", "before");
+  const std::string swap = BoardOf(before).FindSwap(false, 0, 0);
+  ASSERT_FALSE(swap.empty());
+  const nlohmann::json after = Play("swipe " + swap + "\nwait 2\n", "nothing");
+  EXPECT_EQ(after["movesUsed"], 0) << swap;
+  EXPECT_EQ(after["boards"], before["boards"]) << "the pieces went back";
+  EXPECT_EQ(Left(after), Left(before));
 }
 
 TEST_F(GildmereDriver, TheClockFlagSetsTheDayTheRecordIsLoadedOn) {
@@ -164,6 +259,26 @@ TEST_F(GildmereDriver, FromTheCastleIntoALevelAndBackBeforeAnyMoveWithTheLifeBac
   }
 }
 
+TEST_F(GildmereDriver, ANewPlayersFirstCastleVisitPlaysTheFirstStoryThroughToTheFirstLevel) {
+  const auto script = Write("story.txt",
+                            "until InitGame: start menu shown 30\n"
+                            "tap PlayBtn\n"
+                            "until PlotManager: story of task 0 step -1 starts 20\n"
+                            "# the black screen, Brena's walk and knock, John's lines, then the castle's name\n"
+                            "wait 25\n"
+                            "tap RenameDlg/Panel/Buttons/Button\n"
+                            "until PlotManager: story of task 0 ended 20\n"
+                            "until GameLogic: Init 30\n");
+  const auto record = dir.path() / "record.json";
+  const GameRun run = Game("--input " + Q(script) + " --dump-record " + Q(record), 6000);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto saved = nlohmann::json::parse(Read(record));
+  EXPECT_EQ(saved["tutorialProgress"], 2) << "the first-start story leads into the first level";
+  EXPECT_FALSE(saved["castleName"].get<std::string>().empty()) << "named during the story";
+  EXPECT_EQ(saved["finishTaskString"], "0;");
+  EXPECT_EQ(saved["firstEnterGame"], false);
+}
+
 struct Failure {
   const char* name;
   const char* script;
@@ -208,6 +323,57 @@ TEST_F(GildmereDriver, TheHelpListsTheDriverFlags) {
   for (const char* flag : {"--level", "--input", "--clock", "--dump-record", "--dump-level"}) {
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
   }
+}
+
+// The player's record as the game would have left it, in the run's data folder.
+void WriteRecord(const std::filesystem::path& data, const game::UserData& record) {
+  std::filesystem::create_directories(data);
+  engine::Application::SetPersistentDataPath(data);
+  engine::Resources::SetRoot(std::string(GM_SOURCE_DIR) + "/resources");
+  game::UserDataManager::Reset();
+  game::UserDataManager::Instance().SetUserData(record);
+  game::UserDataManager::Instance().InitDesEncrypt({});
+  game::UserDataManager::Instance().Save(false);
+  game::UserDataManager::Instance().WaitForSaves();
+  game::UserDataManager::Reset();
+  engine::Resources::SetRoot({});
+  engine::Application::SetPersistentDataPath({});
+}
+
+TEST_F(GildmereDriver, AHeldCastleItemIsRestyledAndKeepsItsNewLookAfterARestart) {
+  game::UserData record;
+  record.level = 12;
+  record.tutorialProgress = 8;
+  record.UnlockSpoon = true;
+  // The hall's carpet is built in its first look; the camera was left looking at it.
+  record.unlockItemInfo = {{1, 1, 0}};
+  record.cameraSavePositioin = game::PositionInfo{78.3f, 68.75f, -102.0f};
+  WriteRecord(dir.path() / "data", record);
+  const auto script = Write("restyle.txt",
+                            "until InitGame: start menu shown 60\n"
+                            "tap PlayBtn\n"
+                            "wait 3\n"
+                            "# hold the carpet in the screen's centre past the ring\n"
+                            "press 540 960\n"
+                            "wait 1\n"
+                            "release 540 960\n"
+                            "wait 0.5\n"
+                            "tap SelectItemUI/Image2\n"
+                            "wait 0.3\n"
+                            "tap SelectItemUI/ConfirmBtn\n"
+                            "wait 0.5\n");
+  const GameRun first = Game("--input " + Q(script), 1400);
+  ASSERT_EQ(first.status, 0) << first.err;
+  const auto dumped = dir.path() / "record.json";
+  const GameRun second = Game("--dump-record " + Q(dumped), 200);
+  ASSERT_EQ(second.status, 0) << second.err;
+  const auto saved = nlohmann::json::parse(Read(dumped));
+  // The record's list as its saved form holds it: the items and their count.
+  const auto& items = saved["unlockItemInfo"];
+  ASSERT_EQ(items["_size"], 1) << items.dump();
+  EXPECT_EQ(items["_items"][0]["roomID"], 1);
+  EXPECT_EQ(items["_items"][0]["itemID"], 1);
+  EXPECT_EQ(items["_items"][0]["selectIndex"], 2);
 }
 
 }  // namespace

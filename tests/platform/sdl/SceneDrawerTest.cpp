@@ -220,6 +220,26 @@ TEST_F(SceneDrawerTest, SpriteFromAnImageFileAtOneHundredPixelsAUnit) {
   EXPECT_TRUE(Near(AtWorld({0.36f, 0.0f, 0}), kBackground));
 }
 
+TEST_F(SceneDrawerTest, ImageSpriteManyScreensLargeCoversTheWholeScreen) {
+  // A backdrop far larger than the view, off centre: the software renderer used to drop bands
+  // of such triangles.
+  testing_support::ScopedTempDir dir;
+  const auto file = dir.path() / "sky.png";
+  sdl::SurfacePtr png(SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_FillRect(png.get(), nullptr, SDL_MapRGBA(png->format, 115, 173, 230, 255));
+  ASSERT_EQ(IMG_SavePNG(png.get(), file.string().c_str()), 0);
+  auto& r = MakeSprite("sky", {3.0f, -9.0f, 0});
+  r.SetSprite(engine::SpriteRef{"sky", file});
+  r.transform().SetLocalScale({40.0f, 36.0f, 1.0f});
+  Render();
+  for (const float y : {0.05f, 0.25f, 0.5f, 0.75f, 0.95f}) {
+    for (const float x : {0.05f, 0.5f, 0.95f}) {
+      const SDL_Color seen = AtScreen(sdl_test::kWidth * x, sdl_test::kHeight * y);
+      EXPECT_TRUE(Near(seen, {115, 173, 230, 255})) << x << "," << y << " " << Show(seen);
+    }
+  }
+}
+
 TEST_F(SceneDrawerTest, BrokenImageFileIsReportedOnceAndDrawnAsItsPlaceholder) {
   const std::filesystem::path broken = std::filesystem::path(GM_SOURCE_DIR) / "tests/fixtures/sdl/broken.ogg";
   auto& r = MakeSprite("red", {0, 0, 0});

@@ -1,0 +1,253 @@
+// Building the castle's world: camera, land, scenery, rooms and limit markers.
+#include "castle/CastleLand.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "castle/BuildManager.h"
+#include "castle/Camera3DManager.h"
+#include "castle/CameraControl.h"
+#include "castle/CameraMoveLimitManager.h"
+#include "castle/CastleManager.h"
+#include "castle/ItemConfigDataList.h"
+#include "castle/ItemSelect.h"
+#include "castle/RoomManager.h"
+#include "castle/SelectItemLoading.h"
+#include "core/GeneralConfig.h"
+#include "engine/BoxCollider2D.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Quaternion.h"
+#include "engine/Resources.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Transform.h"
+#include "progression/ChapterFormat.h"
+
+namespace game {
+
+namespace {
+
+// Drawing orders of the fixed scenery: far behind anything the depth rule places (characters
+// and items get orders around 0 to 10000).
+constexpr int kSkyOrder = -32000;
+constexpr int kGroundOrder = -31000;
+constexpr int kCastleOrder = -20000;
+
+// The scene placement of the camera: looking at the land's pivot, so that a building move to
+// a world point centres that point (the facade then puts the camera where the record says).
+constexpr float kCameraDistance = 64.2f;
+
+engine::Transform& Node(const std::string& name, engine::Transform& parent, engine::Vector3 at) {
+  engine::GameObject& go = engine::GameObject::Create(name, &parent);
+  go.transform().SetLocalPosition(at);
+  return go.transform();
+}
+
+void Castle(engine::Transform& scenery) {
+  engine::Transform& castle = Node("Castle", scenery, {0, 0.6f, 0});
+  CastleLand::Block("WallBack", castle, "castle_stone_dark", {0, -0.4f, 0}, 3.0f, 1.4f, kCastleOrder - 10);
+  CastleLand::Block("TowerLeft", castle, "castle_stone_dark", {-1.27f, 0.13f, 0}, 0.63f, 2.13f, kCastleOrder - 5);
+  CastleLand::Block("TowerRight", castle, "castle_stone_dark", {1.27f, 0.13f, 0}, 0.63f, 2.13f, kCastleOrder - 5);
+  CastleLand::Block("RoofLeft", castle, "castle_roof", {-1.27f, 1.37f, 0}, 0.8f, 0.37f, kCastleOrder - 4);
+  CastleLand::Block("RoofRight", castle, "castle_roof", {1.27f, 1.37f, 0}, 0.8f, 0.37f, kCastleOrder - 4);
+  CastleLand::Block("Keep", castle, "castle_stone", {0, 0, 0}, 1.73f, 1.87f, kCastleOrder);
+  for (int i = 0; i < 5; ++i) {
+    CastleLand::Block("Merlon" + std::to_string(i), castle, "castle_stone",
+                      {-0.69f + 0.345f * static_cast<float>(i), 1.03f, 0}, 0.21f, 0.21f, kCastleOrder);
+  }
+  CastleLand::Block("KeepRoof", castle, "castle_roof", {0, 1.4f, 0}, 1.0f, 0.5f, kCastleOrder + 1);
+  CastleLand::Block("Door", castle, "castle_door", {0, -0.53f, 0}, 0.57f, 0.8f, kCastleOrder + 2);
+  CastleLand::Block("WindowLeft", castle, "castle_window", {-1.27f, 0.53f, 0}, 0.21f, 0.32f, kCastleOrder + 2);
+  CastleLand::Block("WindowRight", castle, "castle_window", {1.27f, 0.53f, 0}, 0.21f, 0.32f, kCastleOrder + 2);
+  CastleLand::Block("WindowKeep1", castle, "castle_window", {-0.43f, 0.37f, 0}, 0.23f, 0.33f, kCastleOrder + 2);
+  CastleLand::Block("WindowKeep2", castle, "castle_window", {0.43f, 0.37f, 0}, 0.23f, 0.33f, kCastleOrder + 2);
+}
+
+// A room that no story has opened yet is drawn dim; opening it brings the full colours.
+constexpr engine::Color kClosedRoom{0.62f, 0.62f, 0.68f, 1.0f};
+// Generated item pictures are this many world units a side.
+constexpr float kPlaceholderUnits = 0.76f;
+
+struct ItemPlace {
+  int id;
+  engine::Vector3 at;
+  float size;
+};
+
+// Where each item of the item table stands, by its ID (room + 1) * 100 + item + 1.
+constexpr std::array<ItemPlace, 9> kItemPlaces{{
+    {101, {0, -0.55f, 0}, 0.55f},
+    {102, {0, 1.5f, 0}, 0.4f},
+    {103, {-0.55f, 0.25f, 0}, 0.4f},
+    {201, {-1.3f, -3.05f, 0}, 0.5f},
+    {202, {-1.95f, -4.1f, 0}, 0.5f},
+    {203, {-0.75f, -4.35f, 0}, 0.5f},
+    {301, {2.3f, -0.2f, 0}, 0.35f},
+    {302, {2.75f, -0.35f, 0}, 0.35f},
+    {303, {3.15f, -0.15f, 0}, 0.35f},
+}};
+
+engine::GameObject& Picture(const std::string& name, engine::Transform& parent, const std::string& sprite, float size) {
+  engine::Transform& t = Node(name, parent, {});
+  const float scale = size / kPlaceholderUnits;
+  t.SetLocalScale({scale, scale, 1});
+  t.gameObject().AddComponent<engine::SpriteRenderer>().SetSprite(engine::Resources::LoadSprite(sprite));
+  return t.gameObject();
+}
+
+// One castle item from its table row: a faint outline until a story builds it, then one of
+// its three looks; pressing and holding it opens the choice.
+ItemAnim& Item(engine::Transform& room, const ItemConfigData& row, const ItemPlace& place) {
+  engine::Transform& t = Node("Item_" + std::to_string(row.ID), room, place.at);
+  // Its look goes inactive under the item before the item wakes and reads the record.
+  engine::GameObject& plain = engine::GameObject::Create("OriginalImage", &t);
+  CastleLand::Block("Outline", plain.transform(), "castle_floor", {}, place.size, place.size * 0.6f, 0)
+      .SetColor({1, 1, 1, 0.35f});
+  const std::string looks = row.Image.empty() ? row.ImageName : row.Image;
+  std::vector<engine::Handle<engine::GameObject>> variants;
+  for (const std::string& name : ChapterFormat::Split(looks, ';')) {
+    engine::GameObject& look = Picture(name, t, name, place.size);
+    look.SetActive(false);
+    variants.emplace_back(&look);
+  }
+  auto& area = t.gameObject().AddComponent<engine::BoxCollider2D>();
+  area.SetSize({place.size, place.size});
+  ItemSelect& item = t.gameObject().AddComponent<ItemSelect>();
+  item.originalImage = &plain;
+  item.imageArray = std::move(variants);
+  for (const std::string& icon : ChapterFormat::Split(row.IconImage, ';')) {
+    item.iconImageArray.push_back(engine::Resources::LoadSprite(icon));
+  }
+  item.effectObj = row.Effect.substr(0, row.Effect.find('|'));
+  item.clearFlag = row.CleanFlag == 1;
+  item.isShake = row.IsShake;
+  item.isChangeSortIndex = true;
+  return item;
+}
+
+RoomManager& Room(const std::string& name, engine::Transform& scenery) {
+  return Node(name, scenery, {}).gameObject().AddComponent<RoomManager>();
+}
+
+// The three rooms: the hall in the keep (open from the start), the garden below the castle
+// and the kitchen's house to its right, with the items of the item table.
+void Rooms(engine::Transform& scenery) {
+  std::array<RoomManager*, 3> rooms{&Room("Room_Hall", scenery), &Room("Room_Garden", scenery),
+                                    &Room("Room_Kitchen", scenery)};
+  engine::Transform& garden = Node("Ground", rooms[1]->transform(), {-1.3f, -3.9f, 0});
+  CastleLand::Block("Lawn", garden, "castle_hedge", {0, 0, 0}, 2.3f, 1.7f, kGroundOrder + 10).SetColor(kClosedRoom);
+  CastleLand::Block("Bed", garden, "castle_grass", {0, 0, 0}, 2.0f, 1.4f, kGroundOrder + 11).SetColor(kClosedRoom);
+  engine::Transform& kitchen = Node("House", rooms[2]->transform(), {2.7f, 0.1f, 0});
+  CastleLand::Block("Walls", kitchen, "castle_stone", {0, 0, 0}, 1.5f, 1.2f, kCastleOrder - 20).SetColor(kClosedRoom);
+  CastleLand::Block("Roof", kitchen, "castle_roof", {0, 0.8f, 0}, 1.7f, 0.4f, kCastleOrder - 19).SetColor(kClosedRoom);
+  CastleLand::Block("Window", kitchen, "castle_window", {-0.4f, 0.15f, 0}, 0.25f, 0.3f, kCastleOrder - 18)
+      .SetColor(kClosedRoom);
+  CastleLand::Block("Door", kitchen, "castle_door", {0.35f, -0.3f, 0}, 0.35f, 0.6f, kCastleOrder - 18)
+      .SetColor(kClosedRoom);
+
+  const std::optional<ItemConfigDataList> table = ItemConfigDataList::Load();
+  if (table) {
+    for (const ItemPlace& place : kItemPlaces) {
+      const auto row = std::find_if(table->data.begin(), table->data.end(),
+                                    [&place](const ItemConfigData& r) { return r.ID == place.id; });
+      if (row == table->data.end()) continue;
+      const std::size_t r = static_cast<std::size_t>(place.id / 100 - 1);
+      const std::size_t i = static_cast<std::size_t>(place.id % 100 - 1);
+      if (r >= rooms.size()) continue;
+      std::vector<engine::Handle<ItemAnim>>& items = rooms[r]->items;
+      if (items.size() <= i) items.resize(i + 1);
+      items[i] = &Item(rooms[r]->transform(), *row, place);
+    }
+  }
+  for (std::size_t r = 1; r < rooms.size(); ++r) {
+    for (const auto& item : rooms[r]->items) {
+      if (ItemAnim* it = item.get()) {
+        for (auto* sprite : it->gameObject().GetComponentsInChildren<engine::SpriteRenderer>(engine::Inactive::Include)) {
+          sprite->SetColor(sprite->color() * kClosedRoom);
+        }
+      }
+    }
+  }
+
+  // It numbers the rooms when it wakes: they are handed over first.
+  engine::GameObject& castleGo = engine::GameObject::Create("CastleManager");
+  castleGo.SetActive(false);
+  auto& castle = castleGo.AddComponent<CastleManager>();
+  for (RoomManager* room : rooms) castle.rooms.emplace_back(room);
+  castleGo.SetActive(true);
+}
+
+// The camera stays inside while the left marker is at or left of the screen's left edge, the
+// right one at or right of it, the up marker at or above the bottom edge and the down marker
+// at or below it; the push-back keeps a further 200 (x) or 100 (y) pixels.
+void LimitMarkers(engine::Transform& scenery) {
+  auto& limits = engine::GameObject::Create("CameraMoveLimitManager").AddComponent<CameraMoveLimitManager>();
+  limits.leftLimit = &Node("LeftLimit", scenery, {-3.7f, 0, 0}).gameObject();
+  limits.rightLimit = &Node("RightLimit", scenery, {1.1f, 0, 0}).gameObject();
+  limits.upLimit = &Node("UpLimit", scenery, {0, 1.2f, 0}).gameObject();
+  limits.downLimit = &Node("DownLimit", scenery, {0, -9.0f, 0}).gameObject();
+}
+
+}  // namespace
+
+engine::SpriteRenderer& CastleLand::Block(const std::string& name, engine::Transform& parent,
+                                          const std::string& picture, engine::Vector3 at, float width,
+                                          float height, int order) {
+  engine::Transform& t = Node(name, parent, at);
+  // Solid pictures are one unit a side.
+  t.SetLocalScale({width, height, 1});
+  auto& sprite = t.gameObject().AddComponent<engine::SpriteRenderer>();
+  sprite.SetSprite(engine::Resources::LoadSprite("Castle/" + picture));
+  sprite.SetSortingOrder(order);
+  return sprite;
+}
+
+void CastleLand::Build() {
+  // The facade first, so it places the land and the camera before anything sorts by screen
+  // height in its first frame.
+  auto& control = engine::GameObject::Create("CameraControl").AddComponent<CameraControl>();
+
+  engine::GameObject& land = engine::GameObject::Create("Land");
+  land.transform().SetPosition(kLandPosition);
+  engine::GameObject& pivot = engine::GameObject::Create("landPivot", &land.transform());
+
+  engine::GameObject& cameraGo = engine::GameObject::Create("Main Camera");
+  cameraGo.SetTag("MainCamera");
+  cameraGo.transform().SetPosition({kLandPosition.x, kLandPosition.y, kLandPosition.z - kCameraDistance});
+  auto& camera = cameraGo.AddComponent<engine::Camera>();
+  camera.SetOrthographic(true);
+  camera.SetOrthographicSize(GeneralConfig::StartCameraSize);
+  auto& manager = cameraGo.AddComponent<Camera3DManager>();
+
+  control.camera3D = &manager;
+  control.landPivot = &pivot;
+  control.defaultCamera = &camera;
+
+  // Upright under the turned root: the scenery node undoes the turn.
+  const engine::Quaternion turn = engine::Quaternion::Euler(kLandTurn);
+  const engine::Quaternion back = engine::Quaternion::Inverse(turn);
+  engine::Transform& scenery = Node("Scenery", land.transform(), back * (kSceneryCentre - kLandPosition));
+  scenery.SetLocalRotation(back);
+
+  Block("Sky", scenery, "castle_sky", {0, 5.0f, 2.0f}, 14.0f, 12.0f, kSkyOrder);
+  Block("Grass", scenery, "castle_grass", {0, -5.6f, 1.0f}, 14.0f, 10.0f, kGroundOrder);
+  Block("Path", scenery, "castle_path", {0, -3.6f, 0.5f}, 0.7f, 6.0f, kGroundOrder + 5);
+  // Hills behind the castle and clouds over it.
+  Block("HillLeft", scenery, "castle_hill", {-3.2f, 0.3f, 1.5f}, 5.0f, 1.8f, kSkyOrder + 10);
+  Block("HillRight", scenery, "castle_hill", {3.4f, 0.1f, 1.5f}, 5.5f, 1.4f, kSkyOrder + 11);
+  constexpr std::array<engine::Vector3, 5> kClouds{{{-1.6f, 4.4f, 1.8f}, {1.3f, 5.9f, 1.8f}, {-0.4f, 7.8f, 1.8f},
+                                                   {2.6f, 3.7f, 1.8f}, {-2.8f, 6.6f, 1.8f}}};
+  for (std::size_t i = 0; i < kClouds.size(); ++i) {
+    Block("Cloud" + std::to_string(i), scenery, "castle_cloud", kClouds[i], 1.3f, 0.38f, kSkyOrder + 20);
+  }
+  Castle(scenery);
+  Rooms(scenery);
+  LimitMarkers(scenery);
+  engine::GameObject::Create("BuildManager").AddComponent<BuildManager>();
+  SelectItemLoading::RegisterPrefab();
+}
+
+}  // namespace game

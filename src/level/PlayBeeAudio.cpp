@@ -1,0 +1,16 @@
+// The bee effect's buzz.
+#include "level/PlayBeeAudio.h"
+
+#include "core/UserDataManager.h"
+#include "engine/AudioSource.h"
+#include "engine/GameObject.h"
+
+namespace game {
+
+void PlayBeeAudio::OnEnable() {
+  if (!UserDataManager::Instance().userData().soundEnabled) return;
+  engine::AudioSource* source = GetComponent<engine::AudioSource>();
+  if (source != nullptr && source->enabled()) source->Play();
+}
+
+}  // namespace game

@@ -1,0 +1,28 @@
+// The idle scheduler: picks and plays idle actions for the free castle characters. The idle
+// actions are not played yet: no idle action starts, so a character's idle cycle waits.
+#pragma once
+
+#include "core/RoleType.h"
+#include "engine/Component.h"
+#include "engine/Handle.h"
+
+namespace game {
+
+class IdleManager : public engine::Component {
+ public:
+  // The castle scene's scheduler; null elsewhere.
+  static IdleManager* Instance() { return instance.get(); }
+
+  // A story starts: every idle action stops.
+  void StopAllIdle();
+  // A free character has waited its idle time.
+  void StartIdleAction(RoleType roleType);
+
+ protected:
+  void Awake() override { instance = this; }
+
+ private:
+  static inline engine::Handle<IdleManager> instance;
+};
+
+}  // namespace game

@@ -1,0 +1,34 @@
+// The story step that blacks the screen out for a moment (BlankScreenDlg), reported by the
+// dialog at the end of its sequence.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Handle.h"
+#include "story/PlotStepManager.h"
+
+namespace game {
+
+class PlotBlankScreenManager : public PlotStepManager {
+ public:
+  // The seconds the screen stays black after the line, as the story hands them over.
+  static constexpr const char* kHoldTime = "1";
+
+  // The castle scene's manager; null elsewhere.
+  static PlotBlankScreenManager* Instance() { return instance.get(); }
+
+  // Opens the black screen; the story player has set plotStep and cleared isStepFinished.
+  void DealBlankScreen();
+  // Both at once.
+  void StartBlankScreen(int32_t currStep);
+  // Takes the black screen away without a report.
+  void StopStep() override;
+
+ protected:
+  void Awake() override { instance = this; }
+
+ private:
+  static inline engine::Handle<PlotBlankScreenManager> instance;
+};
+
+}  // namespace game

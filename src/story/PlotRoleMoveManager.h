@@ -1,0 +1,55 @@
+// The legacy story step that moves several characters at once to the places a table row
+// gives. It reports for whichever story step runs.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Quaternion.h"
+#include "engine/Routine.h"
+#include "engine/Vector3.h"
+#include "roles/RoleStates.h"
+#include "story/RoleAniConfigData.h"
+
+namespace game {
+
+class PlotRoleMoveManager : public engine::Component {
+ public:
+  static constexpr std::string_view RoleMoveConfigPath = "Config/Plot/RoleMoveConfig";
+
+  // The castle scene's manager; null elsewhere.
+  static PlotRoleMoveManager* Instance() { return instance.get(); }
+
+  void StartRoleMove(const std::string& roleMoveID, bool lockToRole);
+  // The first letter of the lettered character's move in the last row with that key.
+  std::string GetRoleMoveType(const std::string& roleMoveID, char roleType) const;
+  std::optional<RoleMoveConfigData> GetRoleMove(const std::string& roleMoveID, bool lockToRole);
+  void FinishStep();
+  void StopStep();
+  void FinishOneCondition();
+  static MoveType GetMoveType(std::string_view moveString);
+  static WalkType GetWalkType(std::string_view moveString);
+  static engine::Vector3 GetTargetPosition(std::string_view moveString);
+  static engine::Quaternion GetLookAtPosition(std::string_view moveString);
+
+  std::vector<RoleMoveConfigData> roleMoveConfig;
+  std::optional<RoleMoveConfigData> currRoleMoveData;
+  std::vector<bool> stepFinishCondition;
+  bool isStepFinished = false;
+  bool isLockToRole = false;
+
+ protected:
+  void Awake() override;
+
+ private:
+  engine::Routine ProcessRoleMove();
+  engine::Routine DealRoleMove();
+
+  static inline engine::Handle<PlotRoleMoveManager> instance;
+};
+
+}  // namespace game

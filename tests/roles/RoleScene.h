@@ -1,0 +1,66 @@
+// Test fixture for the castle characters: a fresh record saving into a temp folder, the task
+// and role tables of tests/fixtures/roles, the task model, the role manager with its templates,
+// and the heroine, on virtual time.
+#pragma once
+
+#include <filesystem>
+
+#include "core/UserData.h"
+#include "core/UserDataManager.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "progression/StoryHooks.h"
+#include "progression/TaskManager.h"
+#include "roles/IdleManager.h"
+#include "roles/Role.h"
+#include "roles/RoleHooks.h"
+#include "roles/RoleManager.h"
+#include "roles/RoleTemplates.h"
+#include "support/EngineFixture.h"
+#include "support/ScopedDataDir.h"
+
+namespace testing_support {
+
+class RoleScene : public EngineFixture {
+ protected:
+  RoleScene() {
+    game::StoryHooks::Reset();
+    game::RoleHooks::Reset();
+    engine::Resources::SetRoot(std::filesystem::path(GM_SOURCE_DIR) / "tests/fixtures/roles");
+    game::UserDataManager::Reset();
+    game::UserData start;
+    start.tutorialProgress = 10;
+    start.roleSavePosition.assign(5, {});
+    start.roleSaveRotation.assign(5, {});
+    game::UserDataManager::Instance().SetUserData(start);
+    game::UserDataManager::Instance().InitDesEncrypt({});
+    game::RoleTemplates::Register();
+  }
+  ~RoleScene() override {
+    game::RoleHooks::Reset();
+    game::UserDataManager::Reset();
+    engine::Resources::SetRoot({});
+  }
+
+  static game::UserData& record() { return game::UserDataManager::Instance().userData(); }
+
+  // The task model, the role manager and the heroine; their starts run in the next frame.
+  void StartCastle(int lastFinishTask) {
+    record().LastFinishTaskID = lastFinishTask;
+    record().LastFinishTaskStage = 1;
+    engine::GameObject::Create("Tasks").AddComponent<game::TaskManager>();
+    engine::GameObject::Create("Idle").AddComponent<game::IdleManager>();
+    manager = &engine::GameObject::Create("RoleManager").AddComponent<game::RoleManager>();
+    game::RoleTemplates::Fill(*manager);
+    heroine = game::RoleTemplates::BuildHeroine(nullptr).GetComponent<game::Role>();
+    Step();
+  }
+
+  game::Role* role(game::RoleType type) const { return manager->GetRole(type); }
+
+  game::RoleManager* manager = nullptr;
+  game::Role* heroine = nullptr;
+  ScopedDataDir dataDir;
+};
+
+}  // namespace testing_support
