@@ -163,6 +163,11 @@ function(gm_add_tests)
       if(TARGET gm_test_support)
         target_link_libraries(${target} PRIVATE gm_test_support)
       endif()
+      # The online layer is also tested against the local game server.
+      if(rel MATCHES "^online" AND TARGET gildmere-server)
+        add_dependencies(${target} gildmere-server)
+        target_compile_definitions(${target} PRIVATE GM_SERVER_BINARY="$<TARGET_FILE:gildmere-server>")
+      endif()
     endif()
     target_compile_definitions(${target} PRIVATE GM_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       GM_BINARY_DIR="${CMAKE_BINARY_DIR}")

@@ -464,7 +464,9 @@ struct ApiServer::Impl {
     Response res{status, req.version()};
     res.set(http::field::content_type, "application/json");
     res.set(http::field::cache_control, "no-store, no-cache, must-revalidate");
-    res.body() = body.dump();
+    // 1xx, 204 and 304 answers carry no body (a body there makes the answer unwritable).
+    const int code = static_cast<int>(status);
+    if (code >= 200 && code != 204 && code != 304) res.body() = body.dump();
     return res;
   }
 

@@ -31,6 +31,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "level/BoardSimulator.h"
 #include "level/GameLogic.h"
+#include "online/core/UserDeltaDTO.h"
 #include "sdl/EventPump.h"
 #include "startup/InitGame.h"
 #include "sdl/FrontEnd.h"
@@ -79,6 +80,8 @@ struct State {
   std::vector<std::string> lines;
   std::size_t linesSeen = 0;  // lines before this were matched by an earlier until
   bool bootDone = false;
+  // --record: the fields to write over the loaded record, until they are written.
+  std::optional<nlohmann::json> recordFields;
 };
 
 State& S() {
@@ -400,7 +403,24 @@ void RunSteps() {
   }
 }
 
+// Before any scene past the start menu reads the record.
+void ApplyRecord() {
+  State& s = S();
+  if (!s.recordFields) return;
+  {
+    std::lock_guard<std::mutex> lock(s.logMutex);
+    if (!s.bootDone) return;
+  }
+  game::UserDeltaDTO delta;
+  delta.changes = nlohmann::ordered_json(*s.recordFields);
+  game::UserDataManager& records = game::UserDataManager::Instance();
+  delta.ApplyToUserData(&records.userData());
+  records.Save(false);
+  s.recordFields.reset();
+}
+
 void OnFrame() {
+  ApplyRecord();
   OpenLevel();
   RunSteps();
 }
@@ -420,6 +440,9 @@ void TestDriver::AddFlags(engine::CommandLine& cl, DriverFlags& f) {
              &f.input);
   cl.AddInteger("clock", "UNIX_SECONDS", "start the wall clock at that moment; it advances with game time",
                 &f.clock, 0, 253402300799);
+  cl.AddText("record", "FILE",
+             "once the boot is done, set the record's fields named in the JSON object in FILE (names as --dump-record writes them)",
+             &f.record);
   cl.AddText("dump-record", "FILE", "write the player record as JSON when the run ends", &f.dumpRecord);
   cl.AddText("dump-level", "FILE", "write the level's state (boardsim's report) when the run ends in the game scene",
              &f.dumpLevel);
@@ -446,7 +469,16 @@ std::optional<std::string> TestDriver::Start(const DriverFlags& flags, sdl::Fron
                                           static_cast<double>(engine::WallClock::kTicksPerSecond));
     });
   }
-  if (!flags.level && !flags.input) return std::nullopt;
+  if (flags.record) {
+    std::ifstream in(*flags.record, std::ios::binary);
+    const bool opened = in.is_open();
+    nlohmann::json fields = opened ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+    if (!opened || fields.is_discarded() || !fields.is_object()) {
+      return "--record: " + *flags.record + " is not a readable JSON object";
+    }
+    s.recordFields = std::move(fields);
+  }
+  if (!flags.level && !flags.input && !flags.record) return std::nullopt;
   engine::Debug::AddLogListener([](const std::string& message, const std::string&, engine::LogType) {
     State& st = S();
     std::lock_guard<std::mutex> lock(st.logMutex);

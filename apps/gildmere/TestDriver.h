@@ -35,6 +35,7 @@ struct DriverFlags {
   std::optional<int64_t> clock;
   std::optional<std::string> dumpRecord;
   std::optional<std::string> dumpLevel;
+  std::optional<std::string> record;
 };
 
 class TestDriver {

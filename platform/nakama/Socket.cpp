@@ -137,4 +137,6 @@ void Socket::Close() {
 
 bool Socket::IsConnected() const { return ws_ && shared_->open; }
 
+bool Socket::IsConnecting() const { return ws_ && ws_->State() == net::WebSocketState::Connecting; }
+
 }  // namespace nakama

@@ -49,6 +49,8 @@ class Socket {
   // Starts the close handshake; `closed` follows.
   void Close();
   bool IsConnected() const;
+  // A connect was started and has neither opened nor ended yet.
+  bool IsConnecting() const;
 
  private:
   struct Shared;

@@ -13,6 +13,8 @@
 #include <type_traits>
 #include <vector>
 
+#include <nlohmann/ordered_map.hpp>
+
 #include "store/ClassSchema.h"
 #include "store/NrbfArray.h"
 #include "store/NrbfObject.h"
@@ -39,7 +41,9 @@ struct NrbfEnum;
 //   std::string: a string (null reads as empty); a bound record T: an object (null reads as T{});
 //   std::optional<T> of a record: an object or null; a bound enumeration: its value object;
 //   std::vector<T>: the standard generic list of T; std::array<T, N>: an array of T (a null or
-//   shorter array reads with zeros for the missing items, a longer one keeps its first N).
+//   shorter array reads with zeros for the missing items, a longer one keeps its first N);
+//   std::optional<number>: a nullable number; nlohmann::ordered_map<K, V>: the standard generic
+//   dictionary, in insertion order. NrbfBinding::ArrayMember binds a std::vector<T> as an array.
 template <class T, class = void>
 struct NrbfCodec;
 
@@ -198,6 +202,99 @@ struct NrbfCodec<std::vector<T>> {
   }
 };
 
+template <class T>
+struct NrbfCodec<std::optional<T>, std::enable_if_t<std::is_arithmetic_v<T>>> {
+  static const ClassSchema& Schema() { return NrbfStandardTypes::Nullable(NrbfCodec<T>::Type().primitive); }
+  static MemberType Type() { return MemberType::Class(Schema()); }
+  static NrbfValue Encode(const std::optional<T>& v) {
+    return std::make_shared<const NrbfObject>(
+        Schema(), std::vector<NrbfValue>{NrbfValue(v.has_value()), NrbfCodec<T>::Encode(v.value_or(T{}))});
+  }
+  static void Decode(const NrbfValue& v, std::optional<T>& out) {
+    out.reset();
+    if (std::holds_alternative<std::monostate>(v)) return;
+    const NrbfObject& nullable = *detail::As<NrbfObjectPtr>(v);
+    if (!detail::As<bool>(nullable.Members().at(0))) return;
+    T value{};
+    NrbfCodec<T>::Decode(nullable.Members().at(1), value);
+    out = value;
+  }
+};
+
+template <class K, class V>
+struct NrbfCodec<nlohmann::ordered_map<K, V>> {
+  using Map = nlohmann::ordered_map<K, V>;
+  static const ClassSchema& Schema() {
+    static const ClassSchema& schema = NrbfStandardTypes::Dictionary(NrbfCodec<K>::Type(), NrbfCodec<V>::Type());
+    return schema;
+  }
+  static const ClassSchema& PairSchema() {
+    static const ClassSchema& schema = NrbfStandardTypes::KeyValuePair(NrbfCodec<K>::Type(), NrbfCodec<V>::Type());
+    return schema;
+  }
+  static MemberType Type() { return MemberType::Class(Schema()); }
+
+  // Written as a dictionary filled by adding the entries in order: its version counts the adds.
+  static NrbfValue Encode(const Map& v) {
+    std::vector<NrbfValue> pairs;
+    pairs.reserve(v.size());
+    for (const auto& [key, value] : v) {
+      pairs.push_back(std::make_shared<const NrbfObject>(
+          PairSchema(), std::vector<NrbfValue>{NrbfCodec<K>::Encode(key), NrbfCodec<V>::Encode(value)}));
+    }
+    const auto comparer = std::make_shared<const NrbfObject>(
+        NrbfStandardTypes::EqualityComparer(NrbfCodec<K>::Type()), std::vector<NrbfValue>{});
+    return std::make_shared<const NrbfObject>(
+        Schema(), std::vector<NrbfValue>{
+                      NrbfValue(static_cast<int32_t>(v.size())), NrbfValue(comparer),
+                      NrbfValue(NrbfStandardTypes::DictionaryHashSize(v.size())),
+                      NrbfValue(std::make_shared<const NrbfArray>(MemberType::Class(PairSchema()), std::move(pairs)))});
+  }
+
+  static void Decode(const NrbfValue& v, Map& out) {
+    out.clear();
+    if (std::holds_alternative<std::monostate>(v)) return;
+    const NrbfObject& dictionary = *detail::As<NrbfObjectPtr>(v);
+    const NrbfValue& pairs = dictionary.Members().at(3);
+    if (std::holds_alternative<std::monostate>(pairs)) return;
+    for (const NrbfValue& item : detail::As<NrbfArrayPtr>(pairs)->Items()) {
+      if (std::holds_alternative<std::monostate>(item)) detail::Misread("a dictionary entry is null");
+      const NrbfObject& pair = *detail::As<NrbfObjectPtr>(item);
+      K key{};
+      V value{};
+      NrbfCodec<K>::Decode(pair.Members().at(0), key);
+      NrbfCodec<V>::Decode(pair.Members().at(1), value);
+      if (out.find(key) != out.end()) detail::Misread("a dictionary repeats a key");
+      out.emplace(std::move(key), std::move(value));
+    }
+  }
+};
+
+namespace detail {
+
+// A std::vector<T> bound as a one-dimensional array of T (null reads as empty).
+template <class T>
+struct VectorAsArray {
+  static MemberType Type() { return NrbfCodec<T>::Type().ArrayOf(); }
+  static NrbfValue Encode(const std::vector<T>& v) {
+    std::vector<NrbfValue> values;
+    values.reserve(v.size());
+    for (const auto& item : v) values.push_back(NrbfCodec<T>::Encode(item));
+    return std::make_shared<const NrbfArray>(NrbfCodec<T>::Type(), std::move(values));
+  }
+  static void Decode(const NrbfValue& v, std::vector<T>& out) {
+    out.clear();
+    if (std::holds_alternative<std::monostate>(v)) return;
+    for (const NrbfValue& item : As<NrbfArrayPtr>(v)->Items()) {
+      T value{};
+      NrbfCodec<T>::Decode(item, value);
+      out.push_back(std::move(value));
+    }
+  }
+};
+
+}  // namespace detail
+
 template <class T, std::size_t N>
 struct NrbfCodec<std::array<T, N>> {
   static MemberType Type() { return NrbfCodec<T>::Type().ArrayOf(); }
@@ -230,6 +327,16 @@ class NrbfBinding {
     schema_.AddMember(std::move(name), NrbfCodec<M>::Type());
     encoders_.push_back([field](const T& t) { return NrbfCodec<M>::Encode(t.*field); });
     decoders_.push_back([field](const NrbfValue& v, T& t) { NrbfCodec<M>::Decode(v, t.*field); });
+    return *this;
+  }
+
+  // The next member, a list field written as a plain array.
+  template <class M>
+  NrbfBinding& ArrayMember(std::string name, std::vector<M> T::*field) {
+    using Codec = detail::VectorAsArray<M>;
+    schema_.AddMember(std::move(name), Codec::Type());
+    encoders_.push_back([field](const T& t) { return Codec::Encode(t.*field); });
+    decoders_.push_back([field](const NrbfValue& v, T& t) { Codec::Decode(v, t.*field); });
     return *this;
   }
 

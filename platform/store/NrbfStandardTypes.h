@@ -1,6 +1,9 @@
-// Classes of the standard library that serialised records use: the generic list, type names.
+// Classes of the standard library that serialised records use: the generic list and dictionary,
+// nullable numbers, type names.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "store/ClassSchema.h"
@@ -18,6 +21,19 @@ class NrbfStandardTypes {
   // The generic list of items of this type: members "_items" (its array, whose length is the
   // capacity), "_size" and "_version". One schema per item type, alive until exit.
   static const ClassSchema& List(const MemberType& item);
+
+  // The generic dictionary: members "Version", "Comparer" (the key type's default equality
+  // comparer, an object without members), "HashSize" (its bucket count) and "KeyValuePairs" (an
+  // array of key/value structures with members "key" and "value"). A read dictionary must not
+  // repeat a key. One schema per key and value type, alive until exit.
+  static const ClassSchema& Dictionary(const MemberType& key, const MemberType& value);
+  static const ClassSchema& KeyValuePair(const MemberType& key, const MemberType& value);
+  static const ClassSchema& EqualityComparer(const MemberType& key);
+  // The bucket count of the standard dictionary after adding `count` keys one by one.
+  static int32_t DictionaryHashSize(std::size_t count);
+
+  // A number that may be absent, as a structure with members "hasValue" and "value".
+  static const ClassSchema& Nullable(PrimitiveType value);
 };
 
 }  // namespace store

@@ -104,8 +104,8 @@ ItemAnim& Item(engine::Transform& room, const ItemConfigData& row, const ItemPla
   engine::Transform& t = Node("Item_" + std::to_string(row.ID), room, place.at);
   // Its look goes inactive under the item before the item wakes and reads the record.
   engine::GameObject& plain = engine::GameObject::Create("OriginalImage", &t);
-  CastleLand::Block("Outline", plain.transform(), "castle_floor", {}, place.size, place.size * 0.6f, 0)
-      .SetColor({1, 1, 1, 0.35f});
+  // See-through in its picture, so a room's fade to white keeps it faint.
+  CastleLand::Block("Outline", plain.transform(), "castle_outline", {}, place.size, place.size * 0.6f, 0);
   const std::string looks = row.Image.empty() ? row.ImageName : row.Image;
   std::vector<engine::Handle<engine::GameObject>> variants;
   for (const std::string& name : ChapterFormat::Split(looks, ';')) {
@@ -162,16 +162,6 @@ void Rooms(engine::Transform& scenery) {
       items[i] = &Item(rooms[r]->transform(), *row, place);
     }
   }
-  for (std::size_t r = 1; r < rooms.size(); ++r) {
-    for (const auto& item : rooms[r]->items) {
-      if (ItemAnim* it = item.get()) {
-        for (auto* sprite : it->gameObject().GetComponentsInChildren<engine::SpriteRenderer>(engine::Inactive::Include)) {
-          sprite->SetColor(sprite->color() * kClosedRoom);
-        }
-      }
-    }
-  }
-
   // It numbers the rooms when it wakes: they are handed over first.
   engine::GameObject& castleGo = engine::GameObject::Create("CastleManager");
   castleGo.SetActive(false);

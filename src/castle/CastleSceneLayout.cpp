@@ -8,6 +8,9 @@
 #include "castle/CastleSceneUIManager.h"
 #include "castle/SelectItemUIManager.h"
 #include "core/TextLabel.h"
+#include "progression/StageManage.h"
+#include "progression/TaskManager.h"
+#include "core/UIConfig.h"
 #include "dialogs/DialogLook.h"
 #include "engine/Animation.h"
 #include "engine/Camera.h"
@@ -155,12 +158,26 @@ void CastleSceneLayout::Build(engine::Scene&) {
   display.enterGameBtn = &play;
   display.taskBtn = &SlidingButton(root, "taskBtn", {190, 190}, {-390, 170}, {0.5f, 0.0f}, kScroll,
                                    {0, -kBottomSlide});
+  display.taskBtn->onClick.AddListener([handle = engine::Handle<CastleSceneUIManager>(display)] {
+    if (handle) handle->TaskBtnClick();
+  });
   display.inboxBtn = &SlidingButton(root, "inboxBtn", {150, 150}, {390, 170}, {0.5f, 0.0f}, kSide,
                                     {0, -kBottomSlide});
   display.GlobalChatBtn = &SlidingButton(root, "GlobalChatBtn", {130, 130}, {460, 400}, {0.5f, 0.0f}, kSide,
                                          {kSideSlide, 0});
   display.BankBtn = &SlidingButton(root, "BankBtn", {130, 130}, {460, 560}, {0.5f, 0.0f}, kCoin, {kSideSlide, 0});
   display.BankBtn->gameObject().SetActive(false);
+  {
+    auto& bank = static_cast<engine::RectTransform&>(display.BankBtn->transform());
+    display.BankNum = &Label(Place("BankNum", bank, {130, 40}, {0, -45}, {0.5f, 0.5f}), 28);
+    engine::RectTransform& tip = Place("BankTip", bank, {160, 50}, {-150, 0}, {0.5f, 0.5f});
+    display.BankTipText = &Label(tip, 30);
+    tip.gameObject().SetActive(false);
+    display.BankTip = &tip.gameObject();
+    display.BankPos = &Place("BankPos", bank, {10, 10}, {0, 0}, {0.5f, 0.5f}).gameObject();
+    display.EnterGamePos = &Place("EnterGamePos", static_cast<engine::RectTransform&>(play.transform()), {10, 10},
+                                  {0, 0}, {0.5f, 0.5f}).gameObject();
+  }
 
   // The left column slides as one.
   engine::RectTransform& left = Place("LeftGrid", root, {140, 460}, {-460, 0}, {0.5f, 0.5f});
@@ -195,7 +212,6 @@ void CastleSceneLayout::Build(engine::Scene&) {
     }
   };
   bind(display.enterGameBtn, &CastleSceneUIManager::TransBtnClick);
-  bind(display.taskBtn, &CastleSceneUIManager::TaskBtnClick);
   bind(display.lifeBtn, &CastleSceneUIManager::LifeBtnClick);
   bind(display.glodBtn, &CastleSceneUIManager::GoldBtnClick);
   bind(display.scrollBtn, &CastleSceneUIManager::ScrollBtnClick);
@@ -203,6 +219,13 @@ void CastleSceneLayout::Build(engine::Scene&) {
   bind(display.inboxBtn, &CastleSceneUIManager::InboxBtnClick);
 
   display.SelectItemUI = &SelectItemUIManager::Build(root);
+  // The stage gift, shown while it flies to the stage reward dialog.
+  engine::RectTransform& gift = Place("stageRewardImage", root, {90, 90}, {0, 0}, {0.5f, 0.5f});
+  gift.gameObject().AddComponent<engine::Image>().SetColor(kCoin);
+  gift.gameObject().SetActive(false);
+  display.stageRewardImage = gift.gameObject().GetComponent<engine::Image>();
+  display.stageRewardMidPosition = &Place("stageRewardMidPosition", root, {10, 10}, {-200, 300}, {0.5f, 0.5f}).gameObject();
+
   Bars(display, root);
   engine::RectTransform& mask = MakeRect("Mask", root);
   Stretch(mask);
@@ -211,6 +234,11 @@ void CastleSceneLayout::Build(engine::Scene&) {
   display.Mask = &mask.gameObject();
 
   displayGo.SetActive(true);
+
+  // The stage's chapter first: the task model reads it when it wakes.
+  engine::GameObject& tasksGo = engine::GameObject::Create("TaskManager");
+  tasksGo.AddComponent<StageManage>();
+  tasksGo.AddComponent<TaskManager>();
 
   engine::GameObject& managerGo = engine::GameObject::Create("CastleSceneManager");
   managerGo.AddComponent<CastleSceneManager>();

@@ -2,6 +2,7 @@
 #include "castle/CastleSceneManager.h"
 
 #include "castle/CastleSceneUIManager.h"
+#include "castle/DailyBonusDlg.h"
 #include "core/AudioManager.h"
 #include "core/DebugUtils.h"
 #include "core/SceneTransition.h"
@@ -82,5 +83,7 @@ void CastleSceneManager::Update() {
   }
 #endif
 }
+
+bool CastleSceneManager::ShowDailyBonus() { return DailyBonusDlg::OpenIfDue(); }
 
 }  // namespace game

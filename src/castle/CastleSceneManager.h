@@ -28,9 +28,9 @@ class CastleSceneManager : public BaseSceneManager {
   // Set in the scene: the development keys act.
   bool IsInDevelopment = false;
 
-  // The daily-bonus check; true when its dialog will open. Nothing is due until the daily bonus
-  // exists.
-  virtual bool ShowDailyBonus() { return false; }
+  // The daily-bonus check: from progress 20, the first castle arrival of a day opens the daily
+  // bonus after 1 s (a missed day starts the streak again). True when it will open.
+  virtual bool ShowDailyBonus();
   // Activates the display's object.
   void ShowUI();
   void ToggleCinemaShow();

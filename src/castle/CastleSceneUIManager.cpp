@@ -303,11 +303,6 @@ void CastleSceneUIManager::CustomRefreshUI() {
   UpdateBank();
 }
 
-void CastleSceneUIManager::DoTaskBtnClick(int32_t, engine::Vector3, int32_t costScrollNum) {
-  // The saved count drops only when the story ends.
-  if (engine::Text* scroll = scrollNumText.get()) {
-    scroll->SetText(std::to_string(UserDataManager::Instance().GetScrollNum() - costScrollNum));
-  }
   FinishRunningTutorial();
 }
 
@@ -397,17 +392,6 @@ void CastleSceneUIManager::TransBtnClick() {
     }
   }
   AnalyticsEvents::SendEvent("click_TransBtn", {{"status", status}});
-}
-
-void CastleSceneUIManager::TaskBtnClick() {
-  Open(DialogType::TaskAndRoleDlg, std::string("HideDown"));
-  FinishRunningTutorial();
-}
-
-void CastleSceneUIManager::HideTaskPanel() {
-  if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) {
-    dialogs->CloseDialog(DialogType::TaskAndRoleDlg, false, true);
-  }
 }
 
 void CastleSceneUIManager::LifeBtnClick() { Open(DialogType::GetLifeDlg); }

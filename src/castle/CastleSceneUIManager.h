@@ -129,6 +129,8 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
     std::function<void()> SkipNewStep;
   };
   static void SetStoryState(StoryState state) { storyState = std::move(state); }
+  // No story plays (true when no story player has registered).
+  static bool IsPlotFinish() { return !storyState.isPlotFinish || storyState.isPlotFinish(); }
 
   // --- Arrival ---
   // The arrival sequence: counters refreshed, both masks up, then the checks in their order; the
@@ -150,14 +152,29 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
   // The offer checks and the banner check; the offers' own rules come with the bank, sale and
   // combo screens, until then nothing is due.
   virtual void CheckBankActive() {}
-  virtual bool CheckBankCollectCoin() { return false; }
-  virtual bool CheckShowBank() { return false; }
+  // While a bank offer runs: the coins banked since the counter was last written fly into the
+  // bank as one coin; BankCollectDelay holds the rest of the arrival for the flight.
+  virtual bool CheckBankCollectCoin();
+  // After a collection that crossed 7000 or 12000 coins, the bank dialog 0.1 s later.
+  virtual bool CheckShowBank();
   virtual bool CheckShowCombo() { return false; }
   virtual bool CheckShowSaleDlg() { return false; }
   virtual void ScheduleLuckyDrawAndTournamentBannerAsync() {}
-  // The online entries; hidden until the online screens fill them in.
-  virtual void RefreshLiveOps() {}
-  void UpdateBank() {}
+  // The online entries: each shown exactly while its feature is live. The tournament and lucky
+  // draw have no server settings yet, so they stay hidden.
+  virtual void RefreshLiveOps();
+  // Online, with the server's chat-bot settings active.
+  static bool IsChatBotActive();
+  static bool IsLuckyDrawActive() { return false; }
+  // The bank counter from the bank dialog's count.
+  void UpdateBank();
+  // The bank counter, its tip with the amount just banked, and the coin's flight ends.
+  engine::Handle<engine::Text> BankNum;
+  engine::Handle<engine::GameObject> BankTip;
+  engine::Handle<engine::Text> BankTipText;
+  engine::Handle<engine::GameObject> EnterGamePos;
+  engine::Handle<engine::GameObject> BankPos;
+  static constexpr float kBankCollectSeconds = 0.12f + 0.6f + 1.3f;
 
   // --- Counters ---
   // Scrolls, coins, the level to play and lives from the record.
@@ -166,13 +183,13 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
   void CustomRefreshUI();
   // The play button's look for the next level's difficulty, and isNoMap; saves the record.
   void UpdateBtnSprite();
-  // A task row started its task: the scroll counter already shows the cost spent.
-  void DoTaskBtnClick(int32_t plotID, engine::Vector3 targetPosition, int32_t costScrollNum);
   // Only the life count (the lives service calls it whenever lives change).
   void UpdateLifeNumberText();
   // The life timer and the badge, every frame.
   void UpdateTimeText();
-  void UpdateSaleTimeText() {}
+  // The sale button and its countdown, each frame; "saleActivated" goes out once per sale.
+  void UpdateSaleTimeText();
+  engine::Handle<engine::Text> SaleTimeText;
 
   // --- Bus ---
   // The buttons slide back once no dialog has shown for 0.2 s; at most one watcher runs.
@@ -223,8 +240,6 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
   // --- Entry buttons ---
   // The level-start dialog, the lives dialog without a life, or the tip that more levels come.
   void TransBtnClick();
-  void TaskBtnClick();
-  void HideTaskPanel();
   void LifeBtnClick();
   void GoldBtnClick();
   void ScrollBtnClick();
@@ -235,6 +250,19 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
   // Development builds only: stage 3, no finished tasks and 100 more scrolls.
   void SetStage();
   void DevClearAccount() {}
+
+  // --- Tasks ---
+  // The flying stage gift and the middle point of its flight.
+  engine::Handle<engine::Image> stageRewardImage;
+  engine::Handle<engine::GameObject> stageRewardMidPosition;
+  // The task button: the task-and-role dialog, only the task and play side sliding out.
+  void TaskBtnClick();
+  // A task started: the scroll counter shows the count after payment (the story's end pays).
+  void DoTaskBtnClick(int32_t plotID, engine::Vector3 targetPosition, int32_t costScrollNum);
+  void HideTaskPanel();
+  // The stage gift flies from the task panel's reward button to the stage reward dialog.
+  void StageRewardFly();
+  void HideStageRewardImage();
 
   // The development Q key: 60 s of unlimited lives, unless a longer span runs already.
   void GrantDevUnlimitedLives();
@@ -263,12 +291,16 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
   void Pulse(engine::Component* target);
   // A tutorial step waiting for this button is done.
   void FinishRunningTutorial();
+  void WriteBankCounter(int32_t coins);
+  void FlyBankCoin(int32_t shown, int32_t amount);
   bool registered_ = false;
 
   engine::Routine OpenChoiceLater(engine::Handle<ItemAnim> item);
 
   static inline engine::Handle<CastleSceneUIManager> instance;
   static inline StoryState storyState;
+  // The start of the sale "saleActivated" was last sent for.
+  static inline int64_t saleActivatedStart = -1;
 };
 
 }  // namespace game

@@ -3,6 +3,8 @@
 // registered the calls do nothing (logged once) and no story is counted as running.
 #pragma once
 
+#include <string>
+
 #include "core/RegisteredHook.h"
 
 namespace game {
@@ -21,6 +23,9 @@ class CastleStory : public RegisteredHook<CastleStory> {
   virtual void CancelAllStep() = 0;
   // The story's deferred character actions may start.
   virtual void PlotInsertRoleAction() = 0;
+  // The text keys of an item's variant names, split by ';', from the story's item table (room
+  // and item by position); empty when the table has no row for it.
+  virtual std::string GetItemNameWithID(int roomIndex, int itemIndex) = 0;
 
   // The calls as the castle makes them, each doing nothing without a story player.
   static void ReportItemAniFinish() {
@@ -34,6 +39,10 @@ class CastleStory : public RegisteredHook<CastleStory> {
   }
   static void InsertRoleAction() {
     if (CastleStory* story = Instance()) story->PlotInsertRoleAction();
+  }
+  static std::string ItemNames(int roomIndex, int itemIndex) {
+    CastleStory* story = Instance();
+    return story != nullptr ? story->GetItemNameWithID(roomIndex, itemIndex) : std::string();
   }
 };
 

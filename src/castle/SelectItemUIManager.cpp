@@ -9,6 +9,7 @@
 #include "castle/CastleStory.h"
 #include "castle/ItemAnim.h"
 #include "core/GlobalVariables.h"
+#include "core/LanguageConfig.h"
 #include "core/UserDataManager.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "levelui/TutorialManager.h"
+#include "progression/ChapterFormat.h"
 
 namespace game {
 
@@ -100,6 +102,17 @@ void SelectItemUIManager::ConfirmBtnClick() {
     if (CastleSceneUIManager* display = CastleSceneUIManager::Instance()) display->ShowAllBtn();
   }
   FinishShowingTutorial();
+}
+
+void SelectItemUIManager::ShowAllText() {
+  const ItemAnim* item = selectItem.get();
+  if (item == nullptr) return;
+  const std::vector<std::string> keys =
+      ChapterFormat::Split(CastleStory::ItemNames(item->roomID - 1, item->itemID - 1), ';');
+  for (std::size_t k = 0; k < textArray.size(); ++k) {
+    engine::Text* label = textArray[k].get();
+    if (label != nullptr) label->SetText(k < keys.size() ? LanguageConfig::GetString(keys[k]) : std::string());
+  }
 }
 
 void SelectItemUIManager::CancelBtnClick() {

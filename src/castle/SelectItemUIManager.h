@@ -34,6 +34,8 @@ class SelectItemUIManager : public engine::Component {
   void SelectThirdImage() { ImageClick(2); }
   void ConfirmBtnClick();
   void CancelBtnClick();
+  // The three labels from the story's item table, in the player's language.
+  void ShowAllText();
 
   // The panel along the bottom of the castle display, hidden until an item asks for it.
   static SelectItemUIManager& Build(engine::Transform& displayRoot);

@@ -1,19 +1,57 @@
-// The server's game-data document; the defaults stand until the online layer stores the
-// server's own after a fetch.
+// The server's game-data document. The defaults stand until the online layer installs a server
+// copy laid over them (online/core's JsonRecord reads it; lists append, maps merge).
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string>
+#include <tuple>
 
+#include <nlohmann/ordered_map.hpp>
+
+#include "core/AnnouncementConfig.h"
 #include "core/ChatBotConfig.h"
+#include "core/EventConfig.h"
 #include "core/FriendShipConfig.h"
+#include "core/GameAssetsConfig.h"
+#include "core/GlobalChatConfig.h"
+#include "core/JsonField.h"
+#include "core/LuckyDrawConfig.h"
 #include "core/QemraSSOConfig.h"
+#include "core/TournamentConfig.h"
 
 namespace game {
 
 struct Config {
-  std::optional<FriendShipConfig> FriendShip;
+  // Carried only.
+  std::string MinVersion;
+  std::string CurrentVersion;
+  // The sale dialog's full price in rials by store product id, in insertion order.
+  nlohmann::ordered_map<std::string, int32_t> SaleOfferMap = DefaultSaleOfferMap();
+  // A section the server sent as null is absent; readers then switch its feature off.
   std::optional<ChatBotConfig> ChatBot = ChatBotConfig{};
+  std::optional<EventConfig> Event = EventConfig{};
+  std::optional<GlobalChatConfig> GlobalChat = GlobalChatConfig{};
+  std::optional<TournamentConfig> Tournament = TournamentConfig{};
+  std::optional<GameAssetsConfig> GameAssets = GameAssetsConfig{};
+  std::optional<FriendShipConfig> FriendShip = FriendShipConfig{};
+  std::optional<LuckyDrawConfig> LuckyDraw = LuckyDrawConfig{};
   std::optional<QemraSSOConfig> QemraSSO = QemraSSOConfig{};
+  std::optional<AnnouncementConfig> Announcement = AnnouncementConfig{};
+
+  static nlohmann::ordered_map<std::string, int32_t> DefaultSaleOfferMap();
+
+  static constexpr auto JsonFields() {
+    using T = Config;
+    return std::make_tuple(
+        JsonField("MinVersion", &T::MinVersion), JsonField("CurrentVersion", &T::CurrentVersion),
+        JsonField("SaleOfferMap", &T::SaleOfferMap, JsonRead::Merge), JsonField("ChatBot", &T::ChatBot),
+        JsonField("Event", &T::Event), JsonField("GlobalChat", &T::GlobalChat),
+        JsonField("Tournament", &T::Tournament), JsonField("GameAssets", &T::GameAssets),
+        JsonField("FriendShip", &T::FriendShip), JsonField("LuckyDraw", &T::LuckyDraw),
+        JsonField("QemraSSO", &T::QemraSSO), JsonField("Announcement", &T::Announcement));
+  }
+  bool operator==(const Config&) const = default;
 };
 
 }  // namespace game

@@ -2,6 +2,8 @@
 #include "core/DayStamp.h"
 
 #include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <vector>
 
 #include "engine/WallClock.h"
@@ -31,6 +33,22 @@ std::optional<DayStamp> DayStamp::Parse(std::string_view text) {
   }
   if (parts.size() != 3) return std::nullopt;
   return DayStamp{parts[0], parts[1], parts[2]};
+}
+
+DayStamp DayStamp::NextDay() const {
+  using namespace std::chrono;
+  const year_month_day date{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                            std::chrono::day{static_cast<unsigned>(day)}};
+  if (!date.ok()) return *this;
+  const year_month_day next{sys_days{date} + days{1}};
+  return DayStamp{static_cast<int32_t>(next.year()), static_cast<int32_t>(static_cast<unsigned>(next.month())),
+                  static_cast<int32_t>(static_cast<unsigned>(next.day()))};
+}
+
+std::string DayStamp::Text() const {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d:%02d:%02d", year, month, day);
+  return text;
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // year, month and day.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,7 +22,15 @@ struct DayStamp {
   // Three whole numbers separated by ':'; nullopt for any other text.
   static std::optional<DayStamp> Parse(std::string_view text);
 
+  // The calendar day after this one, across month and year ends; the day itself when it is no
+  // calendar date.
+  DayStamp NextDay() const;
+  // "yyyy:MM:dd".
+  std::string Text() const;
+
   bool operator==(const DayStamp&) const = default;
+  // By year, then month, then day.
+  auto operator<=>(const DayStamp&) const = default;
 };
 
 }  // namespace game

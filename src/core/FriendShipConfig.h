@@ -2,11 +2,19 @@
 #pragma once
 
 #include <cstdint>
+#include <tuple>
+
+#include "core/JsonField.h"
 
 namespace game {
 
 struct FriendShipConfig {
-  int32_t RequestPrice = 0;  // coins of a friend request
+  int32_t RequestPrice = 250;  // coins of a friend request
+
+  static constexpr auto JsonFields() {
+    return std::make_tuple(JsonField("RequestPrice", &FriendShipConfig::RequestPrice));
+  }
+  bool operator==(const FriendShipConfig&) const = default;
 };
 
 }  // namespace game

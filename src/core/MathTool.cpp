@@ -59,6 +59,10 @@ std::optional<float> MathTool::ParseFloat(std::string_view text) { return ParseN
 
 std::optional<int32_t> MathTool::ParseInt(std::string_view text) { return ParseNumber<int32_t>(text); }
 
+engine::Vector3 MathTool::QuadraticBezier(engine::Vector3 p0, engine::Vector3 p1, engine::Vector3 p2, float s) {
+  return p0 * ((1 - s) * (1 - s)) + p1 * (2 * s * (1 - s)) + p2 * (s * s);
+}
+
 engine::Vector3 MathTool::GetVec3ByString(std::string_view str) {
   std::string text;
   text.reserve(str.size());

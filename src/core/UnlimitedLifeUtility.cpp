@@ -2,6 +2,7 @@
 #include "core/UnlimitedLifeUtility.h"
 
 #include "core/UserData.h"
+#include "core/UserDataManager.h"
 #include "engine/WallClock.h"
 
 namespace game {
@@ -28,6 +29,18 @@ void UnlimitedLifeUtility::ClearUnlimitedLifeFields(UserData* userData) {
   userData->unlimitedLife = false;
   userData->unlimitedLifeTM = -1;
   userData->unlimitedLifeStartTM = -1;
+}
+
+void UnlimitedLifeUtility::GrantSeconds(UserDataManager& records, int64_t seconds) {
+  const UserData& record = records.userData();
+  if (!record.unlimitedLife) {
+    // The off state keeps -1 stamps; adding to them would come out a second short.
+    records.SetUnlimitedLife(true);
+    records.SetUnlimitedLifeStartTM(engine::WallClock::UnixSeconds());
+    records.SetUnlimitedLifeTM(seconds);
+    return;
+  }
+  records.SetUnlimitedLifeTM(record.unlimitedLifeTM + seconds);
 }
 
 }  // namespace game

@@ -2,9 +2,12 @@
 // seconds.
 #pragma once
 
+#include <cstdint>
+
 namespace game {
 
 struct UserData;
+class UserDataManager;
 
 class UnlimitedLifeUtility {
  public:
@@ -19,6 +22,9 @@ class UnlimitedLifeUtility {
   static bool EnforceExpiry(UserData* userData);
   // No period: the flag off and both stamps -1. Records no change.
   static void ClearUnlimitedLifeFields(UserData* userData);
+  // A gift of unlimited lives, through the record's setters (no save): with none running a span
+  // of exactly `seconds` starts now; a running span grows by `seconds`.
+  static void GrantSeconds(UserDataManager& records, int64_t seconds);
 };
 
 }  // namespace game

@@ -408,6 +408,14 @@ void TaskManager::AddStartCondition(int32_t id) {
   }
 }
 
+std::optional<int32_t> TaskManager::GetStoredStep(int32_t id) const {
+  for (const std::string& entry : NonEmpty(Record().GetCurrDoTaskString(), ';')) {
+    const std::optional<Progress> progress = ProgressOf(entry);
+    if (progress && progress->id == id) return progress->step;
+  }
+  return std::nullopt;
+}
+
 std::string TaskManager::ProgressPercentText() const {
   return std::to_string(static_cast<int64_t>(std::trunc(taskProgress * 100.0f))) + "%";
 }

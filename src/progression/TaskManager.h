@@ -62,6 +62,10 @@ class TaskManager : public engine::Component {
   void DealWrongTask();
   void AddStartCondition(int32_t id);
 
+  // The last played story step of task id from the record's in-progress entries; none when the
+  // task is not in progress.
+  std::optional<int32_t> GetStoredStep(int32_t id) const;
+
   // The progress as the task panel shows it: whole percent, truncated, and "%".
   std::string ProgressPercentText() const;
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "castle/DailyBonusDlg.h"
+#include "castle/TaskScreens.h"
 #include "core/AudioManager.h"
 #include "core/FPS.h"
 #include "core/LocalizationText.h"
@@ -44,9 +46,11 @@
 #include "online/core/NakamaManager.h"
 #include "dialogs/GetLifeDlg.h"
 #include "story/BlankScreenDlg.h"
+#include "dialogs/GetRewardDlg.h"
 #include "startup/HotFixScript.h"
 #include "startup/InitGame.h"
 #include "startup/MainSceneUIManager.h"
+#include "store/BankDlg.h"
 #include "store/Purchaser.h"
 
 namespace game {
@@ -190,6 +194,10 @@ void StartSceneLayout::RegisterTemplates() {
   AIChatBotDialogue::RegisterPrefab();
   NakamaGlobalChatDlg::RegisterPrefab();
   BlankScreenDlg::RegisterPrefab();
+  GetRewardDlg::RegisterPrefab();
+  TaskScreens::RegisterPrefabs();
+  DailyBonusDlg::RegisterPrefab();
+  BankDlg::RegisterPrefab();
 }
 
 void StartSceneLayout::Build(engine::Scene&) {

@@ -237,6 +237,20 @@ TEST_F(CastleItems, ABuildWhoseCameraNeverReportsOpensTheChoiceAfterTheTimeOut) 
   EXPECT_TRUE(log.Contains("building camera move never ended"));
 }
 
+TEST_F(CastleItems, LabelsShowTheNamesTheStorysTableGivesTheItem) {
+  testing_support::RecordingCastleStory story;
+  story.namedRoom = 0;
+  story.namedItem = 0;
+  story.itemNames = "carpet_red;carpet_blue;carpet_green";
+  Panel().Show(Item(0, 0));
+  Panel().ShowAllText();
+  EXPECT_EQ(Panel().textArray[0]->text(), "carpet_red");
+  EXPECT_EQ(Panel().textArray[2]->text(), "carpet_green");
+  Panel().Show(Item(0, 1));
+  Panel().ShowAllText();
+  EXPECT_EQ(Panel().textArray[0]->text(), "") << "no row for the chandelier";
+}
+
 TEST(ItemDepthRule, OrderFollowsScreenHeightWithTheScaledOffset) {
   game::ItemAnim item;
   EXPECT_EQ(item.SortingOrderFor(720, 250.5f), 7495);

@@ -97,7 +97,8 @@ TEST_F(FaultsTest, ConnectionsAreRefusedUntilTheSwitchIsCleared) {
 }
 
 TEST_F(FaultsTest, TheHealthEndpointAnswersTheStatusSet) {
-  for (int status : {503, 500, 404}) {
+  // 204 answers without a body.
+  for (int status : {503, 500, 404, 204, 301}) {
     server_.SetFaults({{"health_status", status}});
     auto res = server_.Client().Get("/healthcheck");
     ASSERT_TRUE(res);

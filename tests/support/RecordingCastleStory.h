@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "castle/CastleStory.h"
 #include "engine/Time.h"
@@ -26,11 +27,18 @@ class RecordingCastleStory : public game::CastleStory {
   }
   void CancelAllStep() override { ++cancels; }
   void PlotInsertRoleAction() override { ++roleActions; }
+  std::string GetItemNameWithID(int roomIndex, int itemIndex) override {
+    return roomIndex == namedRoom && itemIndex == namedItem ? itemNames : std::string();
+  }
 
   int itemReports = 0;
   int roomReports = 0;
   int cancels = 0;
   int roleActions = 0;
+  // The one item the story's table names.
+  int namedRoom = -1;
+  int namedItem = -1;
+  std::string itemNames;
   std::optional<float> firstItemReport;
   std::optional<float> firstRoomReport;
 };

@@ -31,6 +31,9 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <nlohmann/ordered_map.hpp>
+
+#include "core/JsonField.h"
 
 namespace game {
 
@@ -38,20 +41,6 @@ class JsonRecordError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-
-template <class R, class M>
-struct JsonFieldRef {
-  const char* name;
-  M R::*member;
-};
-
-template <class R, class M>
-constexpr JsonFieldRef<R, M> JsonField(const char* name, M R::*member) {
-  return {name, member};
-}
-
-template <class T>
-concept JsonRecordType = requires { T::JsonFields(); };
 
 namespace json_record_detail {
 
@@ -231,6 +220,68 @@ struct Codec<std::map<std::string, T>> {
   }
 };
 
+// An insertion-ordered map keeps the order of the text (and of its defaults).
+template <class T>
+  requires Encodable<T>
+struct Codec<nlohmann::ordered_map<std::string, T>> {
+  using Map = nlohmann::ordered_map<std::string, T>;
+  static Out Write(const Map& v) {
+    Out out = Out::object();
+    for (const auto& [key, value] : v) out[key] = Codec<T>::Write(value);
+    return out;
+  }
+  static void Read(const In& j, Map& v) {
+    v.clear();
+    Merge(j, v);
+  }
+  static void Merge(const In& j, Map& v) {
+    if (j.is_null()) {
+      v.clear();
+      return;
+    }
+    if (!j.is_object()) throw JsonRecordError("expected an object, found " + j.dump());
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      T value{};
+      Codec<T>::Read(it.value(), value);
+      v[it.key()] = std::move(value);
+    }
+  }
+};
+
+// Reading a list member by appending to the items already there, or a map member by merging.
+template <class M>
+void ReadAppending(const In& j, M& v) {
+  Codec<M>::Read(j, v);
+}
+template <class T>
+void ReadAppending(const In& j, std::vector<T>& v) {
+  if (j.is_null()) {
+    v.clear();
+    return;
+  }
+  std::vector<T> items;
+  Codec<std::vector<T>>::Read(j, items);
+  for (auto& item : items) v.push_back(std::move(item));
+}
+template <class T>
+void ReadMerging(const In& j, std::map<std::string, T>& v) {
+  if (j.is_null()) {
+    v.clear();
+    return;
+  }
+  std::map<std::string, T> items;
+  Codec<std::map<std::string, T>>::Read(j, items);
+  for (auto& [key, value] : items) v[key] = std::move(value);
+}
+template <class T>
+void ReadMerging(const In& j, nlohmann::ordered_map<std::string, T>& v) {
+  Codec<nlohmann::ordered_map<std::string, T>>::Merge(j, v);
+}
+template <class M>
+void ReadMerging(const In& j, M& v) {
+  Codec<M>::Read(j, v);
+}
+
 template <JsonRecordType T>
 struct Codec<T> {
   static Out Write(const T& record) {
@@ -264,7 +315,11 @@ struct Codec<T> {
     const In* member = FindMember(j, field.name);
     if (!member) return;
     try {
-      Codec<M>::Read(*member, record.*(field.member));
+      switch (field.read) {
+        case JsonRead::Replace: Codec<M>::Read(*member, record.*(field.member)); break;
+        case JsonRead::Append: ReadAppending(*member, record.*(field.member)); break;
+        case JsonRead::Merge: ReadMerging(*member, record.*(field.member)); break;
+      }
     } catch (const JsonRecordError& e) {
       throw JsonRecordError(std::string(field.name) + ": " + e.what());
     }

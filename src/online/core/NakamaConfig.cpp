@@ -24,7 +24,8 @@ NakamaConfig NakamaConfig::GetDefault() {
   config.autoSyncEnabled = true;
   config.maxRetryAttempts = 3;
   config.retryDelaySeconds = 2;
-  config.debugLogging = false;
+  // Off in the shipped settings; a developer turns the online layer's verbose lines on here.
+  config.debugLogging = engine::Settings::Get("nakama.debugLogging").value_or("false") == "true";
   config.ClientVersion = "1.072";
   return config;
 }

@@ -15,7 +15,7 @@ struct NakamaConfig {
   bool autoSyncEnabled = true;
   int32_t maxRetryAttempts = 3;
   float retryDelaySeconds = 2;
-  // Verbose lines of every online service.
+  // Verbose lines of every online service (the setting "nakama.debugLogging", off by default).
   bool debugLogging = false;
   // The session variable "client_version" and the boot sequence's app-version check.
   std::string ClientVersion = "1.0.0";

@@ -316,11 +316,41 @@ TEST_F(GildmereDriver, AScriptThatCannotBeReadIsRefused) {
   EXPECT_NE(run.err.find("--input: cannot read"), std::string::npos) << run.err;
 }
 
+TEST_F(GildmereDriver, TheCastleTaskButtonOpensTheTasksAndTheFirstTaskAsksForItsStory) {
+  // The opening story done and scrolls for the first task (task 1, one step, cost 1).
+  const auto fields = Write("record.json", R"({"finishTaskString": "0;", "scrollNum": 5, "tutorialProgress": 10})");
+  const auto shot = dir.path() / "tasks.png";
+  const auto script = Write("tasks.txt",
+                            "until InitGame: start menu shown 30\n"
+                            "wait 0.5\n"
+                            "tap PlayBtn\n"
+                            "wait 3\n"
+                            "tap taskBtn\n"
+                            "wait 1\n"
+                            "shot " + shot.string() + "\n"
+                            "tap doTaskBtn\n"
+                            "until TaskAndRoleDlg: DelayStartPlot(1, -1, 0.2, false) 3\n");
+  const auto record = dir.path() / "out.json";
+  const GameRun run = Game("--record " + Q(fields) + " --input " + Q(script) + " --dump-record " + Q(record), 900);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::exists(shot));
+  const auto saved = nlohmann::json::parse(Read(record));
+  // Nothing is paid before the story ends.
+  EXPECT_EQ(saved["scrollNum"], 5);
+}
+
+TEST_F(GildmereDriver, ARecordFileThatIsNotAJsonObjectStopsTheRun) {
+  const auto fields = Write("record.json", "[1, 2]");
+  const GameRun run = Game("--record " + Q(fields), 30);
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.err.find("is not a readable JSON object"), std::string::npos) << run.err;
+}
+
 TEST_F(GildmereDriver, TheHelpListsTheDriverFlags) {
   const std::filesystem::path out = dir.path() / "help.txt";
   ASSERT_EQ(std::system(("'" + Binary() + "' --help >'" + out.string() + "'").c_str()), 0);
   const std::string help = Read(out);
-  for (const char* flag : {"--level", "--input", "--clock", "--dump-record", "--dump-level"}) {
+  for (const char* flag : {"--level", "--input", "--clock", "--dump-record", "--dump-level", "--record"}) {
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
   }
 }
@@ -345,6 +375,8 @@ TEST_F(GildmereDriver, AHeldCastleItemIsRestyledAndKeepsItsNewLookAfterARestart)
   record.level = 12;
   record.tutorialProgress = 8;
   record.UnlockSpoon = true;
+  // Every chapter played, so no story starts on arrival and holds the castle's items.
+  record.stage = 9;
   // The hall's carpet is built in its first look; the camera was left looking at it.
   record.unlockItemInfo = {{1, 1, 0}};
   record.cameraSavePositioin = game::PositionInfo{78.3f, 68.75f, -102.0f};
@@ -368,12 +400,14 @@ TEST_F(GildmereDriver, AHeldCastleItemIsRestyledAndKeepsItsNewLookAfterARestart)
   const GameRun second = Game("--dump-record " + Q(dumped), 200);
   ASSERT_EQ(second.status, 0) << second.err;
   const auto saved = nlohmann::json::parse(Read(dumped));
-  // The record's list as its saved form holds it: the items and their count.
+  // The record's list as its saved form holds it (the finished chapters list their items too).
   const auto& items = saved["unlockItemInfo"];
-  ASSERT_EQ(items["_size"], 1) << items.dump();
-  EXPECT_EQ(items["_items"][0]["roomID"], 1);
-  EXPECT_EQ(items["_items"][0]["itemID"], 1);
-  EXPECT_EQ(items["_items"][0]["selectIndex"], 2);
+  int carpet = -1;
+  for (int i = 0; i < items["_size"].get<int>(); ++i) {
+    const auto& entry = items["_items"][static_cast<std::size_t>(i)];
+    if (entry["roomID"] == 1 && entry["itemID"] == 1) carpet = entry["selectIndex"].get<int>();
+  }
+  EXPECT_EQ(carpet, 2) << items.dump();
 }
 
 }  // namespace

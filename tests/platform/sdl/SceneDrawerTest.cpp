@@ -228,9 +228,9 @@ TEST_F(SceneDrawerTest, ImageSpriteManyScreensLargeCoversTheWholeScreen) {
   sdl::SurfacePtr png(SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_ARGB8888));
   SDL_FillRect(png.get(), nullptr, SDL_MapRGBA(png->format, 115, 173, 230, 255));
   ASSERT_EQ(IMG_SavePNG(png.get(), file.string().c_str()), 0);
-  auto& r = MakeSprite("sky", {3.0f, -9.0f, 0});
+  auto& r = MakeSprite("sky", {10.0f, -25.0f, 0});
   r.SetSprite(engine::SpriteRef{"sky", file});
-  r.transform().SetLocalScale({40.0f, 36.0f, 1.0f});
+  r.transform().SetLocalScale({120.0f, 100.0f, 1.0f});
   Render();
   for (const float y : {0.05f, 0.25f, 0.5f, 0.75f, 0.95f}) {
     for (const float x : {0.05f, 0.5f, 0.95f}) {

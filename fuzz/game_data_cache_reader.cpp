@@ -1,0 +1,56 @@
+// Game-data cache fuzz target: bytes go through the stream reader with the cache's classes, and
+// through decryption first; they are refused with a store error or read, and what is read
+// writes back to a stream that reads and writes as itself.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <vector>
+
+#include "core/DesEncryption.h"
+#include "core/GameDataSchema.h"
+#include "store/NrbfReader.h"
+#include "store/NrbfWriter.h"
+#include "store/StoreError.h"
+
+namespace {
+
+const store::NrbfReader& Reader() {
+  static const store::NrbfReader reader(game::GameDataSchema::Types());
+  return reader;
+}
+
+// The seeds in the corpus that are encrypted use this password.
+const game::DesEncryption& Cipher() {
+  static const game::DesEncryption cipher("fuzz.corpus.only.000000000");
+  return cipher;
+}
+
+void ReadStream(std::span<const uint8_t> bytes) {
+  store::NrbfObjectPtr root;
+  try {
+    root = Reader().Read(bytes);
+  } catch (const store::StoreError&) {
+    return;
+  }
+  if (!store::NrbfIs<game::Config>(*root)) return;
+  const auto once = store::NrbfWriter().Write(*store::NrbfEncode(store::NrbfDecode<game::Config>(*root)));
+  const auto again =
+      store::NrbfWriter().Write(*store::NrbfEncode(store::NrbfDecode<game::Config>(*Reader().Read(once))));
+  if (once != again) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::span<const uint8_t> bytes(data, size);
+  ReadStream(bytes);
+  std::vector<uint8_t> plain;
+  try {
+    plain = Cipher().Decrypt(bytes);
+  } catch (const store::StoreError&) {
+    return 0;
+  }
+  ReadStream(plain);
+  return 0;
+}

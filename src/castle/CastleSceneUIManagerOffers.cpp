@@ -1,0 +1,161 @@
+// The castle display's offers: the piggy bank's counter and collection flight, the sale button
+// and its countdown.
+#include <cstdio>
+#include <memory>
+
+#include "analytics/AnalyticsEvents.h"
+#include "castle/CastleSceneUIManager.h"
+#include "core/ActionUpdate.h"
+#include "core/DialogType.h"
+#include "core/LanguageConfig.h"
+#include "core/UiShapes.h"
+#include "core/UpdateManager.h"
+#include "core/UserDataManager.h"
+#include "dialogs/DialogManagerTemp.h"
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "store/BankDlg.h"
+#include "tween/Path.h"
+#include "tween/TransformTweens.h"
+#include "engine/Application.h"
+#include "progression/LifeManager.h"
+#include "store/Purchaser.h"
+
+namespace game {
+
+namespace {
+constexpr int32_t kBankFull = 12000;
+constexpr float kCoinStart = 1.3f;
+constexpr float kCoinGap = 0.1f;
+constexpr float kCoinFlight = 0.25f;
+constexpr float kBankDialogDelay = 0.1f;
+}  // namespace
+
+void CastleSceneUIManager::WriteBankCounter(int32_t coins) {
+  if (!BankNum) return;
+  BankNum->SetText(coins < kBankFull ? std::to_string(coins) : LanguageConfig::GetString("UI_Full"));
+}
+
+void CastleSceneUIManager::UpdateBank() {
+  if (const BankDlg* bank = BankDlg::Instance()) WriteBankCounter(bank->CurrentBankNum);
+}
+
+bool CastleSceneUIManager::CheckBankCollectCoin() {
+  isMoreThan7k = false;
+  BankCollectDelay = 0.0f;
+  BankDlg* bank = BankDlg::Instance();
+  const int32_t saved = UserDataManager::Instance().GetBankNum();
+  if (bank == nullptr) {
+    engine::Debug::LogError("CastleSceneUIManager: no bank dialog to count the banked coins from");
+    return false;
+  }
+  if (bank->isInit) {
+    bank->isInit = false;
+    WriteBankCounter(saved);
+    return false;
+  }
+  if (bank->CurrentBankNum >= saved) return false;
+  const int32_t shown = bank->CurrentBankNum;
+  bank->RefreshCoin();
+  WriteBankCounter(shown);
+  isMoreThan7k = (saved > 6999 && shown <= 6999) || (saved > 11999 && shown <= 11999);
+  // The bank holds at most 12000 coins: the whole increase flies as one coin.
+  FlyBankCoin(shown, saved - shown);
+  BankCollectDelay = kBankCollectSeconds;
+  return true;
+}
+
+void CastleSceneUIManager::FlyBankCoin(int32_t shown, int32_t amount) {
+  UpdateManager* loop = UpdateManager::Instance();
+  if (loop == nullptr) return;
+  struct Flight {
+    float sinceStart = 0.0f;
+    float sinceCoin = 1.0f;
+    int32_t shown = 0;
+    std::vector<int32_t> coins;
+  };
+  auto flight = std::make_shared<Flight>();
+  flight->shown = shown;
+  flight->coins = {amount};
+  const engine::Handle<CastleSceneUIManager> self(this);
+  loop->AddNormalUpdateToManager(std::make_shared<ActionUpdate>([self, flight](float dt) {
+    flight->sinceStart += dt;
+    flight->sinceCoin += dt;
+    if (flight->coins.empty()) return true;
+    if (flight->sinceStart <= kCoinStart || flight->sinceCoin <= kCoinGap) return false;
+    flight->sinceCoin = 0.0f;
+    const int32_t coin = flight->coins.front();
+    flight->coins.erase(flight->coins.begin());
+    CastleSceneUIManager* display = self.get();
+    if (display == nullptr) return flight->coins.empty();
+    const engine::Vector3 from = display->EnterGamePos ? display->EnterGamePos->transform().position() : engine::Vector3{};
+    const engine::Vector3 to = display->BankPos ? display->BankPos->transform().position() : from;
+    const engine::Vector3 mid = (from + to) * 0.5f + engine::Vector3{-1.0f, 0.0f, 0.0f};
+    engine::RectTransform& icon = UiShapes::Place("BankObj", display->transform(), {70, 70}, {0, 0});
+    UiShapes::Fill(icon, engine::Color{0.98f, 0.77f, 0.18f, 1.0f});
+    icon.SetLocalScale({1.5f, 1.5f, 1.5f});
+    icon.SetPosition(from);
+    const engine::Handle<engine::GameObject> coinGo(&icon.gameObject());
+    tween::DOPath(icon, {from, mid, to}, kCoinFlight, tween::PathType::CatmullRom)->OnComplete([self, flight, coin, coinGo] {
+      if (CastleSceneUIManager* shownOn = self.get()) {
+        if (shownOn->BankTipText) shownOn->BankTipText->SetText(std::to_string(coin));
+        if (shownOn->BankTip) {
+          shownOn->BankTip->SetActive(false);
+          shownOn->BankTip->SetActive(true);
+        }
+        shownOn->BankImageScale();
+        flight->shown += coin;
+        shownOn->WriteBankCounter(flight->shown);
+      }
+      if (coinGo) engine::Object::Destroy(coinGo.get());
+    });
+    return flight->coins.empty();
+  }));
+}
+
+bool CastleSceneUIManager::CheckShowBank() {
+  if (isMoreThan7k) {
+    if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) dialogs->OpenBankDlg(kBankDialogDelay, false, DialogType::None);
+  }
+  return isMoreThan7k;
+}
+
+void CastleSceneUIManager::UpdateSaleTimeText() {
+  if (!saleBtn) return;
+  UserDataManager& records = UserDataManager::Instance();
+  UserData& record = records.userData();
+  const Purchaser* store = Purchaser::Instance();
+  const bool online = engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
+  if (!record.isSaling || !online || store == nullptr || !store->IsInitialized()) {
+    saleBtn->gameObject().SetActive(false);
+    return;
+  }
+  // Once per sale: as written it went out on every frame the button showed.
+  if (saleActivatedStart != record.SaleStartTM) {
+    saleActivatedStart = record.SaleStartTM;
+    AnalyticsEvents::SendEvent("saleActivated");
+  }
+  saleBtn->gameObject().SetActive(true);
+  engine::Transform& button = saleBtn->transform();
+  if (button.childCount() > 0) button.GetChild(0)->gameObject().SetActive(false);
+  if (button.childCount() > 1) button.GetChild(1)->gameObject().SetActive(true);
+  const int64_t left = record.SaleTM + record.SaleStartTM - LifeManager::LocalSeconds();
+  if (left <= 0) {
+    record.isSaling = false;
+    record.SaleTM = -1;
+    record.SaleStartTM = -1;
+    records.TrackChange("isSaling");
+    records.TrackChange("SaleTM");
+    records.TrackChange("SaleStartTM");
+    saleBtn->gameObject().SetActive(false);
+    return;
+  }
+  if (SaleTimeText) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(left / 3600),
+                  static_cast<long long>(left / 60 % 60), static_cast<long long>(left % 60));
+    SaleTimeText->SetText(text);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,96 @@
+// The chapter-end screen.
+#include "castle/EntranceRenovatedDlg.h"
+
+#include <string>
+
+#include "core/DialogType.h"
+#include "core/GeneralConfig.h"
+#include "core/UserDataManager.h"
+#include "dialogs/DialogLook.h"
+#include "dialogs/DialogManagerTemp.h"
+#include "engine/Debug.h"
+#include "engine/Prefabs.h"
+#include "engine/Resources.h"
+#include "engine/Waits.h"
+#include "progression/StoryHooks.h"
+
+namespace game {
+
+void EntranceRenovatedDlg::RegisterPrefab() {
+  engine::Prefabs::Register(DialogResourcePath(DialogType::EntranceRenovatedDlg), &EntranceRenovatedDlg::Build);
+}
+
+engine::GameObject& EntranceRenovatedDlg::Build(engine::Transform& parent) {
+  DialogLook look(parent, DialogType::EntranceRenovatedDlg);
+  EntranceRenovatedDlg& dialog = look.AddDialog<EntranceRenovatedDlg>();
+  DialogLook::Localize(look.title(), "EntranceRenovatedDlg_Title");
+  for (int stage = 1; stage <= GeneralConfig::MaxStage; ++stage) {
+    dialog.spriteArray.push_back(engine::Resources::LoadSprite("Textures/RoomName/room_" + std::to_string(stage)));
+    dialog.effectTextureArray.push_back(engine::Resources::LoadSprite("Textures/RoomEffect/room_" + std::to_string(stage)));
+  }
+  dialog.roomNameImage = &look.AddIcon({600, 200});
+  engine::Image& effectHolder = look.AddIcon({600, 300});
+  dialog.effectParent = &effectHolder.gameObject();
+  DialogLook::Localize(look.AddText(""), "EntranceRenovatedDlg_Content");
+  const engine::Handle<EntranceRenovatedDlg> handle(dialog);
+  engine::Button& go = look.AddButton("", ButtonStyle::Primary);
+  DialogLook::Localize(*DialogLook::LabelOf(go), "EntranceRenovatedDlg_Continue");
+  go.onClick.AddListener([handle] {
+    if (handle) handle->BtnCloseClick();
+  });
+  dialog.continueBtn = &go;
+  engine::Button& close = look.AddCloseButton();
+  close.onClick.AddListener([handle] {
+    if (handle) handle->BtnCloseClick();
+  });
+  dialog.closeBtn = &close;
+  return look.root();
+}
+
+void EntranceRenovatedDlg::Awake() {
+  BaseDialog::Awake();
+  instance = this;
+}
+
+void EntranceRenovatedDlg::Show(const std::any& obj) {
+  BaseDialog::Show(obj);
+  Enter();
+}
+
+void EntranceRenovatedDlg::Enter() {
+  const int32_t stage = UserDataManager::Instance().userData().stage;
+  gameObject().SetActive(true);
+  if (closeBtn) closeBtn->SetInteractable(false);
+  if (continueBtn) continueBtn->SetInteractable(false);
+  const bool known = stage >= 1 && static_cast<std::size_t>(stage) <= spriteArray.size();
+  if (!known) engine::Debug::LogError("EntranceRenovatedDlg: no room picture for stage " + std::to_string(stage));
+  if (roomNameImage && known) roomNameImage->SetSprite(spriteArray[static_cast<std::size_t>(stage - 1)]);
+  if (effect_) engine::Object::Destroy(effect_.get());
+  if (effectParent) {
+    engine::GameObject& effect = engine::GameObject::Create("pingyu", &effectParent->transform());
+    effect.transform().SetLocalPosition({0, 0, 0});
+    auto& picture = effect.AddComponent<engine::Image>();
+    if (known) picture.SetSprite(effectTextureArray[static_cast<std::size_t>(stage - 1)]);
+    effect_ = &effect;
+  }
+  StartCoroutine(EnableButtonsLater());
+}
+
+engine::Routine EntranceRenovatedDlg::EnableButtonsLater() {
+  co_await engine::WaitForSeconds{kButtonsDelay};
+  if (closeBtn) closeBtn->SetInteractable(true);
+  if (continueBtn) continueBtn->SetInteractable(true);
+}
+
+void EntranceRenovatedDlg::BtnCloseClick() {
+  Close(true);
+  StoryHooks::FinishOneCondition(-1);
+}
+
+void EntranceRenovatedDlg::Close(bool isAnim) {
+  if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) {
+    dialogs->CloseDialog(DialogType::EntranceRenovatedDlg, isAnim, true);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,38 @@
+// The received-booster dialog: introduces a booster the player's progress has just unlocked
+// and fills its stock with the unlock gift.
+#pragma once
+
+#include <any>
+
+#include "dialogs/BaseDialog.h"
+#include "engine/Handle.h"
+#include "engine/ui/Image.h"
+
+namespace game {
+
+class LocalizationText;
+
+class GetRewardDlg : public BaseDialog {
+ public:
+  static GetRewardDlg* Instance() { return instance.get(); }
+  static void RegisterPrefab();
+
+  engine::Handle<LocalizationText> info;
+  engine::Handle<engine::Image> Drop;
+
+  using BaseDialog::Show;
+  // obj: the DropType unlocked.
+  void Show(const std::any& obj) override;
+  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
+  using BaseDialog::Close;
+  void Close(bool isAnim);
+
+ protected:
+  void Awake() override;
+
+ private:
+  static engine::GameObject& Build(engine::Transform& parent);
+  static inline engine::Handle<GetRewardDlg> instance;
+};
+
+}  // namespace game

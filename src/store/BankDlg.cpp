@@ -1,0 +1,25 @@
+// The piggy-bank dialog.
+#include "store/BankDlg.h"
+
+#include "core/DialogType.h"
+#include "core/UserDataManager.h"
+#include "dialogs/DialogPrefabs.h"
+#include "engine/Prefabs.h"
+
+namespace game {
+
+void BankDlg::RegisterPrefab() {
+  engine::Prefabs::Register(DialogResourcePath(DialogType::BankDlg), [](engine::Transform& parent) -> engine::GameObject& {
+    return DialogPrefabs::BuildEmpty<BankDlg>(parent, DialogType::BankDlg);
+  });
+}
+
+void BankDlg::Awake() {
+  BaseDialog::Awake();
+  instance = this;
+  CurrentBankNum = UserDataManager::Instance().GetBankNum();
+}
+
+void BankDlg::RefreshCoin() { CurrentBankNum = UserDataManager::Instance().GetBankNum(); }
+
+}  // namespace game

@@ -1,0 +1,192 @@
+// The connection manager's reconnection on virtual time against gildmere-server: the back-off
+// after a dropped socket, pause and resume, a restored device network, the health check, quit,
+// and a soak of dropped sockets during a burst of server calls.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "engine/Runtime.h"
+#include "engine/Time.h"
+#include "online/core/NakamaManagerFixture.h"
+#include "online/core/NakamaRPCUtility.h"
+
+namespace {
+
+using game::NakamaManager;
+using nlohmann::json;
+using testing_support::FinishTask;
+
+class NakamaManagerReconnectTest : public testing_support::NakamaManagerFixture {
+ protected:
+  // Steps game time in small frames, giving loopback I/O a little real time each frame.
+  void Run(float gameSeconds, const std::function<void()>& eachFrame = {}, float dt = 0.02f) {
+    const float end = engine::Time::time() + gameSeconds;
+    while (engine::Time::time() < end) {
+      Step(1, dt);
+      if (eachFrame) eachFrame();
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+  }
+  bool RunUntil(const std::function<bool()>& done, float gameSeconds, float dt = 0.02f) {
+    const float end = engine::Time::time() + gameSeconds;
+    while (!done() && engine::Time::time() < end) {
+      Step(1, dt);
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    return done();
+  }
+  void Online() {
+    ASSERT_TRUE(SignIn());
+    ASSERT_TRUE(StepUntilOnline(true));
+  }
+};
+
+TEST_F(NakamaManagerReconnectTest, ADroppedSocketBacksOffFourEightSixteenThenThirtySeconds) {
+  Online();
+  int lost = 0;
+  manager->OnConnectionLost.Add([&] { ++lost; });
+  server.process().SetFaults({{"refuse_connect", true}});
+  server.process().CloseSockets();
+  ASSERT_TRUE(RunUntil([&] { return !manager->IsOnline(); }, 5));
+  EXPECT_EQ(lost, 1);
+  EXPECT_TRUE(manager->IsReconnectLoopRunning());
+  // Every failed attempt replaces the socket: that marks the attempts.
+  struct Attempt {
+    float at;
+    float nextInterval;
+  };
+  std::vector<Attempt> attempts;
+  const float start = engine::Time::time();
+  nakama::Socket* last = manager->socket.get();
+  Run(100, [&] {
+    if (manager->socket.get() != last) {
+      last = manager->socket.get();
+      attempts.push_back({engine::Time::time() - start, manager->CurrentReconnectInterval()});
+    }
+  });
+  ASSERT_GE(attempts.size(), 5u);
+  EXPECT_LT(attempts[0].at, 0.5f) << "the first attempt comes at once";
+  float expected = NakamaManager::RECONNECT_BASE_INTERVAL_SECONDS;
+  for (std::size_t i = 0; i < attempts.size(); ++i) {
+    const float interval = attempts[i].nextInterval;
+    EXPECT_GE(interval, std::min(expected * 2 - 0.5f, 30.0f)) << i;
+    EXPECT_LE(interval, std::min(expected * 2 + 0.5f, 30.0f)) << i;
+    if (i + 1 < attempts.size()) EXPECT_NEAR(attempts[i + 1].at - attempts[i].at, interval, 0.5f) << i;
+    expected = interval;
+  }
+  EXPECT_FLOAT_EQ(attempts.back().nextInterval, 30.0f);
+  // The server takes connections again: within one more interval the socket is back.
+  server.process().SetFaults(json::object());
+  EXPECT_TRUE(RunUntil([&] { return manager->IsOnline(); }, 35));
+  EXPECT_FALSE(manager->IsReconnectLoopRunning());
+}
+
+TEST_F(NakamaManagerReconnectTest, WhilePausedADropStartsNoLoopAndResumingStartsIt) {
+  Online();
+  engine::Runtime::Pause();
+  server.process().CloseSockets();
+  ASSERT_TRUE(RunUntil([&] { return !manager->IsOnline(); }, 5));
+  Run(1);
+  EXPECT_FALSE(manager->IsReconnectLoopRunning());
+  engine::Runtime::Resume();
+  EXPECT_TRUE(manager->IsReconnectLoopRunning());
+  EXPECT_TRUE(RunUntil([&] { return manager->IsOnline(); }, 10));
+}
+
+TEST_F(NakamaManagerReconnectTest, ARestoredNetworkReconnectsAtOnceAndADuplicateIsSkipped) {
+  engine::Settings::SetFlag("nakama.debugLogging", "true");
+  Start();
+  Online();
+  server.process().SetFaults({{"delay_ms", {{"socket", 3000}}}});
+  server.process().CloseSockets();
+  ASSERT_TRUE(RunUntil([&] { return !manager->IsOnline(); }, 5));
+  game::ConnectionStateHandler* monitor = game::ConnectionStateHandler::Instance();
+  ASSERT_TRUE(monitor);
+  monitor->OnConnectionRestored.Invoke();
+  monitor->OnConnectionRestored.Invoke();
+  EXPECT_TRUE(log.Contains("[NakamaManager] ReconnectNowAsync: starting serialized reconnect"));
+  EXPECT_EQ(log.CountContaining("Manual reconnect already in progress — skipping duplicate immediate attempt"), 1u);
+  // Connects held past their limit fail and back off; once the server answers again the next
+  // attempt gets through.
+  server.process().SetFaults(json::object());
+  EXPECT_TRUE(RunUntil([&] { return manager->IsOnline(); }, 90));
+}
+
+TEST_F(NakamaManagerReconnectTest, AConnectThatNeverAnswersTimesOutAndTheNextEnsureRecreates) {
+  Online();
+  server.process().SetFaults({{"refuse_connect", false}, {"delay_ms", {{"socket", 120000}}}});
+  manager->StopReconnectLoop();
+  manager->ResetSocket();
+  // Signed in again from the stored tokens; the socket's upgrade never answers.
+  ASSERT_TRUE(FinishTask(manager->AuthenticateAsync()));
+  manager->StopReconnectLoop();
+  EXPECT_TRUE(log.Contains("[NakamaManager] Socket connection timed out after 10s"));
+  ASSERT_TRUE(manager->socket && manager->socket->IsConnecting());
+  const nakama::Socket* stuck = manager->socket.get();
+  game::Task<bool> ensure = manager->EnsureSocketConnectedAsync(false);
+  ASSERT_TRUE(RunUntil([&] { return ensure.IsDone(); }, 20, 0.05f));
+  EXPECT_FALSE(ensure.Result());
+  EXPECT_TRUE(log.Contains("[NakamaManager] Connection attempt stuck after 15s, recreating socket"));
+  EXPECT_NE(manager->socket.get(), stuck);
+}
+
+TEST_F(NakamaManagerReconnectTest, TheHealthCheckTakesOnlyTwoHundredsAsHealthy) {
+  Online();
+  struct Case {
+    int status;
+    bool healthy;
+    const char* reason;
+  } cases[] = {{204, true, "healthy"}, {301, false, "healthcheck_failed"}, {500, false, "healthcheck_failed"}};
+  for (const Case& c : cases) {
+    if (!manager->IsOnline()) {
+      game::Task<bool> back = manager->ReconnectNowAsync();
+      ASSERT_TRUE(FinishTask(back));
+    }
+    ASSERT_TRUE(manager->IsOnline()) << c.status;
+    server.process().SetFaults({{"health_status", c.status}});
+    game::Task<game::NakamaConnectionHealthResult> check = manager->CheckConnectionHealthAsync();
+    ASSERT_TRUE(FinishTask(check));
+    EXPECT_EQ(check.Result().IsHealthy, c.healthy) << c.status;
+    EXPECT_EQ(check.Result().Reason, c.reason) << c.status;
+    EXPECT_EQ(manager->IsOnline(), c.healthy) << c.status;
+    server.process().SetFaults(json::object());
+  }
+}
+
+TEST_F(NakamaManagerReconnectTest, QuittingClosesWithoutWaitingAndGoesOffline) {
+  Online();
+  int lost = 0;
+  manager->OnConnectionLost.Add([&] { ++lost; });
+  engine::Runtime::Quit();
+  EXPECT_FALSE(manager->IsOnline());
+  EXPECT_EQ(lost, 1);
+  EXPECT_FALSE(manager->IsReconnectLoopRunning());
+}
+
+// The server drops the socket again and again while server calls go on; every call is answered
+// or fails cleanly, and the manager ends connected.
+TEST_F(NakamaManagerReconnectTest, SoakOfDroppedSocketsDuringABurstOfCalls) {
+  Online();
+  std::mt19937 random(53);
+  std::vector<game::Task<std::shared_ptr<game::NakamaRPCUtility::GetVersionResponse>>> calls;
+  int drops = 0;
+  for (int frame = 0; drops < 50 && frame < 20000; ++frame) {
+    if (frame % 3 == 0) {
+      calls.push_back(game::NakamaRPCUtility::GetGameDataVersionAsync(manager->client, manager->session));
+    }
+    if (random() % 40 == 0) {
+      server.process().CloseSockets();
+      ++drops;
+    }
+    Step(1, 0.05f);
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  EXPECT_EQ(drops, 50);
+  for (const auto& call : calls) ASSERT_TRUE(FinishTask(call));
+  std::size_t answered = 0;
+  for (const auto& call : calls) answered += call.Result() != nullptr;
+  EXPECT_EQ(answered, calls.size()) << "the HTTP calls do not depend on the socket";
+  EXPECT_TRUE(RunUntil([&] { return manager->IsOnline(); }, 60, 0.05f));
+}
+
+}  // namespace
