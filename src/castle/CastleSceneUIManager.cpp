@@ -303,9 +303,6 @@ void CastleSceneUIManager::CustomRefreshUI() {
   UpdateBank();
 }
 
-  FinishRunningTutorial();
-}
-
 void CastleSceneUIManager::UpdateLifeNumberText() {
   if (engine::Text* life = lifeText.get()) life->SetText(std::to_string(UserDataManager::Instance().userData().life));
 }
