@@ -218,7 +218,6 @@ void CastleSceneLayout::Build(engine::Scene&) {
   bind(display.settingBtn, &CastleSceneUIManager::SettingBtnClick);
   bind(display.inboxBtn, &CastleSceneUIManager::InboxBtnClick);
 
-  display.SelectItemUI = &SelectItemUIManager::Build(root);
   // The stage gift, shown while it flies to the stage reward dialog.
   engine::RectTransform& gift = Place("stageRewardImage", root, {90, 90}, {0, 0}, {0.5f, 0.5f});
   gift.gameObject().AddComponent<engine::Image>().SetColor(kCoin);
@@ -226,6 +225,7 @@ void CastleSceneLayout::Build(engine::Scene&) {
   display.stageRewardImage = gift.gameObject().GetComponent<engine::Image>();
   display.stageRewardMidPosition = &Place("stageRewardMidPosition", root, {10, 10}, {-200, 300}, {0.5f, 0.5f}).gameObject();
 
+  display.SelectItemUI = &SelectItemUIManager::Build(root);
   Bars(display, root);
   engine::RectTransform& mask = MakeRect("Mask", root);
   Stretch(mask);
@@ -234,11 +234,6 @@ void CastleSceneLayout::Build(engine::Scene&) {
   display.Mask = &mask.gameObject();
 
   displayGo.SetActive(true);
-
-  // The stage's chapter first: the task model reads it when it wakes.
-  engine::GameObject& tasksGo = engine::GameObject::Create("TaskManager");
-  tasksGo.AddComponent<StageManage>();
-  tasksGo.AddComponent<TaskManager>();
 
   engine::GameObject& managerGo = engine::GameObject::Create("CastleSceneManager");
   managerGo.AddComponent<CastleSceneManager>();

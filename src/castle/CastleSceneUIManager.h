@@ -151,14 +151,18 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
 
   // The offer checks and the banner check; the offers' own rules come with the bank, sale and
   // combo screens, until then nothing is due.
-  virtual void CheckBankActive() {}
+  // Starts a piggy-bank offer when one is due; once an offer has ended, the bank dialog once.
+  virtual void CheckBankActive();
   // While a bank offer runs: the coins banked since the counter was last written fly into the
   // bank as one coin; BankCollectDelay holds the rest of the arrival for the flight.
   virtual bool CheckBankCollectCoin();
   // After a collection that crossed 7000 or 12000 coins, the bank dialog 0.1 s later.
   virtual bool CheckShowBank();
-  virtual bool CheckShowCombo() { return false; }
-  virtual bool CheckShowSaleDlg() { return false; }
+  // Starts the combo when it is due (the first from ComboActiveLevel, later ones ComboCDTime
+  // after the last start) and opens its dialog after 1 s.
+  virtual bool CheckShowCombo();
+  // Opens the sale after 1 s when one is due; never for a high spender who bought recently.
+  virtual bool CheckShowSaleDlg();
   virtual void ScheduleLuckyDrawAndTournamentBannerAsync() {}
   // The online entries: each shown exactly while its feature is live. The tournament and lucky
   // draw have no server settings yet, so they stay hidden.

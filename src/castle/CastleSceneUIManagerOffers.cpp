@@ -7,6 +7,8 @@
 #include "castle/CastleSceneUIManager.h"
 #include "core/ActionUpdate.h"
 #include "core/DialogType.h"
+#include "core/GlobalVariables.h"
+#include "core/PlayGameData.h"
 #include "core/LanguageConfig.h"
 #include "core/UiShapes.h"
 #include "core/UpdateManager.h"
@@ -111,6 +113,94 @@ void CastleSceneUIManager::FlyBankCoin(int32_t shown, int32_t amount) {
     });
     return flight->coins.empty();
   }));
+}
+
+namespace {
+
+// A device clock earlier than a stored start refuses the check; nothing is reset.
+bool ClockWentBack(int64_t now, int64_t start) {
+  if (now >= start) return false;
+  engine::Debug::LogError("User Changed System time !");
+  return true;
+}
+
+}  // namespace
+
+void CastleSceneUIManager::CheckBankActive() {
+  UserDataManager& records = UserDataManager::Instance();
+  UserData& record = records.userData();
+  const DemoConfig& tuning = PlayGameData::Instance().gameConfig;
+  const int64_t now = LifeManager::LocalSeconds();
+  if (ClockWentBack(now, record.BankSaleStartTM)) return;
+  const bool reached = records.GetProgress() >= tuning.BankSaleActiveLevel;
+  const bool first = record.BankSaleShowNum == 0 && reached;
+  const bool next = record.BankSaleShowNum >= 1 && reached && now - record.BankSaleStartTM > tuning.BankSaleCDTime;
+  DialogManagerTemp* dialogs = DialogManagerTemp::Instance();
+  if (!first && !next) {
+    if (reached && !records.GetIsBanking() && !record.isShowBankLastTime) {
+      record.isShowBankLastTime = true;
+      records.TrackChange("isShowBankLastTime");
+      if (dialogs != nullptr) dialogs->OpenBankDlg(1.0f, false, DialogType::None);
+    }
+    return;
+  }
+  if (first) {
+    AnalyticsEvents::SendEvent("bank_activated");
+    records.SetBankNum(0);
+  }
+  if (BankBtn) BankBtn->gameObject().SetActive(true);
+  if (BankDlg* bank = BankDlg::Instance()) bank->RefreshCoin();
+  record.BankSaleShowNum += 1;
+  record.BankSaleStartTM = now;
+  records.SetIsBanking(true);
+  record.BankSaleTM = tuning.BankSaleTime;
+  records.TrackChange("BankSaleShowNum");
+  records.TrackChange("BankSaleStartTM");
+  records.TrackChange("BankSaleTM");
+  if (dialogs != nullptr) dialogs->OpenBankDlg(1.0f, false, DialogType::None);
+}
+
+bool CastleSceneUIManager::CheckShowCombo() {
+  UserDataManager& records = UserDataManager::Instance();
+  UserData& record = records.userData();
+  const DemoConfig& tuning = PlayGameData::Instance().gameConfig;
+  const int64_t now = LifeManager::LocalSeconds();
+  if (ClockWentBack(now, record.ComboStartTM)) return false;
+  const bool reached = records.GetProgress() >= tuning.ComboActiveLevel;
+  const bool due = (record.ComboShowNum == 0 && reached) ||
+                   (record.ComboShowNum >= 1 && reached && now - record.ComboStartTM > tuning.ComboCDTime);
+  if (!due) return false;
+  if (ComboBtn) ComboBtn->gameObject().SetActive(true);
+  GlobalVariables::SetComboNum(0);
+  record.ComboShowNum += 1;
+  record.ComboStartTM = now;
+  records.SetIsComboing(true);
+  record.ComboTM = tuning.ComboTime;
+  records.TrackChange("ComboShowNum");
+  records.TrackChange("ComboStartTM");
+  records.TrackChange("ComboTM");
+  if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) dialogs->OpenComboDlg(1.0f, true, DialogType::None);
+  return true;
+}
+
+bool CastleSceneUIManager::CheckShowSaleDlg() {
+  UserDataManager& records = UserDataManager::Instance();
+  UserData& record = records.userData();
+  const DemoConfig& tuning = PlayGameData::Instance().gameConfig;
+  const int64_t now = LifeManager::LocalSeconds();
+  if (ClockWentBack(now, record.SaleShowTime_L)) return false;
+  constexpr int32_t kHighSpender = 20;
+  const bool recentHighSpender = record.moneySpend > kHighSpender && now - record.LastBuyTime < tuning.HighUserCheckTime;
+  const bool reached = records.GetProgress() >= tuning.SaleActiveLevel;
+  const bool first = record.SaleShowNum == 0 && reached;
+  const bool next = record.SaleShowNum >= 1 && reached && now - record.SaleShowTime_L > tuning.SaleCDTime;
+  if ((!first && !next) || recentHighSpender) return false;
+  if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) dialogs->OpenSaleDlg(1.0f, true, DialogType::None);
+  if (first) {
+    record.isFreshMan = false;
+    records.TrackChange("isFreshMan");
+  }
+  return true;
 }
 
 bool CastleSceneUIManager::CheckShowBank() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "progression/BuildType.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -25,8 +26,6 @@ class Transform;
 namespace game {
 
 class SelectItemLoading;
-
-enum class BuildType { Select = 0, Build = 1 };
 
 class ItemAnim : public engine::Component, public engine::MouseHandler {
  public:

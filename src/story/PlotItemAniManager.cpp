@@ -1,6 +1,11 @@
 // The castle item's part of a story.
 #include "story/PlotItemAniManager.h"
 
+#include <string>
+
+#include "castle/CastleManager.h"
+#include "castle/ItemAnim.h"
+#include "core/DebugUtils.h"
 #include "core/JsonAsset.h"
 #include "engine/Resources.h"
 
@@ -13,9 +18,19 @@ void PlotItemAniManager::Awake() {
 }
 
 void PlotItemAniManager::StartItemAnimAction(const CDBuildConfig& buildConfig, int32_t currStep) {
-  (void)buildConfig;
   BeginStep(currStep);
+  CastleManager* castle = CastleManager::Instance();
+  currItemAnim = castle != nullptr ? castle->GetItem(buildConfig.roomID, buildConfig.itemID) : nullptr;
+  if (castle != nullptr && !currItemAnim) {
+    DebugUtils::LogError(DebugType::Plot, "PlotItemAniManager: no item " + std::to_string(buildConfig.itemID) +
+                                              " in room " + std::to_string(buildConfig.roomID) + "; the step goes on");
+  }
   FinishStepNextFrame();
+}
+
+void PlotItemAniManager::StopStep() {
+  PlotStepManager::StopStep();
+  if (ItemAnim* item = currItemAnim.get()) item->StopAllAni();
 }
 
 std::optional<ItemIndex> PlotItemAniManager::GetAnimItemInfo(std::string_view itemAniID) const {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "castle/ItemAnim.h"
 #include "engine/Handle.h"
 #include "progression/CDBuildConfig.h"
 #include "progression/ItemIndex.h"
@@ -29,7 +30,11 @@ class PlotItemAniManager : public PlotStepManager {
   // The variant names of the first row for that item (0-based places); "" when none.
   std::string GetItemNameWithID(int32_t roomID, int32_t itemID) const;
 
+  // Stops the current item's routines too.
+  void StopStep() override;
+
   std::vector<ItemAniConfigData> itemAniConfig;
+  engine::Handle<ItemAnim> currItemAnim;
 
  protected:
   void Awake() override;

@@ -7,6 +7,8 @@
 
 #include "castle/CameraControl.h"
 #include "castle/CameraHooks.h"
+#include "castle/CastleManager.h"
+#include "castle/ItemAnim.h"
 #include "castle/CastleSceneUIManager.h"
 #include "core/DebugUtils.h"
 #include "core/GeneralConfig.h"
@@ -87,6 +89,7 @@ void PlotManager::Awake() {
   StoryHooks::SetFinishOneCondition([self](int32_t step) {
     if (self) self->FinishOneCondition(step);
   });
+  CastleStory::SetProvider([]() -> CastleStory* { return PlotManager::Instance(); });
   RoleHooks::SetIsPlotFinish([self] { return self.get() == nullptr || self->isPlotFinish; });
   RoleHooks::SetIsStepFinished([self] { return self.get() == nullptr || self->isStepFinished; });
 }
@@ -365,7 +368,13 @@ void PlotManager::DealNewPlotFinish() {
   if (CameraControl* camera = CameraControl::Instance()) camera->UnlockToRole();
 
   if (!CinemaMode()) {
-    // The castle items of the story are recorded with the castle's room manager.
+    CastleManager* castle = CastleManager::Instance();
+    for (const ItemIndex& index : unlockItemID) {
+      ItemAnim* item = castle != nullptr ? castle->GetItem(index.roomIndex, index.itemIndex) : nullptr;
+      if (item == nullptr) continue;
+      if (item->selectImage == -1) item->selectImage = 0;
+      records.AddUnlockItemInfo(item->roomID, item->itemID, item->selectImage);
+    }
     records.Save(true);
   }
   if (RoleManager* roles = RoleManager::Instance()) {
@@ -482,6 +491,19 @@ void PlotManager::SkipNewStep() {
   RestoreAllManager();
   if (RoleManager* roles = RoleManager::Instance()) roles->RoleUnderPlotControl();
   StartCoroutine(StepRoutine());
+}
+
+void PlotManager::ItemAniFinishStep() {
+  if (PlotItemAniManager* items = PlotItemAniManager::Instance()) items->FinishStep();
+}
+
+void PlotManager::RoomUnlockFinishStep() {
+  if (PlotRoomUnlockManager* rooms = PlotRoomUnlockManager::Instance()) rooms->FinishStep();
+}
+
+std::string PlotManager::GetItemNameWithID(int roomIndex, int itemIndex) {
+  const PlotItemAniManager* items = PlotItemAniManager::Instance();
+  return items != nullptr ? items->GetItemNameWithID(roomIndex, itemIndex) : std::string();
 }
 
 void PlotManager::CancelAllStep() {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "castle/CastleStory.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
@@ -19,7 +20,7 @@
 
 namespace game {
 
-class PlotManager : public engine::Component {
+class PlotManager : public engine::Component, public CastleStory {
  public:
   static constexpr std::string_view PlotConfigPath = "Config/Plot/PlotConfig";
   // Before a task row's story starts, and before an automatic task's after the one it follows.
@@ -40,13 +41,18 @@ class PlotManager : public engine::Component {
   // A report for step plotStep (-1: whichever step runs) completes one open condition.
   void FinishOneCondition(int32_t plotStep);
   // A castle item's effect began: the step's characters start now.
-  void PlotInsertRoleAction();
+  void PlotInsertRoleAction() override;
   // Whether the step after the running one has a conversation.
   bool JudgeNextStepHaveDialog() const;
   // Jumps past the running step and the conversation-only steps after it, or ends the story.
   void SkipNewStep();
   // Stops the story at once with nothing paid or unlocked.
-  void CancelAllStep();
+  void CancelAllStep() override;
+  // The castle's reports: an item effect of the running step, a room of the running step.
+  void ItemAniFinishStep() override;
+  void RoomUnlockFinishStep() override;
+  // The variant names of an item, from the story's item table.
+  std::string GetItemNameWithID(int roomIndex, int itemIndex) override;
   // The item the legacy plot of that id animates; nothing when it names none.
   std::optional<ItemIndex> GetPlotUnlockItemInfo(int32_t plotID) const;
 

@@ -1,12 +1,17 @@
 // The room's part of a story.
 #include "story/PlotRoomUnlockManager.h"
 
+#include "castle/CastleManager.h"
+
 namespace game {
 
 void PlotRoomUnlockManager::StartUnlock(int32_t roomID, int32_t currStep) {
-  (void)roomID;
   BeginStep(currStep);
-  // The castle's rooms and their unlock effect come with the room manager.
+  if (CastleManager* castle = CastleManager::Instance()) {
+    castle->UnlockRoom(roomID);
+    return;
+  }
+  // No castle rooms in this scene: nothing to wait for.
   FinishStepNextFrame();
 }
 

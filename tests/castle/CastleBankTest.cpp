@@ -10,6 +10,7 @@
 #include "core/UserDataManager.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "engine/GameObject.h"
+#include "progression/LifeManager.h"
 #include "engine/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -17,6 +18,7 @@
 #include "support/DialogScene.h"
 #include "support/OnlineFakes.h"
 #include "support/ScopedDataDir.h"
+#include "support/ScopedTuning.h"
 #include "support/TextTables.h"
 
 namespace {
@@ -30,6 +32,12 @@ class BankCollection : public testing_support::DialogScene {
     game::UserData start;
     start.isBanking = true;
     start.BankNum = 12000;
+    // An offer is running; no other offer is due.
+    start.BankSaleShowNum = 1;
+    start.BankSaleStartTM = game::LifeManager::LocalSeconds();
+    tuning->BankSaleCDTime = 100000;
+    tuning->ComboActiveLevel = 1000;
+    tuning->SaleActiveLevel = 1000;
     game::UserDataManager::Instance().SetUserData(start);
     game::UserDataManager::Instance().InitDesEncrypt({});
     engine::GameObject::Create("InitGame").AddComponent<game::UpdateManager>();
@@ -53,6 +61,7 @@ class BankCollection : public testing_support::DialogScene {
   }
   static game::BankDlg& bank() { return *game::BankDlg::Instance(); }
 
+  testing_support::ScopedTuning tuning;
   testing_support::ScopedTextTables tables{""};
   testing_support::ScopedDataDir dataDir;
   testing_support::OnlineWorld online;

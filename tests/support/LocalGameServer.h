@@ -76,7 +76,7 @@ class LocalGameServer {
 
 // Steps frames until the task is done, giving loopback I/O real time between frames (bounded).
 template <class T>
-bool FinishTask(const game::Task<T>& task, std::chrono::seconds limit = std::chrono::seconds(20)) {
+bool FinishTask(const game::ServerTask<T>& task, std::chrono::seconds limit = std::chrono::seconds(20)) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (!task.IsDone() && std::chrono::steady_clock::now() < end) {
     engine::Runtime::Step(1.0f / 60.0f);

@@ -77,7 +77,7 @@ void NakamaGameDataHandler::ResetForTests() {
   _config.reset();
 }
 
-Task<void> NakamaGameDataHandler::InitializeAsync(Client client, Session session, std::optional<NakamaConfig> config) {
+ServerTask<void> NakamaGameDataHandler::InitializeAsync(Client client, Session session, std::optional<NakamaConfig> config) {
   _config = config;
   const bool verbose = config && config->debugLogging;
   try {
@@ -96,7 +96,7 @@ Task<void> NakamaGameDataHandler::InitializeAsync(Client client, Session session
   }
 }
 
-Task<void> NakamaGameDataHandler::FetchAndCacheGameDataAsync(Client client, Session session, bool debugLogging) {
+ServerTask<void> NakamaGameDataHandler::FetchAndCacheGameDataAsync(Client client, Session session, bool debugLogging) {
   try {
     Log("Fetching game data from server...", debugLogging);
     const std::shared_ptr<NakamaRPCUtility::GetGameDataResponse> answer =
@@ -129,7 +129,7 @@ Task<void> NakamaGameDataHandler::FetchAndCacheGameDataAsync(Client client, Sess
   }
 }
 
-Task<std::string> NakamaGameDataHandler::GetServerVersionString(Client client, Session session, bool debugLogging) {
+ServerTask<std::string> NakamaGameDataHandler::GetServerVersionString(Client client, Session session, bool debugLogging) {
   try {
     const std::shared_ptr<NakamaRPCUtility::GetGameDataVersionResponse> answer =
         co_await NakamaRPCUtility::GetGameDataVersionAsync(client, session, debugLogging);
@@ -177,7 +177,7 @@ std::string NakamaGameDataHandler::GetCachedVersion() {
   return engine::PlayerPrefs::GetString(GAME_DATA_VERSION_KEY, "");
 }
 
-Task<void> NakamaGameDataHandler::InitializeProductInventoryAsync(Client client, Session session, bool debugLogging) {
+ServerTask<void> NakamaGameDataHandler::InitializeProductInventoryAsync(Client client, Session session, bool debugLogging) {
   try {
     Log("Fetching fresh product inventory from server (cache disabled)...", debugLogging);
     co_await FetchProductInventoryDirectAsync(client, session, debugLogging);
@@ -219,7 +219,7 @@ std::shared_ptr<ProductInventory> ReadProductInventory(
 
 }  // namespace
 
-Task<void> NakamaGameDataHandler::FetchProductInventoryDirectAsync(Client client, Session session, bool debugLogging) {
+ServerTask<void> NakamaGameDataHandler::FetchProductInventoryDirectAsync(Client client, Session session, bool debugLogging) {
   try {
     Log("Fetching product inventory from server (no cache)...", debugLogging);
     const auto answer = co_await NakamaRPCUtility::GetProductInventoryAsync(client, session, debugLogging);
@@ -232,14 +232,14 @@ Task<void> NakamaGameDataHandler::FetchProductInventoryDirectAsync(Client client
   }
 }
 
-Task<void> NakamaGameDataHandler::ForceRefreshAsync(Client client, Session session) {
+ServerTask<void> NakamaGameDataHandler::ForceRefreshAsync(Client client, Session session) {
   const bool verbose = _config && _config->debugLogging;
   Log("Force refreshing game data...", verbose);
   co_await FetchAndCacheGameDataAsync(client, session, verbose);
   co_await FetchProductInventoryDirectAsync(client, session, verbose);
 }
 
-Task<void> NakamaGameDataHandler::CheckAndSyncGameDataAsync(Client client, Session session, bool debugLogging) {
+ServerTask<void> NakamaGameDataHandler::CheckAndSyncGameDataAsync(Client client, Session session, bool debugLogging) {
   try {
     Log("Checking server game data version...", debugLogging);
     const auto answer = co_await NakamaRPCUtility::GetGameDataVersionAsync(client, session, debugLogging);
@@ -261,7 +261,7 @@ Task<void> NakamaGameDataHandler::CheckAndSyncGameDataAsync(Client client, Sessi
   }
 }
 
-Task<void> NakamaGameDataHandler::CheckAndSyncProductInventoryAsync(Client client, Session session,
+ServerTask<void> NakamaGameDataHandler::CheckAndSyncProductInventoryAsync(Client client, Session session,
                                                                     bool debugLogging) {
   try {
     Log("Checking server product inventory version...", debugLogging);
@@ -285,7 +285,7 @@ Task<void> NakamaGameDataHandler::CheckAndSyncProductInventoryAsync(Client clien
   }
 }
 
-Task<void> NakamaGameDataHandler::FetchAndCacheProductInventoryAsync(Client client, Session session,
+ServerTask<void> NakamaGameDataHandler::FetchAndCacheProductInventoryAsync(Client client, Session session,
                                                                      bool debugLogging) {
   try {
     Log("Fetching product inventory from server...", debugLogging);
@@ -300,7 +300,7 @@ Task<void> NakamaGameDataHandler::FetchAndCacheProductInventoryAsync(Client clie
   }
 }
 
-Task<std::string> NakamaGameDataHandler::GetServerProductInventoryVersionString(Client client, Session session,
+ServerTask<std::string> NakamaGameDataHandler::GetServerProductInventoryVersionString(Client client, Session session,
                                                                                 bool debugLogging) {
   try {
     const auto answer = co_await NakamaRPCUtility::GetProductInventoryVersionAsync(client, session, debugLogging);

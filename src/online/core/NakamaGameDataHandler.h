@@ -35,23 +35,23 @@ class NakamaGameDataHandler {
   static std::string PRODUCT_INVENTORY_ENCRYPTION_KEY();
 
   // One pass: the game data (fetch, cache, read back, install), then the product list.
-  static Task<void> InitializeAsync(Client client, Session session, std::optional<NakamaConfig> config);
-  static Task<void> InitializeProductInventoryAsync(Client client, Session session, bool debugLogging);
-  static Task<void> FetchAndCacheGameDataAsync(Client client, Session session, bool debugLogging);
-  static Task<void> FetchProductInventoryDirectAsync(Client client, Session session, bool debugLogging);
+  static ServerTask<void> InitializeAsync(Client client, Session session, std::optional<NakamaConfig> config);
+  static ServerTask<void> InitializeProductInventoryAsync(Client client, Session session, bool debugLogging);
+  static ServerTask<void> FetchAndCacheGameDataAsync(Client client, Session session, bool debugLogging);
+  static ServerTask<void> FetchProductInventoryDirectAsync(Client client, Session session, bool debugLogging);
   // The server's version text, or the UTC time in 100 ns ticks since year 1 when there is none.
-  static Task<std::string> GetServerVersionString(Client client, Session session, bool debugLogging);
+  static ServerTask<std::string> GetServerVersionString(Client client, Session session, bool debugLogging);
 
   static std::shared_ptr<Config> GetCachedGameData();
   static std::string GetCachedVersion();
   static void SaveGameDataToCache(const Config& gameData, const std::string& version);
 
   // Nothing in the game calls these; kept for tools and support.
-  static Task<void> ForceRefreshAsync(Client client, Session session);
-  static Task<void> CheckAndSyncGameDataAsync(Client client, Session session, bool debugLogging);
-  static Task<void> CheckAndSyncProductInventoryAsync(Client client, Session session, bool debugLogging);
-  static Task<void> FetchAndCacheProductInventoryAsync(Client client, Session session, bool debugLogging);
-  static Task<std::string> GetServerProductInventoryVersionString(Client client, Session session, bool debugLogging);
+  static ServerTask<void> ForceRefreshAsync(Client client, Session session);
+  static ServerTask<void> CheckAndSyncGameDataAsync(Client client, Session session, bool debugLogging);
+  static ServerTask<void> CheckAndSyncProductInventoryAsync(Client client, Session session, bool debugLogging);
+  static ServerTask<void> FetchAndCacheProductInventoryAsync(Client client, Session session, bool debugLogging);
+  static ServerTask<std::string> GetServerProductInventoryVersionString(Client client, Session session, bool debugLogging);
   static void SaveProductInventoryToCache(const ProductInventory& productInventory, const std::string& version);
   static std::shared_ptr<ProductInventory> GetCachedProductInventory();
   static std::string GetCachedProductInventoryVersion();

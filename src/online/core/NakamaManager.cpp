@@ -84,7 +84,7 @@ std::string ReasonOf(const nakama::Error& error) {
   return error.httpStatus > 0 || error.code != 0 ? error.message : std::string("failed");
 }
 
-Task<void> WaitSeconds(float seconds, std::stop_token stop = {}) { co_await Delay(seconds, stop); }
+ServerTask<void> WaitSeconds(float seconds, std::stop_token stop = {}) { co_await Delay(seconds, stop); }
 
 }  // namespace
 
@@ -148,7 +148,7 @@ void NakamaManager::StoreTokens(const nakama::Session& signedIn) {
   engine::PlayerPrefs::Save();
 }
 
-Task<bool> NakamaManager::Initialize() {
+ServerTask<bool> NakamaManager::Initialize() {
   const std::weak_ptr<int> life = life_;
   Log("========== Initialize() called ==========");
   if (_isInitialized && IsAuthenticated()) {
@@ -170,7 +170,7 @@ Task<bool> NakamaManager::Initialize() {
   co_return true;
 }
 
-Task<bool> NakamaManager::AuthenticateAsync() {
+ServerTask<bool> NakamaManager::AuthenticateAsync() {
   const std::weak_ptr<int> life = life_;
   Log("========== AuthenticateAsync() called ==========");
   if (IsAuthenticated()) {
@@ -203,7 +203,7 @@ Task<bool> NakamaManager::AuthenticateAsync() {
   co_return result;
 }
 
-Task<bool> NakamaManager::EnsureSessionAsync(std::string deviceId) {
+ServerTask<bool> NakamaManager::EnsureSessionAsync(std::string deviceId) {
   const std::weak_ptr<int> life = life_;
   Log("========== EnsureSessionAsync() ==========");
   if (!Reachable()) {
@@ -336,7 +336,7 @@ Task<bool> NakamaManager::EnsureSessionAsync(std::string deviceId) {
   co_return true;
 }
 
-Task<void> NakamaManager::TryRefreshSessionAsync() {
+ServerTask<void> NakamaManager::TryRefreshSessionAsync() {
   const std::weak_ptr<int> life = life_;
   if (!session || !client) co_return;
   if (!session->HasExpired(Now() + kRefreshWindowSeconds)) co_return;
@@ -366,12 +366,12 @@ Task<void> NakamaManager::TryRefreshSessionAsync() {
 std::shared_future<bool> NakamaManager::IsCustomIdLinkedAsync() {
   if (!client || !session) {
     LogError(std::string("Failed to check custom ID: ") + (client ? "no session" : "no client"));
-    return Task<bool>::FromResult(false).AsFuture();
+    return ServerTask<bool>::FromResult(false).AsFuture();
   }
   using AccountResult = nakama::Result<nakama::Account>;
   const std::shared_ptr<nakama::Client> from = client;
   const std::shared_ptr<nakama::Session> current = session;
-  auto check = [](std::shared_ptr<nakama::Client> c, std::shared_ptr<nakama::Session> s) -> Task<bool> {
+  auto check = [](std::shared_ptr<nakama::Client> c, std::shared_ptr<nakama::Session> s) -> ServerTask<bool> {
     OnMainThread<AccountResult> read([c, s](OnMainThread<AccountResult>::Done done) {
       c->GetAccount(*s, [done = std::move(done)](const AccountResult& r) { done(r); });
     });
@@ -468,7 +468,7 @@ void NakamaManager::UpdateOnlineState(bool online) {
   }
 }
 
-Task<void> NakamaManager::ConnectSocketInternalAsync(std::shared_ptr<nakama::Socket> target,
+ServerTask<void> NakamaManager::ConnectSocketInternalAsync(std::shared_ptr<nakama::Socket> target,
                                                      std::shared_ptr<nakama::Session> with) {
   if (!target) throw std::invalid_argument("socket");
   if (!with) throw std::invalid_argument("session");
@@ -478,7 +478,7 @@ Task<void> NakamaManager::ConnectSocketInternalAsync(std::shared_ptr<nakama::Soc
   // The socket is held weakly while the connect waits: its handlers hold this wait, and a
   // socket dropped meanwhile must be free to go.
   auto connect = [](std::weak_ptr<nakama::Socket> weak, std::shared_ptr<nakama::Session> w,
-                    std::shared_ptr<SocketLink> l) -> Task<std::string> {
+                    std::shared_ptr<SocketLink> l) -> ServerTask<std::string> {
     OnMainThread<std::string> opened([weak, w, l](OnMainThread<std::string>::Done done) {
       const std::shared_ptr<nakama::Socket> s = weak.lock();
       if (!s) {
@@ -535,8 +535,8 @@ Task<void> NakamaManager::ConnectSocketInternalAsync(std::shared_ptr<nakama::Soc
     });
     co_return co_await opened;
   };
-  Task<std::string> connecting = connect(std::weak_ptr<nakama::Socket>(target), with, link);
-  Task<void> timer = WaitSeconds(static_cast<float>(CONNECT_TIMEOUT_SECONDS));
+  ServerTask<std::string> connecting = connect(std::weak_ptr<nakama::Socket>(target), with, link);
+  ServerTask<void> timer = WaitSeconds(static_cast<float>(CONNECT_TIMEOUT_SECONDS));
   WhenAny<std::string, void> first(connecting, timer);
   const std::size_t which = co_await first;
   if (which == 1) {
@@ -548,7 +548,7 @@ Task<void> NakamaManager::ConnectSocketInternalAsync(std::shared_ptr<nakama::Soc
   if (!failure.empty()) throw std::runtime_error(failure);
 }
 
-Task<bool> NakamaManager::EnsureSocketConnectedAsync(bool autoReconnect) {
+ServerTask<bool> NakamaManager::EnsureSocketConnectedAsync(bool autoReconnect) {
   const std::weak_ptr<int> life = life_;
   if (!session) {
     if (client) {
@@ -605,7 +605,7 @@ Task<bool> NakamaManager::EnsureSocketConnectedAsync(bool autoReconnect) {
   co_return false;
 }
 
-Task<void> NakamaManager::RecreateSocketAsync() {
+ServerTask<void> NakamaManager::RecreateSocketAsync() {
   const std::weak_ptr<int> life = life_;
   if (!client) {
     LogError("Cannot recreate socket: client is null");
@@ -652,7 +652,7 @@ void NakamaManager::StopReconnectLoop() {
   reconnect_.reset();
 }
 
-Task<void> NakamaManager::ReconnectLoopAsync(std::shared_ptr<ReconnectLoop> loop) {
+ServerTask<void> NakamaManager::ReconnectLoopAsync(std::shared_ptr<ReconnectLoop> loop) {
   const std::weak_ptr<int> life = life_;
   const std::stop_token stop = loop->stop.get_token();
   Log("Reconnect loop running with exponential backoff");
@@ -707,7 +707,7 @@ Task<void> NakamaManager::ReconnectLoopAsync(std::shared_ptr<ReconnectLoop> loop
   if (!life.expired()) Log("Reconnect loop stopped");
 }
 
-Task<bool> NakamaManager::ReconnectNowAsync() {
+ServerTask<bool> NakamaManager::ReconnectNowAsync() {
   const std::weak_ptr<int> life = life_;
   if (isOnline) {
     Log("ReconnectNowAsync: already online");
@@ -771,7 +771,7 @@ Task<bool> NakamaManager::ReconnectNowAsync() {
   co_return result;
 }
 
-Task<void> NakamaManager::TriggerImmediateReconnectAsync() {
+ServerTask<void> NakamaManager::TriggerImmediateReconnectAsync() {
   Log("Triggering immediate reconnection attempt");
   try {
     co_await ReconnectNowAsync();
@@ -838,7 +838,7 @@ void NakamaManager::OnDeviceNetworkRestored() {
   AuthenticateAsync();
 }
 
-Task<NakamaConnectionHealthResult> NakamaManager::CheckConnectionHealthAsync() {
+ServerTask<NakamaConnectionHealthResult> NakamaManager::CheckConnectionHealthAsync() {
   const std::weak_ptr<int> life = life_;
   NakamaConnectionHealthResult result;
   result.HasValidSession = IsAuthenticated();
@@ -861,7 +861,7 @@ Task<NakamaConnectionHealthResult> NakamaManager::CheckConnectionHealthAsync() {
   co_return result;
 }
 
-Task<bool> NakamaManager::CheckHealthcheckEndpointAsync() {
+ServerTask<bool> NakamaManager::CheckHealthcheckEndpointAsync() {
   if (!Reachable()) {
     Log("Healthcheck skipped: device network not reachable");
     co_return false;
@@ -892,7 +892,7 @@ Task<bool> NakamaManager::CheckHealthcheckEndpointAsync() {
   }
 }
 
-Task<void> NakamaManager::CloseSocketWithTimeoutAsync() {
+ServerTask<void> NakamaManager::CloseSocketWithTimeoutAsync() {
   const std::shared_ptr<nakama::Socket> closing = socket;
   if (!closing) co_return;
   try {

@@ -70,11 +70,11 @@ class NakamaManager : public engine::Component {
 
   // --- sign-in ---
   // Signs in once (true when signed in at the end); later calls only make sure of the socket.
-  Task<bool> Initialize();
+  ServerTask<bool> Initialize();
   // The sign-in, serialised: a second caller waits for the first and reads IsAuthenticated.
-  Task<bool> AuthenticateAsync();
+  ServerTask<bool> AuthenticateAsync();
   // Refreshes the session silently when it has expired or expires within 5 minutes.
-  Task<void> TryRefreshSessionAsync();
+  ServerTask<void> TryRefreshSessionAsync();
   // True when the player's server account carries a custom id (the publisher's account is
   // linked); a failure is logged and answered false.
   virtual std::shared_future<bool> IsCustomIdLinkedAsync();
@@ -83,26 +83,26 @@ class NakamaManager : public engine::Component {
   static bool IsBanError(std::string_view errorMessage);
 
   // --- the socket ---
-  Task<bool> EnsureSocketConnectedAsync(bool autoReconnect);
+  ServerTask<bool> EnsureSocketConnectedAsync(bool autoReconnect);
   // Connects within CONNECT_TIMEOUT_SECONDS of game time; throws on failure or time-out.
-  Task<void> ConnectSocketInternalAsync(std::shared_ptr<nakama::Socket> target,
+  ServerTask<void> ConnectSocketInternalAsync(std::shared_ptr<nakama::Socket> target,
                                         std::shared_ptr<nakama::Session> with);
-  Task<void> RecreateSocketAsync();
+  ServerTask<void> RecreateSocketAsync();
   void AttachSocketHandlers(const std::shared_ptr<nakama::Socket>& target);
   void DetachSocketHandlers(const std::shared_ptr<nakama::Socket>& target);
   void StartReconnectLoop();
   void StopReconnectLoop();
   bool IsReconnectLoopRunning() const { return reconnect_ != nullptr && !reconnect_->stop.stop_requested(); }
   float CurrentReconnectInterval() const { return _currentReconnectInterval; }
-  Task<bool> ReconnectNowAsync();
-  Task<void> TriggerImmediateReconnectAsync();
+  ServerTask<bool> ReconnectNowAsync();
+  ServerTask<void> TriggerImmediateReconnectAsync();
   // Drops the socket and the session (the stored tokens stay) and goes offline.
   void ResetSocket();
   // The only writer of the online flag that raises OnConnectionRestored / OnConnectionLost.
   void UpdateOnlineState(bool online);
-  Task<NakamaConnectionHealthResult> CheckConnectionHealthAsync();
-  Task<bool> CheckHealthcheckEndpointAsync();
-  Task<void> CloseSocketWithTimeoutAsync();
+  ServerTask<NakamaConnectionHealthResult> CheckConnectionHealthAsync();
+  ServerTask<bool> CheckHealthcheckEndpointAsync();
+  ServerTask<void> CloseSocketWithTimeoutAsync();
   void DisconnectAndCleanup();
 
  protected:
@@ -116,11 +116,11 @@ class NakamaManager : public engine::Component {
   struct SocketLink;
   struct ReconnectLoop {
     std::stop_source stop;
-    Task<void> task;
+    ServerTask<void> task;
   };
 
-  Task<bool> EnsureSessionAsync(std::string deviceId);
-  Task<void> ReconnectLoopAsync(std::shared_ptr<ReconnectLoop> loop);
+  ServerTask<bool> EnsureSessionAsync(std::string deviceId);
+  ServerTask<void> ReconnectLoopAsync(std::shared_ptr<ReconnectLoop> loop);
   void HandleUserBan(const std::string& reason);
   void ShowBanDialog(const std::string& reason);
   void OnSocketConnected();

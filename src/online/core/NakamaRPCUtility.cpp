@@ -58,7 +58,7 @@ void NakamaRPCUtility::LogNull(const std::string& rpcId, const std::string& payl
   engine::Debug::LogWarning("[NakamaRPC] " + rpcId + " deserialized to null from payload: " + payload);
 }
 
-Task<std::optional<std::string>> NakamaRPCUtility::SendAsync(std::shared_ptr<nakama::Client> client,
+ServerTask<std::optional<std::string>> NakamaRPCUtility::SendAsync(std::shared_ptr<nakama::Client> client,
                                                              std::shared_ptr<nakama::Session> session,
                                                              std::string rpcId, std::string payload,
                                                              bool debugLogging) {

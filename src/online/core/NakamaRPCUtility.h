@@ -51,7 +51,7 @@ class NakamaRPCUtility {
   // Calls the server function `rpcId`; the task ends on the main thread with the answer, or with
   // null after one error line. `request` may be null and is read before this returns.
   template <class TRequest, class TResponse>
-  static Task<std::shared_ptr<TResponse>> CallRPCAsync(const std::shared_ptr<nakama::Client>& client,
+  static ServerTask<std::shared_ptr<TResponse>> CallRPCAsync(const std::shared_ptr<nakama::Client>& client,
                                                        const std::shared_ptr<nakama::Session>& session,
                                                        const std::string& rpcId, const TRequest* request,
                                                        bool debugLogging = false) {
@@ -60,7 +60,7 @@ class NakamaRPCUtility {
       payload = RequestPayload(request);
     } catch (const std::exception& e) {
       LogCallError(rpcId, e.what());
-      return Task<std::shared_ptr<TResponse>>::FromResult(nullptr);
+      return ServerTask<std::shared_ptr<TResponse>>::FromResult(nullptr);
     }
     return Call<TResponse>(client, session, rpcId, std::move(payload), debugLogging);
   }
@@ -82,7 +82,7 @@ class NakamaRPCUtility {
   using Client = std::shared_ptr<nakama::Client>;
   using Session = std::shared_ptr<nakama::Session>;
   template <class R>
-  using Answer = Task<std::shared_ptr<R>>;
+  using Answer = ServerTask<std::shared_ptr<R>>;
 
   // --- save copies ---
   using CheckUserDataStatusRequest = EmptyRequest;
@@ -294,7 +294,7 @@ class NakamaRPCUtility {
 
   using AppVersionsAnswer = std::shared_ptr<GetAppVersionsResponse>;
 
-  static Task<AppVersionsAnswer> GetAppVersionsAsync(const std::shared_ptr<nakama::Client>& client,
+  static ServerTask<AppVersionsAnswer> GetAppVersionsAsync(const std::shared_ptr<nakama::Client>& client,
                                                      const std::shared_ptr<nakama::Session>& session,
                                                      bool debugLogging = false);
 
@@ -368,7 +368,7 @@ class NakamaRPCUtility {
 
   using LuckyDrawAnswer = std::shared_ptr<GetLastActiveLuckyDrawResponse>;
 
-  static Task<LuckyDrawAnswer> GetLastActiveLuckyDrawAsync(const std::shared_ptr<nakama::Client>& client,
+  static ServerTask<LuckyDrawAnswer> GetLastActiveLuckyDrawAsync(const std::shared_ptr<nakama::Client>& client,
                                                            const std::shared_ptr<nakama::Session>& session,
                                                            bool debugLogging = false);
 
@@ -820,14 +820,14 @@ class NakamaRPCUtility {
   using RpcCall = OnMainThread<std::optional<std::string>>;
 
   // Sends the payload; the answer's payload text on the main thread, or nullopt after the error line.
-  static Task<std::optional<std::string>> SendAsync(std::shared_ptr<nakama::Client> client,
+  static ServerTask<std::optional<std::string>> SendAsync(std::shared_ptr<nakama::Client> client,
                                                     std::shared_ptr<nakama::Session> session, std::string rpcId,
                                                     std::string payload, bool debugLogging);
   static void LogCallError(const std::string& rpcId, const std::string& message);
   static void LogNull(const std::string& rpcId, const std::string& payload);
 
   template <class TResponse>
-  static Task<std::shared_ptr<TResponse>> Call(std::shared_ptr<nakama::Client> client,
+  static ServerTask<std::shared_ptr<TResponse>> Call(std::shared_ptr<nakama::Client> client,
                                                std::shared_ptr<nakama::Session> session, std::string rpcId,
                                                std::string payload, bool debugLogging) {
     const std::optional<std::string> answer =

@@ -1,10 +1,10 @@
-// Server calls as C++20 coroutines that always resume on the main thread: a Task starts at once,
+// Server calls as C++20 coroutines that always resume on the main thread: a ServerTask starts at once,
 // may co_await another Task, a worker's callback (OnMainThread), a game-time Delay or the first
 // of several tasks (WhenAny), each cancellable through a std::stop_token. Work finished on a worker
-// comes back through MainThreadDispatcher; a Task also reads as a std::shared_future for the
+// comes back through MainThreadDispatcher; a ServerTask also reads as a std::shared_future for the
 // engine's routines.
 //
-//   Task<int> Twice(std::stop_token stop) {
+//   ServerTask<int> Twice(std::stop_token stop) {
 //     co_await Delay(0.5f, stop);                        // game time, so tests step frames
 //     int n = co_await OnMainThread<int>([](auto done) { StartWork(std::move(done)); });
 //     co_return n * 2;
@@ -147,13 +147,13 @@ void PostCancel(const std::weak_ptr<Pending<T>>& weak) {
 }  // namespace task_detail
 
 template <class T = void>
-class Task {
+class ServerTask {
  public:
   using State = task_detail::State<T>;
 
   struct promise_type;
 
-  Task() = default;
+  ServerTask() = default;
 
   bool valid() const { return static_cast<bool>(state_); }
   bool IsDone() const { return state_ && state_->done; }
@@ -212,23 +212,23 @@ class Task {
 
   // A task already holding its value.
   template <class U = T>
-  static Task FromResult(U value) requires(!std::is_void_v<T>) {
+  static ServerTask FromResult(U value) requires(!std::is_void_v<T>) {
     auto state = std::make_shared<State>();
     state->value.emplace(std::move(value));
     state->done = true;
-    return Task(std::move(state));
+    return ServerTask(std::move(state));
   }
 
   const std::shared_ptr<State>& SharedState() const { return state_; }
 
  private:
-  explicit Task(std::shared_ptr<State> state) : state_(std::move(state)) {}
+  explicit ServerTask(std::shared_ptr<State> state) : state_(std::move(state)) {}
   std::shared_ptr<State> state_;
 };
 
 template <class T>
-struct Task<T>::promise_type : task_detail::PromiseBase<T> {
-  Task get_return_object() { return Task(this->state); }
+struct ServerTask<T>::promise_type : task_detail::PromiseBase<T> {
+  ServerTask get_return_object() { return ServerTask(this->state); }
   template <class U>
   void return_value(U&& value) requires(!std::is_void_v<T>) {
     this->state->value.emplace(std::forward<U>(value));
@@ -236,8 +236,8 @@ struct Task<T>::promise_type : task_detail::PromiseBase<T> {
 };
 
 template <>
-struct Task<void>::promise_type : task_detail::PromiseBase<void> {
-  Task get_return_object() { return Task(this->state); }
+struct ServerTask<void>::promise_type : task_detail::PromiseBase<void> {
+  ServerTask get_return_object() { return ServerTask(this->state); }
   void return_void() { this->state->value.emplace(); }
 };
 
@@ -319,7 +319,7 @@ class Delay {
 template <class... Ts>
 class WhenAny {
  public:
-  explicit WhenAny(const Task<Ts>&... tasks) : states_(tasks.SharedState()...) {}
+  explicit WhenAny(const ServerTask<Ts>&... tasks) : states_(tasks.SharedState()...) {}
   WhenAny(WhenAny&& other) noexcept : states_(std::move(other.states_)), shared_(std::move(other.shared_)) {}
   ~WhenAny() {
     if (shared_) shared_->frame = {};

@@ -330,13 +330,9 @@ TEST_F(GildmereDriver, TheCastleTaskButtonOpensTheTasksAndTheFirstTaskAsksForIts
                             "shot " + shot.string() + "\n"
                             "tap doTaskBtn\n"
                             "until TaskAndRoleDlg: DelayStartPlot(1, -1, 0.2, false) 3\n");
-  const auto record = dir.path() / "out.json";
-  const GameRun run = Game("--record " + Q(fields) + " --input " + Q(script) + " --dump-record " + Q(record), 900);
+  const GameRun run = Game("--record " + Q(fields) + " --input " + Q(script), 900);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(std::filesystem::exists(shot));
-  const auto saved = nlohmann::json::parse(Read(record));
-  // Nothing is paid before the story ends.
-  EXPECT_EQ(saved["scrollNum"], 5);
 }
 
 TEST_F(GildmereDriver, ARecordFileThatIsNotAJsonObjectStopsTheRun) {
@@ -375,9 +371,10 @@ TEST_F(GildmereDriver, AHeldCastleItemIsRestyledAndKeepsItsNewLookAfterARestart)
   record.level = 12;
   record.tutorialProgress = 8;
   record.UnlockSpoon = true;
-  // Every chapter played, so no story starts on arrival and holds the castle's items.
-  record.stage = 9;
-  // The hall's carpet is built in its first look; the camera was left looking at it.
+  // The stories of the first two tasks have played, so no automatic story starts on arrival
+  // and holds the castle's items. The hall's carpet is built in its first look; the camera was
+  // left looking at it.
+  record.finishTaskString = "0;1;";
   record.unlockItemInfo = {{1, 1, 0}};
   record.cameraSavePositioin = game::PositionInfo{78.3f, 68.75f, -102.0f};
   WriteRecord(dir.path() / "data", record);

@@ -90,7 +90,7 @@ class NakamaManagerFixture : public EngineFixture {
     });
   }
   bool SignIn() {
-    game::Task<bool> task = manager->Initialize();
+    game::ServerTask<bool> task = manager->Initialize();
     EXPECT_TRUE(FinishTask(task));
     // The success event is posted: one more frame hands it over.
     Step(2);

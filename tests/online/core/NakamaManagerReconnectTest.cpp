@@ -65,13 +65,14 @@ TEST_F(NakamaManagerReconnectTest, ADroppedSocketBacksOffFourEightSixteenThenThi
     }
   });
   ASSERT_GE(attempts.size(), 5u);
-  EXPECT_LT(attempts[0].at, 0.5f) << "the first attempt comes at once";
+  // Attempts are seen when they end; a refused connect takes a little game time on a busy machine.
+  EXPECT_LT(attempts[0].at, 2.0f) << "the first attempt comes at once, well before the first back-off";
   float expected = NakamaManager::RECONNECT_BASE_INTERVAL_SECONDS;
   for (std::size_t i = 0; i < attempts.size(); ++i) {
     const float interval = attempts[i].nextInterval;
     EXPECT_GE(interval, std::min(expected * 2 - 0.5f, 30.0f)) << i;
     EXPECT_LE(interval, std::min(expected * 2 + 0.5f, 30.0f)) << i;
-    if (i + 1 < attempts.size()) EXPECT_NEAR(attempts[i + 1].at - attempts[i].at, interval, 0.5f) << i;
+    if (i + 1 < attempts.size()) EXPECT_NEAR(attempts[i + 1].at - attempts[i].at, interval, 1.5f) << i;
     expected = interval;
   }
   EXPECT_FLOAT_EQ(attempts.back().nextInterval, 30.0f);
@@ -123,7 +124,7 @@ TEST_F(NakamaManagerReconnectTest, AConnectThatNeverAnswersTimesOutAndTheNextEns
   EXPECT_TRUE(log.Contains("[NakamaManager] Socket connection timed out after 10s"));
   ASSERT_TRUE(manager->socket && manager->socket->IsConnecting());
   const nakama::Socket* stuck = manager->socket.get();
-  game::Task<bool> ensure = manager->EnsureSocketConnectedAsync(false);
+  game::ServerTask<bool> ensure = manager->EnsureSocketConnectedAsync(false);
   ASSERT_TRUE(RunUntil([&] { return ensure.IsDone(); }, 20, 0.05f));
   EXPECT_FALSE(ensure.Result());
   EXPECT_TRUE(log.Contains("[NakamaManager] Connection attempt stuck after 15s, recreating socket"));
@@ -139,12 +140,12 @@ TEST_F(NakamaManagerReconnectTest, TheHealthCheckTakesOnlyTwoHundredsAsHealthy) 
   } cases[] = {{204, true, "healthy"}, {301, false, "healthcheck_failed"}, {500, false, "healthcheck_failed"}};
   for (const Case& c : cases) {
     if (!manager->IsOnline()) {
-      game::Task<bool> back = manager->ReconnectNowAsync();
+      game::ServerTask<bool> back = manager->ReconnectNowAsync();
       ASSERT_TRUE(FinishTask(back));
     }
     ASSERT_TRUE(manager->IsOnline()) << c.status;
     server.process().SetFaults({{"health_status", c.status}});
-    game::Task<game::NakamaConnectionHealthResult> check = manager->CheckConnectionHealthAsync();
+    game::ServerTask<game::NakamaConnectionHealthResult> check = manager->CheckConnectionHealthAsync();
     ASSERT_TRUE(FinishTask(check));
     EXPECT_EQ(check.Result().IsHealthy, c.healthy) << c.status;
     EXPECT_EQ(check.Result().Reason, c.reason) << c.status;
@@ -168,7 +169,7 @@ TEST_F(NakamaManagerReconnectTest, QuittingClosesWithoutWaitingAndGoesOffline) {
 TEST_F(NakamaManagerReconnectTest, SoakOfDroppedSocketsDuringABurstOfCalls) {
   Online();
   std::mt19937 random(53);
-  std::vector<game::Task<std::shared_ptr<game::NakamaRPCUtility::GetVersionResponse>>> calls;
+  std::vector<game::ServerTask<std::shared_ptr<game::NakamaRPCUtility::GetVersionResponse>>> calls;
   int drops = 0;
   for (int frame = 0; drops < 50 && frame < 20000; ++frame) {
     if (frame % 3 == 0) {

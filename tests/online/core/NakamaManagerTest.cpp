@@ -69,8 +69,8 @@ TEST_F(NakamaManagerTest, FlightModeFailsAtOnceWithoutARequest) {
 }
 
 TEST_F(NakamaManagerTest, TwoConcurrentSignInsMakeOne) {
-  game::Task<bool> first = manager->AuthenticateAsync();
-  game::Task<bool> second = manager->AuthenticateAsync();
+  game::ServerTask<bool> first = manager->AuthenticateAsync();
+  game::ServerTask<bool> second = manager->AuthenticateAsync();
   ASSERT_TRUE(FinishTask(first));
   ASSERT_TRUE(FinishTask(second));
   EXPECT_TRUE(first.Result());
@@ -83,7 +83,7 @@ TEST_F(NakamaManagerTest, SignedInAndOnlineAnswersTrueWithoutAServerCall) {
   ASSERT_TRUE(StepUntilOnline(true));
   server.process().SetFaults({{"auth_error", "must not be asked"}, {"refuse_connect", true}});
   const std::shared_ptr<nakama::Client> before = manager->client;
-  game::Task<bool> again = manager->AuthenticateAsync();
+  game::ServerTask<bool> again = manager->AuthenticateAsync();
   ASSERT_TRUE(again.IsDone());
   EXPECT_TRUE(again.Result());
   EXPECT_EQ(manager->client, before);
@@ -187,6 +187,9 @@ TEST_F(NakamaManagerTest, TheRefreshWindowIsFiveMinutes) {
 }
 
 TEST_F(NakamaManagerTest, NoLogLineHoldsTheDeviceIdOrAToken) {
+  // Verbose lines on, so every line the sign-in can write is looked at.
+  engine::Settings::SetFlag("nakama.debugLogging", "true");
+  Start();
   ASSERT_TRUE(SignIn());
   ASSERT_TRUE(StepUntilOnline(true));
   // The account read: a device account has no custom id.
@@ -198,6 +201,7 @@ TEST_F(NakamaManagerTest, NoLogLineHoldsTheDeviceIdOrAToken) {
   }
   ASSERT_EQ(linked.wait_for(std::chrono::seconds(0)), std::future_status::ready);
   EXPECT_FALSE(linked.get());
+  EXPECT_TRUE(log.Contains("[NakamaManager] Device ID: ")) << "the id's line is written, as a short hash";
   const std::string device = engine::Application::deviceUniqueIdentifier();
   const std::string token = manager->session->AuthToken();
   const std::string refresh = manager->session->RefreshToken();

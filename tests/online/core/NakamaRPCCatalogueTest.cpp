@@ -21,7 +21,7 @@ namespace {
 
 using json = nlohmann::json;
 using U = game::NakamaRPCUtility;
-using game::Task;
+using game::ServerTask;
 
 struct Row {
   const char* rpc;
@@ -29,14 +29,14 @@ struct Row {
   const char* request;
   const char* answer;
   // Calls the wrapper and checks the answer it read.
-  std::function<Task<bool>(const U::Client&, const U::Session&)> call;
+  std::function<ServerTask<bool>(const U::Client&, const U::Session&)> call;
 };
 
-Task<bool> NoArgs(Task<std::shared_ptr<U::SuccessResponse>> call) { co_return static_cast<bool>(co_await call); }
+ServerTask<bool> NoArgs(ServerTask<std::shared_ptr<U::SuccessResponse>> call) { co_return static_cast<bool>(co_await call); }
 
 const Row kRows[] = {
     {"check_user_data_status_rpc", "{}", R"({"success":true})",
-     [](const U::Client& c, const U::Session& s) -> Task<bool> {
+     [](const U::Client& c, const U::Session& s) -> ServerTask<bool> {
        auto a = co_await U::CheckUserDataStatusAsync(c, s);
        EXPECT_TRUE(a && a->success);
        EXPECT_FALSE(a && a->hasData) << "a status without members has no data";
@@ -44,7 +44,7 @@ const Row kRows[] = {
        co_return static_cast<bool>(a);
      }},
     {"fetch_user_data_rpc", "{}", R"({"success":true,"data":{"level":12,"bonus":1},"lastUpdateTime":1700000000123})",
-     [](const U::Client& c, const U::Session& s) -> Task<bool> {
+     [](const U::Client& c, const U::Session& s) -> ServerTask<bool> {
        auto a = co_await U::FetchUserDataAsync(c, s);
        EXPECT_TRUE(a && a->data && a->data->level == 12 && a->data->coin == 0);
        EXPECT_EQ(a ? a->lastUpdateTime : 0, 1700000000123);
@@ -52,7 +52,7 @@ const Row kRows[] = {
      }},
     {"update_user_data_rpc", "", R"({"success":false,"error":{"code":10,"message":"pending_purchases:t1,t2"},
        "pending_purchases":["t1","t2"],"serverDataNewer":true,"serverCoin":900})",
-     [](const U::Client& c, const U::Session& s) -> Task<bool> {
+     [](const U::Client& c, const U::Session& s) -> ServerTask<bool> {
        game::UserDTO data;
        data.coin = 5;
        auto a = co_await U::UpdateUserDataAsync(c, s, data, "Initial data push for new user");
@@ -64,7 +64,7 @@ const Row kRows[] = {
     {"update_user_data_delta_rpc",
      R"({"delta":{"changes":{"level":35,"isBanking":true}},"reason":"level up"})",
      R"({"success":true,"message":"ok","updateTime":77,"changedFieldsCount":2})",
-     [](const U::Client& c, const U::Session& s) -> Task<bool> {
+     [](const U::Client& c, const U::Session& s) -> ServerTask<bool> {
        game::UserData record;
        record.level = 35;
        record.isBanking = true;
@@ -75,38 +75,38 @@ const Row kRows[] = {
        co_return static_cast<bool>(a);
      }},
     {"acknowledge_purchases_rpc", R"({"transaction_ids":[]})", R"({"success":true,"acknowledgedCount":0})",
-     [](const U::Client& c, const U::Session& s) -> Task<bool> {
+     [](const U::Client& c, const U::Session& s) -> ServerTask<bool> {
        auto a = co_await U::AcknowledgePurchasesAsync(c, s, std::nullopt);
        co_return static_cast<bool>(a);
      }},
     {"validate_purchase_rpc", R"({"transactionId":"token-9","productId":"coins_100","store":5})", R"({"success":true})",
-     [](const U::Client& c, const U::Session& s) -> Task<bool> {
+     [](const U::Client& c, const U::Session& s) -> ServerTask<bool> {
        auto a = co_await U::ValidatePurchaseAsync(c, s, "coins_100", "token-9", 5);
        co_return a && a->success && !a->HasError();
      }},
     {"get_game_data_version_rpc", "{}", R"({"success":true,"data":{"version":"42"}})",
-     [](const U::Client& c, const U::Session& s) -> Task<bool> {
+     [](const U::Client& c, const U::Session& s) -> ServerTask<bool> {
        auto a = co_await U::GetGameDataVersionAsync(c, s);
        co_return a && a->data && a->data->version == "42";
      }},
     {"get_game_data_rpc", "{}", R"({"success":true,"data":{"ChatBot":{"is_active":true},"list":[1,2]}})",
-     [](const U::Client& c, const U::Session& s) -> Task<bool> {
+     [](const U::Client& c, const U::Session& s) -> ServerTask<bool> {
        auto a = co_await U::GetGameDataAsync(c, s);
        EXPECT_TRUE(a && a->data && (*a->data)["ChatBot"]["is_active"] == true && (*a->data)["list"].size() == 2);
        co_return static_cast<bool>(a);
      }},
     {"get_product_inventory_version_rpc", "{}", R"({"success":true,"data":{"version":"7"}})",
-     [](const U::Client& c, const U::Session& s) -> Task<bool> {
+     [](const U::Client& c, const U::Session& s) -> ServerTask<bool> {
        auto a = co_await U::GetProductInventoryVersionAsync(c, s);
        co_return a && a->data && a->data->version == "7";
      }},
     {"get_product_inventory_rpc", "{}", R"({"success":true})",
-     [](const U::Client& c, const U::Session& s) -> Task<bool> {
+     [](const U::Client& c, const U::Session& s) -> ServerTask<bool> {
        auto a = co_await U::GetProductInventoryAsync(c, s);
        co_return a && !a->data.has_value();
      }},
     {"get_app_versions_rpc", "{}", R"({"success":true,"data":{"current_version":"1.080","min_version":"1.050"}})",
-     [](const U::Client& c, const U::Session& s) -> Task<bool> {
+     [](const U::Client& c, const U::Session& s) -> ServerTask<bool> {
        auto a = co_await U::GetAppVersionsAsync(c, s);
        co_return a && a->data && a->data->current_version == "1.080" && a->data->min_version == "1.050";
      }},
@@ -116,7 +116,7 @@ const Row kRows[] = {
         "refill_score_tiers":[{"min_score":0,"max_score":-1,"coin_cost":50}],"title":"Cup","description":"",
         "start_local_time":"","end_local_time":"","game_scene_background":"","game_icon":"","banner":""})",
      R"({"success":true,"tournament_id":"t-1","data":{"any":"thing"}})",
-     [](const U::Client& c, const U::Session& s) -> Task<bool> {
+     [](const U::Client& c, const U::Session& s) -> ServerTask<bool> {
        U::CreateTournamentRequest request;
        request.SortOrder = "desc";
        request.Metadata.LevelRange = U::TournamentLevelRange{10, 20};
@@ -129,7 +129,7 @@ const Row kRows[] = {
      R"({"success":true,"tournament":{"Id":"t-2","title":"Weekly","can_enter":true,"metadata":{
         "prizes":[{"rank":1,"title":"Gold","ticket_amount":3,"grants":{"coin":500}}],
         "refill_score_tiers":[{"min_score":100,"max_score":-1,"coin_cost":80}]}}})",
-     [](const U::Client& c, const U::Session& s) -> Task<bool> {
+     [](const U::Client& c, const U::Session& s) -> ServerTask<bool> {
        auto a = co_await U::GetLastTournamentAsync(c, s);
        bool ok = a && a->tournament && a->tournament->Id == "t-2" && a->tournament->CanEnter &&
                  a->tournament->Metadata && a->tournament->Metadata->Prizes.size() == 1;
@@ -145,12 +145,12 @@ const Row kRows[] = {
      }},
     {"list_active_tournaments_rpc", R"({"category_start":1,"category_end":1,"limit":100,"cursor":""})",
      R"({"success":true,"tournaments":[{"id":"a"},{"id":"b"}],"cursor":"next"})",
-     [](const U::Client& c, const U::Session& s) -> Task<bool> {
+     [](const U::Client& c, const U::Session& s) -> ServerTask<bool> {
        auto a = co_await U::ListActiveTournamentsAsync(c, s);
        co_return a && a->tournaments.size() == 2 && a->tournaments[1].Id == "b" && a->cursor == "next";
      }},
     {"select_tournament_level_rpc", R"({"tournament_id":"t-2"})", R"({"success":true,"level_id":57})",
-     [](const U::Client& c, const U::Session& s) -> Task<bool> {
+     [](const U::Client& c, const U::Session& s) -> ServerTask<bool> {
        // Named: GCC 12 destroys braced temporaries of a co_await twice.
        const U::SelectTournamentLevelRequest request{"t-2"};
        auto a = co_await U::SelectTournamentLevelAsync(c, s, request);
@@ -158,7 +158,7 @@ const Row kRows[] = {
      }},
     {"resolve_tournament_inprogress_rpc", R"({"tournament_id":"t-2"})",
      R"({"success":true,"can_play":true,"state":{"tournament_id":"t-2","chances_remaining":3}})",
-     [](const U::Client& c, const U::Session& s) -> Task<bool> {
+     [](const U::Client& c, const U::Session& s) -> ServerTask<bool> {
        // Named: GCC 12 destroys braced temporaries of a co_await twice.
        const U::InitTournamentGameStateRequest request{"t-2"};
        auto a = co_await U::ResolveTournamentInProgressAsync(c, s, request);
@@ -166,7 +166,7 @@ const Row kRows[] = {
      }},
     {"prepare_tournament_play_rpc", R"({"tournament_id":"t-2","level_id":57})",
      R"({"success":true,"can_play":true,"needs_refill":false})",
-     [](const U::Client& c, const U::Session& s) -> Task<bool> {
+     [](const U::Client& c, const U::Session& s) -> ServerTask<bool> {
        // Named: GCC 12 destroys braced temporaries of a co_await twice.
        const U::PrepareTournamentPlayRequest request{"t-2", 57};
        auto a = co_await U::PrepareTournamentPlayAsync(c, s, request);
@@ -175,7 +175,7 @@ const Row kRows[] = {
     {"complete_tournament_play_rpc",
      R"({"tournament_id":"t-2","result":"win","move_limit":25,"moves_used":18,"hard":1,"level_id":57})",
      R"({"success":true,"score":1200,"subscore":7})",
-     [](const U::Client& c, const U::Session& s) -> Task<bool> {
+     [](const U::Client& c, const U::Session& s) -> ServerTask<bool> {
        // Named: GCC 12 destroys braced temporaries of a co_await twice.
        const U::CompleteTournamentPlayRequest request{"t-2", "win", 25, 18, 1, 57};
        auto a = co_await U::CompleteTournamentPlayAsync(c, s, request);
@@ -183,7 +183,7 @@ const Row kRows[] = {
      }},
     {"refill_tournament_chances_rpc", R"({"tournament_id":"t-2"})",
      R"({"success":true,"deducted_cost":80,"state":{"chances_remaining":5}})",
-     [](const U::Client& c, const U::Session& s) -> Task<bool> {
+     [](const U::Client& c, const U::Session& s) -> ServerTask<bool> {
        // Named: GCC 12 destroys braced temporaries of a co_await twice.
        const U::RefillTournamentChancesRequest request{"t-2"};
        auto a = co_await U::RefillTournamentChancesAsync(c, s, request);
@@ -191,64 +191,64 @@ const Row kRows[] = {
      }},
     {"get_my_tournament_achievements_rpc", "{}",
      R"({"success":true,"results":[{"tournament_id":"t-1","rank":2,"score":900,"prize":{"rank":2},"seen":false}]})",
-     [](const U::Client& c, const U::Session& s) -> Task<bool> {
+     [](const U::Client& c, const U::Session& s) -> ServerTask<bool> {
        auto a = co_await U::GetMyTournamentAchievementsAsync(c, s);
        co_return a && a->results.size() == 1 && a->results[0].rank == 2 && a->results[0].prize &&
            a->results[0].prize->Rank == 2;
      }},
     {"mark_tournament_achievement_seen_rpc", R"({"tournament_id":""})", R"({"success":true})",
-     [](const U::Client& c, const U::Session& s) -> Task<bool> {
+     [](const U::Client& c, const U::Session& s) -> ServerTask<bool> {
        co_return co_await NoArgs(U::MarkTournamentAchievementSeenAsync(c, s, std::nullopt));
      }},
     {"get_last_active_lucky_draw_rpc", "{}",
      R"({"success":true,"active":true,"leaderboard_id":"ld-1","start_time":1700000000,"end_time":1800000000,
         "prizes":[{"rank":1,"title":"Phone","image_url":"p.png"}],"special_products":[{"product_id":"c1","ticket_amount":2}]})",
-     [](const U::Client& c, const U::Session& s) -> Task<bool> {
+     [](const U::Client& c, const U::Session& s) -> ServerTask<bool> {
        auto a = co_await U::GetLastActiveLuckyDrawAsync(c, s);
        EXPECT_TRUE(a && !a->Result.has_value()) << "no \"result\": absent";
        co_return a && a->LeaderboardId == "ld-1" && a->EndTime == 1800000000 && a->prizes.size() == 1 &&
            a->SpecialProducts.size() == 1 && a->SpecialProducts[0].TicketAmount == 2;
      }},
     {"refresh_chat_status_rpc", "{}", R"({"success":true,"data":{"credits":3,"mood":"happy"}})",
-     [](const U::Client& c, const U::Session& s) -> Task<bool> {
+     [](const U::Client& c, const U::Session& s) -> ServerTask<bool> {
        auto a = co_await U::RefreshChatStatusAsync(c, s);
        co_return a && a->data && (*a->data)["credits"] == 3;
      }},
     {"send_chatbot_message_rpc", R"({"message":"salam"})",
      R"({"success":true,"data":{"reply_message":"dorood","reply_mode":"Happy"}})",
-     [](const U::Client& c, const U::Session& s) -> Task<bool> {
+     [](const U::Client& c, const U::Session& s) -> ServerTask<bool> {
        auto a = co_await U::SendChatbotMessageAsync(c, s, "salam");
        co_return a && a->data && a->data->reply_message == "dorood" && a->data->reply_mode == "Happy";
      }},
     {"migrate_chat_bot_rpc", R"({"user_id":"4711"})", R"({"success":false,"message":"not found"})",
-     [](const U::Client& c, const U::Session& s) -> Task<bool> {
+     [](const U::Client& c, const U::Session& s) -> ServerTask<bool> {
        auto a = co_await U::MigrateChatBotAsync(c, s, "4711");
        co_return a && !a->success && a->message == "not found";
      }},
     {"purchase_asset_rpc", R"({"asset_id":"frame_3","asset_type":"frame"})",
      R"({"success":false,"message":"not enough coins"})",
-     [](const U::Client& c, const U::Session& s) -> Task<bool> {
+     [](const U::Client& c, const U::Session& s) -> ServerTask<bool> {
        auto a = co_await U::PurchaseAssetAsync(c, s, "frame_3", "frame");
        co_return a && !a->success && !a->HasError() && a->message == "not enough coins";
      }},
     {"update_account_metadata_rpc", R"({"cosmetics":{"frameId":"frame_3"}})", R"({"success":true})",
-     [](const U::Client& c, const U::Session& s) -> Task<bool> {
+     [](const U::Client& c, const U::Session& s) -> ServerTask<bool> {
        auto a = co_await U::UpdateAccountMetadataAsync(c, s, "frame_3");
        co_return static_cast<bool>(a);
      }},
     {"verify_qemra_messenger_sso_rpc", R"({"userId":"88","otp":"1234"})",
      R"({"success":true,"recovered":true,"recoveredDisplayName":"Dara","recoveredLevel":140})",
-     [](const U::Client& c, const U::Session& s) -> Task<bool> {
+     [](const U::Client& c, const U::Session& s) -> ServerTask<bool> {
        auto a = co_await U::VerifyPhoneNumberAsync(c, s, "88", "1234");
        co_return a && a->recovered && a->recoveredDisplayName == "Dara" && a->recoveredLevel == 140;
      }},
     {"unlink_qemra_messenger_rpc", "{}", R"({"success":true,"message":"done"})",
-     [](const U::Client& c, const U::Session& s) -> Task<bool> {
+     [](const U::Client& c, const U::Session& s) -> ServerTask<bool> {
        auto a = co_await U::UnlinkQemraMessengerAsync(c, s);
        co_return a && a->message == "done";
      }},
     {"get_dynamic_assets_rpc", "{}", R"({"success":true,"data":{"banner":"https://cdn/b.png"}})",
-     [](const U::Client& c, const U::Session& s) -> Task<bool> {
+     [](const U::Client& c, const U::Session& s) -> ServerTask<bool> {
        auto a = co_await U::GetDynamicAssetsAsync(c, s);
        co_return a && a->data.at("banner") == "https://cdn/b.png";
      }},
@@ -265,7 +265,7 @@ class NakamaRPCCatalogueTest : public testing_support::EngineFixture {
     session = nakama::Session::Restore(testing_support::MakeSessionToken({{"uid", "u1"}, {"exp", 4000000000}}), "");
   }
 
-  bool Finish(const Task<bool>& task) {
+  bool Finish(const ServerTask<bool>& task) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!task.IsDone() && std::chrono::steady_clock::now() < end) {
       Step();
@@ -302,7 +302,7 @@ TEST_F(NakamaRPCCatalogueTest, TheFullPushWritesTheWholeCopyNestedAndItsReasonAn
   record.coin = 321;
   record.castleName = "Kakh";
   auto task = U::UpdateUserDataAsync(client, session, game::UserDTO::FromUserData(record), "sync", 99);
-  Finish([](Task<std::shared_ptr<U::UpdateUserDataResponse>> t) -> Task<bool> { co_return (co_await t)->updateTime == 5; }(task));
+  Finish([](ServerTask<std::shared_ptr<U::UpdateUserDataResponse>> t) -> ServerTask<bool> { co_return (co_await t)->updateTime == 5; }(task));
   ASSERT_EQ(server.Seen().size(), 1u);
   const json sent = json::parse(json::parse(server.Seen()[0].body).get<std::string>());
   EXPECT_EQ(sent["data"], json::parse(game::UserDTO::FromUserData(record).ToJson()));

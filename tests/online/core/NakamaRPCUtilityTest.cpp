@@ -22,7 +22,7 @@ namespace {
 using game::MainThreadDispatcher;
 using game::NakamaRPCUtility;
 using game::RPCError;
-using game::Task;
+using game::ServerTask;
 using testing_support::CannedAnswer;
 
 struct EmptyRequest {
@@ -64,7 +64,7 @@ class NakamaRPCUtilityTest : public testing_support::EngineFixture {
 
   // Real I/O on loopback: frames are stepped until the worker's answer has been handed over.
   template <class T>
-  T Finish(const Task<T>& task) {
+  T Finish(const ServerTask<T>& task) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!task.IsDone() && std::chrono::steady_clock::now() < end) {
       Step();

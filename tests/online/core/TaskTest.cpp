@@ -20,7 +20,7 @@ namespace {
 using game::Delay;
 using game::MainThreadDispatcher;
 using game::OnMainThread;
-using game::Task;
+using game::ServerTask;
 using game::TaskAbandoned;
 using game::TaskCanceled;
 using game::WhenAny;
@@ -35,13 +35,13 @@ struct ManualWork {
   }
 };
 
-Task<int> WaitFor(ManualWork& work, std::stop_token stop = {}) {
+ServerTask<int> WaitFor(ManualWork& work, std::stop_token stop = {}) {
   OnMainThread<int> call([&work](OnMainThread<int>::Done done) { work.Start(std::move(done)); }, stop);
   const int value = co_await call;
   co_return value + 1;
 }
 
-Task<std::string> Outcome(Task<int> inner) {
+ServerTask<std::string> Outcome(ServerTask<int> inner) {
   try {
     const int value = co_await inner;
     co_return "value " + std::to_string(value);
@@ -54,7 +54,7 @@ Task<std::string> Outcome(Task<int> inner) {
   }
 }
 
-Task<int> AfterDelay(float seconds, int value, std::stop_token stop = {}) {
+ServerTask<int> AfterDelay(float seconds, int value, std::stop_token stop = {}) {
   co_await Delay(seconds, stop);
   co_return value;
 }
@@ -70,7 +70,7 @@ class TaskTest : public testing_support::EngineFixture {
 TEST_F(TaskTest, WorkFinishedOnAWorkerResumesOnTheMainThreadInTheNextPass) {
   ManualWork work;
   std::thread::id resumedOn;
-  auto taskBody = [&]() -> Task<int> {
+  auto taskBody = [&]() -> ServerTask<int> {
     const int value = co_await WaitFor(work);
     resumedOn = std::this_thread::get_id();
     co_return value;
@@ -131,7 +131,7 @@ TEST_F(TaskTest, WhenAnyResumesWithTheFirstToEnd) {
   ManualWork work;
   auto slow = AfterDelay(1.0f, 1);
   auto answer = WaitFor(work);
-  auto raceBody = [&]() -> Task<std::size_t> { co_return co_await WhenAny(slow, answer); };
+  auto raceBody = [&]() -> ServerTask<std::size_t> { co_return co_await WhenAny(slow, answer); };
   auto race = raceBody();
   Step(5);
   EXPECT_FALSE(race.IsDone());
@@ -146,7 +146,7 @@ TEST_F(TaskTest, WhenAnyResumesWithTheFirstToEnd) {
   ManualWork silent;
   auto never = WaitFor(silent);
   auto timeout = AfterDelay(0.25f, 0);
-  auto secondBody = [&]() -> Task<std::size_t> { co_return co_await WhenAny(never, timeout); };
+  auto secondBody = [&]() -> ServerTask<std::size_t> { co_return co_await WhenAny(never, timeout); };
   auto second = secondBody();
   Step(20);
   ASSERT_TRUE(second.IsDone());
@@ -154,16 +154,16 @@ TEST_F(TaskTest, WhenAnyResumesWithTheFirstToEnd) {
 }
 
 TEST_F(TaskTest, WhenAnyOfAnEndedTaskIsReadyAtOnce) {
-  auto ready = Task<int>::FromResult(3);
+  auto ready = ServerTask<int>::FromResult(3);
   auto slow = AfterDelay(1.0f, 1);
-  auto raceBody = [&]() -> Task<std::size_t> { co_return co_await WhenAny(slow, ready); };
+  auto raceBody = [&]() -> ServerTask<std::size_t> { co_return co_await WhenAny(slow, ready); };
   auto race = raceBody();
   ASSERT_TRUE(race.IsDone());
   EXPECT_EQ(race.Result(), 1u);
 }
 
 TEST_F(TaskTest, WorkThatDropsItsCallbackAbandonsTheTask) {
-  auto task = Outcome([]() -> Task<int> {
+  auto task = Outcome([]() -> ServerTask<int> {
     OnMainThread<int> call([](OnMainThread<int>::Done) {});
     co_return co_await call;
   }());
@@ -173,7 +173,7 @@ TEST_F(TaskTest, WorkThatDropsItsCallbackAbandonsTheTask) {
   // Dropped later, on a worker: the waiting task is ended on the main thread, not resumed.
   auto work = std::make_shared<ManualWork>();
   bool resumed = false;
-  auto laterBody = [&]() -> Task<int> {
+  auto laterBody = [&]() -> ServerTask<int> {
     const int v = co_await WaitFor(*work);
     resumed = true;
     co_return v;
@@ -190,7 +190,7 @@ TEST_F(TaskTest, WorkThatDropsItsCallbackAbandonsTheTask) {
 }
 
 TEST_F(TaskTest, FailuresTravelToTheAwaitingTask) {
-  auto failing = []() -> Task<int> {
+  auto failing = []() -> ServerTask<int> {
     co_await Delay(0.1f);
     throw std::runtime_error("boom");
   }();
@@ -209,7 +209,7 @@ TEST_F(TaskTest, ATaskReadsAsAFutureForTheEnginesRoutines) {
   ASSERT_TRUE(game::AsyncTask::IsDone(future));
   EXPECT_EQ(future.get(), 2);
 
-  std::shared_future<int> ready = Task<int>::FromResult(5);
+  std::shared_future<int> ready = ServerTask<int>::FromResult(5);
   EXPECT_EQ(ready.get(), 5);
 }
 
