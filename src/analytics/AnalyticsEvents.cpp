@@ -44,6 +44,12 @@ void AnalyticsEvents::SendEvent(std::string_view eventId, float value) {
   analytics::Recorder::Main().Record(std::move(event));
 }
 
+void AnalyticsEvents::SendEvent(std::string_view eventId, const Attributes& attributes, int32_t count) {
+  Attributes withCount = attributes;
+  withCount["count"] = std::to_string(count);
+  SendEvent(eventId, withCount);
+}
+
 void AnalyticsEvents::SendResourceEvent(analytics::ResourceFlow flow, std::string_view currency, float amount,
                                         std::string_view itemType, std::string_view itemId) {
   analytics::Event event;

@@ -2,6 +2,7 @@
 // and error events.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -26,6 +27,8 @@ class AnalyticsEvents {
   static void SendEvent(std::string_view eventId);
   static void SendEvent(std::string_view eventId, const Attributes& attributes);
   static void SendEvent(std::string_view eventId, float value);
+  // The attributes with the count added as the field "count".
+  static void SendEvent(std::string_view eventId, const Attributes& attributes, int32_t count);
   static void SendResourceEvent(analytics::ResourceFlow flow, std::string_view currency, float amount,
                                 std::string_view itemType, std::string_view itemId);
   static void SendErrorEvent(analytics::Severity severity, std::string_view eventName,

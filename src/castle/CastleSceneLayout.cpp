@@ -12,6 +12,8 @@
 #include "progression/TaskManager.h"
 #include "core/UIConfig.h"
 #include "dialogs/DialogLook.h"
+#include "engine/Animation.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -139,8 +141,8 @@ void CastleSceneLayout::Build(engine::Scene&) {
   CastleSceneUIManager& display = displayGo.AddComponent<CastleSceneUIManager>();
 
   display.lifeBtn = &Counter(root, "lifeBtn", -360, kLife, display.lifeText, &display.lifeImage);
-  display.glodBtn = &Counter(root, "glodBtn", -60, kCoin, display.goldText, &display.goldImage);
-  display.scrollBtn = &Counter(root, "scrollBtn", 240, kScroll, display.scrollText, nullptr);
+  display.glodBtn = &Counter(root, "glodBtn", -60, kCoin, display.coinNumText, &display.goldImage);
+  display.scrollBtn = &Counter(root, "scrollBtn", 240, kScroll, display.scrollNumText, nullptr);
   display.settingBtn = &SlidingButton(root, "settingBtn", {100, 100}, {470, -90}, {0.5f, 1.0f}, kSide,
                                       {0, kTopSlide});
   display.profileButton = &SlidingButton(root, "profileButton", {130, 130}, {-460, -230}, {0.5f, 1.0f},
@@ -152,7 +154,7 @@ void CastleSceneLayout::Build(engine::Scene&) {
                                        DialogLook::kPrimary, {0, -kBottomSlide});
   TextLabel& level = Label(static_cast<engine::RectTransform&>(play.transform()), 96);
   level.SetFontStyle(engine::FontStyle::Bold);
-  display.levelText = &level;
+  display.levelNumText = &level;
   display.enterGameBtn = &play;
   display.taskBtn = &SlidingButton(root, "taskBtn", {190, 190}, {-390, 170}, {0.5f, 0.0f}, kScroll,
                                    {0, -kBottomSlide});
@@ -185,6 +187,36 @@ void CastleSceneLayout::Build(engine::Scene&) {
   display.ComboBtn = &SlidingButton(left, "ComboBtn", {130, 130}, {0, 0}, {0.5f, 0.5f}, kCoin, {0, 0});
   display.saleBtn->gameObject().SetActive(false);
   display.ComboBtn->gameObject().SetActive(false);
+
+  // The life timer under the life counter, and the unlimited-lives badge over its heart.
+  auto& lifeRect = static_cast<engine::RectTransform&>(display.lifeBtn->transform());
+  display.lifeRecoveTimeText = &Label(Place("LifeTime", lifeRect, {280, 50}, {0, -70}), 36);
+  engine::RectTransform& unlimited = Place("unlimitLifeImage", lifeRect, {84, 84}, {-98, 0});
+  display.unlimitLifeImage = &Fill(unlimited, kCoin);
+  Label(unlimited, 56).SetText("∞");
+  unlimited.gameObject().SetActive(false);
+
+  engine::RectTransform& coming = Place("comingTip", root, {700, 120}, {0, 420}, {0.5f, 0.0f});
+  Fill(coming, kPanel);
+  DialogLook::Localize(Label(coming, 44), "CastleScene_ComingSoon");
+  coming.gameObject().AddComponent<engine::Animation>().AddClip({"ComingTip", 2.0f, engine::AnimationWrap::Once});
+  coming.gameObject().SetActive(false);
+  display.comingTip = &coming.gameObject();
+
+  const engine::Handle<CastleSceneUIManager> handle(display);
+  const auto bind = [&handle](const engine::Handle<engine::Button>& button, void (CastleSceneUIManager::*click)()) {
+    if (engine::Button* b = button.get()) {
+      b->onClick.AddListener([handle, click] {
+        if (CastleSceneUIManager* d = handle.get()) (d->*click)();
+      });
+    }
+  };
+  bind(display.enterGameBtn, &CastleSceneUIManager::TransBtnClick);
+  bind(display.lifeBtn, &CastleSceneUIManager::LifeBtnClick);
+  bind(display.glodBtn, &CastleSceneUIManager::GoldBtnClick);
+  bind(display.scrollBtn, &CastleSceneUIManager::ScrollBtnClick);
+  bind(display.settingBtn, &CastleSceneUIManager::SettingBtnClick);
+  bind(display.inboxBtn, &CastleSceneUIManager::InboxBtnClick);
 
   // The stage gift, shown while it flies to the stage reward dialog.
   engine::RectTransform& gift = Place("stageRewardImage", root, {90, 90}, {0, 0}, {0.5f, 0.5f});

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "analytics/AnalyticsEvents.h"
+#include "board/LevelLoader.h"
+#include "board/LevelParseResult.h"
 #include "castle/CastleSceneManager.h"
 #include "core/ActionUpdate.h"
 #include "core/DebugUtils.h"
@@ -15,9 +18,11 @@
 #include "core/SceneType.h"
 #include "core/TestConfig.h"
 #include "core/Timer.h"
+#include "core/UIType.h"
 #include "core/UpdateManager.h"
 #include "core/UserDataManager.h"
 #include "dialogs/BaseDialog.h"
+#include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
@@ -25,6 +30,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/WallClock.h"
+#include "levelui/TutorialManager.h"
 #include "progression/LifeManager.h"
 #include "tween/Path.h"
 #include "tween/Sequence.h"
@@ -285,10 +291,16 @@ bool CastleSceneUIManager::ShowLevelDialog() {
 // --- Counters ---
 
 void CastleSceneUIManager::UpdateBtnText() {
-  const UserData& record = UserDataManager::Instance().userData();
-  if (engine::Text* gold = goldText.get()) gold->SetText(std::to_string(record.coin));
-  if (engine::Text* scroll = scrollText.get()) scroll->SetText(std::to_string(record.scrollNum));
-  if (engine::Text* life = lifeText.get()) life->SetText(std::to_string(record.life));
+  UserDataManager& records = UserDataManager::Instance();
+  if (engine::Text* scroll = scrollNumText.get()) scroll->SetText(std::to_string(records.GetScrollNum()));
+  if (engine::Text* coin = coinNumText.get()) coin->SetText(std::to_string(records.GetCoin()));
+  if (engine::Text* level = levelNumText.get()) level->SetText(std::to_string(records.GetProgress()));
+  if (engine::Text* life = lifeText.get()) life->SetText(std::to_string(records.userData().life));
+}
+
+void CastleSceneUIManager::CustomRefreshUI() {
+  UpdateBtnText();
+  UpdateBank();
 }
 
 void CastleSceneUIManager::UpdateLifeNumberText() {
@@ -310,15 +322,94 @@ void CastleSceneUIManager::UpdateTimeText() {
       remaining = record.lifeConsumeTime + GeneralConfig::LifeRecoverTime - LifeManager::LocalSeconds();
     }
   }
-  engine::Text* timer = lifeTimeText.get();
+  engine::Text* timer = lifeRecoveTimeText.get();
   if (timer == nullptr) return;
   const std::string text = LifeManager::CountdownText(remaining);
   timer->SetText(text.empty() ? "Full" : text);
 }
 
 void CastleSceneUIManager::UpdateBtnSprite() {
-  if (engine::Text* level = levelText.get()) level->SetText(std::to_string(UserDataManager::Instance().GetProgress()));
-  UserDataManager::Instance().Save(false);
+  isNoMap = false;
+  UserDataManager& records = UserDataManager::Instance();
+  const int32_t n = records.GetProgress();
+  // Read and checked as the level start does: a file it would refuse cannot be played either.
+  const LevelParseResult read = LevelLoader::Load(n);
+  if (!read.ok()) {
+    if (!read.error.empty()) DebugUtils::LogError(DebugType::UI, "CastleSceneUIManager: " + read.error);
+    isNoMap = true;
+    return;
+  }
+  static constexpr UIType kPlayLooks[] = {UIType::Easy_buttonRuZhan, UIType::Normal_buttonRuZhan,
+                                          UIType::Hard_buttonRuZhan};
+  const int hard = read.level->hard;
+  if (hard >= 0 && hard <= 2) {
+    if (engine::Button* play = enterGameBtn.get()) {
+      if (auto* image = play->gameObject().GetComponent<engine::Image>()) {
+        const auto found = GeneralConfig::UIPictures.find(kPlayLooks[hard]);
+        DialogLook::ShowPicture(*image, found != GeneralConfig::UIPictures.end() ? found->second : std::nullopt,
+                                DialogLook::DifficultyColor(hard));
+      }
+    }
+  }
+  records.Save(true);
+}
+
+// --- Entry buttons ---
+
+namespace {
+
+void Open(DialogType type, std::any obj = {}) {
+  if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) dialogs->ShowDialog(type, std::move(obj), DialogType::None);
+}
+
+}  // namespace
+
+void CastleSceneUIManager::FinishRunningTutorial() {
+  if (!GlobalVariables::ShowingTutorial) return;
+  if (TutorialManager* tutorials = TutorialManager::Instance()) tutorials->FinishTutorial();
+}
+
+void CastleSceneUIManager::TransBtnClick() {
+  std::string status;
+  if (isNoMap) {
+    if (engine::GameObject* tip = comingTip.get()) {
+      // Off and on again restarts its animation.
+      tip->SetActive(false);
+      tip->SetActive(true);
+    }
+    status = "no_map";
+  } else {
+    const UserData& record = UserDataManager::Instance().userData();
+    if (record.life > 0 || record.unlimitedLife) {
+      Open(DialogType::EnterGameDlg);
+      status = "enterGame";
+    } else {
+      Open(DialogType::GetLifeDlg);
+      status = "no_life_toPlay";
+    }
+  }
+  AnalyticsEvents::SendEvent("click_TransBtn", {{"status", status}});
+}
+
+void CastleSceneUIManager::LifeBtnClick() { Open(DialogType::GetLifeDlg); }
+
+void CastleSceneUIManager::GoldBtnClick() {
+  if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) dialogs->OpenShopDlg("BuyInCastleScene", DialogType::None);
+}
+
+void CastleSceneUIManager::ScrollBtnClick() { Open(DialogType::HelpDlg); }
+
+void CastleSceneUIManager::SettingBtnClick() { Open(DialogType::SettingDlg); }
+
+void CastleSceneUIManager::InboxBtnClick() { Open(DialogType::InboxDlg); }
+
+void CastleSceneUIManager::SetStage() {
+#ifdef GM_DEV_BUILD
+  UserDataManager& records = UserDataManager::Instance();
+  records.SetStage(3);
+  records.userData().finishTaskString = "";
+  records.IncressScrollNum(100);
+#endif
 }
 
 // --- Bus ---

@@ -86,13 +86,18 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
   std::array<engine::Vector3, kSlidableButtonCount> btnStartPositionArray{};
   std::array<engine::Vector3, kSlidableButtonCount> btnEndPositionArray{};
 
+  // Shown by the play button when the level to play has no level file.
+  engine::Handle<engine::GameObject> comingTip;
+  // No level file exists for the level to play.
+  bool isNoMap = false;
+
   // The counters and the play button's level.
   engine::Handle<engine::Text> lifeText;
   // The time to the next life or to the end of the unlimited lives; "Full" when none is due.
-  engine::Handle<engine::Text> lifeTimeText;
-  engine::Handle<engine::Text> goldText;
-  engine::Handle<engine::Text> scrollText;
-  engine::Handle<engine::Text> levelText;
+  engine::Handle<engine::Text> lifeRecoveTimeText;
+  engine::Handle<engine::Text> coinNumText;
+  engine::Handle<engine::Text> scrollNumText;
+  engine::Handle<engine::Text> levelNumText;
   engine::Handle<engine::Image> lifeImage;
   engine::Handle<engine::Image> goldImage;
   // The unlimited-lives badge, shown while they run (the life count is empty then).
@@ -176,9 +181,11 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
   static constexpr float kBankCollectSeconds = 0.12f + 0.6f + 1.3f;
 
   // --- Counters ---
-  // Coins, scrolls, lives and the play button's level from the record.
+  // Scrolls, coins, the level to play and lives from the record.
   void UpdateBtnText();
-  // The play button's look for the next level; saves the record.
+  // The counters and the piggy-bank counter, after purchases and online updates.
+  void CustomRefreshUI();
+  // The play button's look for the next level's difficulty, and isNoMap; saves the record.
   void UpdateBtnSprite();
   // Only the life count (the lives service calls it whenever lives change).
   void UpdateLifeNumberText();
@@ -234,6 +241,20 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
   void GoldImageScale();
   void BankImageScale();
 
+  // --- Entry buttons ---
+  // The level-start dialog, the lives dialog without a life, or the tip that more levels come.
+  void TransBtnClick();
+  void LifeBtnClick();
+  void GoldBtnClick();
+  void ScrollBtnClick();
+  void SettingBtnClick();
+  void InboxBtnClick();
+  void TestRewardedVideoBtnClicked() {}
+  void ShakeInBoxBtn(bool isShake) { (void)isShake; }
+  // Development builds only: stage 3, no finished tasks and 100 more scrolls.
+  void SetStage();
+  void DevClearAccount() {}
+
   // --- Tasks ---
   // The flying stage gift and the middle point of its flight.
   engine::Handle<engine::Image> stageRewardImage;
@@ -272,6 +293,8 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
   void ContinueAfterBankCollect();
   void Slide(engine::Transform& t, engine::Vector3 from, engine::Vector3 via, engine::Vector3 to);
   void Pulse(engine::Component* target);
+  // A tutorial step waiting for this button is done.
+  void FinishRunningTutorial();
   void WriteBankCounter(int32_t coins);
   void FlyBankCoin(int32_t shown, int32_t amount);
   bool registered_ = false;

@@ -49,7 +49,7 @@ bool CastleSceneUIManager::GetSelectItemUIStatu() const {
 
 void CastleSceneUIManager::SelectItemCancelBtnClick() {
   if (SelectItemUIManager* panel = SelectItemUI.get()) panel->gameObject().SetActive(false);
-  if (engine::Text* scroll = scrollText.get()) {
+  if (engine::Text* scroll = scrollNumText.get()) {
     scroll->SetText(std::to_string(UserDataManager::Instance().userData().scrollNum));
   }
   ShowAllBtn();

@@ -25,12 +25,14 @@ void CastleSceneUIManager::TaskBtnClick() {
   if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) {
     dialogs->ShowDialog(DialogType::TaskAndRoleDlg, std::string("HideDown"), DialogType::None);
   }
+  FinishRunningTutorial();
 }
 
 void CastleSceneUIManager::DoTaskBtnClick(int32_t, engine::Vector3, int32_t costScrollNum) {
-  if (scrollText) {
-    scrollText->SetText(std::to_string(UserDataManager::Instance().userData().scrollNum - costScrollNum));
+  if (scrollNumText) {
+    scrollNumText->SetText(std::to_string(UserDataManager::Instance().userData().scrollNum - costScrollNum));
   }
+  FinishRunningTutorial();
 }
 
 void CastleSceneUIManager::HideTaskPanel() {

@@ -182,6 +182,13 @@ void SceneTransManager::ChangeSceneWithEffect(std::function<void()> action) {
   });
 }
 
+void SceneTransManager::ChangeSceneWithEffect(SceneType type) {
+  ChangeSceneWithEffect([type] {
+    if (DialogOpener* dialogs = DialogOpener::Instance()) dialogs->CloseAllDialogs();
+    if (SceneTransManager* switcher = SceneTransManager::Instance()) switcher->TransToSwitch(type);
+  });
+}
+
 void SceneTransManager::CurtainShut(const std::function<void()>& action) {
   isReadySwitch = false;
   phase_ = SwitchPhase::Closed;

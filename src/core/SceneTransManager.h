@@ -61,6 +61,8 @@ class SceneTransManager : public engine::Component {
   // Closes the curtain and, 1.5 s later, runs `action` (callers pass one that calls
   // TransToSwitch). A null action opens the curtain again and lifts the dialog mask.
   void ChangeSceneWithEffect(std::function<void()> action);
+  // The usual action: behind the closed curtain every dialog closes and `type` loads.
+  void ChangeSceneWithEffect(SceneType type);
   // Loads the scene behind the closed curtain, then opens it. Tears down the display of the
   // scene being left and returns every pooled effect first.
   void TransToSwitch(SceneType type);

@@ -199,6 +199,25 @@ engine::Button& DialogLook::AddButton(const std::string& label, ButtonStyle styl
   return button;
 }
 
+void DialogLook::ShowPicture(engine::Image& image, const std::optional<engine::SpriteRef>& picture,
+                             engine::Color withoutFile) {
+  if (picture && picture->file) {
+    image.SetSprite(picture);
+    image.SetColor(engine::Color::white());
+    return;
+  }
+  image.SetSprite(std::nullopt);
+  image.SetColor(withoutFile);
+}
+
+engine::Color DialogLook::DifficultyColor(int hard) {
+  switch (hard) {
+    case 1: return kSecondary;
+    case 2: return kDanger;
+    default: return kPrimary;
+  }
+}
+
 engine::Button& DialogLook::AddCloseButton() {
   engine::RectTransform& rect = MakeRect("CloseButton", *titleBar_);
   rect.SetAnchors({0, 0.5f}, {0, 0.5f});

@@ -14,6 +14,7 @@
 //   }
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/DialogType.h"
@@ -21,6 +22,7 @@
 #include "engine/AnimatorController.h"
 #include "engine/Color.h"
 #include "engine/GameObject.h"
+#include "engine/SpriteRef.h"
 #include "engine/Vector2.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -92,6 +94,13 @@ class DialogLook {
   // Makes a label follow a text key and the language; in Persian it shrinks to fit, from the
   // size it was made with.
   static LocalizationText& Localize(TextLabel& label, const std::string& key);
+
+  // A picture from the interface tables: drawn when its image file exists; without one the
+  // element keeps its shape in `withoutFile` (a generated stand-in would hide what it is).
+  static void ShowPicture(engine::Image& image, const std::optional<engine::SpriteRef>& picture,
+                          engine::Color withoutFile);
+  // The colour a difficulty (0 easy, 1 normal, 2 hard) stands for where its art is missing.
+  static engine::Color DifficultyColor(int hard);
 
   // The animator description every dialog of this look runs.
   static std::shared_ptr<const engine::AnimatorController> Controller();

@@ -27,7 +27,9 @@
 #include "engine/ui/Toggle.h"
 #include "level/GameLogic.h"
 #include "level/RenderManager.h"
+#include "levelui/GameSceneManager.h"
 #include "levelui/GameSceneUIManager.h"
+#include "levelui/SettingPanel.h"
 #include "levelui/TargetNoticeDlg.h"
 
 namespace game {
@@ -243,7 +245,23 @@ void BuildDisplay(engine::RectTransform& screen) {
   ui.btnSetting = &setting.gameObject();
   ui.BtnSet = setting.gameObject().GetComponent<engine::Button>();
   engine::RectTransform& panel = U::Place("settingPanel", rootRect, {150.0f, 420.0f}, {-110.0f, 500.0f}, kBottomRight);
-  U::Fill(panel, kBar);
+  U::Fill(panel, kBar).SetRaycastTarget(true);
+  auto& settings = panel.gameObject().AddComponent<SettingPanel>();
+  const engine::Handle<SettingPanel> panelHandle(settings);
+  const auto panelButton = [&](const std::string& name, float y, const std::string& mark,
+                               void (SettingPanel::*click)()) -> engine::Button& {
+    engine::RectTransform& rect = U::Place(name, panel, {120.0f, 120.0f}, {0.0f, y});
+    U::Fill(rect, kPlateRim).SetRaycastTarget(true);
+    U::Label(U::Place("Label", rect, {120.0f, 120.0f}, {0, 0}), 64, kWhite).SetText(mark);
+    auto& button = rect.gameObject().AddComponent<engine::Button>();
+    button.onClick.AddListener([panelHandle, click] {
+      if (SettingPanel* p = panelHandle.get()) (p->*click)();
+    });
+    return button;
+  };
+  settings.musicBtn = &panelButton("musicBtn", 135.0f, "♪", &SettingPanel::MusicBtnClick);
+  settings.soundBtn = &panelButton("soundBtn", 0.0f, "♫", &SettingPanel::SoundBtnClick);
+  panelButton("exitBtn", -135.0f, "⏏", &SettingPanel::ExitBtnClick);
   panel.gameObject().SetActive(false);
   ui.settingPanel = &panel.gameObject();
 
@@ -310,6 +328,8 @@ void GameSceneLayout::Build(engine::Scene&) {
 
   engine::RectTransform& screen = U::RootCanvas("GameSceneCanvas", UIConfig::BaseUISortingOrder);
   BuildDisplay(screen);
+
+  engine::GameObject::Create("GameSceneManager").AddComponent<GameSceneManager>();
 
   engine::GameObject& logicGo = engine::GameObject::Create("GameLogic");
   logicGo.SetActive(false);

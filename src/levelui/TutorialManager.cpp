@@ -22,6 +22,10 @@ void TutorialManager::ShowTutorial() {
   engine::Debug::Log("TutorialManager: no tutorial overlays yet");
 }
 
+void TutorialManager::ShowBoosterTutorial(int32_t level) {
+  engine::Debug::Log("TutorialManager: no booster tutorial overlay yet (level " + std::to_string(level) + ")");
+}
+
 void TutorialManager::FinishTutorial() { GlobalVariables::ShowingTutorial = false; }
 
 void TutorialManager::Awake() { instance = this; }

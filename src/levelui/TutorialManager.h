@@ -2,6 +2,7 @@
 // template and places under the start scene's "UI", and the castle's request for a tutorial.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/Component.h"
@@ -19,7 +20,10 @@ class TutorialManager : public engine::Component {
   // The castle tutorial the saved progress is at; the overlays come with the tutorials
   // themselves, until then nothing is shown.
   void ShowTutorial();
-  // Ends the tutorial on show (a castle item's choice was made or cancelled).
+  // The booster tutorial of the level-start dialog on a booster's unlock level; nothing is
+  // shown until the tutorial overlays exist.
+  void ShowBoosterTutorial(int32_t level);
+  // Ends the tutorial on show (a castle item's choice was made or cancelled, a task started).
   void FinishTutorial();
 
   // Registers the template: an object "TutorialManager" with the manager.

@@ -33,6 +33,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "levelui/CongratulationDlg.h"
+#include "levelui/EnterGameDlg.h"
+#include "levelui/QuitLevelDlg.h"
 #include "levelui/BuyInGameDlg.h"
 #include "levelui/GameLoseDlg.h"
 #include "levelui/GameWinDlg.h"
@@ -182,6 +185,9 @@ void StartSceneLayout::RegisterTemplates() {
   // Over the empty panels registered for their kinds, before the boot creates the dialogs.
   TargetNoticeDlg::RegisterPrefab();
   GetLifeDlg::RegisterPrefab();
+  EnterGameDlg::RegisterPrefab();
+  QuitLevelDlg::RegisterPrefab();
+  CongratulationDlg::RegisterPrefab();
   GameWinDlg::RegisterPrefab();
   GameLoseDlg::RegisterPrefab();
   BuyInGameDlg::RegisterPrefab();

@@ -20,7 +20,7 @@ class CastleLifeTimer : public testing_support::CastleDialogScene {
     WallClock::SetTimeZoneOffset(std::chrono::minutes(-300));
     WallClock::SetOverride([] { return WallClock::TicksFromUnixSeconds(kNowUnix); });
     castle->lifeText = &engine::GameObject::Create("LifeText").AddComponent<engine::Text>();
-    castle->lifeTimeText = &engine::GameObject::Create("LifeTime").AddComponent<engine::Text>();
+    castle->lifeRecoveTimeText = &engine::GameObject::Create("LifeTime").AddComponent<engine::Text>();
     castle->unlimitLifeImage = &engine::GameObject::Create("Badge").AddComponent<engine::Image>();
   }
   ~CastleLifeTimer() override {
@@ -33,7 +33,7 @@ class CastleLifeTimer : public testing_support::CastleDialogScene {
     record().life = 3;
     record().lifeConsumeTime = game::LifeManager::LocalSeconds() + seconds - 1800;
   }
-  std::string Timer() const { return castle->lifeTimeText->text(); }
+  std::string Timer() const { return castle->lifeRecoveTimeText->text(); }
 };
 
 struct TimerCase {

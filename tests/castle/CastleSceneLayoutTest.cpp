@@ -51,20 +51,21 @@ TEST_F(CastleSceneDrawn, ShowsTheBackdropTheCountersAndThePlayButtonWithTheLevel
   Render();
   game::CastleSceneUIManager* castle = game::CastleSceneUIManager::Instance();
   ASSERT_NE(castle, nullptr);
-  EXPECT_EQ(castle->levelText->text(), "12");
-  EXPECT_EQ(castle->goldText->text(), "2450");
-  EXPECT_EQ(castle->scrollText->text(), "7");
+  EXPECT_EQ(castle->levelNumText->text(), "12");
+  EXPECT_EQ(castle->coinNumText->text(), "2450");
+  EXPECT_EQ(castle->scrollNumText->text(), "7");
   EXPECT_EQ(castle->lifeText->text(), "4");
   // The arrival found nothing due: the castle takes touches again.
   EXPECT_FALSE(castle->Mask->activeSelf());
   const float scale = static_cast<float>(sdl_test::kWidth) / 1080.0f;
-  // Sky beside the castle's towers; the play button's green at the bottom centre.
+  // Sky beside the castle's towers; the play button at the bottom centre in the red of a hard
+  // level (level 12 is one).
   EXPECT_TRUE(sdl_test::Near(AtScreen(4, 600), SDL_Color{115, 173, 230, 255}, 20))
       << sdl_test::Show(AtScreen(4, 600));
   // The keep's stone in the world below the screen's centre (the camera is 1.2 units above it).
   EXPECT_TRUE(sdl_test::Near(AtScreen(180, 200), SDL_Color{204, 191, 168, 255}, 20)) << sdl_test::Show(AtScreen(180, 200));
   const SDL_Color play = AtScreen(180 - 60 * scale, 170 * scale);
-  EXPECT_TRUE(sdl_test::Near(play, SDL_Color{69, 168, 64, 255}, 20)) << sdl_test::Show(play);
+  EXPECT_TRUE(sdl_test::Near(play, SDL_Color{209, 61, 51, 255}, 20)) << sdl_test::Show(play);
   // The level number is drawn in white on the play button.
   EXPECT_GT(BrightIn(180 - 120 * scale, 120 * scale, 180 + 120 * scale, 220 * scale, 220), 10);
 }

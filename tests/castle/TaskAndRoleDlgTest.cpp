@@ -41,7 +41,7 @@ TEST_F(TaskFlight, ACostOfFiveFliesFiveScrollsThenClosesAndAsksForTheStory) {
   EXPECT_EQ(tasks->currDoTask->ID, 1);
   // No scroll is paid before the story ends; the counter shows the count after payment.
   EXPECT_EQ(record().scrollNum, 10);
-  EXPECT_EQ(castle->scrollText->text(), "5");
+  EXPECT_EQ(castle->scrollNumText->text(), "5");
 
   StepUntil([&] { return engine::Time::time() >= t0 + 1.58f; });
   EXPECT_FLOAT_EQ(ButtonAlpha(1), 1.0f);

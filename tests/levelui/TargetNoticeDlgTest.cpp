@@ -27,13 +27,7 @@ class TargetNotice : public testing_support::GameSceneFixture {
  protected:
   // A level whose targets are `counts` by slot, with the notice just opened by the controller.
   void Open(const std::vector<int>& counts) {
-    testing_support::TestBoard b;
-    for (int r = 0; r < 5; ++r) {
-      std::vector<int> row;
-      for (int c = 0; c < 5; ++c) row.push_back(1 + (r + 2 * c) % 5);
-      b.rowsTopFirst.push_back(row);
-    }
-    LevelData level = testing_support::TestLevel({b});
+    LevelData level = testing_support::TestLevel({testing_support::StripedBoard()});
     level.targetList.assign(LevelData::kTargetSlotCount, 0);
     for (std::size_t i = 0; i < counts.size(); ++i) level.targetList[i] = counts[i];
     UseLevel(level);

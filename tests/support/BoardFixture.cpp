@@ -44,6 +44,16 @@ game::BoardData TestBoard::Data() const {
   return data;
 }
 
+TestBoard StripedBoard(int size) {
+  TestBoard b;
+  for (int r = 0; r < size; ++r) {
+    std::vector<int> row;
+    for (int c = 0; c < size; ++c) row.push_back(1 + (r + 2 * c) % 5);
+    b.rowsTopFirst.push_back(row);
+  }
+  return b;
+}
+
 game::LevelData TestLevel(const std::vector<TestBoard>& boards, std::vector<int> weights) {
   game::LevelData level;
   level.level = 1;

@@ -32,6 +32,9 @@ struct TestBoard {
   game::BoardData Data() const;
 };
 
+// A size x size board of colours 1 to 5 laid out so that no three in a row match.
+TestBoard StripedBoard(int size = 5);
+
 // A level of the given boards; colours 1 to 5 have weight by default.
 game::LevelData TestLevel(const std::vector<TestBoard>& boards,
                           std::vector<int> weights = {20, 20, 20, 20, 20, 0, 0});

@@ -70,7 +70,7 @@ class TaskScreensScene : public DialogScene {
     engine::Resources::SetRoot(std::filesystem::path(GM_SOURCE_DIR) / "tests/fixtures/tasks");
     engine::GameObject::Create("InitGame").AddComponent<game::UpdateManager>();
     castle = &engine::GameObject::Create("CastleUI").AddComponent<game::CastleSceneUIManager>();
-    castle->scrollText = &engine::GameObject::Create("scrollText").AddComponent<engine::Text>();
+    castle->scrollNumText = &engine::GameObject::Create("scrollText").AddComponent<engine::Text>();
     game::TaskScreens::RegisterPrefabs();
     for (game::DialogType type : kScreens) {
       manager().DestroyDialog(type);

@@ -17,10 +17,13 @@
 #include "core/UserData.h"
 #include "core/UserDataManager.h"
 #include "engine/Application.h"
+#include "engine/Settings.h"
 #include "engine/Resources.h"
 #include "support/ScopedTempDir.h"
 
 namespace {
+
+constexpr const char* kSavePassword = "round-trip-test";
 
 struct GameRun {
   int status = -1;
@@ -223,6 +226,66 @@ TEST_F(GildmereDriver, AShotStepWritesThePicture) {
   const std::string png = Read(dir.path() / "board.png");
   ASSERT_GT(png.size(), 8u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
+// A player past the first tutorials: the castle shows its buttons.
+void SaveRecordOfAReturningPlayer(const std::filesystem::path& data) {
+  engine::Settings::SetFlag("save.password", kSavePassword);
+  engine::Application::SetPersistentDataPath(data);
+  game::UserDataManager::Reset();
+  game::UserData record;
+  record.level = 3;
+  record.life = 5;
+  record.coin = 1000;
+  record.tutorialProgress = 10;
+  game::UserDataManager::Instance().SetUserData(record);
+  game::UserDataManager::Instance().InitDesEncrypt({});
+  game::UserDataManager::Instance().Save(false);
+  game::UserDataManager::Instance().WaitForSaves();
+  game::UserDataManager::Reset();
+  engine::Application::SetPersistentDataPath({});
+  engine::Settings::Reset();
+}
+
+TEST_F(GildmereDriver, FromTheCastleIntoALevelAndBackBeforeAnyMoveWithTheLifeBack) {
+  SaveRecordOfAReturningPlayer(dir.path() / "data");
+  const auto shot = [this](const char* name) { return "shot " + (dir.path() / name).string() + "\n"; };
+  const auto script = Write("round.txt",
+                            "until InitGame: start menu shown 60\n"
+                            "wait 0.5\n"
+                            "tap PlayBtn\n"
+                            "wait 4\n" +
+                                shot("castle.png") +
+                                "tap enterGameBtn\n"
+                                "wait 1\n" +
+                                shot("start.png") +
+                                "tap startGameBtn\n"
+                                "until GameLogic: Init 30\n"
+                                "wait 1.4\n"
+                                "tap GameSceneUI\n"
+                                "until GameLogic: GameStart 2\n"
+                                "wait 1\n"
+                                "tap btnSetting\n"
+                                "wait 0.3\n" +
+                                shot("settings.png") +
+                                "tap exitBtn\n"
+                                "wait 5\n"
+                                // Only the castle has this button, and the dialog it opens this one.
+                                "tap enterGameBtn\n"
+                                "wait 1\n"
+                                "tap EnterGameCloseBtn\n");
+  const auto record = dir.path() / "record.json";
+  const GameRun run = Game("--set save.password=" + std::string(kSavePassword) + " --input " + Q(script) +
+                               " --dump-record " + Q(record),
+                           3000);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto saved = nlohmann::json::parse(Read(record));
+  // The level was left before any move: its life came back.
+  EXPECT_EQ(saved["life"], 5);
+  EXPECT_EQ(saved["level"], 3);
+  for (const char* picture : {"castle.png", "start.png", "settings.png"}) {
+    EXPECT_EQ(Read(dir.path() / picture).substr(1, 3), "PNG") << picture;
+  }
 }
 
 TEST_F(GildmereDriver, ANewPlayersFirstCastleVisitPlaysTheFirstStoryThroughToTheFirstLevel) {

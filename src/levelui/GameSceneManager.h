@@ -1,0 +1,61 @@
+// The game scene's manager: the level music, the background picture the server may supply, and
+// the removal of the scene's display when the scene goes away.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "dialogs/BaseSceneManager.h"
+#include "engine/Handle.h"
+#include "engine/ui/Image.h"
+
+namespace net {
+class HttpClient;
+class ImageLoader;
+}  // namespace net
+
+namespace game {
+
+class GameSceneManager : public BaseSceneManager {
+ public:
+  // The dynamic asset that replaces the background in normal levels.
+  static constexpr const char* kBackgroundAssetKey = "game_backGround";
+
+  static GameSceneManager* Instance() { return instance.get(); }
+
+  // Where a background address can come from, in the order they are tried.
+  struct BackgroundSources {
+    bool tournament = false;
+    std::string tournamentBackground;
+    std::string metadataBackground;
+    // The dynamic-asset address; none when the service is absent or has not loaded.
+    std::optional<std::string> dynamicAsset;
+  };
+  // The tournament's own picture, then its metadata's (tournament levels only), then the
+  // dynamic asset; none when every source is empty.
+  static std::optional<std::string> PickBackground(const BackgroundSources& sources);
+
+  // Receives the downloaded background; may be empty, then nothing is loaded.
+  engine::Handle<engine::Image> _background;
+
+  // Picks the address and loads it into _background through the image loader's cache.
+  void LoadGameBackground();
+
+  GameSceneManager();
+  ~GameSceneManager() override;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDisable() override;
+  void OnApplicationQuit() override;
+
+ private:
+  std::unique_ptr<net::HttpClient> http_;
+  std::unique_ptr<net::ImageLoader> images_;
+
+  static inline engine::Handle<GameSceneManager> instance;
+};
+
+}  // namespace game

@@ -1,0 +1,107 @@
+// The quit-level confirmation.
+#include "levelui/QuitLevelDlg.h"
+
+#include <string>
+
+#include "analytics/AnalyticsEvents.h"
+#include "core/GeneralConfig.h"
+#include "core/TextLabel.h"
+#include "core/UiShapes.h"
+#include "core/UserDataManager.h"
+#include "dialogs/DialogLook.h"
+#include "dialogs/DialogManagerTemp.h"
+#include "engine/Prefabs.h"
+#include "engine/ui/Image.h"
+#include "level/GameLogic.h"
+#include "levelui/ComboBadge.h"
+#include "progression/LifeManager.h"
+
+namespace game {
+
+namespace {
+
+// The analytics of giving up stay out of the figures of players far beyond the normal range.
+constexpr int32_t kMaxReportedCoins = 4'999'999;
+constexpr int32_t kMaxReportedScrolls = 999;
+
+}  // namespace
+
+void QuitLevelDlg::RegisterPrefab() {
+  engine::Prefabs::Register(DialogResourcePath(DialogType::QuitLevelDlg), &Build);
+}
+
+engine::GameObject& QuitLevelDlg::Build(engine::Transform& parent) {
+  DialogLook look(parent, DialogType::QuitLevelDlg);
+  QuitLevelDlg& dialog = look.AddDialog<QuitLevelDlg>();
+  const engine::Handle<QuitLevelDlg> handle(dialog);
+  DialogLook::Localize(look.title(), "QuitLevelDlg_Title");
+  DialogLook::Localize(look.AddText(""), "QuitLevelDlg_Content");
+  engine::RectTransform& combo =
+      UiShapes::Place("Combo", look.panel(), {150.0f, 150.0f}, {-380.0f, 0.0f}, {0.5f, 1.0f});
+  UiShapes::Fill(UiShapes::Place("Icon", combo, {150, 150}, {0, 0}), engine::Color::white());
+  combo.gameObject().SetActive(false);
+  dialog.Combo = &combo.gameObject();
+  engine::Button& quit = look.AddButton("", ButtonStyle::Danger);
+  quit.gameObject().SetName("QuitBtn");
+  DialogLook::Localize(*DialogLook::LabelOf(quit), "QuitLevelDlg_Quit");
+  quit.onClick.AddListener([handle] {
+    if (handle) handle->QuitBtnClick();
+  });
+  engine::Button& play = look.AddButton("", ButtonStyle::Primary);
+  play.gameObject().SetName("ContinueBtn");
+  DialogLook::Localize(*DialogLook::LabelOf(play), "QuitLevelDlg_Continue");
+  play.onClick.AddListener([handle] {
+    if (handle) handle->CloseBtnClick();
+  });
+  look.AddCloseButton().onClick.AddListener([handle] {
+    if (handle) handle->CloseBtnClick();
+  });
+  return look.root();
+}
+
+void QuitLevelDlg::Awake() {
+  BaseDialog::Awake();
+  instance = this;
+}
+
+void QuitLevelDlg::Start() { BaseDialog::Start(); }
+
+void QuitLevelDlg::Show(const std::any& obj) {
+  BaseDialog::Show(obj);
+  engine::GameObject* badge = Combo.get();
+  engine::Transform* icon = badge != nullptr ? badge->transform().Find("Icon") : nullptr;
+  ComboBadge::Show(badge, icon != nullptr ? icon->gameObject().GetComponent<engine::Image>() : nullptr);
+}
+
+void QuitLevelDlg::CloseBtnClick() {
+  if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) {
+    dialogs->CloseDialog(DialogType::QuitLevelDlg, true, true);
+  }
+}
+
+void QuitLevelDlg::PressEsc(MessageDispatcherType, const std::any&) { CloseBtnClick(); }
+
+void QuitLevelDlg::Close(bool /*isAnim*/) { CloseBtnClick(); }
+
+void QuitLevelDlg::QuitBtnClick() {
+  DialogManagerTemp* dialogs = DialogManagerTemp::Instance();
+  if (dialogs != nullptr) dialogs->CloseDialog(DialogType::QuitLevelDlg, false, true);
+  UserDataManager& records = UserDataManager::Instance();
+  UserData& record = records.userData();
+  if (record.coin <= kMaxReportedCoins && record.scrollNum <= kMaxReportedScrolls) {
+    AnalyticsEvents::SendEvent("failLevel", static_cast<float>(record.level));
+    if (GameLogic* logic = GameLogic::Instance()) logic->StartAnalyticsIEnumerator(2);
+    if (record.life <= 0 && !record.NoLifeLevelSend) {
+      const AnalyticsEvents::Attributes level = {{"NoLifeLevel", std::to_string(record.level)}};
+      AnalyticsEvents::SendEvent("NoLifeLevel", level);
+      AnalyticsEvents::SendEvent("NoLifeLevelCalculate", level, record.level);
+      record.NoLifeLevelSend = true;
+      records.Save(true);
+    }
+  }
+  if (dialogs != nullptr) dialogs->ShowDialog(DialogType::EnterGameDlg, int32_t{2}, DialogType::None);
+  // The recovery clock starts again from the moment the level was given up.
+  if (record.life >= GeneralConfig::LifeTotal - 1) record.lifeConsumeTime = LifeManager::LocalSeconds();
+}
+
+}  // namespace game

@@ -1,0 +1,40 @@
+// The quit-level confirmation: go on playing, or give the level up (the life spent on it stays
+// spent) and land on the retry screen.
+#pragma once
+
+#include <any>
+
+#include "dialogs/BaseDialog.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+
+namespace game {
+
+class QuitLevelDlg : public BaseDialog {
+ public:
+  static QuitLevelDlg* Instance() { return instance.get(); }
+  // The dialog's template, registered under its dialog path.
+  static engine::GameObject& Build(engine::Transform& parent);
+  static void RegisterPrefab();
+
+  // The combo badge, with a child "Icon" image.
+  engine::Handle<engine::GameObject> Combo;
+
+  using BaseDialog::Close;
+  using BaseDialog::Show;
+  void Show(const std::any& obj) override;
+  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
+  // Closes the dialog the same way whatever isAnim says; the level goes on.
+  void Close(bool isAnim);
+  void CloseBtnClick();
+  void QuitBtnClick();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  static inline engine::Handle<QuitLevelDlg> instance;
+};
+
+}  // namespace game
