@@ -229,6 +229,8 @@ std::shared_ptr<engine::AsyncOperation> SceneTransManager::BeginLoad(SceneType t
   TearDownDisplays(type);
   // The new scene starts with the pools full.
   PoolManager::Ins().DeSpawnAllEffect();
+  // A line scripts and logs can follow the player's way through the scenes by.
+  engine::Debug::Log("SceneTransManager: loading " + SceneTypeName(type));
   asyncMainScene = engine::SceneManager::LoadSceneAsync(SceneTypeName(type));
   return asyncMainScene;
 }

@@ -183,7 +183,8 @@ engine::GameObject& GameWinDlg::Build(engine::Transform& parent) {
   const engine::Handle<GameWinDlg> handle(dialog);
   engine::RectTransform& tapArea = UiShapes::Rect("TapArea", look.root().transform());
   UiShapes::Stretch(tapArea);
-  UiShapes::Fill(tapArea, engine::Color::clear());
+  // Filled images take no touches by default; this one is the target of the tap.
+  UiShapes::Fill(tapArea, engine::Color::clear()).SetRaycastTarget(true);
   tapArea.gameObject().AddComponent<engine::Button>().onClick.AddListener([handle] {
     if (handle) handle->StartCollect();
   });

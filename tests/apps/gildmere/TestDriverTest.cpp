@@ -202,9 +202,11 @@ TEST_F(GildmereSwipe, AWonLevelPlaysItsBonusAndOpensTheWinScreen) {
                                            "# the win screen opens 0.35 s later and takes a tap after 1 s\n"
                                            "wait 1.5\n"
                                            "tap GameWinDlg/TapArea\n"
+                                           "# the pieces fly to their counters, then the castle loads\n"
+                                           "until SceneTransManager: loading CastleScene 30\n"
                                            "wait 0.5\n");
   const auto record = dir.path() / "record.json";
-  const GameRun run = Game("--seed 7 --level 12 --input " + Q(script) + " --dump-record " + Q(record), 6000);
+  const GameRun run = Game("--seed 7 --level 12 --input " + Q(script) + " --dump-record " + Q(record), 9000);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(nlohmann::json::parse(Read(record))["level"], 13);
 }
