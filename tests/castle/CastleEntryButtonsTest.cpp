@@ -102,9 +102,12 @@ TEST_F(CastleEntry, ThePlayButtonShowsTheDifficultyAndSaves) {
 }
 
 TEST_F(CastleEntry, ALevelFileTheLevelStartWouldRefuseCountsAsNoLevel) {
-  WriteLevel(41, 2);
+  // Past the shipped levels, so no shipped file stands in for the refused copy.
+  constexpr int kUnshipped = 999;
+  record().level = kUnshipped;
+  WriteLevel(kUnshipped, 2);
   castle->UpdateBtnSprite();
-  WriteLevel(41, 3);
+  WriteLevel(kUnshipped, 3);
   castle->UpdateBtnSprite();
   EXPECT_TRUE(castle->isNoMap);
   EXPECT_EQ(PlayColor(), DialogLook::DifficultyColor(2));

@@ -76,7 +76,8 @@ TEST_F(GildmereDriver, ATapOnceTheNoticeHasGrownStartsTheLevelBeforeItsThreeSeco
   const GameRun run = Game("--level 3 --input " + Q(script) + " --dump-level " + Q(level) + " --dump-record " + Q(record));
   ASSERT_EQ(run.status, 0) << run.err;
   const auto state = nlohmann::json::parse(Read(level));
-  EXPECT_EQ(state["move"], 30);
+  const auto shipped = nlohmann::json::parse(Read(std::filesystem::path(GM_SOURCE_DIR) / "resources/Levels/Level_3.txt"));
+  EXPECT_EQ(state["move"], shipped["move"]) << "the shipped level's moves, none used";
   EXPECT_EQ(state["movesUsed"], 0);
   ASSERT_EQ(state["boards"].size(), 1u);
   EXPECT_EQ(state["boards"][0]["width"], 8);
