@@ -8,6 +8,7 @@
 #include "core/TextLabel.h"
 #include "core/UIConfig.h"
 #include "core/UiRects.h"
+#include "core/UiShapes.h"
 #include "dialogs/BanAccountDlg.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "dialogs/FeedbackDlg.h"
@@ -29,7 +30,6 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Prefabs.h"
-#include "engine/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -61,13 +61,6 @@ const std::map<DialogType, Builder>& OwnBuilders() {
       {DialogType::RenameDlg, &RenameDlg::Build},
   };
   return builders;
-}
-
-// The layout was made for 1080 x 1920; other screens scale it to fit.
-float CanvasScale() {
-  const float scale = std::min(static_cast<float>(engine::Screen::width()) / 1080.0f,
-                               static_cast<float>(engine::Screen::height()) / 1920.0f);
-  return scale > 0.0f ? scale : 1.0f;
 }
 
 }  // namespace
@@ -102,7 +95,7 @@ engine::GameObject& DialogPrefabs::BuildManager(engine::Transform& parent) {
   auto& canvas = root.AddComponent<engine::Canvas>();
   canvas.SetSortingLayerName(std::string(UIConfig::SORTING_LAYER_UI));
   canvas.SetSortingOrder(UIConfig::DialogSortingOrder);
-  canvas.SetScaleFactor(CanvasScale());
+  canvas.SetScaleFactor(UiShapes::CanvasScale());
   root.AddComponent<engine::GraphicRaycaster>();
 
   engine::RectTransform& dialogs = MakeRect("DlgParent", rootRect);
