@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "castle/CastleLand.h"
 #include "core/UserData.h"
 #include "core/UserDataManager.h"
 #include "engine/Application.h"
@@ -408,7 +409,8 @@ TEST_F(GildmereDriver, AHeldCastleItemIsRestyledAndKeepsItsNewLookAfterARestart)
   // left looking at it.
   record.finishTaskString = "0;1;";
   record.unlockItemInfo = {{1, 1, 0}};
-  record.cameraSavePositioin = game::PositionInfo{78.3f, 68.75f, -102.0f};
+  const engine::Vector3 camera = game::CastleLand::CameraLookingAt({0.0f, -0.55f, 0.0f});
+  record.cameraSavePositioin = game::PositionInfo{camera.x, camera.y, camera.z};
   WriteRecord(dir.path() / "data", record);
   const auto script = Write("restyle.txt",
                             "until InitGame: start menu shown 60\n"
