@@ -9,6 +9,7 @@
 #include "core/GeneralConfig.h"
 #include "core/GlobalVariables.h"
 #include "core/UserData.h"
+#include "core/UiShapes.h"
 #include "core/UserDataManager.h"
 #include "engine/Debug.h"
 #include "engine/Prefabs.h"
@@ -29,9 +30,11 @@ bool InTournament() { return GlobalVariables::CurrentGameMode == GameMode::Tourn
 
 void TutorialManager::RegisterPrefab() {
   engine::Prefabs::Register(std::string(kPrefabPath), [](engine::Transform& parent) -> engine::GameObject& {
-    engine::GameObject& root = engine::GameObject::Create("TutorialManager", &parent);
-    root.AddComponent<TutorialManager>();
-    return root;
+    // Over the whole interface root, so the overlays' masks cover the screen.
+    engine::RectTransform& rect = UiShapes::Rect("TutorialManager", parent);
+    UiShapes::Stretch(rect);
+    rect.gameObject().AddComponent<TutorialManager>();
+    return rect.gameObject();
   });
 }
 
