@@ -13,7 +13,8 @@
 #include "castle/CameraMoveLimitManager.h"
 #include "castle/CastleManager.h"
 #include "castle/ItemConfigDataList.h"
-#include "castle/ItemSelect.h"
+#include "castle/ItemAnim.h"
+#include "castle/ItemKinds.h"
 #include "castle/RoomManager.h"
 #include "castle/SelectItemLoading.h"
 #include "core/GeneralConfig.h"
@@ -115,15 +116,11 @@ ItemAnim& Item(engine::Transform& room, const ItemConfigData& row, const ItemPla
   }
   auto& area = t.gameObject().AddComponent<engine::BoxCollider2D>();
   area.SetSize({place.size, place.size});
-  ItemSelect& item = t.gameObject().AddComponent<ItemSelect>();
+  ItemAnim* kind = ItemKinds::AddItem(row.Kind, t.gameObject());
+  ItemAnim& item = kind != nullptr ? *kind : *ItemKinds::AddItem(ItemKinds::kDefaultKind, t.gameObject());
   item.originalImage = &plain;
   item.imageArray = std::move(variants);
-  for (const std::string& icon : ChapterFormat::Split(row.IconImage, ';')) {
-    item.iconImageArray.push_back(engine::Resources::LoadSprite(icon));
-  }
-  item.effectObj = row.Effect.substr(0, row.Effect.find('|'));
-  item.clearFlag = row.CleanFlag == 1;
-  item.isShake = row.IsShake;
+  ItemKinds::Configure(item, row);
   item.isChangeSortIndex = true;
   return item;
 }
