@@ -48,17 +48,17 @@ TEST_F(Pieces, NoLookShowsTheDefaultLook) {
 
 TEST_F(Pieces, ChoosingTheSameLookTwiceRunsOneTint) {
   GroupSingleItem& piece = Make();
+  const int before = tween::TweenManager::ActiveCount();
   piece.ShowImage(1, true);
-  const int one = tween::TweenManager::ActiveCount();
   piece.ShowImage(1, true);
-  EXPECT_EQ(tween::TweenManager::ActiveCount(), one);
-  EXPECT_EQ(one, 1);
+  EXPECT_EQ(tween::TweenManager::ActiveCount(), before + 1);
   EXPECT_TRUE(Shows(piece, 1));
   EXPECT_FALSE(piece.originalImage->activeSelf());
   // Showing it plainly stops the tint and leaves it white.
   Step(3, kDt);
   piece.ShowImage(1, false);
-  EXPECT_EQ(tween::TweenManager::ActiveCount(), 0);
+  EXPECT_EQ(piece.selectShowTweener, nullptr);
+  Step(3, kDt);
   EXPECT_EQ(piece.imageArray[1]->GetComponent<engine::SpriteRenderer>()->color(), engine::Color::white());
 }
 
@@ -73,7 +73,7 @@ TEST_F(Pieces, ALookOutsideTheListChangesNothingAndIsLogged) {
 
 TEST_F(Pieces, TheBuildEffectShowsTheChoiceAndReportsWhenItsAnimationEnds) {
   GroupSingleItem& piece = Make();
-  testing_support::AddOneStateAnimator(piece.imageArray[0]->gameObject(), 1.0f);
+  testing_support::AddOneStateAnimator(*piece.imageArray[0], 1.0f);
   piece.Enter(2, false);
   piece.PlayEffect();
   Step(static_cast<int>(0.9f / kDt), kDt);
@@ -86,7 +86,7 @@ TEST_F(Pieces, TheBuildEffectShowsTheChoiceAndReportsWhenItsAnimationEnds) {
 
 TEST_F(Pieces, AnEffectThatStaysNeverReports) {
   GroupSingleItem& piece = Make();
-  testing_support::AddOneStateAnimator(piece.imageArray[0]->gameObject(), 0.5f);
+  testing_support::AddOneStateAnimator(*piece.imageArray[0], 0.5f);
   GameObject& effect = GameObject::Create("effect", &piece.transform());
   effect.SetActive(false);
   piece.effect = &effect;

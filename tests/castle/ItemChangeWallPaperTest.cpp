@@ -10,7 +10,6 @@
 #include "support/EngineFixture.h"
 #include "support/ItemParts.h"
 #include "support/RecordingCastleStory.h"
-#include "tween/TweenManager.h"
 
 namespace {
 
@@ -61,7 +60,10 @@ TEST_F(WallpaperKind, APreviewGivesEveryStripItsSpriteOfTheLookAndPulsesIt) {
   EXPECT_EQ(item->selectShowTweener.size(), 2u);
   item->ShowImage(-1);
   EXPECT_EQ(StripSprite(0), "plain0");
-  EXPECT_EQ(tween::TweenManager::ActiveCount(), 0);
+  EXPECT_TRUE(item->selectShowTweener.empty());
+  const engine::Color before = item->transform().GetChild(0)->gameObject().GetComponent<engine::SpriteRenderer>()->color();
+  Step(3, kDt);
+  EXPECT_EQ(item->transform().GetChild(0)->gameObject().GetComponent<engine::SpriteRenderer>()->color(), before);
 }
 
 TEST_F(WallpaperKind, LinkedStripsStartTheirEffectsOnlyAfterTheStripBeforeHasEnded) {
@@ -82,10 +84,10 @@ TEST_F(WallpaperKind, LinkedStripsStartTheirEffectsOnlyAfterTheStripBeforeHasEnd
   EXPECT_EQ(StripSprite(1), "dots1");
 }
 
-TEST_F(WallpaperKind, UnlinkedStripsStartTogetherWhenThereIsNoDelay) {
+TEST_F(WallpaperKind, UnlinkedStripsDoNotWaitForEachOther) {
   item->selectImage = 0;
   item->PlayEffect(0);
-  Step(2, kDt);
+  Step(static_cast<int>(0.25f / kDt), kDt);  // the first strip's effect plays for 0.5 s
   EXPECT_EQ(Effects(), 2);
   Step(static_cast<int>(1.0f / kDt), kDt);
   EXPECT_EQ(story.itemReports, 1);
@@ -107,7 +109,7 @@ TEST_F(WallpaperKind, ASecondBuildStartsWithNoEffectsOfTheFirst) {
   Step(static_cast<int>(1.5f / kDt), kDt);
   ASSERT_EQ(story.itemReports, 1);
   item->PlayEffect(0);
-  Step(2, kDt);
+  Step(static_cast<int>(0.25f / kDt), kDt);
   EXPECT_EQ(item->animFinishCondition.size(), 2u);
   EXPECT_EQ(item->creatEffectArray.size(), 2u);
 }

@@ -75,11 +75,11 @@ TEST_F(ScriptedKinds, AFadeInIsAboutHalfWayAfterHalfItsTime) {
   item.PlayEffect(0);
   Step(1, kDt);  // the fade begins a frame after the delay
   Step(static_cast<int>(0.75f / kDt), kDt);
-  const float alpha = item.imageArray[0]->GetComponent<engine::SpriteRenderer>()->color().a;
-  EXPECT_NEAR(alpha, 0.5f, 0.05f);
+  EXPECT_NEAR(Alpha(*item.originalImage, 0), 0.5f, 0.05f);
   Step(static_cast<int>(2.0f / kDt), kDt);
+  EXPECT_EQ(Alpha(*item.originalImage, 0), 1.0f);
   EXPECT_EQ(story.itemReports, 1);
-  EXPECT_EQ(item.imageArray[0]->GetComponent<engine::SpriteRenderer>()->color().a, 1.0f);
+  EXPECT_TRUE(item.imageArray[0]->activeSelf());
 }
 
 class StagedItem : public ScriptedKinds {

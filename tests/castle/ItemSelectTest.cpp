@@ -13,7 +13,6 @@
 #include "support/EngineFixture.h"
 #include "support/ItemParts.h"
 #include "support/RecordingCastleStory.h"
-#include "tween/TweenManager.h"
 
 namespace {
 
@@ -109,10 +108,9 @@ TYPED_TEST(PreviewPulse, PreviewingOneThenTwoLeavesOnlyTwoPulsingAndShowingItSto
   testing_support::EngineFixture::Step(2, kDt);
   EXPECT_EQ(this->Sprite(item, 1).color(), one);
   EXPECT_NE(this->Sprite(item, 2).color(), two);
-  EXPECT_GT(tween::TweenManager::ActiveCount(), 0);
   EXPECT_EQ(item.selectImage, 2);
   item.ShowImage(2);
-  EXPECT_EQ(tween::TweenManager::ActiveCount(), 0);
+  testing_support::EngineFixture::Step(3, kDt);
   EXPECT_EQ(this->Sprite(item, 2).color(), engine::Color::white());
   EXPECT_TRUE(item.imageArray[2]->activeSelf());
   EXPECT_FALSE(item.imageArray[1]->activeSelf());

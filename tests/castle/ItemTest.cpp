@@ -96,7 +96,8 @@ TEST_F(TableItem, NoEffectBeforeTheItemIsBuilt) {
 TEST_F(TableItem, AnEffectPathOutsideTheResourcesIsRefusedWithALogLine) {
   Make(905, 0);
   Step(1, kDt);
-  EXPECT_TRUE(log.Contains("outside the resources"));
+  EXPECT_EQ(Glow(), nullptr);
+  EXPECT_TRUE(log.Contains("\"../../glow\""));
 }
 
 TEST_F(TableItem, ABuiltItemWithTheCleanFlagIsCleared) {
