@@ -132,6 +132,20 @@ engine::Routine ItemAnim::WaitForChoice(const bool& isBuildFinish) {
   CastleStory::InsertRoleAction();
 }
 
+engine::Routine ItemAnim::ChoiceThenDelay(const bool& isBuildFinish, float roleAnimWaitEffectTime) {
+  co_await WaitForChoice(isBuildFinish);
+  SetVariantsActive(false);
+  co_await engine::WaitForSeconds{roleAnimWaitEffectTime};
+  SetVariantsActive(false);
+}
+
+void ItemAnim::EndAtOnceUnless(bool effectReports) {
+  if (effectReports) return;
+  engine::Debug::Log("ItemAnim: room " + std::to_string(roomID) + " item " + std::to_string(itemID) +
+                     ": no build effect tells its end; the look shows at once");
+  FinishAnim();
+}
+
 bool ItemAnim::HandEffectTheItem(engine::GameObject& effect, bool reportEnd) {
   if (auto* change = effect.GetComponent<ChangeTexture>()) {
     change->Enter(transform(), reportEnd);

@@ -128,6 +128,11 @@ class ItemAnim : public engine::Component, public engine::MouseHandler {
   void StartChoice(bool& isBuildFinish);
   // Waits for the confirmed choice, then lets the story's held-back character actions go.
   static engine::Routine WaitForChoice(const bool& isBuildFinish);
+  // The sprite kinds: the confirmed choice, the variants hidden, the step's delay, and the
+  // variants hidden again (a preview may have shown one meanwhile).
+  engine::Routine ChoiceThenDelay(const bool& isBuildFinish, float roleAnimWaitEffectTime);
+  // Ends the effect at once (logged) when no placed effect will tell its end.
+  void EndAtOnceUnless(bool effectReports);
   // Hands a placed effect the item: the texture change (reporting the end when asked), or
   // the particle end timer; true when the effect will tell the item it has ended.
   bool HandEffectTheItem(engine::GameObject& effect, bool reportEnd);

@@ -19,10 +19,7 @@ void ItemFixedSelected::PlayEffect(float roleAnimWaitEffectTime) {
 }
 
 engine::Routine ItemFixedSelected::BuildThenEffect(float roleAnimWaitEffectTime) {
-  co_await WaitForChoice(isBuildFinish);
-  SetVariantsActive(false);
-  co_await engine::WaitForSeconds{roleAnimWaitEffectTime};
-  SetVariantsActive(false);
+  co_await ChoiceThenDelay(isBuildFinish, roleAnimWaitEffectTime);
   if (engine::Animator* animator = effectAnimator.get()) animator->SetEnabled(true);
   if (engine::GameObject* shown = effect.get()) shown->SetActive(true);
   if (engine::GameObject* variant = Variant(selectImage)) variant->SetActive(true);

@@ -5,7 +5,6 @@
 
 #include "castle/CastleStory.h"
 #include "castle/ItemLooks.h"
-#include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
@@ -53,10 +52,7 @@ void ItemSelect::PlayEffect(float roleAnimWaitEffectTime) {
 }
 
 engine::Routine ItemSelect::BuildThenEffect(float roleAnimWaitEffectTime) {
-  co_await WaitForChoice(isBuildFinish);
-  SetVariantsActive(false);
-  co_await engine::WaitForSeconds{roleAnimWaitEffectTime};
-  SetVariantsActive(false);
+  co_await ChoiceThenDelay(isBuildFinish, roleAnimWaitEffectTime);
   isAnimFinish = false;
   const engine::GameObject* variant = Variant(selectImage);
   std::vector<engine::SpriteRenderer*> sprites;
@@ -70,12 +66,7 @@ engine::Routine ItemSelect::BuildThenEffect(float roleAnimWaitEffectTime) {
     effectGameObject = effect;
     if (HandEffectTheItem(*effect, i == 0)) reports = reports || i == 0;
   }
-  if (!reports) {
-    // Nothing placed will tell the end: the chosen look shows at once.
-    engine::Debug::Log("ItemSelect: room " + std::to_string(roomID) + " item " + std::to_string(itemID) +
-                       ": no build effect tells its end; the look shows at once");
-    FinishAnim();
-  }
+  EndAtOnceUnless(reports);
   co_await engine::WaitUntil{[this] { return isAnimFinish; }};
   ShowImage(selectImage);
   CastleStory::ReportItemAniFinish();

@@ -19,10 +19,7 @@ void ItemSelectSingleAnim::PlayEffect(float roleAnimWaitEffectTime) {
 }
 
 engine::Routine ItemSelectSingleAnim::BuildThenEffect(float roleAnimWaitEffectTime) {
-  co_await WaitForChoice(isBuildFinish);
-  SetVariantsActive(false);
-  co_await engine::WaitForSeconds{roleAnimWaitEffectTime};
-  SetVariantsActive(false);
+  co_await ChoiceThenDelay(isBuildFinish, roleAnimWaitEffectTime);
   if (engine::GameObject* variant = Variant(selectImage)) variant->SetActive(true);
   if (engine::Animator* animator = effectAnimator.get()) animator->SetEnabled(true);
   const engine::Animator* timing = effectAnimator.get();

@@ -4,7 +4,6 @@
 #include "castle/CastleStory.h"
 #include "castle/ItemLooks.h"
 #include "engine/Animator.h"
-#include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
@@ -63,10 +62,7 @@ void ItemSelectWithDiffEffect::PlayEffect(float roleAnimWaitEffectTime) {
 }
 
 engine::Routine ItemSelectWithDiffEffect::BuildThenEffect(float roleAnimWaitEffectTime) {
-  co_await WaitForChoice(isBuildFinish);
-  SetVariantsActive(false);
-  co_await engine::WaitForSeconds{roleAnimWaitEffectTime};
-  SetVariantsActive(false);
+  co_await ChoiceThenDelay(isBuildFinish, roleAnimWaitEffectTime);
   isAnimFinish = false;
   const engine::GameObject* variant = Variant(selectImage);
   bool reports = false;
@@ -80,11 +76,7 @@ engine::Routine ItemSelectWithDiffEffect::BuildThenEffect(float roleAnimWaitEffe
       reports = HandEffectTheItem(*effect, true);
     }
   }
-  if (!reports) {
-    engine::Debug::Log("ItemSelectWithDiffEffect: room " + std::to_string(roomID) + " item " +
-                       std::to_string(itemID) + ": no build effect tells its end; the look shows at once");
-    FinishAnim();
-  }
+  EndAtOnceUnless(reports);
   co_await engine::WaitUntil{[this] { return isAnimFinish; }};
   if (isImageAfterEffectShow) ShowImage(selectImage);
   CastleStory::ReportItemAniFinish();

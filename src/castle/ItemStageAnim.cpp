@@ -75,11 +75,7 @@ engine::Routine ItemStageAnim::StageEffect(int stage, float roleAnimWaitEffectTi
       if (HandEffectTheItem(*effect, p == 0) && p == 0) reports = true;
     }
   }
-  if (!reports) {
-    // Without an effect that tells its end the stage shows at once.
-    engine::Debug::Log(gameObject().name() + ": no stage effect tells its end; the stage shows at once");
-    FinishAnim();
-  }
+  EndAtOnceUnless(reports);
   co_await WaitForChangeImage();
 }
 
