@@ -79,7 +79,9 @@ void BuildSide(DialogUIManager& ui, engine::RectTransform& root, float sign) {
   textRect.SetAnchors({0, 0}, {1, 1});
   textRect.SetOffsetMin({40, 30});
   textRect.SetOffsetMax({-40, -40});
-  TextLabel& content = UiShapes::Label(textRect, DialogUIManager::kFontSize, engine::Color::white(), TextWrap::Wrap);
+  // The line is broken by hand while it is revealed (on the width it is drawn with), so the label
+  // itself must not wrap it again.
+  TextLabel& content = UiShapes::Label(textRect, DialogUIManager::kFontSize, engine::Color::white());
   engine::RectTransform& plate =
       UiShapes::Place(left ? "LeftNameHolder" : "RightNameHolder", panel, {340, 84}, {sign * 300, -390});
   UiShapes::Fill(plate, kNamePlate);
@@ -308,6 +310,11 @@ void DialogUIManager::Update() {
 
 void DialogUIManager::ShowWholeLine() {
   showStringFinish = true;
+  // The labels do not wrap by themselves: the rest of the line is broken as the reveal would have.
+  for (std::string before; before != currContent;) {
+    before = currContent;
+    DealShowString(std::numeric_limits<int>::max());
+  }
   if (TextLabel* label = SideOf(showType).content.get()) label->SetText(currContent);
 }
 

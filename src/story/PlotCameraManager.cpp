@@ -1,6 +1,8 @@
 // The camera's part of a story.
 #include "story/PlotCameraManager.h"
 
+#include <algorithm>
+
 #include "castle/CameraControl.h"
 #include "castle/CameraHooks.h"
 #include "core/DebugUtils.h"
@@ -42,7 +44,20 @@ bool PlotCameraManager::GoTo(engine::Vector3 pos, float size, float tm) {
   CameraControl* camera = CameraControl::Instance();
   if (camera == nullptr || !camera->camera3D) return false;
   camera->GoTo2DPosition(pos.x, pos.y, pos.z, size, tm);
+  LimitMove(tm);
   return true;
+}
+
+void PlotCameraManager::LimitMove(float tm) { StartCoroutine(MoveLimit(++moveSerial_, 2 * std::max(tm, 0.0f) + kMoveGraceSeconds)); }
+
+engine::Routine PlotCameraManager::MoveLimit(uint64_t serial, float seconds) {
+  co_await engine::WaitForSeconds{seconds};
+  if (serial != moveSerial_ || isStepFinished) co_return;
+  // A target the camera cannot reach would hold the story for ever.
+  DebugUtils::LogError(DebugType::Plot, "PlotCameraManager: the camera has not reached its target after " +
+                                            std::to_string(seconds) + " s; it stops there and the step goes on");
+  if (CameraControl* camera = CameraControl::Instance()) camera->StopMove();
+  FinishStep();
 }
 
 void PlotCameraManager::RunCameraAction(const CDCameraConfig& camConfig) {
@@ -151,6 +166,7 @@ void PlotCameraManager::DealCamera(int Step) {
     return;
   }
   camera->MoveTo2DPosition(target.x, target.y, target.z, row.MoveTime, size, row.ScaleTime);
+  LimitMove(row.MoveTime);
 }
 
 void PlotCameraManager::LockToRole(const std::string& Actor) { StartCoroutine(WaitAndLock(Actor)); }

@@ -2,6 +2,7 @@
 // story lock, and the legacy key moves of the camera table.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ namespace game {
 class PlotCameraManager : public PlotStepManager {
  public:
   static constexpr std::string_view CameraConfigPath = "Config/Plot/CameraConfig";
+  // The camera moves and then zooms, each over the move's time; a move not ended this long
+  // after both (the camera held back at its limits) ends its step anyway.
+  static constexpr float kMoveGraceSeconds = 1.0f;
 
   // The castle scene's manager; null elsewhere.
   static PlotCameraManager* Instance() { return instance.get(); }
@@ -63,7 +67,12 @@ class PlotCameraManager : public PlotStepManager {
   // The move on the castle camera; false when there is no camera to move.
   bool GoTo(engine::Vector3 pos, float size, float tm);
   engine::Routine FollowReport();
+  // Starts the limit of the move just begun.
+  void LimitMove(float tm);
+  engine::Routine MoveLimit(uint64_t serial, float seconds);
   engine::Routine WaitAndLock(std::string actor);
+
+  uint64_t moveSerial_ = 0;
 
   static inline engine::Handle<PlotCameraManager> instance;
 };

@@ -123,6 +123,47 @@ TEST_F(PlotCameraManagerTest, AMalformedLegacyPositionOrTextLogsAndReportsAtOnce
   EXPECT_TRUE(log.Contains("cannot be read"));
 }
 
+TEST_F(PlotCameraManagerTest, AMoveTheCameraCannotFinishEndsItsStepAfterItsTimeAndAGrace) {
+  game::CDAction action = CameraAction();
+  action.camConfig.pos = {1.0f, 2.0f, -4.0f};
+  action.camConfig.size = 3.0f;
+  action.camConfig.tm = 1.0f;
+  action.convConfig = ConversationAction().convConfig;
+  game::Task task = TaskOf({action});
+  plot->StartNewPlot(&task);
+  Step();
+  // Something else holds the camera back every frame, so it never arrives.
+  auto holdBack = [this] {
+    engine::Vector3 p = Position();
+    p.x = -5.0f;
+    cam->transform().SetPosition(p);
+  };
+  const float limit = 2 * 1.0f + PlotCameraManager::kMoveGraceSeconds;
+  for (int i = 0; i < static_cast<int>((limit - 0.1f) / kFrameTime); ++i) {
+    holdBack();
+    Step();
+  }
+  EXPECT_FALSE(camera->isStepFinished);
+  for (int i = 0; i < 12; ++i) {
+    holdBack();
+    Step();
+  }
+  EXPECT_TRUE(camera->isStepFinished);
+  EXPECT_EQ(plot->stepFinishCondition, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(log.Contains("has not reached its target"));
+  EXPECT_FALSE(control->camera3D->xControlMove) << "the move was stopped";
+}
+
+TEST_F(PlotCameraManagerTest, AnEarlierMovesLimitDoesNotEndALaterMove) {
+  camera->cameraConfig = {{"Quick", 0, "(1,1,-4);4", 0.2f, 0.0f}, {"Slow", 0, "(3,2,-6);3", 2.0f, 0.0f}};
+  camera->StartCamera("Quick", false, "");
+  ASSERT_TRUE(StepUntil([this] { return camera->isStepFinished; }, 120));
+  camera->StartCamera("Slow", false, "");
+  StepSeconds(2 * 0.2f + PlotCameraManager::kMoveGraceSeconds + 0.2f);
+  EXPECT_FALSE(camera->isStepFinished) << "the slow move is still zooming";
+  EXPECT_FALSE(log.Contains("has not reached its target"));
+}
+
 TEST_F(PlotCameraManagerTest, ALegacyKeyWithNoRowReportsAtOnce) {
   camera->StartCamera("Nowhere", false, "");
   EXPECT_TRUE(camera->isStepFinished);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -178,6 +179,32 @@ TEST_F(PlotDialogTest, ATapDuringTheRevealShowsTheWholeLineAndTheNextEndsIt) {
   EXPECT_TRUE(StepUntil([this] { return plot->isPlotFinish; }, 5)) << "the last line's end ends the step";
 }
 
+TEST_F(PlotDialogTest, ALineShownWholeByATapIsBrokenToTheWidthAsTheRevealWould) {
+  std::string line;
+  for (int i = 0; i < 40; ++i) line += (i > 0 ? " " : "") + std::string("aaaa");
+  SetText(SystemLanguage::English, "Long", line);
+  Play({{"#Long|Name|John|Butler|Left"}});
+  ASSERT_TRUE(UntilLineShown());
+  Tap();
+  ASSERT_TRUE(panel->showStringFinish);
+  std::string joined = panel->currContent;
+  std::replace(joined.begin(), joined.end(), '\n', ' ');
+  EXPECT_EQ(joined, line) << "only spaces became breaks";
+  std::size_t from = 0;
+  int lines = 0;
+  while (from <= panel->currContent.size()) {
+    const std::size_t end = std::min(panel->currContent.find('\n', from), panel->currContent.size());
+    const std::string one = panel->currContent.substr(from, end - from);
+    EXPECT_LT(panel->GetContentLength(one), 910.0f) << one;
+    EXPECT_GE(panel->GetContentLength(one + " aaaa"), 910.0f) << "a line takes every word that fits";
+    ++lines;
+    from = end + 1;
+    if (end == panel->currContent.size()) break;
+  }
+  EXPECT_EQ(lines, 5);  // 8 words of 4 and 7 spaces: 39 characters, 858 wide
+  EXPECT_EQ(Shown(0), panel->currContent);
+}
+
 TEST_F(PlotDialogTest, AReleaseOverAnInterfaceElementDoesNotAdvanceTheLine) {
   engine::RectTransform& button = game::UiShapes::Place("Skip", *canvas, {200, 200}, {0, 0});
   game::UiShapes::Fill(button, engine::Color::white()).SetRaycastTarget(true);
@@ -283,6 +310,7 @@ TEST_F(PlotDialogTest, PersianLinesBreakOnTheirDrawnWidthInReadingOrderAndShowSh
   EXPECT_EQ(panel->currContent, expected);
   EXPECT_EQ(Shown(0), expected);
   const std::string drawn = panel->leftContent->text();
+  EXPECT_EQ(drawn, game::UIPersianUtils::ToPersian(expected)) << "drawn shaped, line by line";
   const std::string firstDrawnLine = drawn.substr(0, drawn.find('\n'));
   const std::string shapedFirst = game::UIPersianUtils::ToPersian(first);
   ASSERT_GE(firstDrawnLine.size(), shapedFirst.size());
