@@ -361,17 +361,21 @@ TEST_F(GildmereDriver, AScriptThatCannotBeReadIsRefused) {
   EXPECT_NE(run.err.find("--input: cannot read"), std::string::npos) << run.err;
 }
 
+// The opening story done and scrolls for the first task (task 1, one step, cost 1).
+constexpr const char* kFirstTaskRecord = R"({"finishTaskString": "0;", "scrollNum": 5, "tutorialProgress": 10})";
+// Into the castle and its task panel.
+constexpr const char* kOpenTaskPanel =
+    "until InitGame: start menu shown 30\n"
+    "wait 0.5\n"
+    "tap PlayBtn\n"
+    "wait 3\n"
+    "tap taskBtn\n"
+    "wait 1\n";
+
 TEST_F(GildmereDriver, TheCastleTaskButtonOpensTheTasksAndTheFirstTaskAsksForItsStory) {
-  // The opening story done and scrolls for the first task (task 1, one step, cost 1).
-  const auto fields = Write("record.json", R"({"finishTaskString": "0;", "scrollNum": 5, "tutorialProgress": 10})");
+  const auto fields = Write("record.json", kFirstTaskRecord);
   const auto shot = dir.path() / "tasks.png";
-  const auto script = Write("tasks.txt",
-                            "until InitGame: start menu shown 30\n"
-                            "wait 0.5\n"
-                            "tap PlayBtn\n"
-                            "wait 3\n"
-                            "tap taskBtn\n"
-                            "wait 1\n"
+  const auto script = Write("tasks.txt", std::string(kOpenTaskPanel) +
                             "shot " + shot.string() + "\n"
                             "tap doTaskBtn\n"
                             "until TaskAndRoleDlg: DelayStartPlot(1, -1, 0.2, false) 3\n");
@@ -381,15 +385,9 @@ TEST_F(GildmereDriver, TheCastleTaskButtonOpensTheTasksAndTheFirstTaskAsksForIts
 }
 
 TEST_F(GildmereDriver, TheFirstTaskOfTheTaskPanelPlaysItsStoryToTheEndByTappingThroughItsConversation) {
-  const auto fields = Write("record.json", R"({"finishTaskString": "0;", "scrollNum": 5, "tutorialProgress": 10})");
+  const auto fields = Write("record.json", kFirstTaskRecord);
   const auto shot = dir.path() / "conversation.png";
-  const auto script = Write("story.txt",
-                            "until InitGame: start menu shown 30\n"
-                            "wait 0.5\n"
-                            "tap PlayBtn\n"
-                            "wait 3\n"
-                            "tap taskBtn\n"
-                            "wait 1\n"
+  const auto script = Write("story.txt", std::string(kOpenTaskPanel) +
                             "tap doTaskBtn\n"
                             "until PlotManager: story of task 1 step -1 starts 5\n"
                             "# the camera moves to the carpet while Brena speaks\n"
