@@ -297,9 +297,22 @@ TEST_F(GildmereDriver, ANewPlayersFirstCastleVisitPlaysTheFirstStoryThroughToThe
                             "until InitGame: start menu shown 30\n"
                             "tap PlayBtn\n"
                             "until PlotManager: story of task 0 step -1 starts 20\n"
-                            "# the black screen, Brena's walk and knock, John's lines, then the castle's name\n"
-                            "wait 25\n"
+                            "# the black screen, Brena's walk and knock, John's and Brena's lines\n"
+                            "until DialogUIManager: line Plot_1_0_1 shown 30\n"
+                            "wait 1\n"
+                            "tap LeftDialog\n"
+                            "until DialogUIManager: line Plot_1_0_2 shown 5\n"
+                            "wait 1\n"
+                            "tap RightDialog\n"
+                            "until DialogUIManager: line Plot_1_0_3 shown 5\n"
+                            "wait 1\n"
+                            "tap LeftDialog\n"
+                            "# the castle's name, then Brena's last line\n"
+                            "wait 2\n"
                             "tap RenameDlg/Panel/Buttons/Button\n"
+                            "until DialogUIManager: line Plot_1_0_4 shown 10\n"
+                            "wait 1\n"
+                            "tap RightDialog\n"
                             "until PlotManager: story of task 0 ended 20\n"
                             "until GameLogic: Init 30\n");
   const auto record = dir.path() / "record.json";
@@ -349,23 +362,56 @@ TEST_F(GildmereDriver, AScriptThatCannotBeReadIsRefused) {
   EXPECT_NE(run.err.find("--input: cannot read"), std::string::npos) << run.err;
 }
 
+// The opening story done and scrolls for the first task (task 1, one step, cost 1).
+constexpr const char* kFirstTaskRecord = R"({"finishTaskString": "0;", "scrollNum": 5, "tutorialProgress": 10})";
+// Into the castle and its task panel.
+constexpr const char* kOpenTaskPanel =
+    "until InitGame: start menu shown 30\n"
+    "wait 0.5\n"
+    "tap PlayBtn\n"
+    "wait 3\n"
+    "tap taskBtn\n"
+    "wait 1\n";
+
 TEST_F(GildmereDriver, TheCastleTaskButtonOpensTheTasksAndTheFirstTaskAsksForItsStory) {
-  // The opening story done and scrolls for the first task (task 1, one step, cost 1).
-  const auto fields = Write("record.json", R"({"finishTaskString": "0;", "scrollNum": 5, "tutorialProgress": 10})");
+  const auto fields = Write("record.json", kFirstTaskRecord);
   const auto shot = dir.path() / "tasks.png";
-  const auto script = Write("tasks.txt",
-                            "until InitGame: start menu shown 30\n"
-                            "wait 0.5\n"
-                            "tap PlayBtn\n"
-                            "wait 3\n"
-                            "tap taskBtn\n"
-                            "wait 1\n"
+  const auto script = Write("tasks.txt", std::string(kOpenTaskPanel) +
                             "shot " + shot.string() + "\n"
                             "tap doTaskBtn\n"
                             "until TaskAndRoleDlg: DelayStartPlot(1, -1, 0.2, false) 3\n");
   const GameRun run = Game("--record " + Q(fields) + " --input " + Q(script), 900);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+TEST_F(GildmereDriver, TheFirstTaskOfTheTaskPanelPlaysItsStoryToTheEndByTappingThroughItsConversation) {
+  const auto fields = Write("record.json", kFirstTaskRecord);
+  const auto shot = dir.path() / "conversation.png";
+  const auto script = Write("story.txt", std::string(kOpenTaskPanel) +
+                            "tap doTaskBtn\n"
+                            "until PlotManager: story of task 1 step -1 starts 5\n"
+                            "# the camera moves to the carpet while Brena speaks\n"
+                            "until DialogUIManager: line Plot_1_1_1 shown 10\n"
+                            "wait 1\n"
+                            "shot " + shot.string() + "\n"
+                            "tap RightDialog\n"
+                            "# the carpet is built in the look the player confirms, then John speaks: one tap shows\n"
+                            "# his whole line, the next ends it\n"
+                            "wait 1\n"
+                            "tap ConfirmBtn\n"
+                            "until DialogUIManager: line Plot_1_1_2 shown 20\n"
+                            "tap LeftDialog\n"
+                            "wait 0.2\n"
+                            "tap LeftDialog\n"
+                            "until PlotManager: story of task 1 ended 5\n");
+  const auto record = dir.path() / "record-out.json";
+  const GameRun run = Game("--record " + Q(fields) + " --input " + Q(script) + " --dump-record " + Q(record), 2400);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto saved = nlohmann::json::parse(Read(record));
+  EXPECT_EQ(saved["scrollNum"], 4) << "the task's scroll is paid";
+  EXPECT_EQ(saved["finishTaskString"], "0;1;");
+  EXPECT_EQ(Read(shot).substr(1, 3), "PNG");
 }
 
 TEST_F(GildmereDriver, ARecordFileThatIsNotAJsonObjectStopsTheRun) {
