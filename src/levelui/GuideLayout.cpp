@@ -62,9 +62,13 @@ engine::GameObject& Frame(const std::string& name, engine::Transform& parent, en
   return root.gameObject();
 }
 
-// A tip picture: its frame and a mark saying what the move makes.
-engine::GameObject& Tip(const std::string& name, engine::Transform& parent, engine::Vector2 size, const std::string& mark) {
+// A tip picture: its frame and a mark saying what the move makes. It is placed on the hand's
+// start cell, which `pivot` picks out of the frame; the two-cell ones reach down from it (or
+// sideways), and a rotation turns them toward the partner.
+engine::GameObject& Tip(const std::string& name, engine::Transform& parent, engine::Vector2 size, const std::string& mark,
+                        engine::Vector2 pivot = {0.5f, 0.5f}) {
   engine::GameObject& frame = Frame(name, parent, size);
+  static_cast<engine::RectTransform&>(frame.transform()).SetPivot(pivot);
   if (!mark.empty()) {
     auto& rect = static_cast<engine::RectTransform&>(frame.transform());
     engine::RectTransform& badge = U::Place("Mark", rect, {44.0f, 44.0f}, {size.x / 2.0f, size.y / 2.0f});
@@ -131,14 +135,15 @@ Guide& GuideLayout::Build(engine::RectTransform& screen) {
   guide.TargetTip = &Pointer("TargetTip", rootRect, {-370.0f, -400.0f}, kTopRight);
   guide.StepNumTip = &Pointer("StepNumTip", rootRect, {175.0f, -400.0f}, kTopLeft);
 
-  guide.standard = &Tip("standard", rootRect, {kCell, 2.0f * kCell}, "");
+  constexpr engine::Vector2 kDown{0.5f, 0.75f};
+  guide.standard = &Tip("standard", rootRect, {kCell, 2.0f * kCell}, "", kDown);
   guide.oneCell = &Tip("oneCell", rootRect, {kCell, kCell}, "");
-  guide.twoCell = &Tip("twoCell", rootRect, {kCell, 2.0f * kCell}, "");
-  guide.flybomb = &Tip("flybomb", rootRect, {kCell, 2.0f * kCell}, "✈");
-  guide.flybomb2 = &Tip("flybomb2", rootRect, {2.0f * kCell, kCell}, "✈");
-  guide.vhbomb = &Tip("vhbomb", rootRect, {kCell, 4.0f * kCell}, "↕");
-  guide.areabomb = &Tip("areabomb", rootRect, {3.0f * kCell, 2.0f * kCell}, "✹");
-  guide.colorbomb = &Tip("colorbomb", rootRect, {kCell, 5.0f * kCell}, "◉");
+  guide.twoCell = &Tip("twoCell", rootRect, {kCell, 2.0f * kCell}, "", kDown);
+  guide.flybomb = &Tip("flybomb", rootRect, {kCell, 2.0f * kCell}, "✈", kDown);
+  guide.flybomb2 = &Tip("flybomb2", rootRect, {2.0f * kCell, kCell}, "✈", {0.25f, 0.5f});
+  guide.vhbomb = &Tip("vhbomb", rootRect, {kCell, 2.0f * kCell}, "↕", kDown);
+  guide.areabomb = &Tip("areabomb", rootRect, {2.0f * kCell, kCell}, "✹", {0.75f, 0.5f});
+  guide.colorbomb = &Tip("colorbomb", rootRect, {kCell, 2.0f * kCell}, "◉", kDown);
   guide.szTip = &Tip("szTip", rootRect, {3.0f * kCell, 3.0f * kCell}, "✚");
   guide.dropTipSpoon = &Frame("dropTipSpoon", rootRect, {150.0f, 150.0f});
   guide.dropTipHammar = &Frame("dropTipHammar", rootRect, {150.0f, 150.0f});

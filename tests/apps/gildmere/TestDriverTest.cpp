@@ -264,7 +264,8 @@ void SaveRecordOfAReturningPlayer(const std::filesystem::path& data) {
   engine::Application::SetPersistentDataPath(data);
   game::UserDataManager::Reset();
   game::UserData record;
-  record.level = 3;
+  // A level without the guide, whose mask would hold the settings button.
+  record.level = 7;
   record.life = 5;
   record.coin = 1000;
   record.tutorialProgress = 10;
@@ -312,7 +313,7 @@ TEST_F(GildmereDriver, FromTheCastleIntoALevelAndBackBeforeAnyMoveWithTheLifeBac
   const auto saved = nlohmann::json::parse(Read(record));
   // The level was left before any move: its life came back.
   EXPECT_EQ(saved["life"], 5);
-  EXPECT_EQ(saved["level"], 3);
+  EXPECT_EQ(saved["level"], 7);
   for (const char* picture : {"castle.png", "start.png", "settings.png"}) {
     EXPECT_EQ(Read(dir.path() / picture).substr(1, 3), "PNG") << picture;
   }
