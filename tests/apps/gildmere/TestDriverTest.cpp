@@ -144,8 +144,8 @@ class GildmereSwipe : public GildmereDriver {
       "tap GameSceneUI\n"
       "until GameLogic: GameStart 1.5\n"
       "wait 0.5\n";
-  // The level-1 board as the game opens it with seed 7.
-  nlohmann::json Play(const std::string& steps, const std::string& name, int number = 1, int frames = 1200) const {
+  // The level-10 board as the game opens it with seed 7 (a level without the guide's mask).
+  nlohmann::json Play(const std::string& steps, const std::string& name, int number = 10, int frames = 1200) const {
     const auto script = Write(name + ".txt", std::string(kStart) + steps);
     const auto level = dir.path() / (name + ".json");
     const GameRun run = Game("--seed 7 --level " + std::to_string(number) + " --input " + Q(script) +
@@ -167,8 +167,8 @@ class GildmereSwipe : public GildmereDriver {
 
 TEST_F(GildmereSwipe, ASwipeThatMatchesMakesOneCountedMoveAndLowersTheTargets) {
   const nlohmann::json before = Play("", "before");
-  const std::string swap = BoardOf(before).FindSwap(true, 1, 2);
-  ASSERT_FALSE(swap.empty()) << "level 1 opens with a move on a target colour";
+  const std::string swap = BoardOf(before).FindSwap(true, 1, 1);
+  ASSERT_FALSE(swap.empty()) << "level 10 opens with a move on its target colour";
   const nlohmann::json after = Play("swipe " + swap + "\nwait 4\n", "match");
   EXPECT_EQ(after["movesUsed"], 1) << swap;
   EXPECT_LT(Left(after), Left(before)) << swap;
@@ -182,6 +182,33 @@ TEST_F(GildmereSwipe, ASwipeThatMatchesNothingSwapsBackAndCountsNothing) {
   EXPECT_EQ(after["movesUsed"], 0) << swap;
   EXPECT_EQ(after["boards"], before["boards"]) << "the pieces went back";
   EXPECT_EQ(Left(after), Left(before));
+}
+
+// Level 1's guide in the real game: while its first step is shown a swipe away from the two
+// highlighted cells reaches nothing; the swipes the hand shows are taken, and a tap closes each
+// pointer that follows.
+TEST_F(GildmereSwipe, OnLevelOneOnlyTheSwipesTheGuideShowsReachTheBoard) {
+  DumpedBoard away = BoardOf(Play("", "before", 1));
+  for (const auto& [row, col] : {std::pair{4, 2}, std::pair{5, 2}}) away.map[static_cast<std::size_t>(col + row * away.width)] = 0;
+  const std::string outside = away.FindSwap(true, 1, 2);
+  ASSERT_FALSE(outside.empty()) << "the board has a matching swap away from the guided cells";
+  const auto script = Write("guided.txt", std::string(kStart) +
+                                              "until Guide: level 1 step 1 5\n"
+                                              "swipe " + outside + "\n"
+                                              "wait 2\n"
+                                              "swipe 5,2 4,2\n"
+                                              "until Guide: level 1 step 2 15\n"
+                                              "swipe 1,4 1,3\n"
+                                              "until Guide: level 1 step 3 15\n"
+                                              "wait 1\n"
+                                              "tap GameSceneUI\n"
+                                              "wait 0.5\n"
+                                              "tap GameSceneUI\n"
+                                              "wait 1\n");
+  const auto level = dir.path() / "guided.json";
+  const GameRun run = Game("--seed 7 --level 1 --input " + Q(script) + " --dump-level " + Q(level), 2400);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(nlohmann::json::parse(Read(level))["movesUsed"], 2) << outside << " was not taken; both guided swaps were";
 }
 
 // Shipped level 12 with five moves and three of colour 2 to collect, as the hot-fix copy in the
@@ -238,7 +265,8 @@ void SaveRecordOfAReturningPlayer(const std::filesystem::path& data) {
   engine::Application::SetPersistentDataPath(data);
   game::UserDataManager::Reset();
   game::UserData record;
-  record.level = 3;
+  // A level without the guide, whose mask would hold the settings button.
+  record.level = 7;
   record.life = 5;
   record.coin = 1000;
   record.tutorialProgress = 10;
@@ -286,7 +314,7 @@ TEST_F(GildmereDriver, FromTheCastleIntoALevelAndBackBeforeAnyMoveWithTheLifeBac
   const auto saved = nlohmann::json::parse(Read(record));
   // The level was left before any move: its life came back.
   EXPECT_EQ(saved["life"], 5);
-  EXPECT_EQ(saved["level"], 3);
+  EXPECT_EQ(saved["level"], 7);
   for (const char* picture : {"castle.png", "start.png", "settings.png"}) {
     EXPECT_EQ(Read(dir.path() / picture).substr(1, 3), "PNG") << picture;
   }
