@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/NavMeshAgent.h"
 #include "engine/Prefabs.h"
+#include "engine/Resources.h"
 #include "engine/SortingGroup.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
@@ -72,11 +73,11 @@ engine::GameObject& RoleTemplates::Build(RoleType type, engine::Transform* paren
   go.AddComponent<engine::NavMeshAgent>().SetUpdateRotation(false);
   go.AddComponent<engine::SortingGroup>();
   engine::GameObject& body = engine::GameObject::Create("Body", &go.transform());
-  body.AddComponent<engine::SpriteRenderer>().SetSprite(engine::SpriteRef{"Role_" + std::string(RoleTypeName(type))});
+  body.AddComponent<engine::SpriteRenderer>().SetSprite(engine::Resources::LoadSprite("Roles/Role_" + std::string(RoleTypeName(type))));
   body.AddComponent<engine::Animator>().SetRuntimeAnimatorController(RoleController());
   engine::GameObject& shadow = engine::GameObject::Create("Shadow", &go.transform());
   engine::SpriteRenderer& shadowSprite = shadow.AddComponent<engine::SpriteRenderer>();
-  shadowSprite.SetSprite(engine::SpriteRef{"Role_Shadow"});
+  shadowSprite.SetSprite(engine::Resources::LoadSprite("Roles/Role_Shadow"));
   Role& role = go.AddComponent<Role>();
   role.roleType = type;
   role.shadowSprite = &shadowSprite;
