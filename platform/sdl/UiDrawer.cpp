@@ -175,16 +175,22 @@ void UiDrawer::DrawImage(const engine::Image& image, const Projection& to) {
     for (std::size_t i = 0; i < 3; ++i) {
       for (std::size_t j = 0; j < 3; ++j) {
         const std::array<SDL_FPoint, 4> cell{{{xs[i], ys[j]}, {xs[i], ys[j + 1]}, {xs[i + 1], ys[j + 1]}, {xs[i + 1], ys[j]}}};
-        const std::array<SDL_FPoint, 4> uv{{{kUv[i], 1 - kUv[j]}, {kUv[i], 1 - kUv[j + 1]}, {kUv[i + 1], 1 - kUv[j + 1]},
-                                            {kUv[i + 1], 1 - kUv[j]}}};
-        std::array<SDL_FPoint, 4> at{};
+        Corners at{};
         for (std::size_t k = 0; k < 4; ++k) at[k] = corner(cell[k]);
-        QuadPainter::DrawFan(list_, picture->texture, at, uv, tint);
+        QuadPainter::Draw(list_, picture->texture, at, tint, {kUv[i], 1 - kUv[j + 1], kUv[i + 1], 1 - kUv[j]});
       }
     }
     return;
   }
   SDL_Texture* texture = picture != nullptr ? picture->texture : nullptr;
+  if (outline.size() == kWholeRect.size() && std::equal(outline.begin(), outline.end(), kWholeRect.begin(),
+                                                         [](SDL_FPoint a, SDL_FPoint b) { return a.x == b.x && a.y == b.y; })) {
+    // A whole picture goes as a quad, which is cut into pieces the software renderer can take
+    // when it covers much of a large screen.
+    const Corners whole{corner(kWholeRect[0]), corner(kWholeRect[1]), corner(kWholeRect[2]), corner(kWholeRect[3])};
+    QuadPainter::Draw(list_, texture, whole, tint);
+    return;
+  }
   std::vector<SDL_FPoint> points;
   std::vector<SDL_FPoint> uvs;
   for (const SDL_FPoint p : outline) {
