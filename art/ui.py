@@ -162,9 +162,19 @@ def pictures(cat, resources):
     cat.add(el2 + "icon_noti_1", icon(G.bell("#b8b1c4", off=True), "#8c95a6"), 128)
     cat.add(el2 + "Conncted-Button", icon(G.link("#4cbb47"), "#e6f6e0", "square"), 128)
     cat.add(el2 + "DisConncted-Button", icon(G.link("#8c95a6", broken=True), "#eeeeee", "square"), 128)
-    for code, colours in (("fa", ("#239f40", WHITE, "#da0000")), ("en", ("#012169", WHITE, "#c8102e")),
-                          ("ar", ("#007a3d", WHITE, "#000000")), ("tr", ("#e30a17", WHITE, "#e30a17"))):
-        cat.add(el2 + "flag_" + code, _flag(colours), 128)
+    # The language list's flags, by the engine's language names (Persian is "Unknown").
+    for language, colours in (("Unknown", ("#239f40", WHITE, "#da0000")), ("English", ("#012169", WHITE, "#c8102e")),
+                              ("French", ("#0055a4", WHITE, "#ef4135")), ("Spanish", ("#aa151b", "#f1bf00", "#aa151b")),
+                              ("German", ("#000000", "#dd0000", "#ffce00")), ("Portuguese", ("#006600", "#ff0000", "#ff0000")),
+                              ("Japanese", (WHITE, WHITE, WHITE)), ("Korean", (WHITE, WHITE, WHITE)),
+                              ("Russian", (WHITE, "#0039a6", "#d52b1e")), ("Italian", ("#009246", WHITE, "#ce2b37")),
+                              ("Chinese", ("#de2910", "#de2910", "#de2910"))):
+        cat.add(el2 + language, _flag(colours), 128)
+    # Reward icons of the castle's stage rewards.
+    cat.add(el2 + "heart", icon(G.heart()), 128)
+    cat.add(el2 + "hammer", booster("Hammer"), 128)
+    cat.add(el2 + "glove", booster("Glove"), 128)
+    cat.add(el2 + "icon-01jinbi", icon(G.coin()), 128)
     bi = "Textures/ButtonIcon/"
     cat.add(bi + "castle_rename", icon(G.castle(), "#f59a23"), 128)
     cat.add(bi + "setting", icon(G.gear("#fff4dc")), 128)
@@ -196,15 +206,15 @@ def pictures(cat, resources):
     cat.add("yellow", _dot("#f7d038"), 64)
     hc = "Textures/HardChangeUI/"
     for name, colour in (("button_tongyong2", "#3a6fe0"), ("button_tongyong", "#4cbb47"), ("red", "#e8423f"),
-                         ("button_ruzhan", "#4cbb47"), ("button_ruzhan_kn", "#f59a23"), ("button_ruzhan_cjkn", "#9a4fd0")):
+                         ("button_ruzhan", "#4cbb47"), ("button_ruzhan_kn", "#f59a23"), ("button_ruzhan_cjkn", "#e0443a")):
         cat.add(hc + name, button(colour), 240)
-    for name, colour in (("taitou", "#3a6fe0"), ("taitou_hardlevel", "#f59a23"), ("taitou_superhardlevel", "#9a4fd0")):
+    for name, colour in (("taitou", "#3a6fe0"), ("taitou_hardlevel", "#f59a23"), ("taitou_superhardlevel", "#e0443a")):
         cat.add(hc + name, banner(colour), 300)
     for name, colour, rim in (("tongyongmianban", PANEL, PANEL_RIM), ("mianban_hardlevel", "#ffe2c4", "#d9782a"),
-                              ("mianban_superhardlevel", "#eadcfa", "#7a4fb0"), ("tongyongxiaoban2", "#fff8ea", "#d9b07a"),
-                              ("xiaoban_hardlevel_1", "#fff0e0", "#e09a5a"), ("xiaoban_superhardlevel_1", "#f4ecfd", "#a07ad0"),
+                              ("mianban_superhardlevel", "#fde0dc", "#c0392b"), ("tongyongxiaoban2", "#fff8ea", "#d9b07a"),
+                              ("xiaoban_hardlevel_1", "#fff0e0", "#e09a5a"), ("xiaoban_superhardlevel_1", "#fdecea", "#d0604f"),
                               ("tongyongxiaoban3", "#f7ecd4", "#c9a56a"), ("xiaoban_hardlevel_2", "#ffe8d0", "#d08040"),
-                              ("xiaoban_superhardlevel_2", "#efe2fb", "#9068c0"), ("tishidi", "#fffaf0", "#d9c4a0")):
+                              ("xiaoban_superhardlevel_2", "#fbe4e0", "#c05040"), ("tishidi", "#fffaf0", "#d9c4a0")):
         cat.add(hc + name, panel(colour, rim), 200)
     cat.add(hc + "touxiang", avatar(0), 160)
     cat.add("Textures/GameElements/icon_collect_huaping", board.vase(), 128)
@@ -317,12 +327,12 @@ def tintable(kind):
                      stroke_width=6),
                 rect(18, 18, 164, 158, 28, fill="none", stroke="#ffffff", stroke_width=3, opacity=0.9))
     elif kind == "title":
-        doc.add(rect(4, 4, 192, 192, 40, fill=doc.linear([(0, "#ffffff"), (1, "#cfc4b8")]), stroke="#6a5a4a",
+        doc.add(rect(4, 4, 192, 192, 40, fill=doc.linear([(0, "#ffffff"), (1, "#ebe6e0")]), stroke="#6a5a4a",
                      stroke_width=6),
                 rect(20, 14, 160, 40, 20, fill="#ffffff", opacity=0.4))
     elif kind == "button":
         doc.add(rect(4, 16, 192, 180, 48, fill="#6a6a6a"),
-                rect(4, 4, 192, 180, 48, fill=doc.linear([(0, "#ffffff"), (1, "#c8c8c8")]), stroke="#5a5a5a",
+                rect(4, 4, 192, 180, 48, fill=doc.linear([(0, "#ffffff"), (1, "#ececec")]), stroke="#5a5a5a",
                      stroke_width=5),
                 rect(24, 14, 152, 44, 22, fill="#ffffff", opacity=0.55))
     elif kind == "close":
