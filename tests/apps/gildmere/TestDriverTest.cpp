@@ -320,6 +320,31 @@ TEST_F(GildmereDriver, FromTheCastleIntoALevelAndBackBeforeAnyMoveWithTheLifeBac
   }
 }
 
+// What a player sees of the start menu, the castle, the level-start dialog and a level with
+// obstacles is drawn from picture files; a placeholder there is a picture the game lacks.
+TEST_F(GildmereDriver, TheMenuTheCastleAndALevelDrawEveryPictureFromItsFile) {
+  SaveRecordOfAReturningPlayer(dir.path() / "data");
+  const auto shot = [this](const char* name) { return "shot " + (dir.path() / name).string() + "\n"; };
+  const auto script = Write("look.txt",
+                            "until InitGame: start menu shown 60\n" + shot("menu.png") +
+                                "tap PlayBtn\n"
+                                "wait 4\n" +
+                                shot("castle.png") +
+                                "tap enterGameBtn\n"
+                                "wait 1\n" +
+                                shot("start.png") +
+                                "tap startGameBtn\n"
+                                "until GameLogic: Init 30\n"
+                                "wait 1.4\n"
+                                "tap GameSceneUI\n"
+                                "until GameLogic: GameStart 2\n"
+                                "wait 1\n" +
+                                shot("level.png"));
+  const GameRun run = Game("--set save.password=" + std::string(kSavePassword) + " --input " + Q(script), 3000);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.find("drawn as a placeholder"), std::string::npos) << run.err;
+}
+
 TEST_F(GildmereDriver, ANewPlayersFirstCastleVisitPlaysTheFirstStoryThroughToTheFirstLevel) {
   const auto script = Write("story.txt",
                             "until InitGame: start menu shown 30\n"
