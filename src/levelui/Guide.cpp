@@ -277,18 +277,6 @@ void Guide::SetMaskPath(std::vector<engine::Vector2> path) {
   DrawOverlay(path);
 }
 
-std::vector<engine::Vector2> Guide::MaskWorldPath() const {
-  std::vector<engine::Vector2> world;
-  const engine::PolygonCollider2D* c = collider.get();
-  if (c == nullptr || c->pathCount() == 0) return world;
-  const engine::Transform& t = c->transform();
-  for (engine::Vector2 p : c->GetPath(0)) {
-    const engine::Vector3 w = t.TransformPoint({p.x, p.y, 0.0f});
-    world.push_back({w.x, w.y});
-  }
-  return world;
-}
-
 void Guide::DrawOverlay(const std::vector<engine::Vector2>& path) {
   engine::Image* o = overlay.get();
   if (o == nullptr) return;

@@ -118,8 +118,6 @@ class Guide : public engine::Component {
   std::vector<engine::Vector2> HoleOutline(const std::vector<std::pair<int, int>>& cells) const;
   // The world point of a screen pixel on the board's plane.
   engine::Vector3 ScreenToBoard(engine::Vector2 screen) const;
-  // The collider's path in world units (what a press is checked against).
-  std::vector<engine::Vector2> MaskWorldPath() const;
 
  protected:
   void Start() override;

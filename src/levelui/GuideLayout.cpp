@@ -45,11 +45,6 @@ constexpr float kBoxHeights[] = {kLow,  kHigh, kMiddle, kMiddle, kLow,  kLow,   
                                  kLow,  kLow,  kHigh,   kHigh,   kLow,  kLow,    kHigh, kLow,
                                  kLow,  kHigh, kMiddle, kLow,    kMiddle, kLow,  kMiddle, kHigh};
 
-// Every obstacle the introduction panels show.
-constexpr const char* kPanelNames[] = {"lvshu",   "shutengtiao",     "lvshu_caoping", "xiangzi", "shu",
-                                       "fengmi_hudie", "tengtiao", "jiezhi", "heidong_pingguo", "1yun",
-                                       "cuansongmen", "wuyun", "cuansongdai2", "shoushihe"};
-
 // A gold frame that leaves what it surrounds in view.
 engine::GameObject& Frame(const std::string& name, engine::Transform& parent, engine::Vector2 size) {
   engine::RectTransform& root = U::Place(name, parent, size, {0.0f, 0.0f});
@@ -97,7 +92,7 @@ engine::GameObject& BuildPanel(engine::Transform& parent, const std::string& nam
   U::Fill(inner, DialogLook::kPanel);
   engine::RectTransform& picture = U::Place("Picture", inner, {2.6f, 2.6f}, {0.0f, 0.0f});
   U::Fill(picture, kWhite, engine::Resources::LoadSprite(std::string(Guide::kSkillPanelPrefix) + name));
-  if (std::string(name) == "shoushihe") {
+  if (name == "shoushihe") {
     engine::RectTransform& chest = U::Place("Treasure", picture, {1.6f, 1.6f}, {0.0f, 0.0f});
     root.gameObject().AddComponent<GongGe_Treasure>().tr = &StandByTreasureItem::On(chest.gameObject());
   }
@@ -107,8 +102,9 @@ engine::GameObject& BuildPanel(engine::Transform& parent, const std::string& nam
 }  // namespace
 
 void GuideLayout::RegisterTemplates() {
-  for (const char* name : kPanelNames) {
-    const std::string shown = name;
+  for (int32_t level : Guide::kGuidedLevels) {
+    const std::string shown = Guide::SkillPanelName(level);
+    if (shown.empty()) continue;
     engine::Prefabs::Register(std::string(Guide::kSkillPanelPrefix) + shown,
                               [shown](engine::Transform& parent) -> engine::GameObject& { return BuildPanel(parent, shown); });
   }
