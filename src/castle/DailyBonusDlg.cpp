@@ -13,6 +13,11 @@
 #include "dialogs/DialogManagerTemp.h"
 #include "dialogs/FixedLayoutSize.h"
 #include "core/SceneTransManager.h"
+#include "core/Timer.h"
+#include "engine/Animation.h"
+#include "engine/Object.h"
+#include "tween/Path.h"
+#include "tween/TransformTweens.h"
 #include "engine/Debug.h"
 #include "engine/SceneManager.h"
 #include "engine/WallClock.h"
@@ -48,6 +53,11 @@ void SetActive(const engine::Handle<engine::GameObject>& go, bool active) {
   if (go) go->SetActive(active);
 }
 
+constexpr float kSelectFlashSeconds = 0.3f;
+constexpr engine::Color kGlow{1.0f, 0.93f, 0.45f, 0.55f};
+constexpr engine::Color kFlash{1.0f, 1.0f, 0.85f, 0.9f};
+constexpr engine::Color kTrail{1.0f, 0.95f, 0.6f, 0.45f};
+
 }  // namespace
 
 // --- Day cells ---
@@ -61,9 +71,11 @@ void DailyBonusItem::HideIcon() {
   SetActive(gou, false);
   SetActive(red, true);
   SetActive(green, false);
+  SetActive(selectEffect, false);
 }
 
 void DailyBonusItem::ShowIcon() {
+  SetActive(selectEffect, false);
   if (drop) drop->gameObject().SetActive(true);
   if (lockIamge) lockIamge->gameObject().SetActive(false);
   SetActive(gou, true);
@@ -89,8 +101,32 @@ void DailyBonusItem::GetReward() {
   }
 }
 
+void DailyBonusItem::ShowEffect() {
+  SetActive(showEffect, true);
+  SetActive(idleEffect, true);
+  SetActive(selectEffect, false);
+}
+
 void DailyBonusItem::ShowSelectEffect() {
-  if (CastleSceneUIManager* castle = CastleSceneUIManager::Instance()) castle->EnterGameBtnScale();
+  SetActive(showEffect, false);
+  SetActive(idleEffect, false);
+  SetActive(selectEffect, true);
+  StartCoroutine(FlyToPlayButton());
+}
+
+engine::Routine DailyBonusItem::FlyToPlayButton() {
+  float flash = 0.0f;
+  if (engine::GameObject* effect = selectEffect.get()) {
+    if (const auto* animation = effect->GetComponent<engine::Animation>(); animation && animation->clip()) {
+      flash = animation->clip()->length;
+    }
+  }
+  if (flash > 0.0f) co_await engine::WaitForSeconds{flash};
+  DailyBonusDlg* dialog = DailyBonusDlg::Instance();
+  if (dialog == nullptr || !drop) co_return;
+  dialog->FlyCopy(*drop, dialog->itemMoveMidPos, dialog->itemMoveEndPos, [] {
+    if (CastleSceneUIManager* castle = CastleSceneUIManager::Instance()) castle->EnterGameBtnScale();
+  });
 }
 
 void DailyBonusItem::SetImage(DropType type) {
@@ -124,6 +160,21 @@ engine::GameObject& DailyBonusDlg::Build(engine::Transform& parent) {
     item.green = &greenBack.gameObject();
     item.drop = &UiShapes::Fill(UiShapes::Place("drop", cell, {120, 120}, {0, 10}), engine::Color::white());
     item.lockIamge = &UiShapes::Fill(UiShapes::Place("lockIamge", cell, {80, 80}, {0, 10}), DialogLook::kTitleBar);
+    engine::RectTransform& glow = UiShapes::Place("showEffect", cell, {170, 170}, {0, 10});
+    UiShapes::Fill(glow, kGlow);
+    glow.SetSiblingIndex(2);
+    glow.gameObject().SetActive(false);
+    item.showEffect = &glow.gameObject();
+    engine::RectTransform& shine = UiShapes::Place("idleEffect", cell, {36, 36}, {50, 65});
+    UiShapes::Fill(shine, engine::Color::white());
+    shine.gameObject().SetActive(false);
+    item.idleEffect = &shine.gameObject();
+    engine::RectTransform& flash = UiShapes::Place("selectEffect", cell, {180, 190}, {0, 0});
+    UiShapes::Fill(flash, kFlash);
+    flash.gameObject().AddComponent<engine::Animation>().SetClip(
+        engine::AnimationClip{"selectEffect", kSelectFlashSeconds, engine::AnimationWrap::Once});
+    flash.gameObject().SetActive(false);
+    item.selectEffect = &flash.gameObject();
     engine::RectTransform& tick = UiShapes::Place("gou", cell, {50, 50}, {55, -60});
     UiShapes::Fill(tick, DialogLook::kPrimary);
     item.gou = &tick.gameObject();
@@ -136,6 +187,20 @@ engine::GameObject& DailyBonusDlg::Build(engine::Transform& parent) {
     if (handle) handle->QuitBtnClick();
   });
   dialog.btn = &claim;
+  // Today's booster flies to the play button at the bottom, the day-7 life to the life counter
+  // at the top left.
+  engine::RectTransform& root = static_cast<engine::RectTransform&>(look.root().transform());
+  auto marker = [&root](const char* name, engine::Vector2 anchor, engine::Vector2 at) -> engine::GameObject* {
+    engine::RectTransform& rect = UiShapes::Place(name, root, {10, 10}, at, anchor);
+    return &rect.gameObject();
+  };
+  dialog.itemMoveMidPos = marker("itemMoveMidPos", {0.5f, 0.0f}, {-220, 520});
+  dialog.itemMoveEndPos = marker("itemMoveEndPos", {0.5f, 0.0f}, {0, 170});
+  dialog.lifeMoveMidPos = marker("lifeMoveMidPos", {0.5f, 1.0f}, {-200, -420});
+  dialog.lifeMoveEndPos = marker("lifeMoveEndPos", {0.5f, 1.0f}, {-390, -90});
+  engine::RectTransform& heart = UiShapes::Place("lifeImage", look.content(), {110, 110}, {0, 0});
+  dialog.lifeImage = &UiShapes::Fill(heart, engine::Color{0.93f, 0.27f, 0.36f, 1.0f});
+  heart.gameObject().SetActive(false);
   return look.root();
 }
 
@@ -204,7 +269,44 @@ engine::Routine DailyBonusDlg::OpenToday() {
 }
 
 void DailyBonusDlg::GetGoods(DropType type, int32_t goodsNum) {
+  const std::string name = std::string("Type:") + (type == DropType::None ? "None" : DropName(type));
+  AnalyticsEvents::SendResourceEvent(analytics::ResourceFlow::Source, name, static_cast<float>(goodsNum), name, name);
   RewardInfo::AddBooster(UserDataManager::Instance(), type, goodsNum);
+}
+
+void DailyBonusDlg::FlyCopy(const engine::Image& look, const engine::Handle<engine::GameObject>& mid,
+                            const engine::Handle<engine::GameObject>& end, std::function<void()> arrived) {
+  engine::Transform* parent = transform().parent();
+  if (parent == nullptr) parent = &transform();
+  const auto& lookRect = static_cast<const engine::RectTransform&>(look.transform());
+  engine::RectTransform& icon = UiShapes::Place("Fly" + look.gameObject().name(), *parent, lookRect.sizeDelta(), {0, 0});
+  engine::Image& copy = icon.gameObject().AddComponent<engine::Image>();
+  copy.SetSprite(look.sprite());
+  copy.SetColor({look.color().r, look.color().g, look.color().b, 1.0f});
+  // The trail, a softer shape behind the icon.
+  engine::RectTransform& tail = UiShapes::Place("tailEffect", icon, lookRect.sizeDelta() * 0.7f, {-18, -18});
+  UiShapes::Fill(tail, kTrail);
+  tail.SetAsFirstSibling();
+  const engine::Vector3 from = look.transform().position();
+  icon.SetPosition(from);
+  const engine::Vector3 to = end ? end->transform().position() : from;
+  const engine::Vector3 via = mid ? mid->transform().position() : (from + to) * 0.5f;
+  const engine::Handle<engine::GameObject> flying(&icon.gameObject());
+  tween::DOPath(icon, {from, via, to}, kFlightSeconds, tween::PathType::CatmullRom, 10)
+      ->OnComplete([flying, arrived = std::move(arrived)] {
+        if (arrived) arrived();
+        if (engine::GameObject* go = flying.get()) engine::Object::Destroy(go);
+      });
+}
+
+void DailyBonusDlg::FlyLife() {
+  Timer::Schedule(nullptr, kLifeFlightDelay, [] {
+    DailyBonusDlg* dialog = DailyBonusDlg::Instance();
+    if (dialog == nullptr || !dialog->lifeImage) return;
+    dialog->FlyCopy(*dialog->lifeImage, dialog->lifeMoveMidPos, dialog->lifeMoveEndPos, [] {
+      if (CastleSceneUIManager* castle = CastleSceneUIManager::Instance()) castle->LifeImageScale();
+    });
+  });
 }
 
 void DailyBonusDlg::QuitBtnClick() {
@@ -221,7 +323,7 @@ void DailyBonusDlg::QuitBtnClick() {
   records.TrackChange("PreGetDailyBonusTime2");
   if (Bounouslevel == kDays) {
     UnlimitedLifeUtility::GrantSeconds(records, kDaySevenLifeSeconds);
-    if (CastleSceneUIManager* castle = CastleSceneUIManager::Instance()) castle->LifeImageScale();
+    FlyLife();
     records.SetDailyBonuseLevel(0);
     records.UpdateDailyBonuseArray({});
   }
