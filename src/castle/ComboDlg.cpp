@@ -1,11 +1,8 @@
 #include "castle/ComboDlg.h"
 
-#include "core/CastleScreen.h"
-#include "core/RoleView.h"
+#include "core/TextLabel.h"
 #include "core/UserDataManager.h"
 #include "dialogs/DialogLook.h"
-#include "dialogs/DialogManagerTemp.h"
-#include "engine/Input.h"
 #include "engine/Prefabs.h"
 #include "progression/LifeManager.h"
 
@@ -36,10 +33,8 @@ void ComboDlg::Start() {
 }
 
 void ComboDlg::Show(const std::any& obj) {
-  if (CastleScreen* castle = CastleScreen::Instance()) castle->HideAllBtn();
-  if (RoleView* roles = RoleView::Instance()) roles->HideAllRoles();
   ShowRemainingTime();
-  BaseDialog::Show(obj);
+  TapToCloseDlg::Show(obj);
 }
 
 void ComboDlg::ShowRemainingTime() {
@@ -50,22 +45,9 @@ void ComboDlg::ShowRemainingTime() {
   text->SetText(UserDataManager::Instance().GetIsComboing() ? LifeManager::CountdownText(left) : "");
 }
 
-void ComboDlg::BtnCloseClicked() {
-  if (RoleView* roles = RoleView::Instance()) roles->ShowAllRoles();
-  Close(true);
-}
-
-void ComboDlg::PressEsc(MessageDispatcherType, const std::any&) { BtnCloseClicked(); }
-
-void ComboDlg::Close(bool) {
-  if (DialogManagerTemp* manager = DialogManagerTemp::Instance()) {
-    manager->CloseDialog(DialogType::ComboDlg, true, true);
-  }
-}
-
 void ComboDlg::Update() {
   ShowRemainingTime();
-  if (engine::Input::GetMouseButtonUp(0)) BtnCloseClicked();
+  TapToCloseDlg::Update();
 }
 
 }  // namespace game

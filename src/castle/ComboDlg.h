@@ -2,16 +2,14 @@
 // characters make way for it; any tap closes it.
 #pragma once
 
-#include <any>
-
-#include "dialogs/BaseDialog.h"
+#include "dialogs/TapToCloseDlg.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/ui/Text.h"
 
 namespace game {
 
-class ComboDlg : public BaseDialog {
+class ComboDlg : public TapToCloseDlg {
  public:
   static ComboDlg* Instance() { return instance.get(); }
   static void RegisterPrefab();
@@ -19,15 +17,8 @@ class ComboDlg : public BaseDialog {
   // The combo's remaining time.
   engine::Handle<engine::Text> timeText;
 
-  using BaseDialog::Show;
-  // Hides the castle's buttons and characters, then shows.
+  using TapToCloseDlg::Show;
   void Show(const std::any& obj) override;
-  // Shows the characters again and closes with animation; the buttons come back with the
-  // close of the last dialog.
-  void BtnCloseClicked();
-  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
-  using BaseDialog::Close;
-  void Close(bool isAnim);
 
  protected:
   void Awake() override;
