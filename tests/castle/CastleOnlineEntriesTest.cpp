@@ -53,6 +53,7 @@ TEST_F(OnlineEntries, TheChatBotShowsOnlineWhileItsSettingsAreActive) {
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -64,6 +65,7 @@ TEST_F(OnlineEntries, TheChatBotShowsOnlineWhileItsSettingsAreActive) {
 #include "core/ProfileData.h"
 #include "core/ProfileHandler.h"
 #include "core/DialogType.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Prefabs.h"
 #include "dialogs/GeneralPopUpDlg.h"
 #include "engine/Application.h"
@@ -235,6 +237,8 @@ struct LeaveCase {
   float leaveAt;
 };
 
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
 class LeavingTheCastle : public CastleLiveFeatures, public testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(LeavingTheCastle, NothingOpensInTheNextScene) {
@@ -269,9 +273,12 @@ TEST_F(CastleLiveFeatures, AFailedQuestionIsLoggedAndOpensNothing) {
 }
 
 struct LevelCase {
+  const char* name;
   int32_t minEnterLevel;
   int32_t required;
 };
+
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
 
 class TournamentLevel : public CastleLiveFeatures, public testing::WithParamInterface<LevelCase> {};
 
@@ -280,8 +287,11 @@ TEST_P(TournamentLevel, BelowOneCountsAsOne) {
   EXPECT_EQ(game::CastleSceneUIManager::GetTournamentMinEnterLevel(), GetParam().required);
 }
 
-const LevelCase kLevelCases[] = {{-3, 1}, {0, 1}, {1, 1}, {2, 2}, {15, 15}};
-INSTANTIATE_TEST_SUITE_P(CastleLiveFeatures, TournamentLevel, testing::ValuesIn(kLevelCases));
+const LevelCase kLevelCases[] = {
+    {"Negative", -3, 1}, {"Zero", 0, 1}, {"One", 1, 1}, {"Two", 2, 2}, {"Fifteen", 15, 15},
+};
+INSTANTIATE_TEST_SUITE_P(CastleLiveFeatures, TournamentLevel, testing::ValuesIn(kLevelCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CastleLiveFeatures, WithoutTournamentSettingsTheLevelIsOne) {
   game::GeneralConfig::GameConfig->Tournament.reset();
@@ -305,6 +315,8 @@ struct RouteCase {
   std::optional<TournamentButtonRoute> route;  // none: no answer
   DialogType opens;
 };
+
+void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.name; }
 
 class TournamentRoute : public CastleLiveFeatures, public testing::WithParamInterface<RouteCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,8 @@ struct DueCase {
   int64_t sinceStart;
   bool due;
 };
+
+void PrintTo(const DueCase& c, std::ostream* os) { *os << c.name; }
 
 class ComboDue : public Activities, public testing::WithParamInterface<DueCase> {};
 

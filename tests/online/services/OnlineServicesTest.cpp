@@ -144,6 +144,8 @@ std::shared_ptr<Response> Window(int64_t start, int64_t end, std::string leaderb
   return draw;
 }
 
+std::ostream& operator<<(std::ostream& out, const CastleDrawCase& c) { return out << c.name; }
+
 class CastleDraw : public testing::TestWithParam<CastleDrawCase> {};
 
 TEST_P(CastleDraw, RunsOnlyInsideItsWindow) {
@@ -184,6 +186,8 @@ struct TournamentCase {
   bool bannerDue;
   game::TournamentButtonRoute route;
 };
+
+std::ostream& operator<<(std::ostream& out, const TournamentCase& c) { return out << c.name; }
 
 class LastTournament : public testing::TestWithParam<TournamentCase> {
  protected:
