@@ -1,5 +1,7 @@
 #include "castle/ComboDlg.h"
 
+#include "core/CompositeFormat.h"
+#include "core/LanguageConfig.h"
 #include "core/TextLabel.h"
 #include "core/UserDataManager.h"
 #include "dialogs/DialogLook.h"
@@ -42,7 +44,12 @@ void ComboDlg::ShowRemainingTime() {
   if (text == nullptr) return;
   const UserData& record = UserDataManager::Instance().userData();
   const int64_t left = record.ComboTM + record.ComboStartTM - LifeManager::LocalSeconds();
-  text->SetText(UserDataManager::Instance().GetIsComboing() ? LifeManager::CountdownText(left) : "");
+  if (!UserDataManager::Instance().GetIsComboing()) {
+    text->SetText("");
+    return;
+  }
+  const std::string time = LifeManager::CountdownText(left);
+  text->SetText(CompositeFormat::Apply(LanguageConfig::GetString("ComboDlg_TimeLeft"), {time}).value_or(time));
 }
 
 void ComboDlg::Update() {

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "analytics/AnalyticsEvents.h"
+#include "core/CompositeFormat.h"
+#include "core/LanguageConfig.h"
+#include "core/TextLabel.h"
 #include "castle/CastleSceneUIManager.h"
 #include "core/StoryState.h"
 #include "core/DialogType.h"
@@ -58,6 +61,9 @@ constexpr float kSelectFlashSeconds = 0.3f;
 constexpr engine::Color kGlow{1.0f, 0.93f, 0.45f, 0.55f};
 constexpr engine::Color kFlash{1.0f, 1.0f, 0.85f, 0.9f};
 constexpr engine::Color kTrail{1.0f, 0.95f, 0.6f, 0.45f};
+constexpr engine::Color kShine{0.98f, 0.80f, 0.22f, 0.9f};
+constexpr engine::Color kTick{0.13f, 0.45f, 0.20f, 1.0f};
+constexpr engine::Color kHeart{0.93f, 0.27f, 0.36f, 1.0f};
 
 }  // namespace
 
@@ -125,6 +131,8 @@ engine::Routine DailyBonusItem::FlyToPlayButton() {
   if (flash > 0.0f) co_await engine::WaitForSeconds{flash};
   DailyBonusDlg* dialog = DailyBonusDlg::Instance();
   if (dialog == nullptr || !drop) co_return;
+  CastleSceneUIManager* castle = CastleSceneUIManager::Instance();
+  dialog->AimAt(*drop, dialog->itemMoveMidPos, dialog->itemMoveEndPos, castle ? castle->enterGameBtn.get() : nullptr);
   dialog->FlyCopy(*drop, dialog->itemMoveMidPos, dialog->itemMoveEndPos, [] {
     if (CastleSceneUIManager* castle = CastleSceneUIManager::Instance()) castle->EnterGameBtnScale();
   });
@@ -147,7 +155,8 @@ engine::GameObject& DailyBonusDlg::Build(engine::Transform& parent) {
   engine::RectTransform& cells = UiShapes::Rect("Cells", look.content());
   cells.gameObject().AddComponent<FixedLayoutSize>().height = 420;
   for (int i = 0; i < kDays; ++i) {
-    const float x = static_cast<float>(i % 4) * 200.0f - 300.0f + (i >= 4 ? 100.0f : 0.0f);
+    // Day 1 at the top right: the page reads right to left.
+    const float x = 300.0f - static_cast<float>(i % 4) * 200.0f - (i >= 4 ? 100.0f : 0.0f);
     const float y = i < 4 ? 105.0f : -105.0f;
     engine::RectTransform& cell = UiShapes::Place("DailyBonusItem" + std::to_string(i + 1), cells, {180, 190}, {x, y});
     DailyBonusItem& item = cell.gameObject().AddComponent<DailyBonusItem>();
@@ -159,15 +168,16 @@ engine::GameObject& DailyBonusDlg::Build(engine::Transform& parent) {
     UiShapes::Stretch(greenBack);
     UiShapes::Fill(greenBack, kOpen);
     item.green = &greenBack.gameObject();
-    item.drop = &UiShapes::Fill(UiShapes::Place("drop", cell, {120, 120}, {0, 10}), engine::Color::white());
-    item.lockIamge = &UiShapes::Fill(UiShapes::Place("lockIamge", cell, {80, 80}, {0, 10}), DialogLook::kTitleBar);
-    engine::RectTransform& glow = UiShapes::Place("showEffect", cell, {170, 170}, {0, 10});
+    item.drop = &UiShapes::Fill(UiShapes::Place("drop", cell, {110, 110}, {0, -12}), engine::Color::white());
+    item.lockIamge = &UiShapes::Fill(UiShapes::Place("lockIamge", cell, {80, 80}, {0, -12}), DialogLook::kTitleBar);
+    engine::RectTransform& glow = UiShapes::Place("showEffect", cell, {166, 150}, {0, -12});
     UiShapes::Fill(glow, kGlow);
     glow.SetSiblingIndex(2);
     glow.gameObject().SetActive(false);
     item.showEffect = &glow.gameObject();
-    engine::RectTransform& shine = UiShapes::Place("idleEffect", cell, {36, 36}, {50, 65});
-    UiShapes::Fill(shine, engine::Color::white());
+    engine::RectTransform& shine = UiShapes::Place("idleEffect", cell, {126, 126}, {0, -12});
+    UiShapes::Fill(shine, kShine);
+    shine.SetSiblingIndex(3);
     shine.gameObject().SetActive(false);
     item.idleEffect = &shine.gameObject();
     engine::RectTransform& flash = UiShapes::Place("selectEffect", cell, {180, 190}, {0, 0});
@@ -176,9 +186,20 @@ engine::GameObject& DailyBonusDlg::Build(engine::Transform& parent) {
         engine::AnimationClip{"selectEffect", kSelectFlashSeconds, engine::AnimationWrap::Once});
     flash.gameObject().SetActive(false);
     item.selectEffect = &flash.gameObject();
-    engine::RectTransform& tick = UiShapes::Place("gou", cell, {50, 50}, {55, -60});
-    UiShapes::Fill(tick, DialogLook::kPrimary);
+    engine::RectTransform& tick = UiShapes::Place("gou", cell, {56, 56}, {55, -60});
+    UiShapes::Fill(tick, kTick);
+    UiShapes::Label(UiShapes::Place("Mark", tick, {56, 56}, {0, 0}), 40, engine::Color::white()).SetText("✓");
     item.gou = &tick.gameObject();
+    const std::string day = CompositeFormat::Apply(LanguageConfig::GetString("DailyBonusDlg_Day"),
+                                                   {std::to_string(i + 1)})
+                                .value_or(std::to_string(i + 1));
+    UiShapes::Label(UiShapes::Place("Day", cell, {170, 36}, {0, 74}), 28, engine::Color::white()).SetText(day);
+    if (i == kDays - 1) {
+      // The seventh day's hour of unlimited lives.
+      engine::RectTransform& badge = UiShapes::Place("lifeBadge", cell, {60, 48}, {-55, -60});
+      UiShapes::Fill(badge, kHeart);
+      UiShapes::Label(UiShapes::Place("Mark", badge, {60, 48}, {0, 0}), 36, engine::Color::white()).SetText("∞");
+    }
     dialog.itemArray[static_cast<std::size_t>(i)] = &item;
   }
   const engine::Handle<DailyBonusDlg> handle(dialog);
@@ -187,6 +208,7 @@ engine::GameObject& DailyBonusDlg::Build(engine::Transform& parent) {
   claim.onClick.AddListener([handle] {
     if (handle) handle->QuitBtnClick();
   });
+  claim.gameObject().SetName("btn");
   dialog.btn = &claim;
   // Today's booster flies to the play button at the bottom, the day-7 life to the life counter
   // at the top left.
@@ -200,7 +222,7 @@ engine::GameObject& DailyBonusDlg::Build(engine::Transform& parent) {
   dialog.lifeMoveMidPos = marker("lifeMoveMidPos", {0.5f, 1.0f}, {-200, -420});
   dialog.lifeMoveEndPos = marker("lifeMoveEndPos", {0.5f, 1.0f}, {-390, -90});
   engine::RectTransform& heart = UiShapes::Place("lifeImage", look.content(), {110, 110}, {0, 0});
-  dialog.lifeImage = &UiShapes::Fill(heart, engine::Color{0.93f, 0.27f, 0.36f, 1.0f});
+  dialog.lifeImage = &UiShapes::Fill(heart, kHeart);
   heart.gameObject().SetActive(false);
   return look.root();
 }
@@ -300,10 +322,24 @@ void DailyBonusDlg::FlyCopy(const engine::Image& look, const engine::Handle<engi
       });
 }
 
+void DailyBonusDlg::AimAt(const engine::Image& look, const engine::Handle<engine::GameObject>& mid,
+                          const engine::Handle<engine::GameObject>& end, const engine::Component* target) {
+  if (target == nullptr || !mid || !end) return;
+  const engine::Vector3 from = look.transform().position();
+  const engine::Vector3 to = target->transform().position();
+  end->transform().SetPosition(to);
+  // A gentle curve to one side of the straight line.
+  const engine::Vector3 d = to - from;
+  mid->transform().SetPosition((from + to) * 0.5f + engine::Vector3{-d.y * 0.25f, d.x * 0.25f, 0.0f});
+}
+
 void DailyBonusDlg::FlyLife() {
   Timer::Schedule(nullptr, kLifeFlightDelay, [] {
     DailyBonusDlg* dialog = DailyBonusDlg::Instance();
     if (dialog == nullptr || !dialog->lifeImage) return;
+    CastleSceneUIManager* castle = CastleSceneUIManager::Instance();
+    dialog->AimAt(*dialog->lifeImage, dialog->lifeMoveMidPos, dialog->lifeMoveEndPos,
+                  castle ? castle->lifeImage.get() : nullptr);
     dialog->FlyCopy(*dialog->lifeImage, dialog->lifeMoveMidPos, dialog->lifeMoveEndPos, [] {
       if (CastleSceneUIManager* castle = CastleSceneUIManager::Instance()) castle->LifeImageScale();
     });

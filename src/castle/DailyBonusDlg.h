@@ -81,6 +81,10 @@ class DailyBonusDlg : public BaseDialog {
 
   // A copy of `look` with a trail, under the dialog's parent, flying from the look's place
   // through `mid` to `end`; `arrived` runs on arrival, then the copy goes.
+  // The path's end moved onto the castle's `target` (when there is one) and its middle to one
+  // side of the way there.
+  void AimAt(const engine::Image& look, const engine::Handle<engine::GameObject>& mid,
+             const engine::Handle<engine::GameObject>& end, const engine::Component* target);
   void FlyCopy(const engine::Image& look, const engine::Handle<engine::GameObject>& mid,
                const engine::Handle<engine::GameObject>& end, std::function<void()> arrived);
 

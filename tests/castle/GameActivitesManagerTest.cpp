@@ -23,6 +23,7 @@
 #include "support/BusRecorder.h"
 #include "support/DialogScene.h"
 #include "support/ScopedTuning.h"
+#include "support/TextTables.h"
 
 namespace {
 
@@ -208,6 +209,7 @@ TEST_F(Activities, AComboThatEndedWhileTheGameWasClosedIsLeftToTheCastlesCountdo
 }
 
 TEST_F(Activities, TheComboDialogClosesOnTheFirstReleaseAnywhere) {
+  testing_support::ScopedTextTables texts("");
   game::UserDataManager::Instance().SetIsComboing(true);
   record().ComboStartTM = Now();
   record().ComboTM = 600;
@@ -215,7 +217,7 @@ TEST_F(Activities, TheComboDialogClosesOnTheFirstReleaseAnywhere) {
   ASSERT_TRUE(dialog(DialogType::ComboDlg).isOpenning);
   auto* combo = game::ComboDlg::Instance();
   ASSERT_NE(combo, nullptr);
-  EXPECT_EQ(combo->timeText->text(), "10:00");
+  EXPECT_NE(combo->timeText->text().find("10:00"), std::string::npos) << combo->timeText->text();
   // A press and a release far from any button.
   engine::Input::InjectPointer({5, 5}, engine::PointerState::Down);
   Step();
