@@ -6,6 +6,7 @@
 #include "castle/CastleLand.h"
 #include "castle/CastleSceneManager.h"
 #include "castle/CastleSceneUIManager.h"
+#include "core/ProfileHandler.h"
 #include "castle/SelectItemUIManager.h"
 #include "core/TextLabel.h"
 #include "progression/StageManage.h"
@@ -156,6 +157,14 @@ void CastleSceneLayout::Build(engine::Scene&) {
                                       {0, kTopSlide});
   display.profileButton = &SlidingButton(root, "profileButton", {130, 130}, {-460, -230}, {0.5f, 1.0f},
                                          kStoneDark, {0, kTopSlide + 140});
+  {
+    // The avatar in its frame on the profile button.
+    auto& rect = static_cast<engine::RectTransform&>(display.profileButton->transform());
+    ProfileHandler& profile = rect.gameObject().AddComponent<ProfileHandler>();
+    profile.avatarImage = &Fill(Place("avatar", rect, {104, 104}, {0, 0}, {0.5f, 0.5f}), engine::Color::white());
+    profile.frameImage = &Fill(Place("frame", rect, {130, 130}, {0, 0}, {0.5f, 0.5f}), engine::Color::white());
+    profile.frameImage->SetEnabled(false);
+  }
   display.eventButton = &SlidingButton(root, "eventButton", {130, 130}, {460, -230}, {0.5f, 1.0f}, kSide,
                                        {0, kTopSlide + 140});
 
@@ -196,6 +205,14 @@ void CastleSceneLayout::Build(engine::Scene&) {
   display.ComboBtn = &SlidingButton(left, "ComboBtn", {130, 130}, {0, 0}, {0.5f, 0.5f}, kCoin, {0, 0});
   display.saleBtn->gameObject().SetActive(false);
   display.ComboBtn->gameObject().SetActive(false);
+  // The offers' countdowns under their buttons.
+  const auto countdown = [](const engine::Handle<engine::Button>& button) -> TextLabel* {
+    auto& rect = static_cast<engine::RectTransform&>(button->transform());
+    return &Label(Place("Time", rect, {180, 40}, {0, -80}, {0.5f, 0.5f}), 28);
+  };
+  display.SaleTimeText = countdown(display.saleBtn);
+  display.ComboTime = countdown(display.ComboBtn);
+  display.BankTime = countdown(display.BankBtn);
 
   // The life timer under the life counter, and the unlimited-lives badge over its heart.
   auto& lifeRect = static_cast<engine::RectTransform&>(display.lifeBtn->transform());
@@ -226,6 +243,9 @@ void CastleSceneLayout::Build(engine::Scene&) {
   bind(display.scrollBtn, &CastleSceneUIManager::ScrollBtnClick);
   bind(display.settingBtn, &CastleSceneUIManager::SettingBtnClick);
   bind(display.inboxBtn, &CastleSceneUIManager::InboxBtnClick);
+  bind(display.saleBtn, &CastleSceneUIManager::SaleBtnClick);
+  bind(display.BankBtn, &CastleSceneUIManager::BankBtnClick);
+  bind(display.ComboBtn, &CastleSceneUIManager::ComboBtnClick);
 
   // The stage gift, shown while it flies to the stage reward dialog.
   engine::RectTransform& gift = Place("stageRewardImage", root, {90, 90}, {0, 0}, {0.5f, 0.5f});

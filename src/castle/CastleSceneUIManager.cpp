@@ -85,10 +85,6 @@ void SetEnabled(const engine::Handle<T>& handle, bool enabled) {
   if (T* target = handle.get()) target->SetEnabled(enabled);
 }
 
-bool InCastleScene() {
-  return engine::SceneManager::GetActiveScene().name() == SceneTypeName(SceneType::CastleScene);
-}
-
 bool LostNetworkShowing() {
   DialogManagerTemp* dialogs = DialogManagerTemp::Instance();
   const BaseDialog* notice = dialogs != nullptr ? dialogs->GetDialog(DialogType::LostNetworkDlg) : nullptr;
@@ -96,6 +92,10 @@ bool LostNetworkShowing() {
 }
 
 }  // namespace
+
+bool CastleSceneUIManager::InCastleScene() {
+  return engine::SceneManager::GetActiveScene().name() == SceneTypeName(SceneType::CastleScene);
+}
 
 void CastleSceneUIManager::Awake() {
   BaseUIManager::Awake();
@@ -110,10 +110,11 @@ void CastleSceneUIManager::Awake() {
                                                        MessageHandler(this, &CastleSceneUIManager::CloseAllDialogs));
   registered_ = true;
   // Online entries stay hidden until the online screens refresh them.
-  Deactivate(chatBotBtn);
-  Deactivate(tournamentBtn);
-  Deactivate(luckyDrawBtn);
+  Deactivate(chatBotButton);
+  Deactivate(tournamentButton);
+  Deactivate(luckyDrawButton);
   Deactivate(eventButton);
+  WireOnlineEntries();
   BtnDisable();
   // The general dialogs, the player record and scene changes reach the castle's display so.
   CastleScreen::SetProvider([]() -> CastleScreen* { return CastleSceneUIManager::Instance(); });
@@ -140,7 +141,14 @@ void CastleSceneUIManager::Start() {
   MessageDispatcher::Instance().RegisterMessageHandler(MessageDispatcherType::PressEsc,
                                                        MessageHandler(this, &CastleSceneUIManager::PressEsc));
   if (!isInitBtnPositionInfo) InitBtnPositionInfo();
+  if (engine::Button* chat = GlobalChatBtn.get()) {
+    chat->onClick.AddListener([self = engine::Handle<CastleSceneUIManager>(this)] {
+      if (CastleSceneUIManager* display = self.get()) display->OnClickGlobalChatBtn();
+    });
+  }
   RefreshLiveOps();
+  LoadProfileButtonAvatar();
+  LoadProfileButtonFrame();
 }
 
 void CastleSceneUIManager::OnDestroy() {
@@ -149,6 +157,7 @@ void CastleSceneUIManager::OnDestroy() {
 }
 
 void CastleSceneUIManager::Destroy() {
+  UnwireOnlineEntries();
   if (!std::exchange(registered_, false)) return;
   MessageDispatcher& bus = MessageDispatcher::Instance();
   bus.UnRegisterMessageHandler(MessageDispatcherType::CloseAllDialogs,
@@ -238,10 +247,6 @@ void CastleSceneUIManager::ContinueAfterBankCollect() {
   ScheduleLuckyDrawAndTournamentBannerAsync();
 }
 
-bool CastleSceneUIManager::IsTournamentActive() {
-  // The server's tournament settings come with the tournament screens; until then none is active.
-  return false;
-}
 
 bool CastleSceneUIManager::TrySchedulePendingTournamentReturnDialog() {
   if (!GlobalVariables::OpenTournamentDlgOnCastleArrival) return false;
@@ -584,7 +589,6 @@ void CastleSceneUIManager::ShowTaskAndEnterGameBtn() {
   }
 }
 
-void CastleSceneUIManager::UpdateEventButtonVisibility() { Deactivate(eventButton); }
 
 void CastleSceneUIManager::ForceHideUpButton() {
   Deactivate(lifeBtn);
@@ -615,21 +619,21 @@ void EnableAll(bool enabled, const H&... handles) {
 
 void CastleSceneUIManager::BtnEnable() {
   EnableAll(true, lifeBtn, glodBtn, scrollBtn, settingBtn, inboxBtn, taskBtn, enterGameBtn, saleBtn, BankBtn, ComboBtn,
-            chatBotBtn, tournamentBtn, luckyDrawBtn, profileButton, eventButton, GlobalChatBtn);
+            chatBotButton, tournamentButton, luckyDrawButton, profileButton, eventButton, GlobalChatBtn);
 }
 
 void CastleSceneUIManager::BtnDisable() {
   EnableAll(false, lifeBtn, glodBtn, scrollBtn, settingBtn, inboxBtn, taskBtn, enterGameBtn, saleBtn, BankBtn, ComboBtn,
-            chatBotBtn, tournamentBtn, luckyDrawBtn, profileButton, eventButton, GlobalChatBtn);
+            chatBotButton, tournamentButton, luckyDrawButton, profileButton, eventButton, GlobalChatBtn);
 }
 
 void CastleSceneUIManager::ChangeUpButtonFrontSortingLayer() {
-  EnableAll(false, lifeBtn, glodBtn, scrollBtn, settingBtn, chatBotBtn, tournamentBtn, luckyDrawBtn, profileButton,
+  EnableAll(false, lifeBtn, glodBtn, scrollBtn, settingBtn, chatBotButton, tournamentButton, luckyDrawButton, profileButton,
             eventButton);
 }
 
 void CastleSceneUIManager::ChangeUpButtonBehindSortingLayer() {
-  EnableAll(true, lifeBtn, glodBtn, scrollBtn, settingBtn, chatBotBtn, tournamentBtn, luckyDrawBtn, profileButton,
+  EnableAll(true, lifeBtn, glodBtn, scrollBtn, settingBtn, chatBotButton, tournamentButton, luckyDrawButton, profileButton,
             eventButton);
 }
 

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +21,8 @@
 #include "engine/Transform.h"
 #include "engine/Routine.h"
 #include "engine/Vector3.h"
+#include "online/core/Task.h"
+#include "online/services/NakamaTournamentHandler.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -27,6 +31,10 @@
 namespace game {
 
 class ItemAnim;
+class NakamaDynamicAssetHandler;
+class NakamaManager;
+class ProfileHandler;
+class RemotePicture;
 class SelectItemUIManager;
 
 class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
@@ -77,9 +85,9 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
   // Buttons that are enabled and disabled with the others but never slide.
   engine::Handle<engine::Button> saleBtn;
   engine::Handle<engine::Button> ComboBtn;
-  engine::Handle<engine::Button> chatBotBtn;
-  engine::Handle<engine::Button> tournamentBtn;
-  engine::Handle<engine::Button> luckyDrawBtn;
+  engine::Handle<engine::Button> chatBotButton;
+  engine::Handle<engine::Button> tournamentButton;
+  engine::Handle<engine::Button> luckyDrawButton;
   engine::Handle<engine::Text> BankTime;
   engine::Handle<engine::Text> ComboTime;
 
@@ -124,6 +132,9 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
   tween::TweenPtr transArrowTweener;
 
 
+  // The castle scene is the active one.
+  static bool InCastleScene();
+
   // --- Arrival ---
   // The arrival sequence: counters refreshed, both masks up, then the checks in their order; the
   // masks come down at once when none of them opened a dialog.
@@ -155,13 +166,66 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
   virtual bool CheckShowCombo();
   // Opens the sale after 1 s when one is due; never for a high spender who bought recently.
   virtual bool CheckShowSaleDlg();
-  virtual void ScheduleLuckyDrawAndTournamentBannerAsync() {}
-  // The online entries: each shown exactly while its feature is live. The tournament and lucky
-  // draw have no server settings yet, so they stay hidden.
+  // The last arrival check: asks the server whether the tournament banner and the castle's
+  // lucky-draw pop-up are due and, still in the castle, opens the banner after 1 s and the draw
+  // after 1.5 s (1 s alone). Leaving the castle drops both.
+  virtual void ScheduleLuckyDrawAndTournamentBannerAsync();
+  static constexpr float kBannerDelay = 1.0f;
+  static constexpr float kLuckyDrawAfterBannerDelay = 1.5f;
+
+  // --- Online entries (CastleSceneUIManagerOnline.cpp) ---
+  // Each entry shown exactly while its feature is live.
   virtual void RefreshLiveOps();
+  void RefreshTournamentButtonVisibility();
+  void RefreshLuckyDrawButtonVisibility();
   // Online, with the server's chat-bot settings active.
   static bool IsChatBotActive();
-  static bool IsLuckyDrawActive() { return false; }
+  // The global chat's settings active; no connection test.
+  static bool IsGlobalChatActive();
+  // Online, with the lucky draw's settings active.
+  static bool IsLuckyDrawActive();
+  // The event's settings active; no connection test.
+  static bool IsEventActive();
+  // The button itself active, online and the feature live.
+  bool IsTournamentEntryActive();
+  bool IsLuckyDrawEntryActive();
+  // The level the tournament asks for: 1 without settings, every value below 2 counting as 1.
+  static int32_t GetTournamentMinEnterLevel();
+  bool HasReachedTournamentMinLevel(int32_t& requiredLevel);
+  void ShowNoActiveTournamentPopup();
+  void ShowTournamentMinLevelPopup(int32_t requiredLevel);
+  void OnClickEventButton();
+  void OnClickChatBotButton();
+  void OnClickGlobalChatBtn();
+  void OnClickLuckyDrawButton();
+  // The level check, then the server's answer picks the tournament dialog, its banner or the
+  // no-tournament pop-up.
+  void OnClickTournamentButton();
+  void OnNakamaConnectionChanged();
+  // The event button's picture has been downloaded.
+  bool eventButtonImageLoaded = false;
+  // Downloads the "event_button" picture into the event button (cached).
+  void LoadEventButtonImage();
+  void OnDynamicAssetsLoadedForEventButton();
+  void OnDynamicAssetsLoadFailedForEventButton(const std::string& error);
+
+  // The avatar and frame on the profile button.
+  engine::Handle<ProfileHandler> profileButtonHandler;
+  // The saved avatar ("0" when none).
+  void LoadProfileButtonAvatar();
+  // Starts the frame routine: the account's frame online, else the last one read, else "0".
+  void LoadProfileButtonFrame();
+  // The profile as known without the server.
+  static void LoadLocalProfileData(std::string& username, std::string& displayName, std::string& avatarId,
+                                   std::string& frameId);
+  // The loading cover while the profile is read, then the profile dialog.
+  void OnClickProfileButton();
+  void OnProfileAvatarChanged(const std::string& newAvatarId);
+  void OnProfileFrameChanged(const std::string& newFrameId);
+  // The offer buttons: the sale shown again (not counted), the bank with its tip, the combo.
+  void SaleBtnClick();
+  void BankBtnClick();
+  void ComboBtnClick();
   // The bank counter from the bank dialog's count.
   void UpdateBank();
   // The bank counter, its tip with the amount just banked, and the coin's flight ends.
@@ -213,7 +277,7 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
   void BtnDisable();
   void ChangeUpButtonFrontSortingLayer();
   void ChangeUpButtonBehindSortingLayer();
-  // The event button shows only while an event runs; none runs until the online entries exist.
+  // The event button shows while the event is live and its picture has arrived.
   void UpdateEventButtonVisibility();
 
   // --- Stories and hints ---
@@ -273,6 +337,11 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
   void StartMagicPlot() {}
 
  protected:
+  // The server questions of the banner check and of the tournament button.
+  virtual ServerTask<bool> AskCastleLuckyDrawDue();
+  virtual ServerTask<bool> AskCastleTournamentBannerDue();
+  virtual ServerTask<std::shared_ptr<TournamentButtonNavigationResult>> AskTournamentRoute();
+
   void Awake() override;
   void Start() override;
   void Update() override;
@@ -296,6 +365,21 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
   void WriteBankCounter(int32_t coins);
   void FlyBankCoin(int32_t shown, int32_t amount);
   bool registered_ = false;
+  // The online entries' clicks and the handlers on the online manager and the asset service.
+  void WireOnlineEntries();
+  void UnwireOnlineEntries();
+  void DropAssetHandlers();
+  void WireProfileButton();
+  engine::Routine LoadFrameRoutine();
+  engine::Routine OpenProfileRoutine();
+  // Shows the frame of that id, or none when the list lacks it.
+  void ShowFrame(const std::string& id);
+  std::array<int, 2> profileTokens_{};
+  engine::Handle<NakamaManager> onlineManager_;
+  std::array<int, 3> onlineTokens_{};
+  engine::Handle<NakamaDynamicAssetHandler> assetService_;
+  std::shared_ptr<RemotePicture> pictures_;
+  std::array<int, 2> assetTokens_{};
 
   engine::Routine OpenChoiceLater(engine::Handle<ItemAnim> item);
 

@@ -5,6 +5,7 @@
 
 #include "analytics/AnalyticsEvents.h"
 #include "castle/CastleSceneUIManager.h"
+#include "castle/ComboActivite.h"
 #include "core/ActionUpdate.h"
 #include "core/DialogType.h"
 #include "core/GlobalVariables.h"
@@ -166,20 +167,9 @@ bool CastleSceneUIManager::CheckShowCombo() {
   const DemoConfig& tuning = PlayGameData::Instance().gameConfig;
   const int64_t now = LifeManager::LocalSeconds();
   if (ClockWentBack(now, record.ComboStartTM)) return false;
-  const bool reached = records.GetProgress() >= tuning.ComboActiveLevel;
-  const bool due = (record.ComboShowNum == 0 && reached) ||
-                   (record.ComboShowNum >= 1 && reached && now - record.ComboStartTM > tuning.ComboCDTime);
-  if (!due) return false;
+  if (!ComboActivite::IsDue(record, records.GetProgress(), now, tuning)) return false;
   if (ComboBtn) ComboBtn->gameObject().SetActive(true);
-  GlobalVariables::SetComboNum(0);
-  record.ComboShowNum += 1;
-  record.ComboStartTM = now;
-  records.SetIsComboing(true);
-  record.ComboTM = tuning.ComboTime;
-  records.TrackChange("ComboShowNum");
-  records.TrackChange("ComboStartTM");
-  records.TrackChange("ComboTM");
-  if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) dialogs->OpenComboDlg(1.0f, true, DialogType::None);
+  ComboActivite::Start(records, now, tuning);
   return true;
 }
 
@@ -246,6 +236,20 @@ void CastleSceneUIManager::UpdateSaleTimeText() {
                   static_cast<long long>(left / 60 % 60), static_cast<long long>(left % 60));
     SaleTimeText->SetText(text);
   }
+}
+
+void CastleSceneUIManager::SaleBtnClick() {
+  AnalyticsEvents::SendEvent("click_OfferSale");
+  if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) dialogs->OpenSaleDlg(0.0f, false, DialogType::None);
+}
+
+void CastleSceneUIManager::BankBtnClick() {
+  AnalyticsEvents::SendEvent("click_Bank");
+  if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) dialogs->OpenBankDlg(0.0f, true, DialogType::None);
+}
+
+void CastleSceneUIManager::ComboBtnClick() {
+  if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) dialogs->OpenComboDlg(0.0f, true, DialogType::None);
 }
 
 }  // namespace game

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "analytics/AnalyticsEvents.h"
+#include "core/CompositeFormat.h"
+#include "core/LanguageConfig.h"
+#include "core/TextLabel.h"
 #include "castle/CastleSceneUIManager.h"
 #include "core/StoryState.h"
 #include "core/DialogType.h"
@@ -14,6 +17,11 @@
 #include "dialogs/DialogManagerTemp.h"
 #include "dialogs/FixedLayoutSize.h"
 #include "core/SceneTransManager.h"
+#include "core/Timer.h"
+#include "engine/Animation.h"
+#include "engine/Object.h"
+#include "tween/Path.h"
+#include "tween/TransformTweens.h"
 #include "engine/Debug.h"
 #include "engine/SceneManager.h"
 #include "engine/WallClock.h"
@@ -49,6 +57,14 @@ void SetActive(const engine::Handle<engine::GameObject>& go, bool active) {
   if (go) go->SetActive(active);
 }
 
+constexpr float kSelectFlashSeconds = 0.3f;
+constexpr engine::Color kGlow{1.0f, 0.93f, 0.45f, 0.55f};
+constexpr engine::Color kFlash{1.0f, 1.0f, 0.85f, 0.9f};
+constexpr engine::Color kTrail{1.0f, 0.95f, 0.6f, 0.45f};
+constexpr engine::Color kShine{0.98f, 0.80f, 0.22f, 0.9f};
+constexpr engine::Color kTick{0.13f, 0.45f, 0.20f, 1.0f};
+constexpr engine::Color kHeart{0.93f, 0.27f, 0.36f, 1.0f};
+
 }  // namespace
 
 // --- Day cells ---
@@ -62,9 +78,11 @@ void DailyBonusItem::HideIcon() {
   SetActive(gou, false);
   SetActive(red, true);
   SetActive(green, false);
+  SetActive(selectEffect, false);
 }
 
 void DailyBonusItem::ShowIcon() {
+  SetActive(selectEffect, false);
   if (drop) drop->gameObject().SetActive(true);
   if (lockIamge) lockIamge->gameObject().SetActive(false);
   SetActive(gou, true);
@@ -90,8 +108,34 @@ void DailyBonusItem::GetReward() {
   }
 }
 
+void DailyBonusItem::ShowEffect() {
+  SetActive(showEffect, true);
+  SetActive(idleEffect, true);
+  SetActive(selectEffect, false);
+}
+
 void DailyBonusItem::ShowSelectEffect() {
-  if (CastleSceneUIManager* castle = CastleSceneUIManager::Instance()) castle->EnterGameBtnScale();
+  SetActive(showEffect, false);
+  SetActive(idleEffect, false);
+  SetActive(selectEffect, true);
+  StartCoroutine(FlyToPlayButton());
+}
+
+engine::Routine DailyBonusItem::FlyToPlayButton() {
+  float flash = 0.0f;
+  if (engine::GameObject* effect = selectEffect.get()) {
+    if (const auto* animation = effect->GetComponent<engine::Animation>(); animation && animation->clip()) {
+      flash = animation->clip()->length;
+    }
+  }
+  if (flash > 0.0f) co_await engine::WaitForSeconds{flash};
+  DailyBonusDlg* dialog = DailyBonusDlg::Instance();
+  if (dialog == nullptr || !drop) co_return;
+  CastleSceneUIManager* castle = CastleSceneUIManager::Instance();
+  dialog->AimAt(*drop, dialog->itemMoveMidPos, dialog->itemMoveEndPos, castle ? castle->enterGameBtn.get() : nullptr);
+  dialog->FlyCopy(*drop, dialog->itemMoveMidPos, dialog->itemMoveEndPos, [] {
+    if (CastleSceneUIManager* castle = CastleSceneUIManager::Instance()) castle->EnterGameBtnScale();
+  });
 }
 
 void DailyBonusItem::SetImage(DropType type) {
@@ -111,7 +155,8 @@ engine::GameObject& DailyBonusDlg::Build(engine::Transform& parent) {
   engine::RectTransform& cells = UiShapes::Rect("Cells", look.content());
   cells.gameObject().AddComponent<FixedLayoutSize>().height = 420;
   for (int i = 0; i < kDays; ++i) {
-    const float x = static_cast<float>(i % 4) * 200.0f - 300.0f + (i >= 4 ? 100.0f : 0.0f);
+    // Day 1 at the top right: the page reads right to left.
+    const float x = 300.0f - static_cast<float>(i % 4) * 200.0f - (i >= 4 ? 100.0f : 0.0f);
     const float y = i < 4 ? 105.0f : -105.0f;
     engine::RectTransform& cell = UiShapes::Place("DailyBonusItem" + std::to_string(i + 1), cells, {180, 190}, {x, y});
     DailyBonusItem& item = cell.gameObject().AddComponent<DailyBonusItem>();
@@ -123,11 +168,38 @@ engine::GameObject& DailyBonusDlg::Build(engine::Transform& parent) {
     UiShapes::Stretch(greenBack);
     UiShapes::Fill(greenBack, kOpen);
     item.green = &greenBack.gameObject();
-    item.drop = &UiShapes::Fill(UiShapes::Place("drop", cell, {120, 120}, {0, 10}), engine::Color::white());
-    item.lockIamge = &UiShapes::Fill(UiShapes::Place("lockIamge", cell, {80, 80}, {0, 10}), DialogLook::kTitleBar);
-    engine::RectTransform& tick = UiShapes::Place("gou", cell, {50, 50}, {55, -60});
-    UiShapes::Fill(tick, DialogLook::kPrimary);
+    item.drop = &UiShapes::Fill(UiShapes::Place("drop", cell, {110, 110}, {0, -12}), engine::Color::white());
+    item.lockIamge = &UiShapes::Fill(UiShapes::Place("lockIamge", cell, {80, 80}, {0, -12}), DialogLook::kTitleBar);
+    engine::RectTransform& glow = UiShapes::Place("showEffect", cell, {166, 150}, {0, -12});
+    UiShapes::Fill(glow, kGlow);
+    glow.SetSiblingIndex(2);
+    glow.gameObject().SetActive(false);
+    item.showEffect = &glow.gameObject();
+    engine::RectTransform& shine = UiShapes::Place("idleEffect", cell, {126, 126}, {0, -12});
+    UiShapes::Fill(shine, kShine);
+    shine.SetSiblingIndex(3);
+    shine.gameObject().SetActive(false);
+    item.idleEffect = &shine.gameObject();
+    engine::RectTransform& flash = UiShapes::Place("selectEffect", cell, {180, 190}, {0, 0});
+    UiShapes::Fill(flash, kFlash);
+    flash.gameObject().AddComponent<engine::Animation>().SetClip(
+        engine::AnimationClip{"selectEffect", kSelectFlashSeconds, engine::AnimationWrap::Once});
+    flash.gameObject().SetActive(false);
+    item.selectEffect = &flash.gameObject();
+    engine::RectTransform& tick = UiShapes::Place("gou", cell, {56, 56}, {55, -60});
+    UiShapes::Fill(tick, kTick);
+    UiShapes::Label(UiShapes::Place("Mark", tick, {56, 56}, {0, 0}), 40, engine::Color::white()).SetText("✓");
     item.gou = &tick.gameObject();
+    const std::string day = CompositeFormat::Apply(LanguageConfig::GetString("DailyBonusDlg_Day"),
+                                                   {std::to_string(i + 1)})
+                                .value_or(std::to_string(i + 1));
+    UiShapes::Label(UiShapes::Place("Day", cell, {170, 36}, {0, 74}), 28, engine::Color::white()).SetText(day);
+    if (i == kDays - 1) {
+      // The seventh day's hour of unlimited lives.
+      engine::RectTransform& badge = UiShapes::Place("lifeBadge", cell, {60, 48}, {-55, -60});
+      UiShapes::Fill(badge, kHeart);
+      UiShapes::Label(UiShapes::Place("Mark", badge, {60, 48}, {0, 0}), 36, engine::Color::white()).SetText("∞");
+    }
     dialog.itemArray[static_cast<std::size_t>(i)] = &item;
   }
   const engine::Handle<DailyBonusDlg> handle(dialog);
@@ -136,7 +208,22 @@ engine::GameObject& DailyBonusDlg::Build(engine::Transform& parent) {
   claim.onClick.AddListener([handle] {
     if (handle) handle->QuitBtnClick();
   });
+  claim.gameObject().SetName("btn");
   dialog.btn = &claim;
+  // Today's booster flies to the play button at the bottom, the day-7 life to the life counter
+  // at the top left.
+  engine::RectTransform& root = static_cast<engine::RectTransform&>(look.root().transform());
+  auto marker = [&root](const char* name, engine::Vector2 anchor, engine::Vector2 at) -> engine::GameObject* {
+    engine::RectTransform& rect = UiShapes::Place(name, root, {10, 10}, at, anchor);
+    return &rect.gameObject();
+  };
+  dialog.itemMoveMidPos = marker("itemMoveMidPos", {0.5f, 0.0f}, {-220, 520});
+  dialog.itemMoveEndPos = marker("itemMoveEndPos", {0.5f, 0.0f}, {0, 170});
+  dialog.lifeMoveMidPos = marker("lifeMoveMidPos", {0.5f, 1.0f}, {-200, -420});
+  dialog.lifeMoveEndPos = marker("lifeMoveEndPos", {0.5f, 1.0f}, {-390, -90});
+  engine::RectTransform& heart = UiShapes::Place("lifeImage", look.content(), {110, 110}, {0, 0});
+  dialog.lifeImage = &UiShapes::Fill(heart, kHeart);
+  heart.gameObject().SetActive(false);
   return look.root();
 }
 
@@ -205,7 +292,58 @@ engine::Routine DailyBonusDlg::OpenToday() {
 }
 
 void DailyBonusDlg::GetGoods(DropType type, int32_t goodsNum) {
+  const std::string name = std::string("Type:") + (type == DropType::None ? "None" : DropName(type));
+  AnalyticsEvents::SendResourceEvent(analytics::ResourceFlow::Source, name, static_cast<float>(goodsNum), name, name);
   RewardInfo::AddBooster(UserDataManager::Instance(), type, goodsNum);
+}
+
+void DailyBonusDlg::FlyCopy(const engine::Image& look, const engine::Handle<engine::GameObject>& mid,
+                            const engine::Handle<engine::GameObject>& end, std::function<void()> arrived) {
+  engine::Transform* parent = transform().parent();
+  if (parent == nullptr) parent = &transform();
+  const auto& lookRect = static_cast<const engine::RectTransform&>(look.transform());
+  engine::RectTransform& icon = UiShapes::Place("Fly" + look.gameObject().name(), *parent, lookRect.sizeDelta(), {0, 0});
+  engine::Image& copy = icon.gameObject().AddComponent<engine::Image>();
+  copy.SetSprite(look.sprite());
+  copy.SetColor({look.color().r, look.color().g, look.color().b, 1.0f});
+  // The trail, a softer shape behind the icon.
+  engine::RectTransform& tail = UiShapes::Place("tailEffect", icon, lookRect.sizeDelta() * 0.7f, {-18, -18});
+  UiShapes::Fill(tail, kTrail);
+  tail.SetAsFirstSibling();
+  const engine::Vector3 from = look.transform().position();
+  icon.SetPosition(from);
+  const engine::Vector3 to = end ? end->transform().position() : from;
+  const engine::Vector3 via = mid ? mid->transform().position() : (from + to) * 0.5f;
+  const engine::Handle<engine::GameObject> flying(&icon.gameObject());
+  tween::DOPath(icon, {from, via, to}, kFlightSeconds, tween::PathType::CatmullRom, 10)
+      ->OnComplete([flying, arrived = std::move(arrived)] {
+        if (arrived) arrived();
+        if (engine::GameObject* go = flying.get()) engine::Object::Destroy(go);
+      });
+}
+
+void DailyBonusDlg::AimAt(const engine::Image& look, const engine::Handle<engine::GameObject>& mid,
+                          const engine::Handle<engine::GameObject>& end, const engine::Component* target) {
+  if (target == nullptr || !mid || !end) return;
+  const engine::Vector3 from = look.transform().position();
+  const engine::Vector3 to = target->transform().position();
+  end->transform().SetPosition(to);
+  // A gentle curve to one side of the straight line.
+  const engine::Vector3 d = to - from;
+  mid->transform().SetPosition((from + to) * 0.5f + engine::Vector3{-d.y * 0.25f, d.x * 0.25f, 0.0f});
+}
+
+void DailyBonusDlg::FlyLife() {
+  Timer::Schedule(nullptr, kLifeFlightDelay, [] {
+    DailyBonusDlg* dialog = DailyBonusDlg::Instance();
+    if (dialog == nullptr || !dialog->lifeImage) return;
+    CastleSceneUIManager* castle = CastleSceneUIManager::Instance();
+    dialog->AimAt(*dialog->lifeImage, dialog->lifeMoveMidPos, dialog->lifeMoveEndPos,
+                  castle ? castle->lifeImage.get() : nullptr);
+    dialog->FlyCopy(*dialog->lifeImage, dialog->lifeMoveMidPos, dialog->lifeMoveEndPos, [] {
+      if (CastleSceneUIManager* castle = CastleSceneUIManager::Instance()) castle->LifeImageScale();
+    });
+  });
 }
 
 void DailyBonusDlg::QuitBtnClick() {
@@ -222,7 +360,7 @@ void DailyBonusDlg::QuitBtnClick() {
   records.TrackChange("PreGetDailyBonusTime2");
   if (Bounouslevel == kDays) {
     UnlimitedLifeUtility::GrantSeconds(records, kDaySevenLifeSeconds);
-    if (CastleSceneUIManager* castle = CastleSceneUIManager::Instance()) castle->LifeImageScale();
+    FlyLife();
     records.SetDailyBonuseLevel(0);
     records.UpdateDailyBonuseArray({});
   }

@@ -6,6 +6,7 @@
 #include <any>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -27,13 +28,22 @@ class DailyBonusItem : public BaseUI {
   engine::Handle<engine::Image> lockIamge;
   engine::Handle<engine::GameObject> red;
   engine::Handle<engine::GameObject> green;
+  // Each optional: the glow as today's booster appears, its idle shine, and the claim's flash
+  // (whose clip length the booster's flight waits for).
+  engine::Handle<engine::GameObject> showEffect;
+  engine::Handle<engine::GameObject> idleEffect;
+  engine::Handle<engine::GameObject> selectEffect;
 
   void ShowIcon();
   void HideIcon();
   void GetReward();
-  void ShowEffect() {}
+  void ShowEffect();
+  // The claim's flash, then today's booster flies to the castle's play button, which pulses.
   void ShowSelectEffect();
   void SetImage(DropType type);
+
+ private:
+  engine::Routine FlyToPlayButton();
 };
 
 class DailyBonusDlg : public BaseDialog {
@@ -60,11 +70,28 @@ class DailyBonusDlg : public BaseDialog {
   int32_t Bounouslevel = 1;
   std::vector<DropType> dropArrayUser;
   engine::Handle<engine::Button> btn;
+  // Path of today's booster when claimed, and the day-7 life icon with its path.
+  engine::Handle<engine::GameObject> itemMoveMidPos;
+  engine::Handle<engine::GameObject> itemMoveEndPos;
+  engine::Handle<engine::Image> lifeImage;
+  engine::Handle<engine::GameObject> lifeMoveMidPos;
+  engine::Handle<engine::GameObject> lifeMoveEndPos;
+  static constexpr float kFlightSeconds = 0.7f;
+  static constexpr float kLifeFlightDelay = 0.7f;
+
+  // A copy of `look` with a trail, under the dialog's parent, flying from the look's place
+  // through `mid` to `end`; `arrived` runs on arrival, then the copy goes.
+  // The path's end moved onto the castle's `target` (when there is one) and its middle to one
+  // side of the way there.
+  void AimAt(const engine::Image& look, const engine::Handle<engine::GameObject>& mid,
+             const engine::Handle<engine::GameObject>& end, const engine::Component* target);
+  void FlyCopy(const engine::Image& look, const engine::Handle<engine::GameObject>& mid,
+               const engine::Handle<engine::GameObject>& end, std::function<void()> arrived);
 
   void Show(const std::any& obj) override;
   void QuitBtnClick();
   void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
-  // Adds boosters of a kind to the record through its setters.
+  // Reports the gain to analytics and adds boosters of a kind to the record through its setters.
   static void GetGoods(DropType type, int32_t goodsNum);
   using BaseDialog::Close;
   void Close(bool isAnim);
@@ -75,6 +102,8 @@ class DailyBonusDlg : public BaseDialog {
  private:
   engine::Routine OpenToday();
   engine::Routine CloseLater();
+  // Day 7: the life icon flies to the castle's life counter, which pulses.
+  void FlyLife();
   static engine::GameObject& Build(engine::Transform& parent);
 
   // Today's booster, granted at the claim; none once claimed.

@@ -5,7 +5,9 @@
 
 #include "castle/CastleSceneUIManager.h"
 #include "core/AudioManager.h"
+#include "core/CompositeFormat.h"
 #include "core/DialogType.h"
+#include "core/LanguageConfig.h"
 #include "core/LocalizationText.h"
 #include "core/MathTool.h"
 #include "core/TextLabel.h"
@@ -46,6 +48,13 @@ engine::GameObject& Marker(engine::Transform& parent, const std::string& name, e
   return UiShapes::Place(name, parent, {10, 10}, at).gameObject();
 }
 
+engine::Color Opaque(engine::Color c) {
+  c.a = 1.0f;
+  return c;
+}
+
+constexpr engine::Color kRibbon{0.85f, 0.55f, 0.15f, 1.0f};
+
 engine::Vector3 WorldOf(const engine::Handle<engine::GameObject>& go) {
   return go ? go->transform().position() : engine::Vector3{};
 }
@@ -62,19 +71,26 @@ engine::GameObject& StageRewardDlg::Build(engine::Transform& parent) {
   DialogLook::Localize(look.title(), "StageRewardDlg_Title");
   engine::Transform& root = look.root().transform();
   if (engine::Transform* dim = root.Find("Dim")) dialog.maskImage = dim->gameObject().GetComponent<engine::Image>();
-  dialog.chapterCompleteImage = &look.AddIcon({300, 120});
-  TextLabel& hint = look.AddText("");
-  DialogLook::Localize(hint, "StageRewardDlg_Continue");
-  dialog.continueText = &hint;
-  engine::RectTransform& box = UiShapes::Place("boxImage", root, {260, 240}, {0, 60});
+  // A ribbon with the finished chapter, the gift over the row its awards land in, the hint.
+  engine::Image& ribbon = look.AddIcon({340, 90});
+  ribbon.SetColor(kRibbon);
+  dialog.chapterCompleteImage = &ribbon;
+  auto& ribbonRect = static_cast<engine::RectTransform&>(ribbon.transform());
+  dialog.chapterText_ = &UiShapes::Label(UiShapes::Place("Label", ribbonRect, {340, 90}, {0, 0}), 44,
+                                         engine::Color::white());
+  engine::RectTransform& gift = look.AddRow("Gift", 400);
+  engine::RectTransform& box = UiShapes::Place("boxImage", gift, {220, 200}, {0, 80});
   UiShapes::Fill(box, DialogLook::kSecondary);
   box.gameObject().SetActive(false);
   dialog.boxImage = &box.gameObject();
-  dialog.effectPosition = &Marker(root, "effectPosition", {0, 60});
-  dialog.startPosition = &Marker(root, "startPosition", {0, 60});
+  dialog.effectPosition = &Marker(gift, "effectPosition", {0, 80});
+  dialog.startPosition = &Marker(gift, "startPosition", {0, 80});
+  TextLabel& hint = look.AddText("", TextRole::Note);
+  DialogLook::Localize(hint, "StageRewardDlg_Continue");
+  dialog.continueText = &hint;
   for (int i = 0; i < kSlots; ++i) {
     const float x = (static_cast<float>(i) - (kSlots - 1) / 2.0f) * kSlotGap;
-    engine::GameObject& slot = Marker(root, "endPosition" + std::to_string(i), {x, -180});
+    engine::GameObject& slot = Marker(gift, "endPosition" + std::to_string(i), {x, -110});
     slot.SetActive(false);
     dialog.endPosition.emplace_back(&slot);
   }
@@ -98,8 +114,13 @@ void StageRewardDlg::Show(const std::any& obj) {
   animFinished = showBoxEffect = rewardShowFinish = isClick = false;
   if (boxImage) boxImage->SetActive(false);
   if (maskImage) maskImage->SetColor({0, 0, 0, 0.5f});
-  if (chapterCompleteImage) chapterCompleteImage->SetColor(engine::Color::white());
-  if (continueText) continueText->SetColor(engine::Color::white());
+  // Back from the last showing's fade, in their own colours.
+  if (engine::Image* ribbon = chapterCompleteImage.get()) ribbon->SetColor(Opaque(ribbon->color()));
+  if (engine::Text* hint = continueText.get()) hint->SetColor(Opaque(hint->color()));
+  if (engine::Text* chapter = chapterText_.get()) {
+    const std::string stage = std::to_string(UserDataManager::Instance().userData().stage);
+    chapter->SetText(CompositeFormat::Apply(LanguageConfig::GetString("StageRewardDlg_Chapter"), {stage}).value_or(stage));
+  }
   if (effectPosition) effectPosition->SetActive(true);
   StartCoroutine(ShowBoxLater());
 }

@@ -55,6 +55,8 @@ class StageRewardDlg : public BaseDialog {
   void Update() override;
 
  private:
+  // The finished chapter's number on the ribbon.
+  engine::Handle<engine::Text> chapterText_;
   engine::Routine ShowBoxLater();
   engine::Routine OpenBox();
   engine::Routine TakeAwards();

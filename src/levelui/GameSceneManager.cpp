@@ -1,28 +1,18 @@
 // The game scene's manager.
 #include "levelui/GameSceneManager.h"
 
-#include <filesystem>
-
 #include "core/AudioManager.h"
 #include "core/DebugType.h"
 #include "core/DebugUtils.h"
 #include "core/GlobalVariables.h"
+#include "core/RemotePicture.h"
 #include "core/SceneTransManager.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "levelui/GameSceneUIManager.h"
-#include "net/HttpClient.h"
-#include "net/ImageLoader.h"
-#include "net/Poster.h"
 #include "online/services/NakamaDynamicAssetHandler.h"
 
 namespace game {
-
-namespace {
-
-constexpr int kHttpWorkers = 1;
-
-}  // namespace
 
 GameSceneManager::GameSceneManager() = default;
 GameSceneManager::~GameSceneManager() = default;
@@ -57,20 +47,10 @@ void GameSceneManager::LoadGameBackground() {
   if (assets != nullptr && assets->isLoaded) sources.dynamicAsset = assets->GetAssetUrl(kBackgroundAssetKey);
   const std::optional<std::string> url = PickBackground(sources);
   if (!url) return;
-  if (!images_) {
-    http_ = std::make_unique<net::HttpClient>(net::MainThreadPoster(), kHttpWorkers);
-    images_ = std::make_unique<net::ImageLoader>(
-        *http_, std::filesystem::path(engine::Application::persistentDataPath()) / "ImageCache");
-  }
-  const std::filesystem::path cached = images_->CachePathFor(*url);
-  images_->Load(*url, net::CacheMode::UseCache, {},
-                [image = engine::Handle<engine::Image>(target), cached](const net::ImageResult& result) {
-                  if (!result.Ok()) {
-                    DebugUtils::LogError(DebugType::NetWork, "Game background not loaded: " + result.error);
-                    return;
-                  }
-                  if (engine::Image* picture = image.get()) picture->SetSprite(engine::SpriteRef{kBackgroundAssetKey, cached});
-                });
+  if (!pictures_) pictures_ = std::make_unique<RemotePicture>();
+  pictures_->Load(*target, *url, kBackgroundAssetKey, [](const std::string& error) {
+    if (!error.empty()) DebugUtils::LogError(DebugType::NetWork, "Game background not loaded: " + error);
+  });
 }
 
 void GameSceneManager::OnDisable() {

@@ -10,12 +10,9 @@
 #include "engine/Handle.h"
 #include "engine/ui/Image.h"
 
-namespace net {
-class HttpClient;
-class ImageLoader;
-}  // namespace net
-
 namespace game {
+
+class RemotePicture;
 
 class GameSceneManager : public BaseSceneManager {
  public:
@@ -52,8 +49,7 @@ class GameSceneManager : public BaseSceneManager {
   void OnApplicationQuit() override;
 
  private:
-  std::unique_ptr<net::HttpClient> http_;
-  std::unique_ptr<net::ImageLoader> images_;
+  std::unique_ptr<RemotePicture> pictures_;
 
   static inline engine::Handle<GameSceneManager> instance;
 };

@@ -38,7 +38,10 @@ void InitGame::BankCountDown() {
   UserDataManager& manager = UserDataManager::Instance();
   CastleSceneUIManager* castle = CastleSceneUIManager::Instance();
   if (!manager.GetIsBanking()) {
-    if (castle != nullptr && castle->BankBtn) castle->BankBtn->gameObject().SetActive(false);
+    // A collection still flying into the bank keeps its button.
+    if (castle != nullptr && castle->BankBtn && castle->BankCollectDelay <= 0.0f) {
+      castle->BankBtn->gameObject().SetActive(false);
+    }
     return;
   }
   UserData& record = manager.userData();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "castle/ComboDlg.h"
 #include "castle/DailyBonusDlg.h"
 #include "castle/TaskScreens.h"
 #include "core/AudioManager.h"
@@ -197,6 +198,7 @@ void StartSceneLayout::RegisterTemplates() {
   GetRewardDlg::RegisterPrefab();
   TaskScreens::RegisterPrefabs();
   DailyBonusDlg::RegisterPrefab();
+  ComboDlg::RegisterPrefab();
   BankDlg::RegisterPrefab();
 }
 

@@ -5,7 +5,11 @@
 
 #include <chrono>
 
+#include "analytics/Recorder.h"
+#include "castle/CastleSceneUIManager.h"
 #include "castle/DailyBonusDlg.h"
+#include "engine/Time.h"
+#include "engine/ui/Image.h"
 #include "castle/TaskScreens.h"
 #include "core/DialogType.h"
 #include "core/UpdateManager.h"
@@ -184,6 +188,101 @@ TEST_F(DailyBonus, DaySevenLengthensRunningUnlimitedLives) {
   OpenSettled();
   dlg().QuitBtnClick();
   EXPECT_EQ(record().unlimitedLifeTM, 7200);
+}
+
+// The castle's display as far as the flights need it: the play button and the life icon.
+class DailyBonusFlights : public DailyBonus {
+ protected:
+  DailyBonusFlights() {
+    engine::GameObject& go = engine::GameObject::Create("CastleSceneUI");
+    go.SetActive(false);
+    castle = &go.AddComponent<game::CastleSceneUIManager>();
+    castle->enterGameBtn = &engine::GameObject::Create("enterGameBtn", &go.transform()).AddComponent<engine::Button>();
+    castle->lifeImage = &engine::GameObject::Create("lifeImage", &go.transform()).AddComponent<engine::Image>();
+    go.SetActive(true);
+    analytics::Recorder::Main().Clear();
+  }
+  static float ScaleOf(const engine::Component& c) { return c.transform().localScale().x; }
+  // Steps until `seconds` have passed since `start`, noting the first time `seen` holds.
+  float FirstTime(float start, float seconds, const std::function<bool()>& seen) {
+    while (engine::Time::time() - start < seconds) {
+      Step();
+      if (seen()) return engine::Time::time() - start;
+    }
+    return -1.0f;
+  }
+
+  game::CastleSceneUIManager* castle = nullptr;
+};
+
+TEST_F(DailyBonusFlights, TheClaimReportsTodaysBoosterAsAResourceGain) {
+  record().PreGetDailyBonusTime2 = "2024:02:29";
+  OpenSettled();
+  analytics::Recorder::Main().Clear();
+  dlg().QuitBtnClick();
+  const std::string expected = std::string("Type:") + [] {
+    switch (dlg().dropArrayUser.back()) {
+      case game::DropType::AreaBomb: return "AreaBomb";
+      case game::DropType::ColorBomb: return "ColorBomb";
+      case game::DropType::DoubleBee: return "DoubleBee";
+      case game::DropType::Spoon: return "Spoon";
+      case game::DropType::Hammer: return "Hammer";
+      case game::DropType::Glove: return "Glove";
+      default: return "?";
+    }
+  }();
+  int resources = 0;
+  for (const analytics::Event& e : analytics::Recorder::Main().Events()) {
+    if (e.kind != analytics::EventKind::Resource) continue;
+    ++resources;
+    EXPECT_EQ(e.name, expected);
+    EXPECT_EQ(e.value, 1.0f);
+    EXPECT_EQ(e.attributes.at("flow"), "Source");
+    EXPECT_EQ(e.attributes.at("itemType"), expected);
+    EXPECT_EQ(e.attributes.at("itemId"), expected);
+  }
+  EXPECT_EQ(resources, 1);
+}
+
+TEST_F(DailyBonusFlights, TodaysBoosterFliesToThePlayButtonWhichPulsesOnArrival) {
+  record().PreGetDailyBonusTime2 = "2024:02:29";
+  OpenSettled();
+  const float start = engine::Time::time();
+  dlg().QuitBtnClick();
+  const float flying = FirstTime(start, 0.6f, [] { return engine::GameObject::Find("Flydrop") != nullptr; });
+  // The claim's flash plays first.
+  EXPECT_GT(flying, 0.25f);
+  EXPECT_LT(ScaleOf(*castle->enterGameBtn), 1.001f) << "no pulse before the booster arrives";
+  const float pulse = FirstTime(start, 1.6f, [this] { return ScaleOf(*castle->enterGameBtn) > 1.01f; });
+  EXPECT_GT(pulse, flying + 0.65f);
+  Step(60);
+  EXPECT_EQ(engine::GameObject::Find("Flydrop"), nullptr) << "the copy goes on arrival";
+}
+
+TEST_F(DailyBonusFlights, DaySevensLifeFliesAfterTheDialogAndThePulseComesOnArrival) {
+  record().PreGetDailyBonusTime2 = "2024:02:29";
+  record().DailyBonuseLevel = 6;
+  record().DailyBonuseArray.assign(6, game::DropType::Spoon);
+  OpenSettled();
+  const float start = engine::Time::time();
+  dlg().QuitBtnClick();
+  const float flying = FirstTime(start, 1.0f, [] { return engine::GameObject::Find("FlylifeImage") != nullptr; });
+  EXPECT_GT(flying, 0.69f);
+  EXPECT_LT(flying, 0.8f);
+  EXPECT_LT(ScaleOf(*castle->lifeImage), 1.001f);
+  const float pulse = FirstTime(start, 2.0f, [this] { return ScaleOf(*castle->lifeImage) > 1.01f; });
+  EXPECT_GT(pulse, 1.39f);
+  Step(60);
+  EXPECT_EQ(engine::GameObject::Find("FlylifeImage"), nullptr);
+}
+
+TEST_F(DailyBonusFlights, OtherDaysSendNoLife) {
+  record().PreGetDailyBonusTime2 = "2024:02:29";
+  OpenSettled();
+  const float start = engine::Time::time();
+  dlg().QuitBtnClick();
+  EXPECT_LT(FirstTime(start, 2.0f, [] { return engine::GameObject::Find("FlylifeImage") != nullptr; }), 0.0f);
+  EXPECT_LT(ScaleOf(*castle->lifeImage), 1.001f);
 }
 
 }  // namespace

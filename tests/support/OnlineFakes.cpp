@@ -47,6 +47,15 @@ std::shared_future<bool> FakeAccountHandler::SetDisplayNameAsync(const std::stri
   return Ending(setEnd, saveAccepted);
 }
 
+std::shared_future<std::optional<game::ProfileData>> FakeAccountHandler::LoadProfileAsync() {
+  return Ending(profileEnd, profile);
+}
+
+std::shared_future<std::optional<std::string>> FakeAccountHandler::GetFrameAsync() {
+  if (frameEnd == TaskEnd::Answer && frame.has_value()) cachedFrameId = *frame;
+  return Ending(frameEnd, frame);
+}
+
 std::shared_future<bool> FakeChatbotHandler::RefreshChatStatusAsync() {
   ++refreshes;
   return Ending(refreshEnd, refreshed);

@@ -45,8 +45,16 @@ class FakeAccountHandler : public game::NakamaAccountHandler {
   std::vector<std::string> savedNames;
   int nameReads = 0;
 
+  // The account's profile and frame; nothing answers as the service does on a failed read.
+  std::optional<game::ProfileData> profile;
+  TaskEnd profileEnd = TaskEnd::Answer;
+  std::optional<std::string> frame;
+  TaskEnd frameEnd = TaskEnd::Answer;
+
   std::shared_future<std::optional<std::string>> GetDisplayNameAsync() override;
   std::shared_future<bool> SetDisplayNameAsync(const std::string& name) override;
+  std::shared_future<std::optional<game::ProfileData>> LoadProfileAsync() override;
+  std::shared_future<std::optional<std::string>> GetFrameAsync() override;
 };
 
 class FakeChatbotHandler : public game::NakamaChatbotHandler {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/GameEvent.h"
+#include "core/ProfileData.h"
 #include "dialogs/BaseDialog.h"
 #include "dialogs/RenameDlg.h"
 #include "engine/Handle.h"
@@ -16,6 +17,9 @@ class ProfileDlg : public BaseDialog {
  public:
   // Raised with the new name after the rename dialog saved it to the server.
   static inline GameEvent<const std::string&>& OnDisplayNameChangedEvent = RenameDlg::DisplayNameSaved;
+  // Raised with the new id when the player picks another avatar or frame.
+  static inline GameEvent<const std::string&>& OnAvatarChanged = ProfileChanges::AvatarChanged;
+  static inline GameEvent<const std::string&>& OnFrameChanged = ProfileChanges::FrameChanged;
 
   engine::Handle<engine::InputField> _displayNameInput;
 

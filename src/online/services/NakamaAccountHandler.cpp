@@ -37,6 +37,18 @@ std::shared_future<std::optional<std::string>> NakamaAccountHandler::GetDisplayN
   return AsyncTask::FromResult<std::optional<std::string>>(std::nullopt);
 }
 
+std::shared_future<std::optional<ProfileData>> NakamaAccountHandler::LoadProfileAsync() {
+  if (!IsOnline()) return AsyncTask::FromResult<std::optional<ProfileData>>(std::nullopt);
+  DebugUtils::LogError(DebugType::NetWork, std::string(kTag) + "Failed to load profile: " + kNoClient);
+  return AsyncTask::FromResult<std::optional<ProfileData>>(std::nullopt);
+}
+
+std::shared_future<std::optional<std::string>> NakamaAccountHandler::GetFrameAsync() {
+  if (!IsOnline()) return AsyncTask::FromResult<std::optional<std::string>>(std::nullopt);
+  DebugUtils::LogError(DebugType::NetWork, std::string(kTag) + "Failed to get frame: " + kNoClient);
+  return AsyncTask::FromResult<std::optional<std::string>>(std::nullopt);
+}
+
 std::shared_future<bool> NakamaAccountHandler::SetDisplayNameAsync(const std::string& name) {
   if (name.empty() || !IsOnline()) return AsyncTask::FromResult(false);
   DebugUtils::LogError(DebugType::NetWork, std::string(kTag) + "Failed to set display name: " + kNoClient);

@@ -1,4 +1,4 @@
-// The account service: the player's server user name and public display name. Until the game
+// The account service: the player's server user name, public display name and profile. Until the game
 // server layer is built an online request has nothing to call and ends as a logged failure.
 #pragma once
 
@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ProfileData.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 
@@ -20,6 +21,15 @@ class NakamaAccountHandler : public engine::Component {
   std::string cachedUsername;
   // The last known display name; may be empty.
   std::string cachedDisplayName;
+
+  // The last frame id read from the account; may be empty.
+  std::string cachedFrameId;
+
+  // Online only: user name, display name, avatar id ("0" when none) and frame id; nothing
+  // offline or after a logged failure.
+  virtual std::shared_future<std::optional<ProfileData>> LoadProfileAsync();
+  // The account's frame id, "0" when it has none; nothing offline or after a logged failure.
+  virtual std::shared_future<std::optional<std::string>> GetFrameAsync();
 
   // Offline: nothing ("Not Online" logged). Online: the account's display name, also kept in
   // cachedDisplayName, an empty text when none is set, or nothing after a logged failure.

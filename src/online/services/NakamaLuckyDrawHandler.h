@@ -1,11 +1,12 @@
 // The lucky-draw service; here the fetch of the current draw, the test of whether there is one
-// to show, and the day the castle last showed its lucky-draw pop-up.
+// to show, whether the castle's pop-up is due today, and the day the castle last showed it.
 #pragma once
 
 #include <future>
 #include <memory>
 
 #include "online/core/NakamaRPCUtility.h"
+#include "online/core/Task.h"
 
 namespace game {
 
@@ -21,6 +22,11 @@ class NakamaLuckyDrawHandler {
   // True for an empty answer (missing, failed, with an error or without a leaderboard) and for
   // a finished draw without winners.
   static bool ShouldShowNoActiveLuckyDrawPopup(const std::shared_ptr<Response>& resp);
+  // True when online, not yet shown today, the last draw is not empty and now lies in its time
+  // window. A missing or failed answer is false.
+  static ServerTask<bool> ShouldShowCastleLuckyDrawAsync();
+  // The castle's test on one answer at Unix second `now`.
+  static bool IsCastleDrawRunning(const std::shared_ptr<Response>& resp, int64_t now);
   // Stores today's local date under CastleShownDateKey and saves the stored settings.
   static void MarkCastleLuckyDrawShownToday();
 };

@@ -1,6 +1,7 @@
 // The tournament service.
 #include "online/services/NakamaTournamentHandler.h"
 
+#include "engine/WallClock.h"
 #include "online/core/NakamaManager.h"
 
 namespace game {
@@ -39,6 +40,47 @@ Answer NakamaTournamentHandler::CompleteTournamentPlayAsync(const std::optional<
   request.hard = hard;
   request.level_id = levelId;
   return NakamaRPCUtility::CompleteTournamentPlayAsync(manager->client, manager->session, request);
+}
+
+TournamentButtonNavigationResult NakamaTournamentHandler::RouteFor(const std::shared_ptr<LastTournament>& last,
+                                                                  int64_t now) {
+  TournamentButtonNavigationResult result;
+  if (last == nullptr || !last->success || last->HasError() || !last->tournament || last->tournament->Id.empty()) {
+    return result;
+  }
+  const NakamaRPCUtility::TournamentInfo& t = *last->tournament;
+  if (now < t.StartActive) {
+    result.Route = TournamentButtonRoute::OpenBannerUpcoming;
+  } else if (now < t.EndActive) {
+    result.Route = t.CanEnter ? TournamentButtonRoute::OpenTournamentDlg : TournamentButtonRoute::OpenBannerInProgress;
+  } else {
+    return result;
+  }
+  result.Tournament = t;
+  return result;
+}
+
+ServerTask<std::shared_ptr<TournamentButtonNavigationResult>> NakamaTournamentHandler::ResolveButtonNavigationAsync() {
+  const NakamaManager* manager = NakamaManager::instance();
+  if (manager == nullptr || !manager->IsOnline()) co_return nullptr;
+  const std::shared_ptr<LastTournament> last =
+      co_await NakamaRPCUtility::GetLastTournamentAsync(manager->client, manager->session);
+  if (last == nullptr) co_return nullptr;
+  co_return std::make_shared<TournamentButtonNavigationResult>(RouteFor(last, engine::WallClock::UnixSeconds()));
+}
+
+bool NakamaTournamentHandler::IsBannerDue(const std::shared_ptr<LastTournament>& last, int64_t now) {
+  if (last == nullptr || !last->success || last->HasError() || !last->tournament) return false;
+  const NakamaRPCUtility::TournamentInfo& t = *last->tournament;
+  return !t.Id.empty() && t.CanEnter && t.StartActive <= now && now < t.EndActive;
+}
+
+ServerTask<bool> NakamaTournamentHandler::ShouldShowCastleTournamentBannerAsync() {
+  const NakamaManager* manager = NakamaManager::instance();
+  if (manager == nullptr || !manager->IsOnline()) co_return false;
+  const std::shared_ptr<LastTournament> last =
+      co_await NakamaRPCUtility::GetLastTournamentAsync(manager->client, manager->session);
+  co_return IsBannerDue(last, engine::WallClock::UnixSeconds());
 }
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "online/services/NakamaAccountHandler.h"
 #include "online/services/NakamaChatbotHandler.h"
 #include "online/services/NakamaLuckyDrawHandler.h"
+#include "online/services/NakamaTournamentHandler.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedDataDir.h"
 
@@ -128,5 +129,98 @@ const DrawCase kDrawCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(NakamaLuckyDrawHandler, NoDrawPopUp, testing::ValuesIn(kDrawCases),
                          [](const testing::TestParamInfo<DrawCase>& info) { return info.param.name; });
+
+// The castle's lucky-draw question, now being 1000.
+struct CastleDrawCase {
+  const char* name;
+  std::shared_ptr<Response> draw;
+  bool running;
+};
+
+std::shared_ptr<Response> Window(int64_t start, int64_t end, std::string leaderboard = "draw-1") {
+  auto draw = Draw(true, std::move(leaderboard), false, 0);
+  draw->StartTime = start;
+  draw->EndTime = end;
+  return draw;
+}
+
+std::ostream& operator<<(std::ostream& out, const CastleDrawCase& c) { return out << c.name; }
+
+class CastleDraw : public testing::TestWithParam<CastleDrawCase> {};
+
+TEST_P(CastleDraw, RunsOnlyInsideItsWindow) {
+  EXPECT_EQ(NakamaLuckyDrawHandler::IsCastleDrawRunning(GetParam().draw, 1000), GetParam().running);
+}
+
+const CastleDrawCase kCastleDrawCases[] = {
+    {"NoAnswer", nullptr, false},
+    {"Failed", Draw(false, "draw-1", false, 0), false},
+    {"Empty", Window(900, 1100, ""), false},
+    {"Inside", Window(900, 1100), true},
+    {"AtItsStart", Window(1000, 1100), true},
+    {"AtItsEnd", Window(900, 1000), false},
+    {"NotYet", Window(1001, 1100), false},
+};
+
+INSTANTIATE_TEST_SUITE_P(NakamaLuckyDrawHandler, CastleDraw, testing::ValuesIn(kCastleDrawCases),
+                         [](const testing::TestParamInfo<CastleDrawCase>& info) { return info.param.name; });
+
+TEST_F(OnlineServicesTest, TheCastleDrawIsNotAskedForOfflineOrTwiceADay) {
+  auto question = NakamaLuckyDrawHandler::ShouldShowCastleLuckyDrawAsync();
+  ASSERT_TRUE(question.IsDone());
+  EXPECT_FALSE(question.Result()) << "offline";
+  nakama.isOnline = true;
+  NakamaLuckyDrawHandler::MarkCastleLuckyDrawShownToday();
+  question = NakamaLuckyDrawHandler::ShouldShowCastleLuckyDrawAsync();
+  ASSERT_TRUE(question.IsDone());
+  EXPECT_FALSE(question.Result()) << "already shown today";
+}
+
+// The last tournament at now = 1000.
+struct TournamentCase {
+  const char* name;
+  bool answered;
+  bool canEnter;
+  int32_t start;
+  int32_t end;
+  bool bannerDue;
+  game::TournamentButtonRoute route;
+};
+
+std::ostream& operator<<(std::ostream& out, const TournamentCase& c) { return out << c.name; }
+
+class LastTournament : public testing::TestWithParam<TournamentCase> {
+ protected:
+  std::shared_ptr<game::NakamaTournamentHandler::LastTournament> Answer() const {
+    if (!GetParam().answered) return nullptr;
+    auto last = std::make_shared<game::NakamaTournamentHandler::LastTournament>();
+    last->success = true;
+    last->tournament.emplace();
+    last->tournament->Id = "weekly";
+    last->tournament->CanEnter = GetParam().canEnter;
+    last->tournament->StartActive = GetParam().start;
+    last->tournament->EndActive = GetParam().end;
+    return last;
+  }
+};
+
+TEST_P(LastTournament, DecidesTheBannerAndTheButtonsRoute) {
+  EXPECT_EQ(game::NakamaTournamentHandler::IsBannerDue(Answer(), 1000), GetParam().bannerDue);
+  const game::TournamentButtonNavigationResult result = game::NakamaTournamentHandler::RouteFor(Answer(), 1000);
+  EXPECT_EQ(result.Route, GetParam().route);
+  EXPECT_EQ(result.Tournament.has_value(), GetParam().route != game::TournamentButtonRoute::NoTournament);
+}
+
+using Route = game::TournamentButtonRoute;
+const TournamentCase kTournamentCases[] = {
+    {"NoAnswer", false, true, 900, 1100, false, Route::NoTournament},
+    {"RunningAndOpen", true, true, 900, 1100, true, Route::OpenTournamentDlg},
+    {"RunningButClosed", true, false, 900, 1100, false, Route::OpenBannerInProgress},
+    {"Upcoming", true, true, 1200, 1300, false, Route::OpenBannerUpcoming},
+    {"Over", true, true, 800, 1000, false, Route::NoTournament},
+};
+
+INSTANTIATE_TEST_SUITE_P(NakamaTournamentHandler, LastTournament, testing::ValuesIn(kTournamentCases),
+                         [](const testing::TestParamInfo<TournamentCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -1,0 +1,31 @@
+#include "dialogs/TapToCloseDlg.h"
+
+#include "core/CastleScreen.h"
+#include "core/RoleView.h"
+#include "dialogs/DialogManagerTemp.h"
+#include "engine/Input.h"
+
+namespace game {
+
+void TapToCloseDlg::Show(const std::any& obj) {
+  if (CastleScreen* castle = CastleScreen::Instance()) castle->HideAllBtn();
+  if (RoleView* roles = RoleView::Instance()) roles->HideAllRoles();
+  BaseDialog::Show(obj);
+}
+
+void TapToCloseDlg::BtnCloseClicked() {
+  if (RoleView* roles = RoleView::Instance()) roles->ShowAllRoles();
+  Close(true);
+}
+
+void TapToCloseDlg::PressEsc(MessageDispatcherType, const std::any&) { BtnCloseClicked(); }
+
+void TapToCloseDlg::Close(bool /*isAnim*/) {
+  if (DialogManagerTemp* manager = DialogManagerTemp::Instance()) manager->CloseDialog(type, true, true);
+}
+
+void TapToCloseDlg::Update() {
+  if (engine::Input::GetMouseButtonUp(0)) BtnCloseClicked();
+}
+
+}  // namespace game
