@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "castle/CastleLand.h"
 #include "castle/CastleSceneUIManager.h"
 #include "core/UIConfig.h"
 #include "core/UserData.h"
@@ -28,7 +29,8 @@ class CastleSceneDrawn : public sdl_test::OffscreenScene {
     // The boosters of level 12 were unlocked on an earlier arrival: nothing is due.
     record.UnlockSpoon = true;
     // Left looking at the castle's keep, with the sky above its towers.
-    record.cameraSavePositioin = game::PositionInfo{78.3f, 71.1f, -102.0f};
+    const engine::Vector3 camera = game::CastleLand::CameraLookingAt({0.0f, 1.8f, 0.0f});
+    record.cameraSavePositioin = game::PositionInfo{camera.x, camera.y, camera.z};
     game::UserDataManager::Instance().SetUserData(record);
     game::UserDataManager::Instance().InitDesEncrypt({});
     // The interface root the start scene leaves behind.
@@ -60,10 +62,11 @@ TEST_F(CastleSceneDrawn, ShowsTheBackdropTheCountersAndThePlayButtonWithTheLevel
   const float scale = static_cast<float>(sdl_test::kWidth) / 1080.0f;
   // Sky beside the castle's towers; the play button at the bottom centre in the red of a hard
   // level (level 12 is one).
-  EXPECT_TRUE(sdl_test::Near(AtScreen(4, 600), SDL_Color{115, 173, 230, 255}, 20))
+  EXPECT_TRUE(sdl_test::Near(AtScreen(4, 600), SDL_Color{166, 219, 245, 255}, 20))
       << sdl_test::Show(AtScreen(4, 600));
-  // The keep's stone in the world below the screen's centre (the camera is 1.2 units above it).
-  EXPECT_TRUE(sdl_test::Near(AtScreen(180, 200), SDL_Color{204, 191, 168, 255}, 20)) << sdl_test::Show(AtScreen(180, 200));
+  // The keep's drawn stone in the world below the screen's centre (the camera is 1.2 units
+  // above it).
+  EXPECT_TRUE(sdl_test::Near(AtScreen(180, 200), SDL_Color{193, 186, 203, 255}, 20)) << sdl_test::Show(AtScreen(180, 200));
   const SDL_Color play = AtScreen(180 - 60 * scale, 170 * scale);
   EXPECT_TRUE(sdl_test::Near(play, SDL_Color{209, 61, 51, 255}, 20)) << sdl_test::Show(play);
   // The level number is drawn in white on the play button.

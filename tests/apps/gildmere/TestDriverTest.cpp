@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "castle/CastleLand.h"
 #include "core/UserData.h"
 #include "core/UserDataManager.h"
 #include "engine/Application.h"
@@ -143,8 +144,8 @@ class GildmereSwipe : public GildmereDriver {
       "tap GameSceneUI\n"
       "until GameLogic: GameStart 1.5\n"
       "wait 0.5\n";
-  // The level-1 board as the game opens it with seed 7.
-  nlohmann::json Play(const std::string& steps, const std::string& name, int number = 1, int frames = 1200) const {
+  // The level-10 board as the game opens it with seed 7 (a level without the guide's mask).
+  nlohmann::json Play(const std::string& steps, const std::string& name, int number = 10, int frames = 1200) const {
     const auto script = Write(name + ".txt", std::string(kStart) + steps);
     const auto level = dir.path() / (name + ".json");
     const GameRun run = Game("--seed 7 --level " + std::to_string(number) + " --input " + Q(script) +
@@ -166,8 +167,8 @@ class GildmereSwipe : public GildmereDriver {
 
 TEST_F(GildmereSwipe, ASwipeThatMatchesMakesOneCountedMoveAndLowersTheTargets) {
   const nlohmann::json before = Play("", "before");
-  const std::string swap = BoardOf(before).FindSwap(true, 1, 2);
-  ASSERT_FALSE(swap.empty()) << "level 1 opens with a move on a target colour";
+  const std::string swap = BoardOf(before).FindSwap(true, 1, 1);
+  ASSERT_FALSE(swap.empty()) << "level 10 opens with a move on its target colour";
   const nlohmann::json after = Play("swipe " + swap + "\nwait 4\n", "match");
   EXPECT_EQ(after["movesUsed"], 1) << swap;
   EXPECT_LT(Left(after), Left(before)) << swap;
@@ -181,6 +182,33 @@ TEST_F(GildmereSwipe, ASwipeThatMatchesNothingSwapsBackAndCountsNothing) {
   EXPECT_EQ(after["movesUsed"], 0) << swap;
   EXPECT_EQ(after["boards"], before["boards"]) << "the pieces went back";
   EXPECT_EQ(Left(after), Left(before));
+}
+
+// Level 1's guide in the real game: while its first step is shown a swipe away from the two
+// highlighted cells reaches nothing; the swipes the hand shows are taken, and a tap closes each
+// pointer that follows.
+TEST_F(GildmereSwipe, OnLevelOneOnlyTheSwipesTheGuideShowsReachTheBoard) {
+  DumpedBoard away = BoardOf(Play("", "before", 1));
+  for (const auto& [row, col] : {std::pair{4, 2}, std::pair{5, 2}}) away.map[static_cast<std::size_t>(col + row * away.width)] = 0;
+  const std::string outside = away.FindSwap(true, 1, 2);
+  ASSERT_FALSE(outside.empty()) << "the board has a matching swap away from the guided cells";
+  const auto script = Write("guided.txt", std::string(kStart) +
+                                              "until Guide: level 1 step 1 5\n"
+                                              "swipe " + outside + "\n"
+                                              "wait 2\n"
+                                              "swipe 5,2 4,2\n"
+                                              "until Guide: level 1 step 2 15\n"
+                                              "swipe 1,4 1,3\n"
+                                              "until Guide: level 1 step 3 15\n"
+                                              "wait 1\n"
+                                              "tap GameSceneUI\n"
+                                              "wait 0.5\n"
+                                              "tap GameSceneUI\n"
+                                              "wait 1\n");
+  const auto level = dir.path() / "guided.json";
+  const GameRun run = Game("--seed 7 --level 1 --input " + Q(script) + " --dump-level " + Q(level), 2400);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(nlohmann::json::parse(Read(level))["movesUsed"], 2) << outside << " was not taken; both guided swaps were";
 }
 
 // Shipped level 12 with five moves and three of colour 2 to collect, as the hot-fix copy in the
@@ -237,7 +265,8 @@ void SaveRecordOfAReturningPlayer(const std::filesystem::path& data) {
   engine::Application::SetPersistentDataPath(data);
   game::UserDataManager::Reset();
   game::UserData record;
-  record.level = 3;
+  // A level without the guide, whose mask would hold the settings button.
+  record.level = 7;
   record.life = 5;
   record.coin = 1000;
   record.tutorialProgress = 10;
@@ -285,10 +314,35 @@ TEST_F(GildmereDriver, FromTheCastleIntoALevelAndBackBeforeAnyMoveWithTheLifeBac
   const auto saved = nlohmann::json::parse(Read(record));
   // The level was left before any move: its life came back.
   EXPECT_EQ(saved["life"], 5);
-  EXPECT_EQ(saved["level"], 3);
+  EXPECT_EQ(saved["level"], 7);
   for (const char* picture : {"castle.png", "start.png", "settings.png"}) {
     EXPECT_EQ(Read(dir.path() / picture).substr(1, 3), "PNG") << picture;
   }
+}
+
+// What a player sees of the start menu, the castle, the level-start dialog and a level with
+// obstacles is drawn from picture files; a placeholder there is a picture the game lacks.
+TEST_F(GildmereDriver, TheMenuTheCastleAndALevelDrawEveryPictureFromItsFile) {
+  SaveRecordOfAReturningPlayer(dir.path() / "data");
+  const auto shot = [this](const char* name) { return "shot " + (dir.path() / name).string() + "\n"; };
+  const auto script = Write("look.txt",
+                            "until InitGame: start menu shown 60\n" + shot("menu.png") +
+                                "tap PlayBtn\n"
+                                "wait 4\n" +
+                                shot("castle.png") +
+                                "tap enterGameBtn\n"
+                                "wait 1\n" +
+                                shot("start.png") +
+                                "tap startGameBtn\n"
+                                "until GameLogic: Init 30\n"
+                                "wait 1.4\n"
+                                "tap GameSceneUI\n"
+                                "until GameLogic: GameStart 2\n"
+                                "wait 1\n" +
+                                shot("level.png"));
+  const GameRun run = Game("--set save.password=" + std::string(kSavePassword) + " --input " + Q(script), 3000);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.find("drawn as a placeholder"), std::string::npos) << run.err;
 }
 
 TEST_F(GildmereDriver, ANewPlayersFirstCastleVisitPlaysTheFirstStoryThroughToTheFirstLevel) {
@@ -454,7 +508,8 @@ TEST_F(GildmereDriver, AHeldCastleItemIsRestyledAndKeepsItsNewLookAfterARestart)
   // left looking at it.
   record.finishTaskString = "0;1;";
   record.unlockItemInfo = {{1, 1, 0}};
-  record.cameraSavePositioin = game::PositionInfo{78.3f, 68.75f, -102.0f};
+  const engine::Vector3 camera = game::CastleLand::CameraLookingAt({0.0f, -0.55f, 0.0f});
+  record.cameraSavePositioin = game::PositionInfo{camera.x, camera.y, camera.z};
   WriteRecord(dir.path() / "data", record);
   const auto script = Write("restyle.txt",
                             "until InitGame: start menu shown 60\n"
@@ -483,6 +538,76 @@ TEST_F(GildmereDriver, AHeldCastleItemIsRestyledAndKeepsItsNewLookAfterARestart)
     if (entry["roomID"] == 1 && entry["itemID"] == 1) carpet = entry["selectIndex"].get<int>();
   }
   EXPECT_EQ(carpet, 2) << items.dump();
+}
+
+}  // namespace
+
+namespace {
+
+// The record a run left in the data folder, changed by `edit` and saved back.
+template <class Edit>
+void EditRecord(const std::filesystem::path& data, Edit edit) {
+  engine::Application::SetPersistentDataPath(data);
+  engine::Resources::SetRoot(std::string(GM_SOURCE_DIR) + "/resources");
+  game::UserDataManager::Reset();
+  game::UserDataManager::Instance().InitDesEncrypt({});
+  game::UserDataManager::Instance().Load();
+  edit(game::UserDataManager::Instance().userData());
+  game::UserDataManager::Instance().Save(false);
+  game::UserDataManager::Instance().WaitForSaves();
+  game::UserDataManager::Reset();
+  engine::Resources::SetRoot({});
+  engine::Application::SetPersistentDataPath({});
+}
+
+TEST_F(GildmereDriver, ANewPlayerIsLedFromTheTaskButtonToTheFirstTaskAndLaterToRestyleAnItem) {
+  // A new record just after the first won level: the castle's first tutorial is due.
+  const auto fields = Write("won.json", R"({"level": 2, "tutorialProgress": 3, "finishTaskString": "0;", "scrollNum": 5})");
+  const auto first = Write("first.txt",
+                           "until InitGame: start menu shown 60\n"
+                           "tap PlayBtn\n"
+                           "until TutorialManager: tutorial 1 shown 20\n"
+                           "wait 0.5\n"
+                           "tap TutorialManager(Clone)/1/taskBtn\n"
+                           "until TutorialManager: tutorial 2 shown 10\n"
+                           "wait 0.5\n"
+                           "tap TutorialManager(Clone)/2/doTaskBtn\n"
+                           "until TutorialManager: tutorial 2 finished 2\n"
+                           "until PlotManager: story of task 1 ended 60\n"
+                           "wait 0.5\n");
+  const auto afterFirst = dir.path() / "first.json";
+  const GameRun a = Game("--record " + Q(fields) + " --input " + Q(first) + " --dump-record " + Q(afterFirst), 9000);
+  ASSERT_EQ(a.status, 0) << a.err;
+  EXPECT_EQ(nlohmann::json::parse(Read(afterFirst))["tutorialProgress"], 6);
+
+  // The stories of tasks 2 to 4 are taken as played; the camera was left on the garden's gate,
+  // where the last task of the stage builds.
+  EditRecord(dir.path() / "data", [](game::UserData& record) {
+    record.finishTaskString = "0;1;2;3;4;";
+    const engine::Vector3 camera = game::CastleLand::CameraLookingAt({-1.3f, -3.3f, 0.0f});
+    record.cameraSavePositioin = game::PositionInfo{camera.x, camera.y, camera.z};
+  });
+  const auto second = Write("second.txt",
+                            "until InitGame: start menu shown 60\n"
+                            "tap PlayBtn\n"
+                            "wait 3\n"
+                            "tap taskBtn\n"
+                            "wait 1.5\n"
+                            "tap doTaskBtn\n"
+                            "until PlotManager: story of task 5 step -1 starts 20\n"
+                            "# the garden opens: its notice takes a tap\n"
+                            "wait 12\n"
+                            "tap EntranceRenovatedDlg/Panel/Buttons/Button\n"
+                            "until TutorialManager: tutorial 3 shown 30\n"
+                            "wait 1.5\n"
+                            "# press and hold the garden's gate until its choice opens\n"
+                            "hold Item_203 1.2\n"
+                            "until TutorialManager: tutorial 3 finished 3\n"
+                            "wait 0.5\n");
+  const auto afterSecond = dir.path() / "second.json";
+  const GameRun b = Game("--input " + Q(second) + " --dump-record " + Q(afterSecond), 9000);
+  ASSERT_EQ(b.status, 0) << b.err;
+  EXPECT_EQ(nlohmann::json::parse(Read(afterSecond))["tutorialProgress"], 8);
 }
 
 }  // namespace
