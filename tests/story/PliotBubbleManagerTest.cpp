@@ -21,16 +21,9 @@ class PliotBubbleManagerTest : public PlotScene {
  protected:
   PliotBubbleManagerTest() {
     engine::Screen::SetResolution(1080, 1920);
-    auto& camObject = engine::GameObject::Create("Main Camera");
-    camObject.SetTag("MainCamera");
-    camObject.transform().SetPosition({0, 0, -10});
-    cam = &camObject.AddComponent<engine::Camera>();
-    cam->SetOrthographic(true);
-    cam->SetOrthographicSize(5.0f);
-    auto& manager = camObject.AddComponent<game::Camera3DManager>();
-    auto& control = engine::GameObject::Create("CameraControl").AddComponent<game::CameraControl>();
-    control.camera3D = &manager;
-    control.defaultCamera = cam;
+    cam = &AddCastleCamera("Main Camera");
+    cam->gameObject().SetTag("MainCamera");
+    cam->transform().SetPosition({0, 0, -10});
     canvas = &game::UiShapes::RootCanvas("UI", 0);
     StartPlot();
     StartRoles();
