@@ -20,14 +20,8 @@ class PlotCameraManagerTest : public PlotScene {
  protected:
   PlotCameraManagerTest() {
     engine::Screen::SetResolution(720, 1280);
-    auto& camObject = engine::GameObject::Create("CastleCamera");
-    cam = &camObject.AddComponent<engine::Camera>();
-    cam->SetOrthographic(true);
-    cam->SetOrthographicSize(5.0f);
-    auto& manager = camObject.AddComponent<game::Camera3DManager>();
-    control = &engine::GameObject::Create("CameraControl").AddComponent<game::CameraControl>();
-    control->camera3D = &manager;
-    control->defaultCamera = cam;
+    cam = &AddCastleCamera("CastleCamera");
+    control = cameraControl;
     record().cameraSavePositioin = game::PositionInfo{0, 0, -10};
     // No conversation manager: a conversation section stays open, so the conditions can be read.
     StartPlot(All & ~Dialog);

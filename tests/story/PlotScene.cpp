@@ -1,6 +1,7 @@
 // The story player's test scene and action builders.
 #include "PlotScene.h"
 
+#include "castle/Camera3DManager.h"
 #include "engine/Time.h"
 #include "roles/RoleTemplates.h"
 #include "story/PlotBlankScreenManager.h"
@@ -50,6 +51,18 @@ void PlotScene::StartRoles() {
   game::RoleTemplates::Fill(*roles);
   game::RoleTemplates::BuildHeroine(nullptr);
   Step();
+}
+
+engine::Camera& PlotScene::AddCastleCamera(const std::string& name) {
+  auto& camObject = engine::GameObject::Create(name);
+  auto& camera = camObject.AddComponent<engine::Camera>();
+  camera.SetOrthographic(true);
+  camera.SetOrthographicSize(5.0f);
+  auto& manager = camObject.AddComponent<game::Camera3DManager>();
+  cameraControl = &engine::GameObject::Create("CameraControl").AddComponent<game::CameraControl>();
+  cameraControl->camera3D = &manager;
+  cameraControl->defaultCamera = &camera;
+  return camera;
 }
 
 game::CDAction EmptyAction(float tm) {

@@ -3,8 +3,10 @@
 // player with its step managers, on virtual time. The stage and task model are added on demand.
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "castle/CameraControl.h"
 #include "castle/CastleSceneUIManager.h"
 #include "core/AudioManager.h"
 #include "core/SceneTransManager.h"
@@ -13,6 +15,7 @@
 #include "core/UserData.h"
 #include "core/UserDataManager.h"
 #include "engine/AudioLog.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Prefabs.h"
 #include "progression/CDAction.h"
@@ -76,6 +79,8 @@ class PlotScene : public DialogScene {
   void StartTasks();
   // The role manager with its templates and the heroine, then their first frame.
   void StartRoles();
+  // An orthographic castle camera of size 5 with its manager, and the camera facade over it.
+  engine::Camera& AddCastleCamera(const std::string& name);
 
   // The dialog of that kind is open and shown.
   bool Up(game::DialogType type) const { return dialog(type).isOpenning && dialog(type).gameObject().activeSelf(); }
@@ -95,6 +100,7 @@ class PlotScene : public DialogScene {
   game::StageManage* stages = nullptr;
   game::TaskManager* tasks = nullptr;
   game::RoleManager* roles = nullptr;
+  game::CameraControl* cameraControl = nullptr;
 };
 
 // Action builders.
