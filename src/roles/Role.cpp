@@ -258,7 +258,8 @@ void Role::RoleRotate() {
   while (d < -180.0f) d += 360.0f;
   transform().SetRotation(engine::Quaternion::AngleAxis(d / 0.1f * engine::Time::deltaTime(), kUp) *
                           transform().rotation());
-  if (std::fmod(std::fabs(current - target), 360.0f) >= 10.0f) return;
+  // The wrapped difference: a turn onto 0 degrees from below would otherwise never end.
+  if (std::fabs(d) >= 10.0f) return;
   roleRotate = false;
   if (!underMoveControl) return;
   underMoveControl = false;

@@ -2,7 +2,9 @@
 // special animations, the walk time-out, story control, the idle cycle and the drawing order.
 #include "roles/Role.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -89,6 +91,24 @@ TEST_F(RoleTest, AFinalTurnTakesTheShortWayAndStopsWithinTenDegrees) {
   }
   EXPECT_FALSE(john->roleRotate);
   EXPECT_LT(std::fabs(YawOf(*john) - 355.0f), 10.0f);
+}
+
+TEST_F(RoleTest, AFinalTurnEndsOnEitherSideOfNorth) {
+  const struct {
+    float from;
+    float to;
+  } turns[] = {{315, 0}, {45, 0}, {350, 5}, {10, 350}, {180, 90}};
+  for (const auto& turn : turns) {
+    SCOPED_TRACE(std::to_string(turn.from) + " -> " + std::to_string(turn.to));
+    john->transform().SetRotation(engine::Quaternion::Euler(0, turn.from, 0));
+    john->lookAtPosition = engine::Quaternion::Euler(0, turn.to, 0);
+    john->roleRotate = true;
+    for (int frame = 0; frame < 300 && john->roleRotate; ++frame) Step();
+    EXPECT_FALSE(john->roleRotate);
+    float left = std::fabs(YawOf(*john) - turn.to);
+    left = std::min(left, 360.0f - left);
+    EXPECT_LT(left, 10.0f);
+  }
 }
 
 TEST_F(RoleTest, AMagicEffectHidesHalfASecondAfterItsEndUnlessANewAnimationStarts) {
