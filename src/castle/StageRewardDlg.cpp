@@ -173,8 +173,14 @@ engine::Routine StageRewardDlg::OpenBox() {
   for (const auto& slot : endPosition) {
     if (slot) slot->SetActive(false);
   }
+  // The used slots centred in their row.
+  const float first = -(static_cast<float>(pieces.size()) - 1.0f) / 2.0f * kSlotGap;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
-    if (endPosition[i]) endPosition[i]->SetActive(true);
+    engine::GameObject* slot = endPosition[i].get();
+    if (slot == nullptr) continue;
+    slot->SetActive(true);
+    const engine::Vector3 at = slot->transform().localPosition();
+    slot->transform().SetLocalPosition({first + static_cast<float>(i) * kSlotGap, at.y, at.z});
   }
   co_await engine::NextFrame{};
   rewardItems.clear();
