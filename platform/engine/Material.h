@@ -3,11 +3,13 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/Color.h"
 #include "engine/Object.h"
+#include "engine/SpriteRef.h"
 #include "engine/Vector2.h"
 
 namespace engine {
@@ -33,12 +35,16 @@ class Material final : public Object {
   void SetTextureOffset(std::string_view property, Vector2 offset);
   Vector2 mainTextureOffset() const { return GetTextureOffset("_MainTex"); }
   void SetMainTextureOffset(Vector2 offset) { SetTextureOffset("_MainTex", offset); }
+  // The picture drawn by the main texture property; nothing until one is set.
+  const std::optional<SpriteRef>& mainTexture() const { return mainTexture_; }
+  void SetMainTexture(std::optional<SpriteRef> texture) { mainTexture_ = std::move(texture); }
 
  private:
   std::string name_;
   std::map<std::string, bool, std::less<>> declared_;  // property -> is a colour
   std::map<std::string, Color, std::less<>> colors_;
   std::map<std::string, Vector2, std::less<>> offsets_;
+  std::optional<SpriteRef> mainTexture_;
 };
 
 }  // namespace engine

@@ -4,15 +4,20 @@
 #include <cmath>
 #include <string>
 
+#include "castle/BuildManager.h"
 #include "castle/CameraControl.h"
 #include "castle/CastleSceneUIManager.h"
 #include "castle/CastleStory.h"
+#include "castle/ChangeTexture.h"
+#include "castle/ItemLooks.h"
+#include "castle/ParitcleSystem.h"
 #include "castle/SelectItemLoading.h"
 #include "core/StoryState.h"
 #include "core/GeneralConfig.h"
 #include "core/GlobalVariables.h"
 #include "core/UserDataManager.h"
 #include "dialogs/DialogManagerTemp.h"
+#include "engine/Animator.h"
 #include "engine/Camera.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
@@ -108,6 +113,111 @@ void ItemAnim::ActiveSelectObject(int index) {
     return;
   }
   if (engine::GameObject* variant = imageArray[static_cast<std::size_t>(index)].get()) variant->SetActive(true);
+}
+
+void ItemAnim::StartChoice(bool& isBuildFinish) {
+  isBuildFinish = false;
+  if (BuildManager* build = BuildManager::Instance()) {
+    build->StartBuild(transform());
+    return;
+  }
+  // Without a building step there is no choice to wait for: the first look is built.
+  if (selectImage < 0) selectImage = 0;
+  isBuildFinish = true;
+}
+
+engine::Routine ItemAnim::WaitForChoice(const bool& isBuildFinish) {
+  const bool* finished = &isBuildFinish;
+  co_await engine::WaitUntil{[finished] { return *finished; }};
+  CastleStory::InsertRoleAction();
+}
+
+engine::Routine ItemAnim::ChoiceThenDelay(const bool& isBuildFinish, float roleAnimWaitEffectTime) {
+  co_await WaitForChoice(isBuildFinish);
+  SetVariantsActive(false);
+  co_await engine::WaitForSeconds{roleAnimWaitEffectTime};
+  SetVariantsActive(false);
+}
+
+void ItemAnim::EndAtOnceUnless(bool effectReports) {
+  if (effectReports) return;
+  engine::Debug::Log("ItemAnim: room " + std::to_string(roomID) + " item " + std::to_string(itemID) +
+                     ": no build effect tells its end; the look shows at once");
+  FinishAnim();
+}
+
+bool ItemAnim::HandEffectTheItem(engine::GameObject& effect, bool reportEnd) {
+  if (auto* change = effect.GetComponent<ChangeTexture>()) {
+    change->Enter(transform(), reportEnd);
+    return reportEnd;
+  }
+  if (auto* particles = effect.GetComponent<ParitcleSystem>()) {
+    particles->Enter(transform());
+    return true;
+  }
+  return false;
+}
+
+engine::GameObject* ItemAnim::Variant(int k) const {
+  if (k < 0 || static_cast<std::size_t>(k) >= imageArray.size()) {
+    engine::Debug::LogWarning("ItemAnim: room " + std::to_string(roomID) + " item " + std::to_string(itemID) +
+                              " has no variant " + std::to_string(k));
+    return nullptr;
+  }
+  return imageArray[static_cast<std::size_t>(k)].get();
+}
+
+void ItemAnim::RunSelectAnimation(int k) {
+  for (std::size_t i = 0; i < imageArray.size(); ++i) {
+    const engine::GameObject* go = imageArray[i].get();
+    if (auto* animator = go != nullptr ? go->GetComponent<engine::Animator>() : nullptr) {
+      animator->SetEnabled(static_cast<int>(i) == k);
+    }
+  }
+}
+
+void ItemAnim::WhitenVariant(int k, std::vector<tween::TweenerPtr>* pulses) {
+  const engine::GameObject* variant = Variant(k);
+  if (variant == nullptr) return;
+  for (engine::SpriteRenderer* part : variant->GetComponentsInChildren<engine::SpriteRenderer>(engine::Inactive::Include)) {
+    part->SetColor(engine::Color::white());
+    if (pulses != nullptr) pulses->push_back(ItemLooks::Pulse(*part));
+  }
+}
+
+void ItemAnim::HideVariantsAndAnimators() {
+  for (const auto& handle : imageArray) {
+    engine::GameObject* go = handle.get();
+    if (go == nullptr) continue;
+    go->SetActive(false);
+    if (auto* animator = go->GetComponent<engine::Animator>(); animator != nullptr && animator->enabled()) {
+      animator->SetEnabled(false);
+    }
+  }
+}
+
+void ItemAnim::ShowWholeVariant(int index, std::vector<tween::TweenerPtr>& pulses) {
+  if (index == -1) {
+    if (engine::GameObject* plain = originalImage.get()) plain->SetActive(true);
+    SetVariantsActive(false);
+    return;
+  }
+  engine::GameObject* variant = Variant(index);
+  if (variant == nullptr) return;
+  ItemLooks::KillAll(pulses);
+  WhitenVariant(index, nullptr);
+  if (engine::GameObject* plain = originalImage.get()) plain->SetActive(false);
+  HideVariantsAndAnimators();
+  variant->SetActive(true);
+}
+
+bool ItemAnim::PreviewWholeVariant(int index, bool notShowSelectAnim, std::vector<tween::TweenerPtr>& pulses) {
+  ShowImage(index);
+  selectImage = index;
+  ItemLooks::KillAll(pulses);
+  if (index == -1 || Variant(index) == nullptr) return false;
+  WhitenVariant(index, &pulses);
+  return !notShowSelectAnim && isShake;
 }
 
 void ItemAnim::DealSpecialBoxColliderEnable() {
@@ -254,11 +364,11 @@ engine::Routine ItemAnim::PlayBaseEffect(float roleAnimWaitEffectTime) {
     if (effect == nullptr) continue;
     effect->transform().SetLocalPosition(effectPositionOffset);
     effectGameObject = effect;
-    placed = true;
+    if (HandEffectTheItem(*effect, i == 0)) placed = true;
   }
   if (!placed) {
     engine::Debug::LogWarning("ItemAnim: room " + std::to_string(roomID) + " item " + std::to_string(itemID) +
-                              ": no build effect could be placed; the step ends at once");
+                              ": no placed build effect tells its end; the step ends at once");
     FinishAnim();
   } else {
     StartCoroutine(EndEffectLate());

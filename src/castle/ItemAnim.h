@@ -16,6 +16,7 @@
 #include "engine/Routine.h"
 #include "engine/SpriteRef.h"
 #include "engine/Vector3.h"
+#include "tween/Tweener.h"
 
 namespace engine {
 class GameObject;
@@ -121,6 +122,35 @@ class ItemAnim : public engine::Component, public engine::MouseHandler {
   int SavedChoice() const;
   // Shows every variant or none.
   void SetVariantsActive(bool active);
+
+  // The selectable kinds' build: the building step opens the choice and, on confirm, calls
+  // FinishBuild; without a building step the first look is taken at once.
+  void StartChoice(bool& isBuildFinish);
+  // Waits for the confirmed choice, then lets the story's held-back character actions go.
+  static engine::Routine WaitForChoice(const bool& isBuildFinish);
+  // The sprite kinds: the confirmed choice, the variants hidden, the step's delay, and the
+  // variants hidden again (a preview may have shown one meanwhile).
+  engine::Routine ChoiceThenDelay(const bool& isBuildFinish, float roleAnimWaitEffectTime);
+  // Ends the effect at once (logged) when no placed effect will tell its end.
+  void EndAtOnceUnless(bool effectReports);
+  // Hands a placed effect the item: the texture change (reporting the end when asked), or
+  // the particle end timer; true when the effect will tell the item it has ended.
+  bool HandEffectTheItem(engine::GameObject& effect, bool reportEnd);
+
+  // Variant k, or null (logged) when k is outside the variants.
+  engine::GameObject* Variant(int k) const;
+  // The previewed variant's animator runs, the other variants' animators stop.
+  void RunSelectAnimation(int k);
+  // Every sprite of variant k and its parts white, and pulsing when asked.
+  void WhitenVariant(int k, std::vector<tween::TweenerPtr>* pulses);
+  // Hides every variant and stops the animators on them.
+  void HideVariantsAndAnimators();
+  // The kinds whose variants pulse in every part: -1 shows the plain look (pulses left
+  // running); k stops the pulses and shows variant k white.
+  void ShowWholeVariant(int index, std::vector<tween::TweenerPtr>& pulses);
+  // ShowImage(index), then every part of the variant pulses; true when the select animation
+  // is due as well.
+  bool PreviewWholeVariant(int index, bool notShowSelectAnim, std::vector<tween::TweenerPtr>& pulses);
 
  private:
   void MouseDown();

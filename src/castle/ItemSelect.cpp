@@ -1,22 +1,16 @@
 // The selectable sprite item.
 #include "castle/ItemSelect.h"
 
-#include "castle/BuildManager.h"
+#include <vector>
+
 #include "castle/CastleStory.h"
-#include "engine/Animator.h"
+#include "castle/ItemLooks.h"
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Transform.h"
 #include "engine/Waits.h"
-#include "tween/SpriteTweens.h"
 
 namespace game {
-
-namespace {
-
-constexpr engine::Color kPulseLow{0.8f, 0.8f, 0.8f, 1.0f};
-constexpr float kPulseTime = 0.6f;
-
-}  // namespace
 
 void ItemSelect::KillPulse() {
   if (selectShowTweener) selectShowTweener->Kill();
@@ -28,21 +22,11 @@ void ItemSelect::ShowImage(int index) {
   if (index == -1) {
     if (engine::GameObject* plain = originalImage.get()) plain->SetActive(true);
     SetVariantsActive(false);
-  } else if (index >= 0 && static_cast<std::size_t>(index) < imageArray.size()) {
-    engine::GameObject* variant = imageArray[static_cast<std::size_t>(index)].get();
-    if (variant != nullptr) {
-      if (auto* own = variant->GetComponent<engine::SpriteRenderer>()) own->SetColor(engine::Color::white());
-    }
+  } else if (engine::GameObject* variant = Variant(index)) {
+    if (auto* own = variant->GetComponent<engine::SpriteRenderer>()) own->SetColor(engine::Color::white());
     if (engine::GameObject* plain = originalImage.get()) plain->SetActive(false);
-    SetVariantsActive(false);
-    for (const auto& other : imageArray) {
-      if (engine::GameObject* go = other.get()) {
-        if (auto* animator = go->GetComponent<engine::Animator>(); animator != nullptr && animator->enabled()) {
-          animator->SetEnabled(false);
-        }
-      }
-    }
-    if (variant != nullptr) variant->SetActive(true);
+    HideVariantsAndAnimators();
+    variant->SetActive(true);
   }
   if (engine::GameObject* effect = effectGameObject.get()) engine::Object::Destroy(effect);
 }
@@ -51,20 +35,10 @@ void ItemSelect::SelectShowImage(int index, bool notShowSelectAnim) {
   ShowImage(index);
   selectImage = index;
   KillPulse();
-  if (index < 0 || static_cast<std::size_t>(index) >= imageArray.size()) return;
-  engine::GameObject* variant = imageArray[static_cast<std::size_t>(index)].get();
+  engine::GameObject* variant = index == -1 ? nullptr : Variant(index);
   if (variant == nullptr) return;
-  if (auto* own = variant->GetComponent<engine::SpriteRenderer>()) {
-    own->SetColor(engine::Color::white());
-    selectShowTweener = tween::DOColor(*own, kPulseLow, kPulseTime);
-    selectShowTweener->SetLoops(-1, tween::LoopType::Yoyo);
-  }
-  if (notShowSelectAnim || !isShake) return;
-  for (std::size_t k = 0; k < imageArray.size(); ++k) {
-    if (engine::GameObject* go = imageArray[k].get()) {
-      if (auto* animator = go->GetComponent<engine::Animator>()) animator->SetEnabled(static_cast<int>(k) == index);
-    }
-  }
+  if (auto* own = variant->GetComponent<engine::SpriteRenderer>()) selectShowTweener = ItemLooks::Pulse(*own);
+  if (!notShowSelectAnim && isShake) RunSelectAnimation(index);
 }
 
 void ItemSelect::FinishBuild() {
@@ -73,23 +47,27 @@ void ItemSelect::FinishBuild() {
 }
 
 void ItemSelect::PlayEffect(float roleAnimWaitEffectTime) {
-  isBuildFinish = false;
-  if (BuildManager* build = BuildManager::Instance()) {
-    build->StartBuild(transform());
-  } else {
-    // Without a building step there is no choice to wait for: the first look is built.
-    if (selectImage < 0) selectImage = 0;
-    isBuildFinish = true;
-  }
+  StartChoice(isBuildFinish);
   StartCoroutine(BuildThenEffect(roleAnimWaitEffectTime));
 }
 
 engine::Routine ItemSelect::BuildThenEffect(float roleAnimWaitEffectTime) {
-  co_await engine::WaitUntil{[this] { return isBuildFinish; }};
-  CastleStory::InsertRoleAction();
-  SetVariantsActive(false);
-  co_await engine::WaitForSeconds{roleAnimWaitEffectTime};
-  // The build effects' templates are not in this build: the chosen look shows at once.
+  co_await ChoiceThenDelay(isBuildFinish, roleAnimWaitEffectTime);
+  isAnimFinish = false;
+  const engine::GameObject* variant = Variant(selectImage);
+  std::vector<engine::SpriteRenderer*> sprites;
+  if (variant != nullptr) sprites = variant->GetComponentsInChildren<engine::SpriteRenderer>(engine::Inactive::Include);
+  bool reports = false;
+  for (std::size_t i = 0; i < sprites.size(); ++i) {
+    engine::GameObject* effect = ItemLooks::CreateEffect(effectObj, transform());
+    if (effect == nullptr) continue;
+    effect->transform().SetLocalPosition(variant->transform().localPosition() + effectPositionOffset);
+    effect->transform().SetLocalScale(variant->transform().localScale());
+    effectGameObject = effect;
+    if (HandEffectTheItem(*effect, i == 0)) reports = reports || i == 0;
+  }
+  EndAtOnceUnless(reports);
+  co_await engine::WaitUntil{[this] { return isAnimFinish; }};
   ShowImage(selectImage);
   CastleStory::ReportItemAniFinish();
 }

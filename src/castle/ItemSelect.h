@@ -1,8 +1,7 @@
 // A castle item whose build lets the player choose one of its sprite variants: the choice
-// pulses on the item while it is previewed and shows plainly once confirmed.
+// pulses on the item while it is previewed and shows plainly once confirmed; the build places
+// an effect on every sprite of the chosen variant.
 #pragma once
-
-#include <vector>
 
 #include "castle/ItemAnim.h"
 #include "tween/Tweener.h"

@@ -1,0 +1,39 @@
+// The selectable item with a fixed build effect.
+#include "castle/ItemFixedSelected.h"
+
+#include "castle/CastleStory.h"
+#include "engine/GameObject.h"
+#include "engine/Waits.h"
+
+namespace game {
+
+void ItemFixedSelected::ShowImage(int index) { ShowWholeVariant(index, selectShowTweener); }
+
+void ItemFixedSelected::SelectShowImage(int index, bool notShowSelectAnim) {
+  if (PreviewWholeVariant(index, notShowSelectAnim, selectShowTweener)) RunSelectAnimation(index);
+}
+
+void ItemFixedSelected::PlayEffect(float roleAnimWaitEffectTime) {
+  StartChoice(isBuildFinish);
+  StartCoroutine(BuildThenEffect(roleAnimWaitEffectTime));
+}
+
+engine::Routine ItemFixedSelected::BuildThenEffect(float roleAnimWaitEffectTime) {
+  co_await ChoiceThenDelay(isBuildFinish, roleAnimWaitEffectTime);
+  if (engine::Animator* animator = effectAnimator.get()) animator->SetEnabled(true);
+  if (engine::GameObject* shown = effect.get()) shown->SetActive(true);
+  if (engine::GameObject* variant = Variant(selectImage)) variant->SetActive(true);
+  const engine::Animator* timing = effectAnimator.get();
+  co_await engine::WaitForSeconds{timing != nullptr ? timing->GetCurrentAnimatorStateInfo(0).length : 0.0f};
+  FinishAnim();
+  if (engine::GameObject* shown = effect.get()) shown->SetActive(false);
+  co_await WaitForChangeImage();
+}
+
+engine::Routine ItemFixedSelected::WaitForChangeImage() {
+  co_await engine::WaitUntil{[this] { return isAnimFinish; }};
+  ActiveSelectObject(selectImage);
+  CastleStory::ReportItemAniFinish();
+}
+
+}  // namespace game

@@ -1,0 +1,32 @@
+// The selectable item with one build animation.
+#include "castle/ItemSelectSingleAnim.h"
+
+#include "castle/CastleStory.h"
+#include "engine/GameObject.h"
+#include "engine/Waits.h"
+
+namespace game {
+
+void ItemSelectSingleAnim::ShowImage(int index) { ShowWholeVariant(index, selectShowTweener); }
+
+void ItemSelectSingleAnim::SelectShowImage(int index, bool notShowSelectAnim) {
+  if (PreviewWholeVariant(index, notShowSelectAnim, selectShowTweener)) RunSelectAnimation(index);
+}
+
+void ItemSelectSingleAnim::PlayEffect(float roleAnimWaitEffectTime) {
+  StartChoice(isBuildFinish);
+  StartCoroutine(BuildThenEffect(roleAnimWaitEffectTime));
+}
+
+engine::Routine ItemSelectSingleAnim::BuildThenEffect(float roleAnimWaitEffectTime) {
+  co_await ChoiceThenDelay(isBuildFinish, roleAnimWaitEffectTime);
+  if (engine::GameObject* variant = Variant(selectImage)) variant->SetActive(true);
+  if (engine::Animator* animator = effectAnimator.get()) animator->SetEnabled(true);
+  const engine::Animator* timing = effectAnimator.get();
+  co_await engine::WaitForSeconds{timing != nullptr ? timing->GetCurrentAnimatorStateInfo(0).length : 0.0f};
+  if (engine::Animator* animator = effectAnimator.get()) animator->SetEnabled(false);
+  ActiveSelectObject(selectImage);
+  CastleStory::ReportItemAniFinish();
+}
+
+}  // namespace game

@@ -1,0 +1,24 @@
+// The item built by one animation.
+#include "castle/ItemSingleAnim.h"
+
+#include "castle/CastleStory.h"
+#include "engine/GameObject.h"
+#include "engine/Waits.h"
+
+namespace game {
+
+void ItemSingleAnim::PlayEffect(float roleAnimWaitEffectTime) { StartCoroutine(BuildEffect(roleAnimWaitEffectTime)); }
+
+engine::Routine ItemSingleAnim::BuildEffect(float roleAnimWaitEffectTime) {
+  CastleStory::InsertRoleAction();
+  co_await engine::WaitForSeconds{roleAnimWaitEffectTime};
+  if (engine::GameObject* plain = originalImage.get()) plain->SetActive(false);
+  if (engine::GameObject* first = imageArray.empty() ? nullptr : imageArray.front().get()) first->SetActive(true);
+  if (engine::Animator* animator = effectAnimator.get()) animator->SetEnabled(true);
+  const engine::Animator* timing = effectAnimator.get();
+  co_await engine::WaitForSeconds{timing != nullptr ? timing->GetCurrentAnimatorStateInfo(0).length : 0.0f};
+  CastleStory::ReportItemAniFinish();
+  if (engine::Animator* animator = effectAnimator.get()) animator->SetEnabled(false);
+}
+
+}  // namespace game

@@ -1,0 +1,17 @@
+// The spinning decoration.
+#include "castle/Rotate.h"
+
+#include <numbers>
+
+#include "engine/Quaternion.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+
+namespace game {
+
+void Rotate::Update() {
+  const float degrees = speed * engine::Time::deltaTime() * 180.0f / std::numbers::pi_v<float>;
+  transform().SetRotation(engine::Quaternion::AngleAxis(degrees, {0, 0, 1}) * transform().rotation());
+}
+
+}  // namespace game
