@@ -31,6 +31,7 @@
 #include "level/RenderManager.h"
 #include "levelui/GameSceneManager.h"
 #include "levelui/GameSceneUIManager.h"
+#include "levelui/GuideLayout.h"
 #include "levelui/SettingPanel.h"
 #include "levelui/TargetNoticeDlg.h"
 
@@ -329,6 +330,7 @@ void GameSceneLayout::RegisterTemplates() {
   engine::Prefabs::Register(std::string(GameSceneUIManager::kTargetPrefabPath), &BuildTargetCounter);
   engine::Prefabs::Register(std::string(GameSceneUIManager::kGoldPrefabPath), &BuildGoldCounter);
   TargetNoticeDlg::RegisterPrefab();
+  GuideLayout::RegisterTemplates();
   RenderManager::RegisterStandbyTemplates();
   // The effect pools and picture tables, before the first board is built.
   GeneralConfig::Load();
@@ -355,6 +357,8 @@ void GameSceneLayout::Build(engine::Scene&) {
 
   engine::RectTransform& screen = U::RootCanvas("GameSceneCanvas", UIConfig::BaseUISortingOrder);
   BuildDisplay(screen);
+  // Before the level controller, so the guide hears the target notice close first.
+  GuideLayout::Build(screen);
 
   engine::GameObject::Create("GameSceneManager").AddComponent<GameSceneManager>();
 
