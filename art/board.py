@@ -406,3 +406,24 @@ def reshuffle():
             path("M240,50 a20,20 0 1,1 -6,-14 M240,50 l8,8 M240,50 l-10,6", fill="none", stroke=WHITE, stroke_width=5,
                  stroke_linecap="round"))
     return doc
+
+
+def grass_joint(up_down):
+    """Grass between two grass cells: drawn two cells long from this cell's centre, the join over
+    the cells' shared edge (the game turns it towards the neighbour)."""
+    doc = Doc(200, 100) if not up_down else Doc(100, 200)
+    fill = doc.linear([(0, "#8ed65e", 0.8), (1, "#4f9a36", 0.8)])
+    if up_down:
+        doc.add(rect(4, 28, 92, 44, 0, fill=fill))
+    else:
+        doc.add(rect(128, 4, 44, 92, 0, fill=fill))
+    return doc
+
+
+def rope():
+    """The rope tying two buttons: from this cell's centre to the neighbour's."""
+    doc = Doc(200, 100)
+    doc.add(rect(100, 44, 100, 12, 6, fill="#c89a5a", stroke=WOOD_DARK, stroke_width=2.5))
+    for x in range(106, 196, 10):
+        doc.add(path("M%d,45 L%d,55" % (x, x + 6), stroke=WOOD_DARK, stroke_width=2))
+    return doc

@@ -243,13 +243,15 @@ def character(name):
     import ui
     doc = Doc(100, 160)
     if name == "Cat":
+        # Lying low and long: a body, a tail and the board cat's face.
         import board
         cat = board.cat()
+        doc = Doc(130, 100)
         doc.defs.extend(cat.defs)
-        doc.add(ellipse(50, 152, 30, 6, fill=INK, opacity=0.25),
-                path("M70,130 Q96,120 88,96", fill="none", stroke="#f0a04a", stroke_width=8, stroke_linecap="round"),
-                ellipse(50, 128, 26, 24, fill="#f0a04a", stroke=INK, stroke_width=3),
-                group(cat.body, transform="translate(10 40) scale(0.8)"))
+        doc.add(ellipse(70, 94, 50, 5, fill=INK, opacity=0.25),
+                path("M104,70 Q128,60 122,36", fill="none", stroke="#f0a04a", stroke_width=8, stroke_linecap="round"),
+                ellipse(80, 70, 36, 22, fill="#f0a04a", stroke=INK, stroke_width=3),
+                group(cat.body, transform="translate(2 10) scale(0.8)"))
         return doc
     skin, hair, coat, extra = ui.person_looks(name)
     doc.add(ellipse(50, 154, 30, 6, fill=INK, opacity=0.25),
@@ -278,7 +280,7 @@ def shadow():
     return doc
 
 
-CHARACTERS = ["John", "Arthur", "Cat", "Dezu", "Brena"]
+FIGURES = {"John": (0.4, 0.76), "Arthur": (0.42, 0.8), "Cat": (0.34, 0.26), "Dezu": (0.36, 0.7), "Brena": (0.36, 0.7)}
 
 
 def pictures(cat, resources):
@@ -296,6 +298,7 @@ def pictures(cat, resources):
             cat.add(name, item_icon(name), 160)
         for name in filter(None, (row.get("Tile") or "").split(";")):
             cat.add(name, floor_tile(name), 200, ppu=200)
-    for name in CHARACTERS:
-        cat.add("Roles/Role_" + name, character(name), 228, 365, ppu=300)
+    # Drawn at the characters' sizes in the castle (units wide, tall), 300 pixels a unit.
+    for name, (w, h) in FIGURES.items():
+        cat.add("Roles/Role_" + name, character(name), round(w * 300), round(h * 300), ppu=300)
     cat.add("Roles/Role_Shadow", shadow(), 228, 91, ppu=300)

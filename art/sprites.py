@@ -73,6 +73,9 @@ def board_pictures(cat):
         cat.add(piece, board.frame_piece(piece), 156, ppu=ppu)
         cat.add(piece + "_N", board.frame_piece(piece + "_N"), 156, ppu=ppu)
     cat.add("reshuffle", board.reshuffle(), 300, ppu=ppu)
+    cat.add(elements + "caodizuoyou", board.grass_joint(False), 312, 156, ppu=ppu)
+    cat.add(elements + "caodishangxia", board.grass_joint(True), 156, 312, ppu=ppu)
+    cat.add(elements + "Shengzi", board.rope(), 312, 156, ppu=ppu)
     cat.add(elements + "none", board.nothing(), 16, ppu=ppu)
     cat.add(elements + "no_init", board.nothing(), 16, ppu=ppu)
 

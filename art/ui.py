@@ -223,6 +223,13 @@ def pictures(cat, resources):
         cat.add("Textures/GameElements/" + name, icon(glyph, colour), 152, ppu=200)
     for path_, direction in (("Textures/Editor/col", "up"), ("Textures/Editor/row", "right")):
         cat.add(path_, board.arrow(direction), 128)
+    # The level editor's marks: belts, the cat's path, areas.
+    cat.add("s1/trans", board.belt(1), 128)
+    cat.add("Textures/Elements1/transporter", icon(G.arrow("#8fd3f4")), 128)
+    cat.add("Textures/Elements1/transporterStart", icon(G.play("#8fd3f4"), "#3a6fe0"), 128)
+    cat.add("Textures/Elements1/cat", icon(G.arrow("#f0a04a")), 128)
+    cat.add("Textures/Elements1/catStart", portrait("Cat", None), 128)
+    cat.add("Textures/Elements1/area", board.ring_mark("#9a4fd0"), 128)
     for kind in ("jewel", "fly", "rc", "area", "color", "shell", "2fs", "2frc", "2fa", "2cs", "3frca", "3rcas"):
         cat.add("Editor/build_" + kind, _spawner_mark(kind), 128)
     # The cell's own pictures: its tile, the flow arrow, the dark mask and the move tip.

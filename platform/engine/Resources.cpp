@@ -228,67 +228,58 @@ std::vector<std::string> ListFolder(std::string_view folder, std::span<const std
   return names;
 }
 
-// The clip-length table of the current root, read once.
-std::map<std::string, float> ClipLengths() {
+// A table of the current root naming numbers (a JSON object), read once per root into `cache`;
+// a number outside [low, high] is skipped with a warning saying it is not `what`.
+struct NumberTable {
+  std::string_view path;
+  double low;
+  double high;
+  std::string_view what;
+  std::optional<std::map<std::string, float>> State::*cache;
+  fs::path State::*cacheRoot;
+};
+
+std::map<std::string, float> ReadNumbers(const NumberTable& t) {
   const fs::path root = Resources::Root();
   {
     State& s = GetState();
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.clipLengths && s.clipLengthsRoot == root) return *s.clipLengths;
+    if (s.*t.cache && s.*t.cacheRoot == root) return *(s.*t.cache);
   }
   std::map<std::string, float> table;
-  if (const auto file = FileOf(FindChecked(kClipLengthTable, {}))) {
-    const auto text = ReadFile(*file);
-    const nlohmann::json doc = nlohmann::json::parse(text.value_or(""), nullptr, false);
+  if (const auto file = FileOf(FindChecked(t.path, {}))) {
+    const nlohmann::json doc = nlohmann::json::parse(ReadFile(*file).value_or(""), nullptr, false);
     if (!doc.is_object()) {
-      Debug::LogError("Resources: \"" + std::string(kClipLengthTable) + "\" is not a JSON object");
+      Debug::LogError("Resources: \"" + std::string(t.path) + "\" is not a JSON object");
     } else {
       for (const auto& [key, value] : doc.items()) {
-        const double seconds = value.is_number() ? value.get<double>() : -1.0;
-        if (std::isfinite(seconds) && seconds >= 0 && seconds <= std::numeric_limits<float>::max()) {
-          table[key] = static_cast<float>(seconds);
+        const double number = value.is_number() ? value.get<double>() : std::nan("");
+        if (std::isfinite(number) && number >= t.low && number <= t.high) {
+          table[key] = static_cast<float>(number);
         } else {
-          Debug::LogWarning("Resources: clip length of \"" + Printable(key) + "\" is not a length");
+          Debug::LogWarning("Resources: \"" + Printable(key) + "\" in " + std::string(t.path) + " is not " +
+                            std::string(t.what));
         }
       }
     }
   }
   State& s = GetState();
   std::lock_guard<std::mutex> lock(s.mutex);
-  s.clipLengths = table;
-  s.clipLengthsRoot = root;
+  s.*t.cache = table;
+  s.*t.cacheRoot = root;
   return table;
 }
 
-// The pictures' densities by folder ("Textures/GameElements" -> 200), read once per root.
+// Seconds by clip path or name.
+std::map<std::string, float> ClipLengths() {
+  return ReadNumbers({kClipLengthTable, 0.0, std::numeric_limits<float>::max(), "a length", &State::clipLengths,
+               &State::clipLengthsRoot});
+}
+
+// The pictures' densities by folder or picture ("Textures/GameElements" -> 200).
 std::map<std::string, float> PixelsPerUnitTable() {
-  const fs::path root = Resources::Root();
-  {
-    State& s = GetState();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.pixelsPerUnit && s.pixelsPerUnitRoot == root) return *s.pixelsPerUnit;
-  }
-  std::map<std::string, float> table;
-  if (const auto file = FileOf(FindChecked(kPixelsPerUnitTable, {}))) {
-    const nlohmann::json doc = nlohmann::json::parse(ReadFile(*file).value_or(""), nullptr, false);
-    if (!doc.is_object()) {
-      Debug::LogError("Resources: \"" + std::string(kPixelsPerUnitTable) + "\" is not a JSON object");
-    } else {
-      for (const auto& [folder, value] : doc.items()) {
-        const double density = value.is_number() ? value.get<double>() : -1.0;
-        if (std::isfinite(density) && density >= 1.0 && density <= 10000.0) {
-          table[folder] = static_cast<float>(density);
-        } else {
-          Debug::LogWarning("Resources: pixels per unit of \"" + Printable(folder) + "\" is not a density");
-        }
-      }
-    }
-  }
-  State& s = GetState();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  s.pixelsPerUnit = table;
-  s.pixelsPerUnitRoot = root;
-  return table;
+  return ReadNumbers(
+      {kPixelsPerUnitTable, 1.0, 10000.0, "a density", &State::pixelsPerUnit, &State::pixelsPerUnitRoot});
 }
 
 // The density of a picture file: its own entry (path without ".png"), else its folder's, else

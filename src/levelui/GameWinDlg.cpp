@@ -25,6 +25,7 @@
 #include "core/UserDataManager.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
+#include "engine/Resources.h"
 #include "engine/Animator.h"
 #include "engine/Object.h"
 #include "engine/Prefabs.h"
@@ -42,6 +43,10 @@ namespace game {
 namespace {
 
 constexpr engine::Color kGold{0.98f, 0.76f, 0.18f, 1.0f};
+constexpr const char* kCoinPicture = "Textures/Elements2/icon-01jinbi";
+constexpr const char* kScrollPicture = "Textures/UI/juanzhou";
+constexpr const char* kBankPicture = "Textures/RoleHead/Cat";
+constexpr const char* kHeartPicture = "Textures/Elements2/heart";
 constexpr engine::Color kScroll{0.93f, 0.87f, 0.70f, 1.0f};
 constexpr engine::Color kHeart{0.90f, 0.22f, 0.30f, 1.0f};
 constexpr engine::Color kLoss{0.90f, 0.20f, 0.20f, 1.0f};
@@ -65,6 +70,11 @@ int64_t NumberOf(const engine::Handle<engine::Text>& text) {
   } catch (const std::exception&) {
     return 0;
   }
+}
+
+// A drawn icon; its colour stands in where the picture is missing.
+void Icon(engine::RectTransform& rect, const char* picture, engine::Color withoutFile) {
+  DialogLook::ShowPicture(UiShapes::Fill(rect, withoutFile), engine::Resources::LoadSprite(picture), withoutFile);
 }
 
 engine::RectTransform& Point(const std::string& name, engine::Transform& parent, engine::Vector2 at) {
@@ -111,12 +121,12 @@ engine::GameObject& GameWinDlg::Build(engine::Transform& parent) {
   // The rewards: a coin and a scroll with the amounts won.
   engine::RectTransform& rewards = look.AddRow("Rewards", 170.0f);
   engine::RectTransform& coinStart = UiShapes::Place("CoinStart", rewards, {110.0f, 110.0f}, {-200.0f, 20.0f});
-  UiShapes::Fill(coinStart, kGold);
+  Icon(coinStart, kCoinPicture, kGold);
   dialog.coinStartPos = &coinStart;
   dialog.coinNumText = &UiShapes::Label(UiShapes::Place("coinNumText", rewards, {220.0f, 60.0f}, {-200.0f, -60.0f}),
                                         48, DialogLook::kBodyText);
   engine::RectTransform& scrollStart = UiShapes::Place("ScrollStart", rewards, {110.0f, 110.0f}, {200.0f, 20.0f});
-  UiShapes::Fill(scrollStart, kScroll);
+  Icon(scrollStart, kScrollPicture, kScroll);
   dialog.scrollStartPos = &scrollStart;
   dialog.scrollNumText = &UiShapes::Label(UiShapes::Place("scrollNumText", rewards, {220.0f, 60.0f}, {200.0f, -60.0f}),
                                           48, DialogLook::kBodyText);
@@ -124,7 +134,7 @@ engine::GameObject& GameWinDlg::Build(engine::Transform& parent) {
   // The piggy bank's share of the coins.
   engine::RectTransform& bank = look.AddRow("Bank", 80.0f);
   engine::RectTransform& cat = UiShapes::Place("Cat", bank, {70.0f, 70.0f}, {-60.0f, 0.0f});
-  UiShapes::Fill(cat, DialogLook::kSecondary);
+  Icon(cat, kBankPicture, DialogLook::kSecondary);
   dialog.Cat = &cat.gameObject();
   dialog.CatText = &UiShapes::Label(UiShapes::Place("CatText", cat, {160.0f, 60.0f}, {120.0f, 0.0f}), 40,
                                     DialogLook::kBodyText);
@@ -132,13 +142,13 @@ engine::GameObject& GameWinDlg::Build(engine::Transform& parent) {
   // The player's totals, where the pieces land.
   engine::RectTransform& totals = look.AddRow("Totals", 110.0f);
   engine::RectTransform& gold = UiShapes::Place("GoldIcon", totals, {80.0f, 80.0f}, {-260.0f, 0.0f});
-  UiShapes::Fill(gold, kGold);
+  Icon(gold, kCoinPicture, kGold);
   dialog.GoldIcon = &gold;
   dialog.coinEndPos = &gold;
   dialog.coinNumTipText = &UiShapes::Label(UiShapes::Place("coinNumTipText", totals, {220.0f, 70.0f}, {-110.0f, 0.0f}),
                                            48, DialogLook::kBodyText);
   engine::RectTransform& scrollIcon = UiShapes::Place("ScrollIcn", totals, {80.0f, 80.0f}, {100.0f, 0.0f});
-  UiShapes::Fill(scrollIcon, kScroll);
+  Icon(scrollIcon, kScrollPicture, kScroll);
   dialog.ScrollIcn = &scrollIcon;
   dialog.scrollEndPos = &scrollIcon;
   dialog.scrollNumTipText = &UiShapes::Label(
@@ -150,7 +160,7 @@ engine::GameObject& GameWinDlg::Build(engine::Transform& parent) {
   // The life line.
   engine::RectTransform& life = look.AddRow("Life", 90.0f);
   engine::RectTransform& heart = UiShapes::Place("Heart", life, {76.0f, 70.0f}, {-150.0f, 0.0f});
-  UiShapes::Fill(heart, kHeart);
+  Icon(heart, kHeartPicture, kHeart);
   dialog.LiftNum = &UiShapes::Label(UiShapes::Place("LiftNum", heart, {76.0f, 70.0f}, {0, 0}), 40,
                                     DialogLook::kButtonText);
   engine::RectTransform& unlimited = UiShapes::Place("UnLimited", heart, {76.0f, 70.0f}, {0, 0});

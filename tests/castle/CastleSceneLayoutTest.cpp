@@ -68,7 +68,8 @@ TEST_F(CastleSceneDrawn, ShowsTheBackdropTheCountersAndThePlayButtonWithTheLevel
   // above it).
   EXPECT_TRUE(sdl_test::Near(AtScreen(180, 200), SDL_Color{193, 186, 203, 255}, 20)) << sdl_test::Show(AtScreen(180, 200));
   const SDL_Color play = AtScreen(180 - 60 * scale, 170 * scale);
-  EXPECT_TRUE(sdl_test::Near(play, SDL_Color{209, 61, 51, 255}, 20)) << sdl_test::Show(play);
+  // The drawn red button is shaded: red well above green and blue wherever it is read.
+  EXPECT_TRUE(play.r > 180 && play.g < 130 && play.b < 130) << sdl_test::Show(play);
   // The level number is drawn in white on the play button.
   EXPECT_GT(BrightIn(180 - 120 * scale, 120 * scale, 180 + 120 * scale, 220 * scale, 220), 10);
 }

@@ -134,10 +134,13 @@ TEST_F(ShippedStagesTest, EveryPictureTheCastleTablesNameHasItsFile) {
   const auto items = game::ItemConfigDataList::Load();
   ASSERT_TRUE(items.has_value());
   for (const auto& row : items->data) {
-    for (const std::string* names : {&row.IconImage, &row.Image, &row.ImageName, &row.Tile}) {
+    for (const std::string* names : {&row.IconImage, &row.Image, &row.ImageName}) {
       for (const std::string& name : ChapterFormat::Split(*names, ';')) {
         if (!name.empty()) paths.push_back(name);
       }
+    }
+    for (const std::string& tile : ChapterFormat::Split(row.Tile, ';')) {
+      if (!tile.empty()) paths.push_back("Wallpaper/Tile/" + tile);
     }
   }
   for (int stage = 1; stage <= kShippedStages; ++stage) {

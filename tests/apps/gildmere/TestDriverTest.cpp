@@ -59,6 +59,23 @@ class GildmereDriver : public ::testing::Test {
     return run;
   }
   std::string Q(const std::filesystem::path& p) const { return "'" + p.string() + "'"; }
+  std::string Shot(const char* name) const { return "shot " + (dir.path() / name).string() + "\n"; }
+  // From the start menu through the castle (castle.png) and the level-start dialog (start.png)
+  // into a level whose target notice has closed.
+  std::string IntoALevel() const {
+    return "tap PlayBtn\n"
+           "wait 4\n" +
+           Shot("castle.png") +
+           "tap enterGameBtn\n"
+           "wait 1\n" +
+           Shot("start.png") +
+           "tap startGameBtn\n"
+           "until GameLogic: Init 30\n"
+           "wait 1.4\n"
+           "tap GameSceneUI\n"
+           "until GameLogic: GameStart 2\n"
+           "wait 1\n";
+  }
 
   void SetUp() override { ASSERT_TRUE(std::filesystem::exists(Binary())) << "build gildmere first"; }
 
@@ -281,25 +298,13 @@ void SaveRecordOfAReturningPlayer(const std::filesystem::path& data) {
 
 TEST_F(GildmereDriver, FromTheCastleIntoALevelAndBackBeforeAnyMoveWithTheLifeBack) {
   SaveRecordOfAReturningPlayer(dir.path() / "data");
-  const auto shot = [this](const char* name) { return "shot " + (dir.path() / name).string() + "\n"; };
   const auto script = Write("round.txt",
                             "until InitGame: start menu shown 60\n"
-                            "wait 0.5\n"
-                            "tap PlayBtn\n"
-                            "wait 4\n" +
-                                shot("castle.png") +
-                                "tap enterGameBtn\n"
-                                "wait 1\n" +
-                                shot("start.png") +
-                                "tap startGameBtn\n"
-                                "until GameLogic: Init 30\n"
-                                "wait 1.4\n"
-                                "tap GameSceneUI\n"
-                                "until GameLogic: GameStart 2\n"
-                                "wait 1\n"
+                            "wait 0.5\n" +
+                                IntoALevel() +
                                 "tap btnSetting\n"
                                 "wait 0.3\n" +
-                                shot("settings.png") +
+                                Shot("settings.png") +
                                 "tap exitBtn\n"
                                 "wait 5\n"
                                 // Only the castle has this button, and the dialog it opens this one.
@@ -324,22 +329,8 @@ TEST_F(GildmereDriver, FromTheCastleIntoALevelAndBackBeforeAnyMoveWithTheLifeBac
 // obstacles is drawn from picture files; a placeholder there is a picture the game lacks.
 TEST_F(GildmereDriver, TheMenuTheCastleAndALevelDrawEveryPictureFromItsFile) {
   SaveRecordOfAReturningPlayer(dir.path() / "data");
-  const auto shot = [this](const char* name) { return "shot " + (dir.path() / name).string() + "\n"; };
-  const auto script = Write("look.txt",
-                            "until InitGame: start menu shown 60\n" + shot("menu.png") +
-                                "tap PlayBtn\n"
-                                "wait 4\n" +
-                                shot("castle.png") +
-                                "tap enterGameBtn\n"
-                                "wait 1\n" +
-                                shot("start.png") +
-                                "tap startGameBtn\n"
-                                "until GameLogic: Init 30\n"
-                                "wait 1.4\n"
-                                "tap GameSceneUI\n"
-                                "until GameLogic: GameStart 2\n"
-                                "wait 1\n" +
-                                shot("level.png"));
+  const auto script = Write("look.txt", "until InitGame: start menu shown 60\n" + Shot("menu.png") + IntoALevel() +
+                                            Shot("level.png"));
   const GameRun run = Game("--set save.password=" + std::string(kSavePassword) + " --input " + Q(script), 3000);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err.find("drawn as a placeholder"), std::string::npos) << run.err;

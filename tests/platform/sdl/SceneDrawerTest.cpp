@@ -205,13 +205,18 @@ TEST_F(SceneDrawerTest, CameraDrawsOnlyIntoItsRectangle) {
   EXPECT_TRUE(Near(AtScreen(sdl_test::kWidth * 0.25f, sdl_test::kHeight / 2.0f), kBackground));
 }
 
+// A PNG of one colour.
+std::filesystem::path SolidPng(const std::filesystem::path& file, int width, int height, SDL_Color c) {
+  sdl::SurfacePtr png(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_FillRect(png.get(), nullptr, SDL_MapRGBA(png->format, c.r, c.g, c.b, c.a));
+  EXPECT_EQ(IMG_SavePNG(png.get(), file.string().c_str()), 0);
+  return file;
+}
+
 TEST_F(SceneDrawerTest, SpriteFromAnImageFileAtOneHundredPixelsAUnit) {
   // A 64 x 32 PNG: 0.64 x 0.32 units.
   testing_support::ScopedTempDir dir;
-  const auto file = dir.path() / "bar.png";
-  sdl::SurfacePtr png(SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_ARGB8888));
-  SDL_FillRect(png.get(), nullptr, SDL_MapRGBA(png->format, 10, 200, 250, 255));
-  ASSERT_EQ(IMG_SavePNG(png.get(), file.string().c_str()), 0);
+  const auto file = SolidPng(dir.path() / "bar.png", 64, 32, {10, 200, 250, 255});
   auto& r = MakeSprite("bar", {0, 0, 0});
   r.SetSprite(engine::SpriteRef{"bar", file});
   Render();
@@ -223,10 +228,7 @@ TEST_F(SceneDrawerTest, SpriteFromAnImageFileAtOneHundredPixelsAUnit) {
 TEST_F(SceneDrawerTest, ASpriteOfHigherDensityDrawsSmallerInTheWorld) {
   // The same 64 x 32 PNG at 200 pixels a unit: 0.32 x 0.16 units.
   testing_support::ScopedTempDir dir;
-  const auto file = dir.path() / "bar.png";
-  sdl::SurfacePtr png(SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_ARGB8888));
-  SDL_FillRect(png.get(), nullptr, SDL_MapRGBA(png->format, 10, 200, 250, 255));
-  ASSERT_EQ(IMG_SavePNG(png.get(), file.string().c_str()), 0);
+  const auto file = SolidPng(dir.path() / "bar.png", 64, 32, {10, 200, 250, 255});
   auto& r = MakeSprite("bar", {0, 0, 0});
   r.SetSprite(engine::SpriteRef{"bar", file, 200.0f});
   Render();
@@ -239,10 +241,7 @@ TEST_F(SceneDrawerTest, ImageSpriteManyScreensLargeCoversTheWholeScreen) {
   // A backdrop far larger than the view, off centre: the software renderer used to drop bands
   // of such triangles.
   testing_support::ScopedTempDir dir;
-  const auto file = dir.path() / "sky.png";
-  sdl::SurfacePtr png(SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_ARGB8888));
-  SDL_FillRect(png.get(), nullptr, SDL_MapRGBA(png->format, 115, 173, 230, 255));
-  ASSERT_EQ(IMG_SavePNG(png.get(), file.string().c_str()), 0);
+  const auto file = SolidPng(dir.path() / "sky.png", 100, 100, {115, 173, 230, 255});
   auto& r = MakeSprite("sky", {10.0f, -25.0f, 0});
   r.SetSprite(engine::SpriteRef{"sky", file});
   r.transform().SetLocalScale({120.0f, 100.0f, 1.0f});
