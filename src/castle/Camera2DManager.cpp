@@ -7,6 +7,7 @@
 #include "castle/CameraControl.h"
 #include "castle/CameraHooks.h"
 #include "castle/CameraMoveLimitManager.h"
+#include "core/StoryState.h"
 #include "core/GeneralConfig.h"
 #include "core/GlobalVariables.h"
 #include "engine/Camera.h"
@@ -33,7 +34,7 @@ void Camera2DManager::Awake() {
 }
 
 bool Camera2DManager::InputBlocked() const {
-  return CameraHooks::IsPlotStepRunning() || GlobalVariables::UnderChangeItemControl;
+  return StoryState::StepRunning() || GlobalVariables::UnderChangeItemControl;
 }
 
 bool Camera2DManager::JudgeClickOnUI() const {

@@ -7,6 +7,7 @@
 #include "castle/CameraControl.h"
 #include "castle/CameraHooks.h"
 #include "castle/CameraMoveLimitManager.h"
+#include "core/StoryState.h"
 #include "core/GeneralConfig.h"
 #include "core/PositionInfo.h"
 #include "core/UserDataManager.h"
@@ -32,7 +33,7 @@ void Camera3DManager::Awake() {
   AdjustSpeed();
 }
 
-bool Camera3DManager::InputBlocked() const { return !CameraHooks::IsPlotFinish(); }
+bool Camera3DManager::InputBlocked() const { return !StoryState::PlotFinished(); }
 
 bool Camera3DManager::JudgeClickOnUI() const {
   const CameraControl* control = CameraControl::Instance();

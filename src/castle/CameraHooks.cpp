@@ -14,20 +14,6 @@ void CameraHooks::LogMissing(bool& logged, const char* what) {
   engine::Debug::LogWarning(std::string("CameraHooks: nothing registered for ") + what);
 }
 
-void CameraHooks::SetIsPlotFinish(IsPlotFinishFn fn) { isPlotFinish_ = std::move(fn); }
-bool CameraHooks::IsPlotFinish() {
-  if (isPlotFinish_) return isPlotFinish_();
-  LogMissing(loggedPlot_, "the story-finished test; camera input is always let through");
-  return true;
-}
-
-void CameraHooks::SetIsPlotStepRunning(IsPlotFinishFn fn) { isPlotStepRunning_ = std::move(fn); }
-bool CameraHooks::IsPlotStepRunning() {
-  if (isPlotStepRunning_) return isPlotStepRunning_();
-  LogMissing(loggedRunning_, "the story-step test; flat camera input is always let through");
-  return false;
-}
-
 void CameraHooks::SetPlotCameraFinishStep(FinishStepFn fn) { plotCameraFinishStep_ = std::move(fn); }
 void CameraHooks::PlotCameraFinishStep() {
   if (plotCameraFinishStep_) {
@@ -54,12 +40,10 @@ engine::Transform* CameraHooks::FindRole(int roleType) {
 }
 
 void CameraHooks::Reset() {
-  isPlotFinish_ = nullptr;
-  isPlotStepRunning_ = nullptr;
   plotCameraFinishStep_ = nullptr;
   buildMoveFinish_ = nullptr;
   findRole_ = nullptr;
-  loggedPlot_ = loggedStep_ = loggedRunning_ = loggedBuild_ = loggedRole_ = false;
+  loggedStep_ = loggedBuild_ = loggedRole_ = false;
 }
 
 }  // namespace game

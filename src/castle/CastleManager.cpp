@@ -10,6 +10,7 @@
 #include "core/UserDataManager.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Tilemap.h"
 #include "engine/Time.h"
@@ -36,6 +37,12 @@ void CastleManager::Awake() {
 
 void CastleManager::OnDestroy() {
   if (instance.get() == this) instance = nullptr;
+}
+
+void CastleManager::Update() {
+#ifdef GM_DEV_BUILD
+  if (engine::Input::GetKeyDown(engine::KeyCode::U)) UnlockRoom(4);
+#endif
 }
 
 void CastleManager::Start() {

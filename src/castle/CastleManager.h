@@ -40,6 +40,8 @@ class CastleManager : public engine::Component {
  protected:
   void Awake() override;
   void Start() override;
+  // Development builds: the U key opens the fifth room.
+  void Update() override;
   void OnDestroy() override;
 
  private:

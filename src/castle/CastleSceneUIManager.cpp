@@ -10,6 +10,7 @@
 #include "board/LevelLoader.h"
 #include "board/LevelParseResult.h"
 #include "castle/CastleSceneManager.h"
+#include "core/StoryState.h"
 #include "core/ActionUpdate.h"
 #include "core/DebugUtils.h"
 #include "core/GeneralConfig.h"
@@ -127,7 +128,7 @@ void CastleSceneUIManager::Start() {
       CastleSceneUIManager* display = self.get();
       if (display == nullptr) return;
       display->HideMask();
-      if (storyState.SkipNewStep) storyState.SkipNewStep();
+      if (StoryState* story = StoryState::Instance()) story->SkipNewStep();
     });
   }
   ShowArrow();
@@ -427,7 +428,7 @@ void CastleSceneUIManager::CloseAllDialogs(MessageDispatcherType, const std::any
         if (display == nullptr) return true;
         DialogManagerTemp* dialogs = DialogManagerTemp::Instance();
         const bool calm = (dialogs == nullptr || !dialogs->IsDialogShowing()) && InCastleScene() &&
-                          (!storyState.isPlotFinish || storyState.isPlotFinish());
+                          StoryState::PlotFinished();
         if (!calm) return true;
         if (*elapsed > kCloseAllCalmSeconds) {
           display->ShowAllBtn();
@@ -444,7 +445,7 @@ void CastleSceneUIManager::CloseAllDialogs(MessageDispatcherType, const std::any
 void CastleSceneUIManager::PressEsc(MessageDispatcherType, const std::any&) {
   DialogManagerTemp* dialogs = DialogManagerTemp::Instance();
   if (dialogs == nullptr || dialogs->IsDialogShowing()) return;
-  if (storyState.isStepFinished && !storyState.isStepFinished()) return;
+  if (StoryState::StepRunning()) return;
   if (GlobalVariables::IsMaskCastleUI || GlobalVariables::IsMaskDialog) return;
   dialogs->ShowDialog(DialogType::QuitGameDlg, {}, DialogType::None);
 }

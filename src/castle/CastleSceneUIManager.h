@@ -122,15 +122,6 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
   engine::Handle<engine::GameObject> transArrow;
   tween::TweenPtr transArrowTweener;
 
-  // The story player's state, which the story registers when it wakes; without it no story plays.
-  struct StoryState {
-    std::function<bool()> isPlotFinish;
-    std::function<bool()> isStepFinished;
-    std::function<void()> SkipNewStep;
-  };
-  static void SetStoryState(StoryState state) { storyState = std::move(state); }
-  // No story plays (true when no story player has registered).
-  static bool IsPlotFinish() { return !storyState.isPlotFinish || storyState.isPlotFinish(); }
 
   // --- Arrival ---
   // The arrival sequence: counters refreshed, both masks up, then the checks in their order; the
@@ -302,7 +293,6 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
   engine::Routine OpenChoiceLater(engine::Handle<ItemAnim> item);
 
   static inline engine::Handle<CastleSceneUIManager> instance;
-  static inline StoryState storyState;
   // The start of the sale "saleActivated" was last sent for.
   static inline int64_t saleActivatedStart = -1;
 };

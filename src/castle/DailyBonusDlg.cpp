@@ -5,6 +5,7 @@
 
 #include "analytics/AnalyticsEvents.h"
 #include "castle/CastleSceneUIManager.h"
+#include "core/StoryState.h"
 #include "core/DialogType.h"
 #include "core/UiShapes.h"
 #include "core/UserDataManager.h"
@@ -247,7 +248,7 @@ bool DailyBonusDlg::OpenIfDue() {
   constexpr int32_t kDailyBonusProgress = 20;
   if (engine::SceneManager::GetActiveScene().name() != "CastleScene") return false;
   UserDataManager& records = UserDataManager::Instance();
-  if (records.GetProgress() < kDailyBonusProgress || !CastleSceneUIManager::IsPlotFinish()) return false;
+  if (records.GetProgress() < kDailyBonusProgress || !StoryState::PlotFinished()) return false;
   if (const SceneTransManager* scenes = SceneTransManager::Instance(); scenes != nullptr && scenes->isReadySwitch) {
     return false;
   }

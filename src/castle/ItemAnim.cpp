@@ -5,10 +5,10 @@
 #include <string>
 
 #include "castle/CameraControl.h"
-#include "castle/CameraHooks.h"
 #include "castle/CastleSceneUIManager.h"
 #include "castle/CastleStory.h"
 #include "castle/SelectItemLoading.h"
+#include "core/StoryState.h"
 #include "core/GeneralConfig.h"
 #include "core/GlobalVariables.h"
 #include "core/UserDataManager.h"
@@ -140,7 +140,7 @@ void ItemAnim::MouseDownEvent() {
   if (GlobalVariables::UnderChangeItemControl) {
     const CameraControl* control = CameraControl::Instance();
     const bool overUI = control != nullptr && control->JudgeClickOnUI();
-    if (CameraHooks::IsPlotFinish() && !DialogOpen() && !overUI && SavedChoice() != -1) {
+    if (StoryState::PlotFinished() && !DialogOpen() && !overUI && SavedChoice() != -1) {
       if (CastleSceneUIManager* display = CastleSceneUIManager::Instance()) display->ShowChangeItemUI(transform(), false);
     }
     return;
@@ -151,7 +151,7 @@ void ItemAnim::MouseDownEvent() {
 void ItemAnim::MouseDown() {
   engine::Debug::Log("点击家具:roomId:" + std::to_string(roomID) + "itemId:" + std::to_string(itemID));
   mouseStartPosition = engine::Input::mousePosition();
-  if (SavedChoice() == -1 || !CameraHooks::IsPlotFinish() || DialogOpen()) return;
+  if (SavedChoice() == -1 || !StoryState::PlotFinished() || DialogOpen()) return;
   const bool tutorialItem = UserDataManager::Instance().userData().tutorialProgress == kTutorialProgressOfItemChange &&
                             roomID == kTutorialRoom && itemID == kTutorialItem;
   if (PointerOverUI() && !tutorialItem) return;

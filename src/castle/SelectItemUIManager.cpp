@@ -4,10 +4,10 @@
 #include <string>
 
 #include "castle/BuildManager.h"
-#include "castle/CameraHooks.h"
 #include "castle/CastleSceneUIManager.h"
 #include "castle/CastleStory.h"
 #include "castle/ItemAnim.h"
+#include "core/StoryState.h"
 #include "core/GlobalVariables.h"
 #include "core/LanguageConfig.h"
 #include "core/UserDataManager.h"
@@ -98,7 +98,7 @@ void SelectItemUIManager::ConfirmBtnClick() {
   }
   if (BuildManager* build = BuildManager::Instance()) build->SelectFinish();
   gameObject().SetActive(false);
-  if (CameraHooks::IsPlotFinish()) {
+  if (StoryState::PlotFinished()) {
     if (CastleSceneUIManager* display = CastleSceneUIManager::Instance()) display->ShowAllBtn();
   }
   FinishShowingTutorial();

@@ -47,8 +47,9 @@ int32_t BoosterStock::Owned(DropType type) {
   return 0;
 }
 
-void BoosterStock::Add(DropType type, int32_t count) {
-  UserDataManager& records = UserDataManager::Instance();
+void BoosterStock::Add(DropType type, int32_t count) { Add(UserDataManager::Instance(), type, count); }
+
+void BoosterStock::Add(UserDataManager& records, DropType type, int32_t count) {
   switch (type) {
     case DropType::AreaBomb: records.AddBombNumber(count); break;
     case DropType::ColorBomb: records.AddRainBowBallNumber(count); break;

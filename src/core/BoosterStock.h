@@ -19,6 +19,8 @@ struct BoosterKind {
   std::string_view descriptionKey;
 };
 
+class UserDataManager;
+
 class BoosterStock {
  public:
   // Null for None and values outside the six kinds.
@@ -27,6 +29,7 @@ class BoosterStock {
   static int32_t Owned(DropType type);
   // Adds to the player's count through the record's setters; nothing for no kind.
   static void Add(DropType type, int32_t count);
+  static void Add(UserDataManager& records, DropType type, int32_t count);
   // Area bomb, colour bomb and double bees are chosen before a level.
   static bool IsPreLevel(DropType type) { return type >= DropType::AreaBomb && type <= DropType::DoubleBee; }
 };

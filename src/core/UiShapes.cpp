@@ -12,17 +12,6 @@
 
 namespace game {
 
-engine::RectTransform& UiShapes::Rect(const std::string& name, engine::Transform& parent) {
-  auto& go = engine::GameObject::Create<engine::RectTransform>(name, &parent);
-  return static_cast<engine::RectTransform&>(go.transform());
-}
-
-void UiShapes::Stretch(engine::RectTransform& rect) {
-  rect.SetAnchors({0, 0}, {1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
-}
-
 engine::RectTransform& UiShapes::Place(const std::string& name, engine::Transform& parent, engine::Vector2 size,
                                        engine::Vector2 position, engine::Vector2 anchor) {
   engine::RectTransform& rect = Rect(name, parent);

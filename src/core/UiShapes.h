@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/UiRects.h"
 #include "engine/Color.h"
 #include "engine/SpriteRef.h"
 #include "engine/Transform.h"
@@ -20,9 +21,12 @@ enum class TextWrap { Overflow, Wrap };
 
 class UiShapes {
  public:
-  static engine::RectTransform& Rect(const std::string& name, engine::Transform& parent);
+  // The same as core/UiRects' MakeRect and Stretch, for screens written against this class.
+  static engine::RectTransform& Rect(const std::string& name, engine::Transform& parent) {
+    return MakeRect(name, parent);
+  }
   // Fills its parent.
-  static void Stretch(engine::RectTransform& rect);
+  static void Stretch(engine::RectTransform& rect) { game::Stretch(rect); }
   // A rectangle of `size` centred at `position` from its anchor (the parent's centre unless
   // `anchor` says otherwise, in fractions of the parent).
   static engine::RectTransform& Place(const std::string& name, engine::Transform& parent, engine::Vector2 size,

@@ -24,6 +24,7 @@
 #include "core/LogTags.h"
 #include "core/MessageDispatcher.h"
 #include "core/SceneTransManager.h"
+#include "core/StoryState.h"
 #include "core/SystemConfig.h"
 #include "core/TestConfig.h"
 #include "core/UnlimitedLifeUtility.h"
@@ -33,7 +34,6 @@
 #include "engine/Settings.h"
 #include "engine/WallClock.h"
 #include "store/StoreError.h"
-#include "story/PlotManager.h"
 
 namespace game {
 
@@ -571,9 +571,8 @@ void UserDataManager::SetIsBanking(bool isBanking) {
     Write(&UserData::isShowBankLastTime, false, "isShowBankLastTime");
   } else if (!isBanking && record.isBanking) {
     DialogOpener* dialogs = DialogOpener::Instance();
-    const PlotManager* plot = PlotManager::Instance();
     const SceneTransManager* scenes = SceneTransManager::Instance();
-    const bool stepFinished = plot == nullptr || plot->isStepFinished;
+    const bool stepFinished = StoryState::StepFinished();
     const bool switching = scenes != nullptr && scenes->isReadySwitch;
     if (record.BankNum > 6999 && CastleScreen::Instance() != nullptr && dialogs != nullptr &&
         !dialogs->IsDialogShowing() && stepFinished && !GlobalVariables::IsMaskCastleUI &&

@@ -10,6 +10,7 @@
 #include "core/GeneralPopUpDlgData.h"
 #include "core/LanguageConfig.h"
 #include "core/LocalizationText.h"
+#include "core/StoryState.h"
 #include "core/TextLabel.h"
 #include "core/UserDataManager.h"
 #include "dialogs/DialogLook.h"
@@ -20,8 +21,6 @@
 #include "online/core/AsyncTask.h"
 #include "online/core/NakamaManager.h"
 #include "online/services/NakamaAccountHandler.h"
-#include "story/PlotManager.h"
-#include "story/PlotRenameManager.h"
 
 namespace game {
 
@@ -151,8 +150,7 @@ void RenameDlg::Close(bool /*isAnim*/) {
 }
 
 void RenameDlg::BtnCloseClicked() {
-  const PlotManager* plot = PlotManager::Instance();
-  if (plot == nullptr || plot->isPlotFinish) {
+  if (StoryState::PlotFinished()) {
     Close(true);
     return;
   }
@@ -190,7 +188,7 @@ void RenameDlg::SaveLocalName() {
       server->SendCastleNameData();
     }
   }
-  if (PlotRenameManager* plot = PlotRenameManager::Instance()) plot->FinishStep();
+  if (StoryState* story = StoryState::Instance()) story->FinishRenameStep();
   Close(true);
 }
 

@@ -12,15 +12,11 @@
 #include "core/UserDataManager.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/Input.h"
 #include "engine/Prefabs.h"
-#include "engine/Waits.h"
 #include "engine/ui/Button.h"
 #include "level/GameLogic.h"
 #include "levelui/GameSceneUIManager.h"
 #include "rules/GetHaveElementAndCellTool.h"
-#include "tween/Easing.h"
-#include "tween/TransformTweens.h"
 
 namespace game {
 
@@ -64,9 +60,8 @@ engine::GameObject& CongratulationDlg::Build(engine::Transform& parent) {
 }
 
 void CongratulationDlg::Awake() {
-  BaseDialog::Awake();
+  SlidingBanner::Awake();
   instance = this;
-  if (engine::Transform* banner = BG.get()) pos = banner->localPosition();
 }
 
 void CongratulationDlg::Show(const std::any&) {
@@ -84,57 +79,20 @@ void CongratulationDlg::Show(const std::any&) {
     }
     if (engine::GameObject* panel = display->settingPanel.get()) panel->SetActive(false);
   }
-  if (engine::Transform* banner = BG.get()) {
-    tween::DOLocalMove(*banner, {0, 0, 0}, kSlideTime)
-        ->SetEase(tween::Ease::OutBack)
-        .OnComplete([self = engine::Handle<CongratulationDlg>(this)] {
-          if (CongratulationDlg* dialog = self.get()) dialog->isCanCheck = true;
-        });
-  }
+  SlideIn([this] { isCanCheck = true; });
   MessageDispatcher::Instance().SendMessage(MessageDispatcherType::PlayerCanPlay, false);
   gameObject().SetActive(true);
-  StopCoroutine(hideSelf_);
-  hideSelf_ = StartCoroutine(HideSelf());
+  StartHideTimer(kShowTime);
 }
 
-engine::Routine CongratulationDlg::HideSelf() {
-  co_await engine::WaitForSeconds{kShowTime};
-  isCanCheck = false;
-  Close(true);
-}
-
-void CongratulationDlg::Update() {
-  if (isCanCheck && engine::Input::GetMouseButtonDown(0)) CloseByPlayer();
-}
-
-void CongratulationDlg::PressEsc(MessageDispatcherType, const std::any&) {
-  if (isCanCheck) CloseByPlayer();
-}
-
-void CongratulationDlg::CloseByPlayer() {
-  isCanCheck = false;
-  StopCoroutine(hideSelf_);
-  Close(true);
-}
-
-void CongratulationDlg::Close(bool isAnim) {
-  engine::Transform* banner = BG.get();
-  if (!isAnim || banner == nullptr) {
-    if (banner != nullptr) banner->SetLocalPosition(pos);
-    if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) {
-      dialogs->CloseDialog(DialogType::CongratulationDlg, true, true);
-    }
-    return;
-  }
-  tween::DOLocalMove(*banner, pos, kSlideTime)->SetEase(tween::Ease::InBack).OnComplete([self = engine::Handle<CongratulationDlg>(this)] {
-    if (CongratulationDlg* dialog = self.get()) dialog->FinishClose();
-  });
-}
-
-void CongratulationDlg::FinishClose() {
+void CongratulationDlg::CloseAtOnce() {
   if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) {
     dialogs->CloseDialog(DialogType::CongratulationDlg, true, true);
   }
+}
+
+void CongratulationDlg::FinishClose() {
+  CloseAtOnce();
   if (UserDataManager::Instance().GetProgress() <= kLastLevelWithoutSkip) return;
   if (!BonusHasSomethingToPlay()) return;
   UpdateManager* loop = UpdateManager::Instance();

@@ -5,19 +5,15 @@
 
 #include <any>
 
-#include "dialogs/BaseDialog.h"
-#include "engine/Coroutine.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/Routine.h"
 #include "engine/Transform.h"
-#include "engine/Vector3.h"
+#include "levelui/SlidingBanner.h"
 
 namespace game {
 
-class CongratulationDlg : public BaseDialog {
+class CongratulationDlg : public SlidingBanner {
  public:
-  static constexpr float kSlideTime = 0.7f;
   static constexpr float kShowTime = 1.0f;
   static constexpr float kSkipPromptDelay = 2.5f;
   // Levels up to this one never offer the skip.
@@ -28,31 +24,18 @@ class CongratulationDlg : public BaseDialog {
   static engine::GameObject& Build(engine::Transform& parent);
   static void RegisterPrefab();
 
-  // The sliding banner.
-  engine::Handle<engine::Transform> BG;
-  // BG's rest position off screen, taken when the dialog wakes.
-  engine::Vector3 pos;
-  // A tap may close the banner now.
-  bool isCanCheck = false;
-
-  using BaseDialog::Close;
   using BaseDialog::Show;
   // The argument is not used.
   void Show(const std::any& obj) override;
-  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
-  // Animated: slides out, closes and maybe arms the skip. Otherwise jumps back and only closes.
-  void Close(bool isAnim);
-  engine::Routine HideSelf();
 
  protected:
   void Awake() override;
-  void Update() override;
+  // Closes, then on bigger levels with something left to play arms the skip.
+  void FinishClose() override;
+  // Only closes.
+  void CloseAtOnce() override;
 
  private:
-  void CloseByPlayer();
-  void FinishClose();
-
-  engine::Coroutine hideSelf_;
   static inline engine::Handle<CongratulationDlg> instance;
 };
 

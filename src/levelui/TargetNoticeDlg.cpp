@@ -11,9 +11,7 @@
 #include "core/UiShapes.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/Input.h"
 #include "engine/Prefabs.h"
-#include "engine/Waits.h"
 #include "level/GameLogic.h"
 #include "rules/GetHaveElementAndCellTool.h"
 #include "tween/Easing.h"
@@ -90,12 +88,11 @@ engine::GameObject& TargetNoticeDlg::Build(engine::Transform& parent) {
 }
 
 void TargetNoticeDlg::Awake() {
-  BaseDialog::Awake();
+  SlidingBanner::Awake();
   instance = this;
   for (const auto& item : {targetItem1, targetItem2}) {
     if (engine::GameObject* go = item.get()) go->transform().SetLocalScale({0, 0, 0});
   }
-  if (engine::Transform* banner = BG.get()) pos = banner->localPosition();
 }
 
 void TargetNoticeDlg::Show(const std::any& obj) {
@@ -122,31 +119,29 @@ void TargetNoticeDlg::Enter(const std::vector<int32_t>& tarIDArray) {
     return;
   }
   const engine::Handle<TargetNoticeDlg> self(this);
-  tween::DOLocalMove(*banner, {0, 0, 0}, kSlideTime)
-      ->SetEase(tween::Ease::OutBack)
-      .OnComplete([self, tarIDArray] {
-        TargetNoticeDlg* dialog = self.get();
-        if (dialog == nullptr) return;
-        dialog->FillSlots(tarIDArray);
-        tween::TweenerPtr last;
-        for (const auto& item : {dialog->targetItem1, dialog->targetItem2}) {
-          if (engine::GameObject* go = item.get()) {
-            last = tween::DOScale(go->transform(), {1, 1, 1}, kGrowTime);
-            last->SetEase(tween::Ease::OutBack);
-          }
-        }
-        const auto wait = [self] {
-          TargetNoticeDlg* d = self.get();
-          if (d == nullptr) return;
-          d->hideSelf_ = d->StartCoroutine(d->HideSelf());
-          d->isCanCheck = true;
-        };
-        if (last) {
-          last->OnComplete(wait);
-        } else {
-          wait();
-        }
-      });
+  SlideIn([self, tarIDArray] {
+    TargetNoticeDlg* dialog = self.get();
+    if (dialog == nullptr) return;
+    dialog->FillSlots(tarIDArray);
+    tween::TweenerPtr last;
+    for (const auto& item : {dialog->targetItem1, dialog->targetItem2}) {
+      if (engine::GameObject* go = item.get()) {
+        last = tween::DOScale(go->transform(), {1, 1, 1}, kGrowTime);
+        last->SetEase(tween::Ease::OutBack);
+      }
+    }
+    const auto wait = [self] {
+      TargetNoticeDlg* d = self.get();
+      if (d == nullptr) return;
+      d->StartHideTimer(kShowTime);
+      d->isCanCheck = true;
+    };
+    if (last) {
+      last->OnComplete(wait);
+    } else {
+      wait();
+    }
+  });
 }
 
 void TargetNoticeDlg::FillSlots(const std::vector<int32_t>& tarIDArray) {
@@ -166,39 +161,7 @@ void TargetNoticeDlg::FillSlots(const std::vector<int32_t>& tarIDArray) {
   if (tarIDArray.size() > 2) fill(secondTargetImage.get(), secondTargetText.get(), tarIDArray[2]);
 }
 
-engine::Routine TargetNoticeDlg::HideSelf() {
-  co_await engine::WaitForSeconds{kShowTime};
-  isCanCheck = false;
-  Close(true);
-}
-
-void TargetNoticeDlg::Update() {
-  if (isCanCheck && engine::Input::GetMouseButtonDown(0)) CloseByPlayer();
-}
-
-void TargetNoticeDlg::PressEsc(MessageDispatcherType, const std::any&) {
-  if (isCanCheck) CloseByPlayer();
-}
-
-void TargetNoticeDlg::CloseByPlayer() {
-  isCanCheck = false;
-  StopCoroutine(hideSelf_);
-  Close(true);
-}
-
-void TargetNoticeDlg::Close(bool isAnim) {
-  engine::Transform* banner = BG.get();
-  if (!isAnim || banner == nullptr) {
-    if (banner != nullptr) banner->SetLocalPosition(pos);
-    FinishClose();
-    return;
-  }
-  PlaySound("board_moving_up");
-  const engine::Handle<TargetNoticeDlg> self(this);
-  tween::DOLocalMove(*banner, pos, kSlideTime)->SetEase(tween::Ease::InBack).OnComplete([self] {
-    if (TargetNoticeDlg* dialog = self.get()) dialog->FinishClose();
-  });
-}
+void TargetNoticeDlg::BeforeSlideOut() { PlaySound("board_moving_up"); }
 
 void TargetNoticeDlg::FinishClose() {
   if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) {

@@ -6,21 +6,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "dialogs/BaseDialog.h"
-#include "engine/Coroutine.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/Routine.h"
 #include "engine/Transform.h"
-#include "engine/Vector3.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "levelui/SlidingBanner.h"
 
 namespace game {
 
-class TargetNoticeDlg : public BaseDialog {
+class TargetNoticeDlg : public SlidingBanner {
  public:
-  static constexpr float kSlideTime = 0.7f;
   static constexpr float kGrowTime = 0.58f;
   static constexpr float kShowTime = 3.0f;
 
@@ -35,34 +31,22 @@ class TargetNoticeDlg : public BaseDialog {
   engine::Handle<engine::Text> firstTargetText;
   engine::Handle<engine::Image> secondTargetImage;
   engine::Handle<engine::Text> secondTargetText;
-  engine::Handle<engine::Transform> BG;
-  // BG's rest position off screen, taken when the dialog wakes.
-  engine::Vector3 pos;
-  // A tap may close the banner now.
-  bool isCanCheck = false;
 
-  using BaseDialog::Close;
   using BaseDialog::Show;
   // The argument is the level controller's target index array (std::vector<int32_t>).
   void Show(const std::any& obj) override;
   void Enter(const std::vector<int32_t>& tarIDArray);
-  // Slides out (or jumps back), closes the dialog, then sends GameStart.
-  void Close(bool isAnim);
-  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
 
  protected:
   void Awake() override;
-  void Update() override;
+  void BeforeSlideOut() override;
+  // Closes the dialog, then sends GameStart.
+  void FinishClose() override;
 
  private:
-  engine::Routine HideSelf();
-  // Clears isCanCheck, stops the timer and slides out.
-  void CloseByPlayer();
   void FillSlots(const std::vector<int32_t>& tarIDArray);
-  void FinishClose();
 
   static inline engine::Handle<TargetNoticeDlg> instance;
-  engine::Coroutine hideSelf_;
 };
 
 }  // namespace game

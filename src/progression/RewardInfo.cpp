@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/BoosterStock.h"
 #include "core/DropType.h"
 #include "core/MathTool.h"
 #include "core/UserDataManager.h"
@@ -54,15 +55,7 @@ void RewardInfo::Grant(UserDataManager& records, const RewardInfo& reward) {
 }
 
 void RewardInfo::AddBooster(UserDataManager& records, DropType type, int32_t count) {
-  switch (type) {
-    case DropType::AreaBomb: records.AddBombNumber(count); break;
-    case DropType::ColorBomb: records.AddRainBowBallNumber(count); break;
-    case DropType::DoubleBee: records.AddDoubleBeesNumber(count); break;
-    case DropType::Spoon: records.AddMalletNumber(count); break;
-    case DropType::Hammer: records.AddMagicMalletNumber(count); break;
-    case DropType::Glove: records.AddGloveNumber(count); break;
-    case DropType::None: break;
-  }
+  BoosterStock::Add(records, type, count);
 }
 
 }  // namespace game

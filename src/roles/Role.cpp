@@ -7,6 +7,7 @@
 #include "castle/CameraControl.h"
 #include "castle/CastleSceneManager.h"
 #include "castle/SortingLayerManager.h"
+#include "core/StoryState.h"
 #include "core/DebugUtils.h"
 #include "core/MathTool.h"
 #include "core/PositionInfo.h"
@@ -505,7 +506,7 @@ engine::Routine Role::DelayToggleIdleAnim(float wait) {
 engine::Routine Role::StartIdleAction() {
   isIdleActionFinish = false;
   co_await engine::WaitForSeconds{idleActionWaitTime};
-  if (roleStatus == RoleStatus::Idle && !isIdleActionFinish && RoleHooks::IsPlotFinish()) {
+  if (roleStatus == RoleStatus::Idle && !isIdleActionFinish && StoryState::PlotFinished()) {
     if (IdleManager* idle = IdleManager::Instance()) idle->StartIdleAction(roleType);
   } else {
     isIdleActionFinish = true;
@@ -554,7 +555,7 @@ void Role::UpdateRolePosition() {
 }
 
 void Role::CinemaClick() {
-  if (!engine::Input::GetMouseButtonDown(0) || !RoleHooks::IsStepFinished() || PointerOverUi()) return;
+  if (!engine::Input::GetMouseButtonDown(0) || !StoryState::StepFinished() || PointerOverUi()) return;
   const CastleSceneManager* scene = CastleSceneManager::Instance();
   if (scene == nullptr || !(scene->cinemaMode || scene->IdleEditorMode)) return;
   const engine::Camera* camera = engine::Camera::main();

@@ -8,22 +8,6 @@
 
 namespace game {
 
-void RoleHooks::SetIsPlotFinish(FlagFn fn) { isPlotFinish_ = std::move(fn); }
-
-bool RoleHooks::IsPlotFinish() {
-  if (isPlotFinish_) return isPlotFinish_();
-  LogMissing(loggedPlot_, "whether a story plays");
-  return true;
-}
-
-void RoleHooks::SetIsStepFinished(FlagFn fn) { isStepFinished_ = std::move(fn); }
-
-bool RoleHooks::IsStepFinished() {
-  if (isStepFinished_) return isStepFinished_();
-  LogMissing(loggedStep_, "whether a story step runs");
-  return true;
-}
-
 void RoleHooks::SetPlotScriptFinished(StepFn fn) { plotScriptFinished_ = std::move(fn); }
 
 void RoleHooks::PlotScriptFinished(int32_t plotStep) {
@@ -41,11 +25,7 @@ void RoleHooks::LogMissing(bool& logged, const char* what) {
 }
 
 void RoleHooks::Reset() {
-  isPlotFinish_ = nullptr;
-  isStepFinished_ = nullptr;
   plotScriptFinished_ = nullptr;
-  loggedPlot_ = false;
-  loggedStep_ = false;
   loggedScript_ = false;
 }
 

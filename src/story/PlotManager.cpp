@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "castle/CameraControl.h"
-#include "castle/CameraHooks.h"
 #include "castle/CastleManager.h"
 #include "castle/ItemAnim.h"
 #include "castle/CastleSceneUIManager.h"
@@ -29,7 +28,6 @@
 #include "progression/StoryHooks.h"
 #include "progression/TaskManager.h"
 #include "roles/IdleManager.h"
-#include "roles/RoleHooks.h"
 #include "roles/RoleManager.h"
 #include "story/PlotBlankScreenManager.h"
 #include "story/PlotCameraManager.h"
@@ -74,15 +72,7 @@ void PlotManager::Awake() {
   isPlotFinish = true;
 
   const engine::Handle<PlotManager> self(this);
-  CastleSceneUIManager::SetStoryState({
-      [self] { return self.get() == nullptr || self->isPlotFinish; },
-      [self] { return self.get() == nullptr || self->isStepFinished; },
-      [self] {
-        if (self) self->SkipNewStep();
-      },
-  });
-  CameraHooks::SetIsPlotFinish([self] { return self.get() == nullptr || self->isPlotFinish; });
-  CameraHooks::SetIsPlotStepRunning([self] { return self.get() != nullptr && !self->isStepFinished; });
+  StoryState::SetProvider([]() -> StoryState* { return PlotManager::Instance(); });
   StoryHooks::SetDelayStartPlot([self](int32_t id, int32_t step, float delay, bool hide) {
     if (self) self->DelayStartPlot(id, step, delay, hide);
   });
@@ -90,19 +80,13 @@ void PlotManager::Awake() {
     if (self) self->FinishOneCondition(step);
   });
   CastleStory::SetProvider([]() -> CastleStory* { return PlotManager::Instance(); });
-  RoleHooks::SetIsPlotFinish([self] { return self.get() == nullptr || self->isPlotFinish; });
-  RoleHooks::SetIsStepFinished([self] { return self.get() == nullptr || self->isStepFinished; });
 }
 
 void PlotManager::OnDestroy() {
   if (instance.get() != this) return;
-  CastleSceneUIManager::SetStoryState({});
-  CameraHooks::SetIsPlotFinish({});
-  CameraHooks::SetIsPlotStepRunning({});
+  StoryState::SetProvider({});
   StoryHooks::SetDelayStartPlot({});
   StoryHooks::SetFinishOneCondition({});
-  RoleHooks::SetIsPlotFinish({});
-  RoleHooks::SetIsStepFinished({});
 }
 
 void PlotManager::Start() {
@@ -460,6 +444,10 @@ void PlotManager::RestoreAllManager() {
   if (PlotRenameManager* m = PlotRenameManager::Instance()) m->RestortPlotStep();
   if (PlotFinishStageManager* m = PlotFinishStageManager::Instance()) m->RestortPlotStep();
   if (PlotMusicManager* m = PlotMusicManager::Instance()) m->RestortPlotStep();
+}
+
+void PlotManager::FinishRenameStep() {
+  if (PlotRenameManager* rename = PlotRenameManager::Instance()) rename->FinishStep();
 }
 
 void PlotManager::SkipNewStep() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "castle/CastleStory.h"
+#include "core/StoryState.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
@@ -20,7 +21,7 @@
 
 namespace game {
 
-class PlotManager : public engine::Component, public CastleStory {
+class PlotManager : public engine::Component, public CastleStory, public StoryState {
  public:
   static constexpr std::string_view PlotConfigPath = "Config/Plot/PlotConfig";
   // Before a task row's story starts, and before an automatic task's after the one it follows.
@@ -45,7 +46,11 @@ class PlotManager : public engine::Component, public CastleStory {
   // Whether the step after the running one has a conversation.
   bool JudgeNextStepHaveDialog() const;
   // Jumps past the running step and the conversation-only steps after it, or ends the story.
-  void SkipNewStep();
+  void SkipNewStep() override;
+  bool IsPlotFinish() const override { return isPlotFinish; }
+  bool IsStepFinished() const override { return isStepFinished; }
+  // Ends the rename step the player confirmed.
+  void FinishRenameStep() override;
   // Stops the story at once with nothing paid or unlocked.
   void CancelAllStep() override;
   // The castle's reports: an item effect of the running step, a room of the running step.

@@ -5,6 +5,7 @@
 
 #include "castle/CameraHooks.h"
 #include "core/GeneralConfig.h"
+#include "core/StoryState.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -29,7 +30,10 @@ class Camera2DManagerTest : public testing_support::EngineFixture {
     go.AddComponent<engine::Camera>().SetOrthographic(true);
     flat = &go.AddComponent<Camera2DManager>();
   }
-  ~Camera2DManagerTest() override { game::CameraHooks::Reset(); }
+  ~Camera2DManagerTest() override {
+    game::CameraHooks::Reset();
+    game::StoryState::SetProvider({});
+  }
 
   float X() const { return flat->transform().position().x; }
   float MaxX() const { return 10 + GeneralConfig::MaxMoveDistanceX; }
@@ -55,8 +59,17 @@ TEST_F(Camera2DManagerTest, DragClampsExactlyAtTheEdgeThenPushesBack) {
   EXPECT_GT(X(), MaxX() - 2.2f);
 }
 
+// A story whose step is playing.
+struct PlayingStory : game::StoryState {
+  bool IsPlotFinish() const override { return false; }
+  bool IsStepFinished() const override { return false; }
+  void SkipNewStep() override {}
+  void FinishRenameStep() override {}
+};
+
 TEST_F(Camera2DManagerTest, NoInputWhileAStoryStepRuns) {
-  game::CameraHooks::SetIsPlotStepRunning([] { return true; });
+  static PlayingStory story;
+  game::StoryState::SetProvider([]() -> game::StoryState* { return &story; });
   flat->transform().SetPosition({10, 20, -10});
   Input::InjectPointer({360, 640}, engine::PointerState::Down);
   Step();

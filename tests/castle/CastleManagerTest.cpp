@@ -11,6 +11,7 @@
 #include "castle/RoomManager.h"
 #include "core/UserDataManager.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
 #include "support/EngineFixture.h"
@@ -158,5 +159,19 @@ TEST_F(CastleRooms, OpeningARoomTheCastleLacksStillEndsTheStep) {
   EXPECT_EQ(story.roomReports, 1);
   EXPECT_TRUE(log.Contains("room 7"));
 }
+
+#ifdef GM_DEV_BUILD
+TEST_F(CastleRooms, TheUKeyOpensTheFifthRoomInADevelopmentBuild) {
+  testing_support::RecordingCastleStory story;
+  CastleManager& castle = Castle({0, 0, 0, 0, 0});
+  Step();
+  EXPECT_NE(WallColour(castle, 4), engine::Color::white());
+  engine::Input::InjectKeyDown(engine::KeyCode::U);
+  Step();
+  ASSERT_TRUE(StepUntil([&story] { return story.roomReports > 0; }, 1000, 0.125f));
+  EXPECT_EQ(WallColour(castle, 4), engine::Color::white());
+  EXPECT_NE(WallColour(castle, 3), engine::Color::white());
+}
+#endif
 
 }  // namespace

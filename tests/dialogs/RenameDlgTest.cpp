@@ -226,6 +226,7 @@ TEST_F(RenameDlgTest, ADisplayNameCannotGrowPastTwentyCharacters) {
 
 TEST_F(RenameDlgTest, TheCatsNameIsSavedInTheRecordAndReportedToTheStory) {
   engine::GameObject& story = engine::GameObject::Create("Story");
+  story.AddComponent<game::PlotManager>();  // the report reaches the rename step through the story player
   auto& plotRename = story.AddComponent<game::PlotRenameManager>();
   Step();
   int cached = 0;

@@ -7,6 +7,7 @@
 
 #include "PlotScene.h"
 #include "castle/CameraHooks.h"
+#include "core/StoryState.h"
 #include "core/TestConfig.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "engine/Time.h"
@@ -203,7 +204,7 @@ TEST_F(PlotManagerTest, AStoryForAMissingTaskEndsAtOnceAndReleasesTheCastle) {
   StepSeconds(0.5f);
   EXPECT_TRUE(player.isPlotFinish);
   EXPECT_TRUE(player.isStepFinished);
-  locked = !game::CameraHooks::IsPlotFinish();
+  locked = !game::StoryState::PlotFinished();
   EXPECT_FALSE(locked);
   EXPECT_TRUE(log.Contains("no story for task 99"));
 }
