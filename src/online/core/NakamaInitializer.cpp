@@ -207,9 +207,7 @@ void NakamaInitializer::OnApplicationPause(bool paused) {
 void NakamaInitializer::OnApplicationQuit() {
   if (!_isInitialized || !_syncManager || !_nakamaManager) return;
   Log("App quitting - pushing data to server");
-  // The push goes over HTTP: the connection manager may already have closed its socket for
-  // the same quit, and the session still carries it.
-  if (UserDataManager::Existing() != nullptr && (_nakamaManager->IsOnline() || _nakamaManager->IsAuthenticated())) {
+  if (UserDataManager::Existing() != nullptr && _nakamaManager->IsOnline()) {
     _syncManager->ManualPushAsync("App quitting");
   }
 }

@@ -17,7 +17,6 @@
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
-#include "engine/Runtime.h"
 #include "engine/Waits.h"
 #include "nakama/ApiTypes.h"
 #include "nakama/Client.h"
@@ -39,8 +38,6 @@ constexpr const char* kProfileKey = "profile_collection";
 constexpr std::string_view kPendingPrefix = "pending_purchases:";
 
 using U = NakamaRPCUtility;
-
-ServerTask<void> WaitSeconds(float seconds) { co_await Delay(seconds); }
 
 std::string Trim(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r\n");
@@ -151,7 +148,8 @@ engine::Routine StorageSyncManager::CheckAuthenticationAndSync() {
 
 bool StorageSyncManager::Online() const {
   const NakamaManager* manager = Manager();
-  return manager != nullptr && manager->IsOnline();
+  // Without a client (no sign-in ever made) there is nothing to call, whatever the flag says.
+  return manager != nullptr && manager->IsOnline() && manager->client != nullptr;
 }
 
 // --- sign-in sync -------------------------------------------------------------------------------
@@ -181,7 +179,8 @@ ServerTask<void> StorageSyncManager::GetUserDataFromCloudStorage() {
   if (!_isInitialized || !Online()) co_return;
   try {
     for (int waits = 0; _isSyncing && waits < 50; ++waits) {
-      co_await WaitSeconds(0.1f);
+      Delay pause(0.1f);
+      co_await pause;
       if (life.expired()) co_return;
     }
     if (_isSyncing) LogWarning("Sync still in progress after wait - proceeding with caution");
@@ -646,10 +645,7 @@ ServerTask<bool> StorageSyncManager::ManualPushAsync(std::string reason) {
     Log("Push skipped - StorageSyncManager not initialized");
     co_return false;
   }
-  // On the way out the connection manager may have closed its socket first (its quit handler can
-  // run before the start-up's); the push goes over HTTP, so a live session is enough then.
-  const bool quittingSignedIn = engine::Runtime::isQuitting() && Manager() != nullptr && Manager()->IsAuthenticated();
-  if (!Online() && !quittingSignedIn) {
+  if (!Online()) {
     Log("Push skipped - Currently offline");
     co_return false;
   }

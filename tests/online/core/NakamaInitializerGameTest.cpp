@@ -64,10 +64,10 @@ class OnlineGame : public ::testing::Test {
         dir.path() / "server");
   }
   // Runs the game to the end of its script; its exit status.
-  int RunGame(int port, const std::string& script) const {
+  int RunGame(int port, const std::string& script, int frames) const {
     const fs::path input = dir.path() / "input.txt";
     std::ofstream(input) << script;
-    const std::string command = "'" + std::string(GM_BINARY_DIR) + "/bin/gildmere' --headless --dt 0.015625 --frames 40000" +
+    const std::string command = "'" + std::string(GM_BINARY_DIR) + "/bin/gildmere' --headless --dt 0.015625 --frames " + std::to_string(frames) +
                                 " --data-dir '" + gameData().string() + "' --resources '" + GM_SOURCE_DIR +
                                 "/resources' --input '" + input.string() + "' --set nakama.host=127.0.0.1 --set nakama.port=" +
                                 std::to_string(port) + " --set nakama.serverKey=" + servertest::ServerProcess::kServerKey +
@@ -92,7 +92,8 @@ TEST_F(OnlineGame, AFreshGameSignsInAfterItsFirstFramesAndTheServerHoldsItsRecor
   const int status = RunGame(server->port(),
                              "until Starting Nakama initialization 1\n"
                              "until Step 1: Initializing ConnectionStateHandler 2.2\n"
-                             "until Reason: Initial data push for new user 60\n");
+                             "until Reason: Initial data push for new user 20\n",
+                             1800);
   const std::string err = ReadText(errFile());
   ASSERT_EQ(status, 0) << err;
   std::size_t at = 0;
@@ -117,7 +118,8 @@ TEST_F(OnlineGame, WithTheServerDownTheGamePlaysOfflineAndSyncsWhenItComesBack) 
     return RunGame(port,
                    "until NakamaManager initialization failed 30\n"
                    "until InitGame: start menu shown 60\n"
-                   "until Reason: Initial data push for new user 600\n");
+                   "until Reason: Initial data push for new user 150\n",
+                   12000);
   });
   // Once the game has found no server, the server starts on the port the game uses.
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);

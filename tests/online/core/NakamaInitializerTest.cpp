@@ -107,6 +107,7 @@ TEST_F(NakamaInitializerTest, AWaitThatStartedTheStartUpItselfReportsItsTimeOut)
 TEST_F(NakamaInitializerTest, WithoutAServerAddressTheGamePlaysOfflineWithOneLineAndNoError) {
   engine::Settings::SetFlag("nakama.host", "");
   Start();
+  log.Clear();  // the fixture's own manager swap writes its lines
   NakamaInitializer& online = Boot();
   Step(1);
   ASSERT_TRUE(StepUntil([&] { return online.IsInitialized(); }, 130));
@@ -142,19 +143,30 @@ TEST_F(NakamaInitializerTest, GoingToTheBackgroundOfflinePushesNothing) {
   EXPECT_FALSE(log.Contains("App pausing"));
 }
 
-TEST_F(NakamaInitializerTest, QuittingSignedInPushesTheSaveWhicheverQuitHandlerRunsFirst) {
+TEST_F(NakamaInitializerTest, QuittingWhileOnlinePushesTheSave) {
   NakamaInitializer& online = Boot();
+  Start();  // the connection manager after the start-up's object: its quit clean-up runs second
   Step(1);
   ASSERT_TRUE(StepUntilWithIo([&] { return online.IsInitialized(); }));
   ASSERT_TRUE(StepUntilLogged("Reason: Initial data push for new user"));
   record().level = 23;
   records().TrackChange("level");
-  // The connection manager was made first, so its quit clean-up closes the socket first.
   engine::Runtime::Quit();
-  EXPECT_FALSE(manager->IsOnline());
   EXPECT_TRUE(log.Contains("[NakamaInitializer] App quitting - pushing data to server"));
   ASSERT_TRUE(StepUntilLogged("Reason: App quitting"));
   EXPECT_EQ(ServerCopy()["data"]["level"], 23);
+}
+
+TEST_F(NakamaInitializerTest, QuittingAfterTheSocketClosedPushesNothing) {
+  NakamaInitializer& online = Boot();
+  Step(1);
+  ASSERT_TRUE(StepUntilWithIo([&] { return online.IsInitialized(); }));
+  ASSERT_TRUE(StepUntilLogged("Reason: Initial data push for new user"));
+  // The fixture's manager was made first: its quit clean-up takes it offline before ours runs.
+  engine::Runtime::Quit();
+  Settle(1.0f);
+  EXPECT_TRUE(log.Contains("[NakamaInitializer] App quitting - pushing data to server"));
+  EXPECT_FALSE(log.Contains("Reason: App quitting"));
 }
 
 }  // namespace
