@@ -77,7 +77,8 @@ class OnlineGame : public ::testing::Test {
   }
   // The player's copy on the server, read as the game's device signs in.
   nlohmann::json ServerCopy(const servertest::ServerProcess& server) const {
-    const std::string device = ReadText(gameData() / "deviceid");
+    std::string device = ReadText(gameData() / "deviceid");
+    device.erase(device.find_last_not_of(" \r\n") + 1);
     const servertest::ServerProcess::SignedIn player = server.SignIn(device);
     return server.Rpc(player.token, "fetch_user_data_rpc");
   }
@@ -97,11 +98,11 @@ TEST_F(OnlineGame, AFreshGameSignsInAfterItsFirstFramesAndTheServerHoldsItsRecor
   const std::string err = ReadText(errFile());
   ASSERT_EQ(status, 0) << err;
   std::size_t at = 0;
-  for (const char* step : {"Starting Nakama initialization", "Step 1: Initializing ConnectionStateHandler",
+  for (const char* step : {"========== Starting Nakama initialization", "Step 1: Initializing ConnectionStateHandler",
                            "Step 2: Initializing MainThreadDispatcher", "Step 3: Loading NakamaConfig",
                            "Step 4: Initializing NakamaManager", "NakamaManager initialized - :  Online: True",
                            "Step 5: Initializing StorageSyncManager", "Step 6: Initializing NakamaNotificationManager",
-                           "Nakama initialization complete"}) {
+                           "========== Nakama initialization complete"}) {
     const std::size_t found = err.find(std::string("[NakamaInitializer] ") + step, at);
     ASSERT_NE(found, std::string::npos) << step << "\n" << err;
     at = found;
@@ -135,7 +136,7 @@ TEST_F(OnlineGame, WithTheServerDownTheGamePlaysOfflineAndSyncsWhenItComesBack) 
   EXPECT_LT(err.find("NakamaManager initialization failed"), err.find("Retrying sign-in"));
   EXPECT_NE(err.find("[NakamaInitializer] ========== Nakama initialization complete"), std::string::npos);
   const nlohmann::json copy = ServerCopy(*server);
-  ASSERT_TRUE(copy.contains("data")) << copy.dump();
+  ASSERT_TRUE(copy.contains("data")) << copy.dump() << "\n" << err;
   EXPECT_EQ(copy["data"]["level"], 1);
 }
 
