@@ -202,6 +202,10 @@ function(gm_add_tests)
       # The online layer is also tested against the local game server.
       if(rel MATCHES "^online" AND TARGET gildmere-server)
         add_dependencies(${target} gildmere-server)
+        # The start-up is also run in the game itself against the server.
+        if(TARGET gildmere)
+          add_dependencies(${target} gildmere)
+        endif()
         target_compile_definitions(${target} PRIVATE GM_SERVER_BINARY="$<TARGET_FILE:gildmere-server>")
       endif()
     endif()
@@ -211,8 +215,9 @@ function(gm_add_tests)
     if(TARGET art)
       add_dependencies(${target} art)
     endif()
+    # No game server address: games started by tests play offline unless a test names a server.
     gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 120
-      PROPERTIES ENVIRONMENT "GM_TEST=1")
+      PROPERTIES ENVIRONMENT "GM_TEST=1;GILDMERE_NAKAMA_HOST=")
   endforeach()
   # The board, rules and level programs once more, whole, from a folder with no resources/ in
   # it: a test that finds the shipped content through the current folder fails here.

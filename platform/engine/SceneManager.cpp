@@ -20,6 +20,7 @@ struct State {
   std::vector<std::string> loads;  // synchronous, for this frame's scene step
   std::deque<std::shared_ptr<AsyncOperation>> queue;
   std::vector<std::pair<int, SceneManager::LoadedListener>> listeners;
+  std::vector<std::pair<int, SceneManager::UnloadedListener>> unloadedListeners;
   int nextToken = 1;
 };
 
@@ -61,7 +62,12 @@ void Activate(const std::string& name) {
     return;
   }
   const SceneManager::Builder builder = it->second;  // a builder may register scenes
+  const std::string outgoing = World::Get().activeScene().name();
   Scene& scene = World::Get().BeginScene(name);
+  if (!outgoing.empty()) {
+    const auto unloaded = S().unloadedListeners;
+    for (const auto& l : unloaded) World::Guard([&] { l.second(outgoing); });
+  }
   if (builder) World::Guard([&] { builder(scene); });
   const auto listeners = S().listeners;
   for (const auto& l : listeners) World::Guard([&] { l.second(scene); });
@@ -111,6 +117,16 @@ void SceneManager::RemoveSceneLoadedListener(int token) {
   std::erase_if(S().listeners, [&](const auto& l) { return l.first == token; });
 }
 
+int SceneManager::AddSceneUnloadedListener(UnloadedListener listener) {
+  const int token = S().nextToken++;
+  if (listener) S().unloadedListeners.emplace_back(token, std::move(listener));
+  return token;
+}
+
+void SceneManager::RemoveSceneUnloadedListener(int token) {
+  std::erase_if(S().unloadedListeners, [&](const auto& l) { return l.first == token; });
+}
+
 void SceneManager::Tick() {
   State& s = S();
   auto loads = std::move(s.loads);
@@ -136,6 +152,7 @@ void SceneManager::Reset() {
   s.loads.clear();
   s.queue.clear();
   s.listeners.clear();
+  s.unloadedListeners.clear();
 }
 
 }  // namespace engine

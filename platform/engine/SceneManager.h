@@ -36,6 +36,11 @@ class SceneManager {
   // Called after a scene's objects are built (after their Awake and OnEnable, before Start).
   static int AddSceneLoadedListener(LoadedListener listener);
   static void RemoveSceneLoadedListener(int token);
+  // Called with the name of the scene a load replaced, once its objects are gone and before the
+  // new scene's loaded listeners.
+  using UnloadedListener = std::function<void(const std::string& sceneName)>;
+  static int AddSceneUnloadedListener(UnloadedListener listener);
+  static void RemoveSceneUnloadedListener(int token);
 
   // Frames an asynchronous load takes to reach 0.9.
   static constexpr int kLoadFrames = 3;

@@ -22,6 +22,19 @@ namespace {
 // in the first frames) wait for it instead of being lost.
 class ExecutionQueue {
  public:
+  // At the process's end: actions never run are dropped, and what dropping them posts (the
+  // end of suspended server tasks) is dropped too, so nothing is left behind.
+  ~ExecutionQueue() {
+    for (int round = 0; round < 1000; ++round) {
+      std::deque<MainThreadDispatcher::Action> dropped;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        dropped.swap(actions_);
+      }
+      if (dropped.empty()) break;
+    }
+  }
+
   void Enqueue(MainThreadDispatcher::Action action) {
     std::lock_guard<std::mutex> lock(mutex_);
     actions_.push_back(std::move(action));

@@ -35,8 +35,13 @@ class UserDataManager {
   // listens. Kept across Reset().
   static void SetFreshRecordListener(std::function<void()> listener);
 
+  // The manager when there is one; makes none.
+  static UserDataManager* Existing() { return instance.get(); }
+
   // Both paths in the current persistent data folder; no record yet.
   UserDataManager();
+  // Told apart from every other manager of the process (one at the same address included).
+  int64_t serial() const { return serial_; }
 
   // The save files' password (a setting; never logged).
   static std::string DesKey();
@@ -216,10 +221,12 @@ class UserDataManager {
   }
 
   std::unique_ptr<UserData> _userData;
+  int64_t serial_ = ++lastSerial;
   std::set<std::string> _changedFields;
   std::string _startRefusal;
 
   static inline std::unique_ptr<UserDataManager> instance;
+  static inline int64_t lastSerial = 0;
   static inline std::function<void()> freshRecordListener;
 };
 

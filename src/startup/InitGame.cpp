@@ -52,6 +52,7 @@
 #include "online/core/ConnectionStateHandler.h"
 #include "online/core/NakamaInitializer.h"
 #include "online/core/NakamaManager.h"
+#include "online/services/NakamaNotificationManager.h"
 #include "online/services/NakamaDynamicAssetHandler.h"
 #include "progression/LifeManager.h"
 #include "startup/InitGameShared.h"
@@ -81,6 +82,7 @@ void InitGame::Awake() {
   go.AddComponent<UpdateManager>();
   go.AddComponent<FacebookUtilities>();
   go.AddComponent<ApplicationLifecycleManager>();
+  NakamaNotificationManager::RegisterWithStartup();
   go.AddComponent<NakamaInitializer>();
   ConnectionStateHandler::Instance();
   DebugUtils::Init(go);
@@ -242,7 +244,7 @@ engine::Routine InitGame::LoadingSequence() {
   if (NakamaInitializer* online = NakamaInitializer::Instance()) {
     co_await online->InitializeManually(kOnlineWaitSeconds);
     DebugUtils::Log(DebugType::NetWork, std::string("Online start-up done: ") +
-                                            (online->isInitialized ? "True" : "False"));
+                                            (online->IsInitialized() ? "True" : "False"));
   }
 
   EndLoading();

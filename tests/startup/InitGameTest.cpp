@@ -171,7 +171,8 @@ TEST_F(InitGameTest, OnlineWaitEndsAfterFifteenSecondsWhenTheStartUpHangs) {
     ++frames;
   }
   EXPECT_NEAR(frames * kFrameTime, InitGame::kOnlineWaitSeconds, 0.1f);
-  EXPECT_TRUE(log.Contains("[NakamaInitializer] Nakama initialization timed out after 15 seconds"));
+  // The start-up was already running when the boot began to wait: the wait ends without a line.
+  EXPECT_FALSE(log.Contains("timed out"));
   EXPECT_TRUE(game::NakamaInitializer::Instance()->IsInitializing()) << "the start-up is not cancelled";
   EXPECT_TRUE(StepUntilMenu());
 }

@@ -1,13 +1,19 @@
 // Engine reset around each test and frame stepping helpers.
 #include "support/EngineFixture.h"
 
+#include <cstdlib>
+
 #include "engine/Random.h"
+#include "engine/Settings.h"
 #include "engine/Runtime.h"
 #include "level/BoardLogicSteps.h"
 
 namespace testing_support {
 
 EngineFixture::EngineFixture() {
+  // No test meets whatever game server the machine runs: without an address the online start-up
+  // plays offline at once. Tests of the online layer name their own server by flag.
+  setenv(engine::Settings::EnvironmentName("nakama.host").c_str(), "", 0);
   engine::Runtime::Reset(engine::ClockSource::Virtual);
   // Refills and shuffles draw colours: a test replays the same board on every run.
   engine::Random::InitState(0);

@@ -12,7 +12,8 @@
 // nested record as its zero values, an optional number only when it has a value. Reading: each
 // field takes the member of its exact name or, failing that, one whose name matches ignoring
 // case; other members are ignored, missing ones leave the field as it was. JSON null leaves
-// text, lists, records, maps, optionals and free-form values empty; null or a wrong type for a
+// text, lists, records, maps, optionals and free-form values empty (so does {} for a list: the
+// server's Lua runtime writes an empty list so); null or a wrong type for a
 // number or a boolean makes the text unreadable (JsonRecordError).
 #pragma once
 
@@ -190,7 +191,8 @@ struct Codec<std::vector<T>> {
   }
   static void Read(const In& j, std::vector<T>& v) {
     v.clear();
-    if (j.is_null()) return;
+    // The server's Lua runtime writes an empty list as an empty object.
+    if (j.is_null() || (j.is_object() && j.empty())) return;
     if (!j.is_array()) throw JsonRecordError("expected a list, found " + j.dump());
     for (const In& item : j) {
       T value{};
@@ -293,6 +295,8 @@ struct Codec<T> {
     if (j.is_null()) return;
     if (!j.is_object()) throw JsonRecordError("expected an object, found " + j.dump());
     std::apply([&](const auto&... field) { (ReadField(j, record, field), ...); }, T::JsonFields());
+    // A record that wants to know what the text held (which members were missing) is told.
+    if constexpr (requires { record.AfterJsonRead(j); }) record.AfterJsonRead(j);
   }
 
  private:

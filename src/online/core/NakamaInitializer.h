@@ -1,58 +1,86 @@
-// The online start-up: begun by itself on the first frame (unless prevented) or awaited with a
-// time limit by the boot sequence. Until the game server layer is built the start-up brings up
-// only the reachability monitor and the main-thread dispatcher, and the game stays offline.
+// The online start-up: brings the online services up in a fixed order, once per process, 2 s
+// after the first frame (or when the boot sequence asks, with a time limit), and pushes the
+// player's save when the application goes to the background or quits while online.
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "engine/Component.h"
 #include "engine/Coroutine.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
+#include "online/core/NakamaConfig.h"
 
 namespace game {
 
+class ConnectionStateHandler;
+class MainThreadDispatcher;
+class NakamaManager;
+class StorageSyncManager;
+
 class NakamaInitializer : public engine::Component {
  public:
-  // Seconds between the first frame and the start of the online services.
-  static constexpr float kStartDelaySeconds = 2.0f;
-
-  // The initialiser; when none exists, made on the persistent carrier "[NakamaInitializer]".
-  // Main thread only.
+  // The start-up component; when none exists, made on the persistent carrier
+  // "[NakamaInitializer]" (which starts it unless automatic starts were prevented).
   static NakamaInitializer* Instance();
 
-  // True once the online start-up has completed.
-  bool isInitialized = false;
-  // A start-up routine is running.
-  bool IsInitializing() const { return startup_.isRunning(); }
+  // The server-notification manager lives in a higher layer: it registers how it is set up.
+  // The set-up answers false when it has no manager to set up.
+  using NotificationSetUp = std::function<bool(NakamaManager* nakamaManager, const NakamaConfig& config)>;
+  static void SetNotificationSetUp(NotificationSetUp setUp);
 
-  // Prevents the automatic start, starts the start-up when none was begun, and waits frame by
-  // frame while it runs and less than `timeoutSeconds` of scaled frame time have passed. Never
-  // fails and never cancels the start-up; a time-out is logged.
+  bool enableNakama = true;
+  bool syncOnStartup = true;
+  float initializationDelay = 2.0f;
+
+  bool IsInitialized() const { return _isInitialized; }
+  bool IsInitializing() const { return _isInitializing; }
+  StorageSyncManager* SyncManager() const { return _syncManager.get(); }
+  NakamaManager* GetNakamaManager() const { return _nakamaManager.get(); }
+
+  // Starts the start-up routine unless it ran to its end, runs, or is disabled.
+  void StartInitialization();
+  // Prevents the automatic start, starts the start-up when none runs, and waits frame by frame
+  // while it runs and less than `timeoutSeconds` of game time have passed. Never fails and never
+  // cancels the start-up.
   engine::Routine InitializeManually(float timeoutSeconds);
+  void PushAllData();
+  void SyncAll();
+  void SetEnabled(bool enabled) { enableNakama = enabled; }
 
-  // The body of the start-up (the game server layer, or a test's stand-in); an empty one goes
-  // back to the built-in start-up. Its routine runs on the initialiser.
+  // Replaces the body of the start-up (a test's stand-in); empty goes back to the real one.
   using Startup = std::function<engine::Routine(NakamaInitializer& initializer)>;
   static void SetStartup(Startup startup);
 
  protected:
-  // Stores the instance and keeps the object across scene loads.
   void Awake() override;
-  // Begins the start-up unless the automatic start was prevented.
   void Start() override;
   void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
 
  private:
-  void BeginStartup();
-  engine::Routine DefaultStartup();
+  engine::Routine InitializeRoutine();
+  engine::Routine RunStartup(Startup startup);
+  void Log(const std::string& message) const;
+  static void LogError(const std::string& message);
 
-  bool autoStartPrevented_ = false;
-  bool startupBegun_ = false;
+  static inline engine::Handle<NakamaInitializer> _instance;
+  engine::Handle<MainThreadDispatcher> _dispatcher;
+  engine::Handle<NakamaManager> _nakamaManager;
+  engine::Handle<ConnectionStateHandler> _connectionHandler;
+  engine::Handle<StorageSyncManager> _syncManager;
+  bool _notificationManager = false;
+  std::optional<NakamaConfig> _config;
+  bool _debugLogging = false;
+  bool _isInitialized = false;
+  bool _isInitializing = false;
+  bool _preventAutoInit = false;
   engine::Coroutine startup_;
 
   static inline Startup startupOverride_;
-  static inline engine::Handle<NakamaInitializer> instance_;
+  static inline NotificationSetUp notificationSetUp_;
 };
 
 }  // namespace game

@@ -19,6 +19,8 @@
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
 #include "engine/WallClock.h"
 #include "nakama/Client.h"
 #include "nakama/Session.h"
@@ -128,6 +130,16 @@ void NakamaManager::Awake() {
     if (self) self->ShowBanDialog(reason);
   });
   SubscribeToNetworkEvents();
+  sceneLoadedToken_ = engine::SceneManager::AddSceneLoadedListener([self](engine::Scene& scene) {
+    if (!self) return;
+    self->_lastSceneChangeFrame = engine::Time::frameCount();
+    self->Log("Scene loaded: " + scene.name() + " (mode: Single, frame: " + std::to_string(self->_lastSceneChangeFrame) + ")");
+  });
+  sceneUnloadedToken_ = engine::SceneManager::AddSceneUnloadedListener([self](const std::string& sceneName) {
+    if (!self) return;
+    self->_lastSceneChangeFrame = engine::Time::frameCount();
+    self->Log("Scene unloaded: " + sceneName + " (frame: " + std::to_string(self->_lastSceneChangeFrame) + ")");
+  });
 }
 
 bool NakamaManager::IsBanError(std::string_view errorMessage) {
@@ -206,6 +218,10 @@ ServerTask<bool> NakamaManager::AuthenticateAsync() {
 ServerTask<bool> NakamaManager::EnsureSessionAsync(std::string deviceId) {
   const std::weak_ptr<int> life = life_;
   Log("========== EnsureSessionAsync() ==========");
+  if (NakamaConfig::GetDefault().host.empty()) {
+    Log("No game server address set; staying offline");
+    co_return false;
+  }
   if (!Reachable()) {
     LogError("Network not reachable");
     OnAuthenticationFailed.Invoke("NetWorkNotReachable");
@@ -282,6 +298,12 @@ ServerTask<bool> NakamaManager::EnsureSessionAsync(std::string deviceId) {
         co_return false;
       }
       LogError("Device authentication failed: " + signedIn.error.message);
+      if (signedIn.error.httpStatus == 0 && signedIn.error.code == 0) {
+        // The server did not answer (not started yet, or restarting): sign in again with the
+        // reconnect loop's back-off, so the game syncs once the server is back.
+        _retrySignIn = true;
+        if (!IsReconnectLoopRunning()) StartReconnectLoop();
+      }
       OnAuthenticationFailed.Invoke(reason);
       AnalyticsEvents::SendEvent("authenticate_nakama_failed", {{"reason", reason}});
       OnChangeStatus.Invoke("کاربر نامعتبر");
@@ -663,7 +685,20 @@ ServerTask<void> NakamaManager::ReconnectLoopAsync(std::shared_ptr<ReconnectLoop
         Log("Socket connected, exiting reconnect loop");
         break;
       }
-      if (!_isAppPaused && IsAuthenticated() && !_isReconnecting) {
+      if (!_isAppPaused && !IsAuthenticated() && _retrySignIn && !_isAuthenticating) {
+        if (Reachable()) {
+          Log("Retrying sign-in (backoff: " + std::to_string(_currentReconnectInterval) + "s)...");
+          const bool signedIn = co_await AuthenticateAsync();
+          if (life.expired() || stop.stop_requested()) break;
+          if (signedIn) {
+            _retrySignIn = false;
+            _currentReconnectInterval = RECONNECT_BASE_INTERVAL_SECONDS;
+            if (isOnline) break;
+          } else {
+            _currentReconnectInterval = std::min(_currentReconnectInterval * 2, RECONNECT_MAX_INTERVAL_SECONDS);
+          }
+        }
+      } else if (!_isAppPaused && IsAuthenticated() && !_isReconnecting) {
         if (Reachable()) {
           Log("Attempting to reconnect socket (backoff: " + std::to_string(_currentReconnectInterval) + "s)...");
           const bool connected = co_await EnsureSocketConnectedAsync(false);
@@ -938,6 +973,8 @@ void NakamaManager::OnDestroy() {
   if (instance_.get() != this) return;
   Log("OnDestroy called - Frame: " + std::to_string(_lastSceneChangeFrame) +
       ", Quitting: " + (_isQuitting ? "True" : "False") + ", IsEditor: False");
+  engine::SceneManager::RemoveSceneLoadedListener(sceneLoadedToken_);
+  engine::SceneManager::RemoveSceneUnloadedListener(sceneUnloadedToken_);
   UnsubscribeFromNetworkEvents();
   OnUserBanned.Remove(banToken_);
   if (_isQuitting) {

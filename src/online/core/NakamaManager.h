@@ -142,9 +142,13 @@ class NakamaManager : public engine::Component {
   std::shared_ptr<ReconnectLoop> reconnect_;
   float _currentReconnectInterval = RECONNECT_BASE_INTERVAL_SECONDS;
   bool _isReconnecting = false;
+  // A sign-in found no server: the reconnect loop signs in again.
+  bool _retrySignIn = false;
   std::string _deviceId;
   bool _debugLogging = false;
   int banToken_ = 0;
+  int sceneLoadedToken_ = 0;
+  int sceneUnloadedToken_ = 0;
   int restoredToken_ = 0;
   int lostToken_ = 0;
   std::map<const nakama::Socket*, std::shared_ptr<SocketLink>> links_;

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "core/ItemUnlockInfo.h"
 #include "core/UserData.h"
@@ -75,6 +76,12 @@ struct UserDTO {
   decltype(UserData::isCatUnlock) isCatUnlock{};
   decltype(UserData::tutorialProgress) tutorialProgress{};
 
+  // False for a copy read from text that lacked one of the 43 members (or held null for it):
+  // applying it would zero what it lacks.
+  bool IsWhole() const { return missing_.empty(); }
+  const std::vector<std::string>& MissingMembers() const { return missing_; }
+  void AfterJsonRead(const json_record_detail::In& text);
+
   // The 43 fields copied out of the record; texts and lists as they are (never null in C++).
   static UserDTO FromUserData(const UserData& userData);
   // Writes the 43 fields into the record; no other field changes.
@@ -145,6 +152,8 @@ struct UserDTO {
   static constexpr SharedField<M> Field(const char* name, M UserDTO::*dto, M UserData::*record) {
     return {name, dto, record};
   }
+
+  std::vector<std::string> missing_;
 };
 
 }  // namespace game

@@ -33,9 +33,10 @@ TEST_F(NakamaConfigTest, TwoDefaultsAreDistinctEqualRecords) {
 
 TEST_F(NakamaConfigTest, DefaultsAreTheGamesValues) {
   const NakamaConfig config = NakamaConfig::GetDefault();
-  EXPECT_EQ(config.scheme, "https");
+  // The local game server's own defaults, so a player running it needs no settings.
+  EXPECT_EQ(config.scheme, "http");
   EXPECT_EQ(config.port, 7350);
-  EXPECT_EQ(config.serverKey, "Ht6cR2pY8wK4mZ1qV5xB9nJ3fL7sD0gT4eA8uC2yH6rP1");
+  EXPECT_EQ(config.serverKey, "defaultkey");
   EXPECT_TRUE(config.autoSyncEnabled);
   EXPECT_EQ(config.maxRetryAttempts, 3);
   EXPECT_FLOAT_EQ(config.retryDelaySeconds, 2.0f);

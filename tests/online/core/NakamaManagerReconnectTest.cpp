@@ -3,6 +3,7 @@
 // and a soak of dropped sockets during a burst of server calls.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 
 #include "engine/Runtime.h"
@@ -34,6 +35,12 @@ class NakamaManagerReconnectTest : public testing_support::NakamaManagerFixture 
       std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
     return done();
+  }
+  // The threads of this process.
+  static std::size_t ThreadCount() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+    return count;
   }
   void Online() {
     ASSERT_TRUE(SignIn());
@@ -167,6 +174,7 @@ TEST_F(NakamaManagerReconnectTest, QuittingClosesWithoutWaitingAndGoesOffline) {
 // The server drops the socket again and again while server calls go on; every call is answered
 // or fails cleanly, and the manager ends connected.
 TEST_F(NakamaManagerReconnectTest, SoakOfDroppedSocketsDuringABurstOfCalls) {
+  const std::size_t threadsBefore = ThreadCount();
   Online();
   std::mt19937 random(53);
   std::vector<game::ServerTask<std::shared_ptr<game::NakamaRPCUtility::GetVersionResponse>>> calls;
@@ -188,6 +196,12 @@ TEST_F(NakamaManagerReconnectTest, SoakOfDroppedSocketsDuringABurstOfCalls) {
   for (const auto& call : calls) answered += call.Result() != nullptr;
   EXPECT_EQ(answered, calls.size()) << "the HTTP calls do not depend on the socket";
   EXPECT_TRUE(RunUntil([&] { return manager->IsOnline(); }, 60, 0.05f));
+  // Gone with the manager: its client's workers and every socket's receive thread.
+  calls.clear();
+  engine::Object::DestroyImmediate(&manager->gameObject());
+  manager = nullptr;
+  EXPECT_TRUE(RunUntil([&] { return ThreadCount() <= threadsBefore; }, 30, 0.05f))
+      << ThreadCount() << " threads, " << threadsBefore << " before the sign-in";
 }
 
 }  // namespace

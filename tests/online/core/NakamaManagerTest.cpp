@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
 #include "online/core/NakamaManagerFixture.h"
 
 namespace {
@@ -217,6 +219,30 @@ TEST_F(NakamaManagerTest, LinkCheckBeforeSignInIsFalseWithAnErrorLine) {
   ASSERT_EQ(linked.wait_for(std::chrono::seconds(0)), std::future_status::ready);
   EXPECT_FALSE(linked.get());
   EXPECT_TRUE(log.Contains("[NakamaManager] Failed to check custom ID: "));
+}
+
+TEST_F(NakamaManagerTest, SceneChangesAreNotedAndTheConnectionStaysUp) {
+  engine::Settings::SetFlag("nakama.debugLogging", "true");
+  Start();
+  ASSERT_TRUE(SignIn());
+  ASSERT_TRUE(StepUntilOnline(true));
+  engine::SceneManager::RegisterScene("Before", [](engine::Scene&) {});
+  engine::SceneManager::RegisterScene("After", [](engine::Scene&) {});
+  engine::SceneManager::LoadScene("Before");
+  Step(5);
+  const std::string frame = std::to_string(engine::Time::frameCount());
+  engine::SceneManager::LoadScene("After");
+  EXPECT_TRUE(log.Contains("[NakamaManager] Scene unloaded: Before (frame: " + frame + ")"));
+  EXPECT_TRUE(log.Contains("[NakamaManager] Scene loaded: After (mode: Single, frame: " + frame + ")"));
+  Step(5);
+  EXPECT_TRUE(manager->IsOnline()) << "a scene change leaves the connection alone";
+  engine::Object::DestroyImmediate(&manager->gameObject());
+  manager = nullptr;
+  EXPECT_TRUE(log.Contains("[NakamaManager] OnDestroy called - Frame: " + frame + ", Quitting: False"));
+  // The handlers went with the manager.
+  log.Clear();
+  engine::SceneManager::LoadScene("Before");
+  EXPECT_FALSE(log.Contains("Scene loaded"));
 }
 
 }  // namespace

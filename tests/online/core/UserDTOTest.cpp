@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "core/DropType.h"
@@ -71,6 +73,30 @@ TEST(UserDTO, AFetchedCopyWithoutCoinSetsZeroAndUnknownMembersAreIgnored) {
 TEST(UserDTO, TextThatIsNotACopyIsAnError) {
   EXPECT_THROW(UserDTO::FromJson("nope"), game::JsonRecordError);
   EXPECT_THROW(UserDTO::FromJson(R"({"coin":"lots"})"), game::JsonRecordError);
+}
+
+TEST(UserDTO, ACopyNamesTheMembersItLacksOrHoldsAsNull) {
+  EXPECT_TRUE(UserDTO::FromJson(UserDTO::FromUserData(Filled()).ToJson()).IsWhole());
+  EXPECT_TRUE(UserDTO::FromUserData(Filled()).IsWhole());
+  const UserDTO partial = UserDTO::FromJson(R"({"level":7,"castleName":null,"coin":3})");
+  EXPECT_FALSE(partial.IsWhole());
+  const auto& missing = partial.MissingMembers();
+  EXPECT_EQ(missing.size(), 41u);
+  EXPECT_EQ(missing.front(), "stage");
+  EXPECT_NE(std::find(missing.begin(), missing.end(), "castleName"), missing.end());
+  EXPECT_EQ(std::find(missing.begin(), missing.end(), "coin"), missing.end());
+}
+
+TEST(UserDTO, AnEmptyListWrittenAsAnEmptyObjectReadsAsAnEmptyList) {
+  nlohmann::json copy = nlohmann::json::parse(UserDTO::FromUserData(Filled()).ToJson());
+  copy["UnlockRoomIDList"] = nlohmann::json::object();
+  copy["DailyBonuseArray"] = nlohmann::json::object();
+  const UserDTO read = UserDTO::FromJson(copy.dump());
+  EXPECT_TRUE(read.IsWhole());
+  EXPECT_TRUE(read.UnlockRoomIDList.empty());
+  EXPECT_TRUE(read.DailyBonuseArray.empty());
+  copy["UnlockRoomIDList"] = nlohmann::json{{"a", 1}};
+  EXPECT_THROW(UserDTO::FromJson(copy.dump()), game::JsonRecordError) << "only an empty object stands for a list";
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Scene loading: held activation, kept objects, the loaded event, synchronous loads, bad names.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/SceneManager.h"
@@ -138,6 +141,22 @@ TEST_F(Scenes, SynchronousLoadBetweenFramesIsImmediate) {
   EXPECT_EQ(loaded, (std::vector<std::string>{"Game"}));
   EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 1);
   EXPECT_FALSE(SceneManager::GetActiveScene().GetRootGameObjects().empty());
+}
+
+TEST_F(Scenes, TheReplacedSceneIsReportedGoneBeforeTheNewOneIsReportedLoaded) {
+  SceneManager::LoadScene("Castle");
+  std::vector<std::string> told;
+  const int unloaded = SceneManager::AddSceneUnloadedListener([&](const std::string& name) {
+    told.push_back("unloaded " + name + (GameObject::Find("CastleRoot") ? " (objects still there)" : ""));
+  });
+  const int loaded = SceneManager::AddSceneLoadedListener([&](engine::Scene& s) { told.push_back("loaded " + s.name()); });
+  SceneManager::LoadScene("Game");
+  EXPECT_EQ(told, (std::vector<std::string>{"unloaded Castle", "loaded Game"}));
+  SceneManager::RemoveSceneUnloadedListener(unloaded);
+  SceneManager::RemoveSceneLoadedListener(loaded);
+  told.clear();
+  SceneManager::LoadScene("Castle");
+  EXPECT_TRUE(told.empty());
 }
 
 TEST_F(Scenes, UnknownNamesAreLoggedAndIgnored) {
