@@ -44,13 +44,13 @@ namespace {
 constexpr std::string_view kBootDone = "InitGame: start menu shown";
 constexpr float kSwipeSeconds = 0.2f;
 
-enum class Kind { Wait, Tap, Press, Release, Drag, Swipe, Key, Until, Shot };
+enum class Kind { Wait, Tap, Hold, Press, Release, Drag, Swipe, Key, Until, Shot };
 
 struct Step {
   Kind kind = Kind::Wait;
   int line = 0;
   std::string text;  // the line as written, for the reason of a failure
-  std::string name;  // tap: object; key: key; until: text; shot: file
+  std::string name;  // tap, hold: object; key: key; until: text; shot: file
   float seconds = 0.0f;
   float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
@@ -127,6 +127,18 @@ std::optional<std::string> ParseLine(const std::string& raw, int number, Step& s
     step.kind = Kind::Tap;
     step.name = rest();
     if (step.name.empty()) return bad("wants: tap NAME");
+  } else if (word == "hold") {
+    // hold NAME SECONDS: the name may hold blanks, the seconds come last.
+    step.kind = Kind::Hold;
+    const std::string text = rest();
+    const auto space = text.find_last_of(' ');
+    char* end = nullptr;
+    const std::string limit = space == std::string::npos ? std::string() : text.substr(space + 1);
+    step.seconds = std::strtof(limit.c_str(), &end);
+    step.name = space == std::string::npos ? std::string() : text.substr(0, space);
+    if (limit.empty() || end == limit.c_str() || *end != '\0' || step.seconds < 0 || step.name.empty()) {
+      return bad("wants: hold NAME SECONDS");
+    }
   } else if (word == "press" || word == "release") {
     step.kind = word == "press" ? Kind::Press : Kind::Release;
     if (!number_of(step.x1) || !number_of(step.y1) || !nothing_left()) return bad("wants: " + word + " X Y");
@@ -353,7 +365,8 @@ void RunSteps() {
         }
         done();
         continue;
-      case Kind::Tap: {
+      case Kind::Tap:
+      case Kind::Hold: {
         if (!s.pressed) {
           const auto at = CentreOf(step.name, why);
           if (!at) {
@@ -365,6 +378,7 @@ void RunSteps() {
           s.pressed = true;
           return;
         }
+        if (step.kind == Kind::Hold && elapsed < step.seconds) return;
         Mouse(SDL_MOUSEBUTTONUP, s.from);
         done();
         return;
@@ -436,7 +450,7 @@ bool WriteJson(const std::string& path, const nlohmann::ordered_json& json) {
 void TestDriver::AddFlags(engine::CommandLine& cl, DriverFlags& f) {
   cl.AddInteger("level", "N", "open the game scene on level N once the boot is done (sets the record's level)",
                 &f.level, 1, 100000);
-  cl.AddText("input", "FILE", "play the input script FILE (see README: wait, tap, press, release, drag, swipe, key, until, shot)",
+  cl.AddText("input", "FILE", "play the input script FILE (see README: wait, tap, hold, press, release, drag, swipe, key, until, shot)",
              &f.input);
   cl.AddInteger("clock", "UNIX_SECONDS", "start the wall clock at that moment; it advances with game time",
                 &f.clock, 0, 253402300799);

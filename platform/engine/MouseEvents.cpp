@@ -29,11 +29,9 @@ State& S() {
 Collider2D* UnderPointer() {
   Camera* camera = Camera::main();
   if (camera == nullptr) return nullptr;
-  const Vector3 screen = Input::mousePosition();
-  // On the z = 0 plane for a perspective camera; any depth will do for an orthographic one.
-  const float depth = -camera->transform().position().z;
-  const Vector3 world = camera->ScreenToWorldPoint({screen.x, screen.y, depth});
-  return Physics2D::OverlapPoint({world.x, world.y});
+  // The camera's line of sight through the pointer, met on each collider's own plane: the
+  // castle's colliders lie on its land, turned toward a camera that looks down on it.
+  return Physics2D::GetRayIntersection(camera->ScreenPointToRay(Input::mousePosition())).collider;
 }
 
 using Event = void (MouseHandler::*)();

@@ -1,7 +1,10 @@
 // Point queries and ray casts over the 2D collider registry.
 #include "engine/Physics2D.h"
 
+#include <cmath>
+
 #include "engine/Collider2D.h"
+#include "engine/Quaternion.h"
 #include "engine/Transform.h"
 
 namespace engine {
@@ -39,6 +42,28 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
       best.collider = c;
       best.distance = *t;
       best.point = origin + dir * *t;
+    }
+  }
+  return best;
+}
+
+RaycastHit2D Physics2D::GetRayIntersection(const Ray& ray, float distance, int layerMask) {
+  RaycastHit2D best;
+  for (Collider2D* c : Collider2D::Candidates(layerMask)) {
+    const Transform& t = c->transform();
+    const Vector3 normal = t.rotation() * Vector3{0, 0, 1};
+    const float across = Vector3::Dot(ray.direction, normal);
+    if (std::fabs(across) < 1e-6f) continue;
+    const float along = Vector3::Dot(t.position() - ray.origin, normal) / across;
+    if (along > distance) continue;
+    // On the collider's plane, the outline's shadow on the xy plane holds the point exactly
+    // when the outline does.
+    const Vector3 at = ray.GetPoint(along);
+    if (!c->OverlapPoint({at.x, at.y})) continue;
+    if (best.collider == nullptr || along < best.distance) {
+      best.collider = c;
+      best.point = {at.x, at.y};
+      best.distance = along;
     }
   }
   return best;

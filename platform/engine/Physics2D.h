@@ -6,6 +6,7 @@
 
 #include "engine/LayerMask.h"
 #include "engine/Mathf.h"
+#include "engine/Ray.h"
 #include "engine/RaycastHit2D.h"
 #include "engine/Vector2.h"
 
@@ -22,6 +23,12 @@ class Physics2D {
   // inside a collider hits it at distance 0.
   static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance = Mathf::Infinity,
                               int layerMask = LayerMask::kDefaultRaycastLayers);
+  // The collider a 3D ray (a camera's line of sight) meets where it crosses the plane of the
+  // collider's object, inside its outline: the nearest along the ray, then the one made first.
+  // A collider whose plane the ray runs along is passed over. The point is where the ray meets
+  // that plane (x and y), the distance how far along the ray.
+  static RaycastHit2D GetRayIntersection(const Ray& ray, float distance = Mathf::Infinity,
+                                         int layerMask = LayerMask::kDefaultRaycastLayers);
 };
 
 }  // namespace engine

@@ -26,7 +26,8 @@ class CameraControl : public engine::Component {
   engine::Handle<Camera3DManager> camera3D;
   engine::Handle<engine::GameObject> landPivot;
   engine::Handle<engine::Camera> defaultCamera;
-  engine::Vector3 cameraStartPosition{78.5f, 66.1f, -102.0f};
+  static constexpr engine::Vector3 kCameraStartPosition{78.5f, 66.1f, -102.0f};
+  engine::Vector3 cameraStartPosition = kCameraStartPosition;
   engine::Vector3 landScreenPivotPos;
   engine::Vector3 camera2DTargetPosition;
   engine::Vector3 camera3DTargetPosition;

@@ -5,25 +5,32 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "castle/BuildManager.h"
 #include "castle/Camera3DManager.h"
 #include "castle/CameraControl.h"
 #include "castle/CameraMoveLimitManager.h"
+#include "castle/CastleItemPlace.h"
 #include "castle/CastleManager.h"
 #include "castle/ItemConfigDataList.h"
 #include "castle/ItemAnim.h"
 #include "castle/ItemKinds.h"
+#include "castle/ItemSelect.h"
 #include "castle/RoomManager.h"
 #include "castle/SelectItemLoading.h"
+#include "castle/WorldLabel.h"
 #include "core/GeneralConfig.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Camera.h"
+#include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/Grid.h"
 #include "engine/Quaternion.h"
 #include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Tilemap.h"
 #include "engine/Transform.h"
 #include "progression/ChapterFormat.h"
 
@@ -67,57 +74,83 @@ void Castle(engine::Transform& scenery) {
   CastleLand::Block("WindowKeep2", castle, "castle_window", {0.43f, 0.37f, 0}, 0.23f, 0.33f, kCastleOrder + 2);
 }
 
+// Tiles are loaded from here by name.
+constexpr std::string_view kTileFolder = "Wallpaper/Tile/";
+// An item's name is written at least this wide.
+constexpr float kLeastLabelWidth = 0.5f;
+
 // A room that no story has opened yet is drawn dim; opening it brings the full colours.
 constexpr engine::Color kClosedRoom{0.62f, 0.62f, 0.68f, 1.0f};
-// Generated item pictures are this many world units a side.
-constexpr float kPlaceholderUnits = 0.76f;
 
-struct ItemPlace {
-  int id;
-  engine::Vector3 at;
-  float size;
-};
+// The kinds whose build lets the player choose a look. Until each kind has its own class the
+// choosing kinds are drawn as the plain choosing item and the others as the plain item.
+constexpr std::array<std::string_view, 8> kChoosingKinds{
+    "ItemSelect",          "ItemFixedSelected", "ItemSelectSingleAnim", "ItemSelectWithDiffEffect",
+    "ItemChangeWallPaper", "ItemTileChange",    "Item_Select_Group",    "Item_Select_GroupWIthStage"};
 
-// Where each item of the item table stands, by its ID (room + 1) * 100 + item + 1.
-constexpr std::array<ItemPlace, 9> kItemPlaces{{
-    {101, {0, -0.55f, 0}, 0.55f},
-    {102, {0, 1.5f, 0}, 0.4f},
-    {103, {-0.55f, 0.25f, 0}, 0.4f},
-    {201, {-1.3f, -3.05f, 0}, 0.5f},
-    {202, {-1.95f, -4.1f, 0}, 0.5f},
-    {203, {-0.75f, -4.35f, 0}, 0.5f},
-    {301, {2.3f, -0.2f, 0}, 0.35f},
-    {302, {2.75f, -0.35f, 0}, 0.35f},
-    {303, {3.15f, -0.15f, 0}, 0.35f},
-}};
+bool Chooses(const std::string& kind) {
+  return std::find(kChoosingKinds.begin(), kChoosingKinds.end(), kind) != kChoosingKinds.end();
+}
 
-engine::GameObject& Picture(const std::string& name, engine::Transform& parent, const std::string& sprite, float size) {
+// A look: one picture, or its parts side by side.
+engine::GameObject& Look(const std::string& name, engine::Transform& parent, const std::string& sprite,
+                         const CastleItemPlace& place) {
   engine::Transform& t = Node(name, parent, {});
-  const float scale = size / kPlaceholderUnits;
-  t.SetLocalScale({scale, scale, 1});
-  t.gameObject().AddComponent<engine::SpriteRenderer>().SetSprite(engine::Resources::LoadSprite(sprite));
+  const int parts = std::max(1, place.Pieces);
+  const float scale = place.Size / static_cast<float>(parts) / CastleLand::kPlaceholderUnits;
+  for (int k = 0; k < parts; ++k) {
+    const float x = place.Size * ((static_cast<float>(k) + 0.5f) / static_cast<float>(parts) - 0.5f);
+    engine::Transform& part = parts == 1 ? t : Node("Part" + std::to_string(k + 1), t, {x, 0, 0});
+    part.SetLocalScale({scale, scale, 1});
+    part.gameObject().AddComponent<engine::SpriteRenderer>().SetSprite(engine::Resources::LoadSprite(sprite));
+  }
   return t.gameObject();
+}
+
+// The floor a tile item restyles: its plain tile on every cell, the item standing on it.
+engine::Transform& TileFloor(engine::Transform& room, const ItemConfigData& row, const CastleItemPlace& place) {
+  engine::Transform& floor = Node("Floor_" + std::to_string(row.ID), room, {place.X, place.Y, 0});
+  const float cell = place.Size / static_cast<float>(std::max(1, place.Columns));
+  floor.gameObject().AddComponent<engine::Grid>().SetCellSize({cell, cell, 0});
+  auto& tiles = floor.gameObject().AddComponent<engine::Tilemap>();
+  const std::vector<std::string> names = ChapterFormat::Split(row.Tile, ';');
+  if (!names.empty() && !names[0].empty()) {
+    const engine::TileRef plain{names[0], engine::Resources::LoadSprite(std::string(kTileFolder) + names[0])};
+    for (int c = 0; c < place.Columns; ++c) {
+      for (int r = 0; r < place.Rows; ++r) tiles.SetTile({c - place.Columns / 2, r - place.Rows / 2, 0}, plain);
+    }
+  }
+  auto& order = floor.gameObject().AddComponent<engine::SpriteRenderer>();
+  order.SetSortingOrder(kGroundOrder + 20);
+  return floor;
 }
 
 // One castle item from its table row: a faint outline until a story builds it, then one of
 // its three looks; pressing and holding it opens the choice.
-ItemAnim& Item(engine::Transform& room, const ItemConfigData& row, const ItemPlace& place) {
-  engine::Transform& t = Node("Item_" + std::to_string(row.ID), room, place.at);
+ItemAnim& Item(engine::Transform& room, const ItemConfigData& row, const CastleItemPlace& place) {
+  const bool tiled = row.ItemType == 1 && place.Columns > 0 && place.Rows > 0;
+  engine::Transform& holder = tiled ? TileFloor(room, row, place) : room;
+  const engine::Vector3 at = tiled ? engine::Vector3{} : engine::Vector3{place.X, place.Y, 0};
+  engine::Transform& t = Node("Item_" + std::to_string(row.ID), holder, at);
   // Its look goes inactive under the item before the item wakes and reads the record.
   engine::GameObject& plain = engine::GameObject::Create("OriginalImage", &t);
   // See-through in its picture, so a room's fade to white keeps it faint.
-  CastleLand::Block("Outline", plain.transform(), "castle_outline", {}, place.size, place.size * 0.6f, 0);
+  CastleLand::Block("Outline", plain.transform(), "castle_outline", {}, place.Size, place.Size * 0.6f, 0);
   const std::string looks = row.Image.empty() ? row.ImageName : row.Image;
   std::vector<engine::Handle<engine::GameObject>> variants;
+  bool drawn = false;
   for (const std::string& name : ChapterFormat::Split(looks, ';')) {
-    engine::GameObject& look = Picture(name, t, name, place.size);
+    engine::GameObject& look = Look(name, t, name, place);
     look.SetActive(false);
     variants.emplace_back(&look);
+    drawn = drawn || !WorldLabel::IsPlaceholder(engine::Resources::LoadSprite(name));
   }
+  // Until its pictures are drawn the item says what it is.
+  if (!drawn) WorldLabel::Create(row.Name, t, {0, -place.Size * 0.45f, 0}, std::max(place.Size, kLeastLabelWidth));
   auto& area = t.gameObject().AddComponent<engine::BoxCollider2D>();
-  area.SetSize({place.size, place.size});
-  ItemAnim* kind = ItemKinds::AddItem(row.Kind, t.gameObject());
-  ItemAnim& item = kind != nullptr ? *kind : *ItemKinds::AddItem(ItemKinds::kDefaultKind, t.gameObject());
+  area.SetSize({place.Size, place.Size});
+  ItemAnim& item = Chooses(place.Kind) ? static_cast<ItemAnim&>(t.gameObject().AddComponent<ItemSelect>())
+                                       : t.gameObject().AddComponent<ItemAnim>();
   item.originalImage = &plain;
   item.imageArray = std::move(variants);
   ItemKinds::Configure(item, row);
@@ -130,7 +163,7 @@ RoomManager& Room(const std::string& name, engine::Transform& scenery) {
 }
 
 // The three rooms: the hall in the keep (open from the start), the garden below the castle
-// and the kitchen's house to its right, with the items of the item table.
+// and the kitchen's house to its right, with the items of the layout table.
 void Rooms(engine::Transform& scenery) {
   std::array<RoomManager*, 3> rooms{&Room("Room_Hall", scenery), &Room("Room_Garden", scenery),
                                     &Room("Room_Kitchen", scenery)};
@@ -146,14 +179,18 @@ void Rooms(engine::Transform& scenery) {
       .SetColor(kClosedRoom);
 
   const std::optional<ItemConfigDataList> table = ItemConfigDataList::Load();
-  if (table) {
-    for (const ItemPlace& place : kItemPlaces) {
+  const std::optional<std::vector<CastleItemPlace>> layout = CastleItemPlace::Load();
+  if (table && layout) {
+    for (const CastleItemPlace& place : *layout) {
       const auto row = std::find_if(table->data.begin(), table->data.end(),
-                                    [&place](const ItemConfigData& r) { return r.ID == place.id; });
-      if (row == table->data.end()) continue;
-      const std::size_t r = static_cast<std::size_t>(place.id / 100 - 1);
-      const std::size_t i = static_cast<std::size_t>(place.id % 100 - 1);
-      if (r >= rooms.size()) continue;
+                                    [&place](const ItemConfigData& r) { return r.ID == place.ID; });
+      const auto r = static_cast<std::size_t>(place.ID / 100 - 1);
+      const auto i = static_cast<std::size_t>(place.ID % 100 - 1);
+      if (row == table->data.end() || place.ID < 100 || place.ID % 100 == 0 || r >= rooms.size()) {
+        engine::Debug::LogError(std::string(CastleItemPlace::Path) + ": item " + std::to_string(place.ID) +
+                                " has no row in the item table or no room; left out");
+        continue;
+      }
       std::vector<engine::Handle<ItemAnim>>& items = rooms[r]->items;
       if (items.size() <= i) items.resize(i + 1);
       items[i] = &Item(rooms[r]->transform(), *row, place);
@@ -173,7 +210,7 @@ void Rooms(engine::Transform& scenery) {
 void LimitMarkers(engine::Transform& scenery) {
   auto& limits = engine::GameObject::Create("CameraMoveLimitManager").AddComponent<CameraMoveLimitManager>();
   limits.leftLimit = &Node("LeftLimit", scenery, {-3.7f, 0, 0}).gameObject();
-  limits.rightLimit = &Node("RightLimit", scenery, {1.1f, 0, 0}).gameObject();
+  limits.rightLimit = &Node("RightLimit", scenery, {3.9f, 0, 0}).gameObject();
   limits.upLimit = &Node("UpLimit", scenery, {0, 1.2f, 0}).gameObject();
   limits.downLimit = &Node("DownLimit", scenery, {0, -9.0f, 0}).gameObject();
 }
@@ -192,18 +229,40 @@ engine::SpriteRenderer& CastleLand::Block(const std::string& name, engine::Trans
   return sprite;
 }
 
+engine::Vector3 CastleLand::CameraLookingAt(engine::Vector3 drawingPoint) {
+  const engine::Quaternion turn = engine::Quaternion::Euler(kLandTurn);
+  const engine::Vector3 inView{kSceneryInView.x + drawingPoint.x, kSceneryInView.y + drawingPoint.y, 0.0f};
+  return CameraControl::kCameraStartPosition + turn * inView;
+}
+
+engine::Vector3 CastleLand::GroundUnder(engine::Vector3 drawingPoint) {
+  // Along the camera's line of sight from where it would stand down to the ground.
+  const engine::Quaternion turn = engine::Quaternion::Euler(kLandTurn);
+  const engine::Vector3 from = CameraLookingAt(drawingPoint);
+  const engine::Vector3 ahead = turn * engine::Vector3{0, 0, 1};
+  const float along = -from.y / ahead.y;
+  return {from.x + ahead.x * along, 0.0f, from.z + ahead.z * along};
+}
+
 void CastleLand::Build() {
   // The facade first, so it places the land and the camera before anything sorts by screen
   // height in its first frame.
   auto& control = engine::GameObject::Create("CameraControl").AddComponent<CameraControl>();
 
+  // Turned now as well as by the facade at scene start, so that what is placed in the world
+  // before the first frame (the characters) is not turned with it.
+  const engine::Quaternion turn = engine::Quaternion::Euler(kLandTurn);
   engine::GameObject& land = engine::GameObject::Create("Land");
   land.transform().SetPosition(kLandPosition);
+  land.transform().SetLocalRotation(turn);
   engine::GameObject& pivot = engine::GameObject::Create("landPivot", &land.transform());
 
+  // The camera looks down on the ground at the land's angle, so the characters walking on the
+  // ground are seen from above while the land's drawing faces the camera.
   engine::GameObject& cameraGo = engine::GameObject::Create("Main Camera");
   cameraGo.SetTag("MainCamera");
-  cameraGo.transform().SetPosition({kLandPosition.x, kLandPosition.y, kLandPosition.z - kCameraDistance});
+  cameraGo.transform().SetRotation(turn);
+  cameraGo.transform().SetPosition(kLandPosition - turn * engine::Vector3{0, 0, kCameraDistance});
   auto& camera = cameraGo.AddComponent<engine::Camera>();
   camera.SetOrthographic(true);
   camera.SetOrthographicSize(GeneralConfig::StartCameraSize);
@@ -213,11 +272,10 @@ void CastleLand::Build() {
   control.landPivot = &pivot;
   control.defaultCamera = &camera;
 
-  // Upright under the turned root: the scenery node undoes the turn.
-  const engine::Quaternion turn = engine::Quaternion::Euler(kLandTurn);
-  const engine::Quaternion back = engine::Quaternion::Inverse(turn);
-  engine::Transform& scenery = Node("Scenery", land.transform(), back * (kSceneryCentre - kLandPosition));
-  scenery.SetLocalRotation(back);
+  // In the land's plane, whose axes are the camera's.
+  const engine::Vector3 start = CameraControl::kCameraStartPosition;
+  engine::Transform& scenery =
+      Node("Scenery", land.transform(), engine::Quaternion::Inverse(turn) * (start - kLandPosition) + kSceneryInView);
 
   Block("Sky", scenery, "castle_sky", {0, 5.0f, 2.0f}, 14.0f, 12.0f, kSkyOrder);
   Block("Grass", scenery, "castle_grass", {0, -5.6f, 1.0f}, 14.0f, 10.0f, kGroundOrder);

@@ -325,7 +325,7 @@ void EnterGameDlg::Show(const std::any& obj) {
           const int32_t level = UserDataManager::Instance().userData().level;
           for (int k = 0; k < kBoosterCount; ++k) {
             if (level != GeneralConfig::ItemUnlockLevel[static_cast<std::size_t>(k)]) continue;
-            if (TutorialManager* tutorials = TutorialManager::Instance()) tutorials->ShowBoosterTutorial(level);
+            if (TutorialManager* tutorials = TutorialManager::Instance()) tutorials->ShowBoosterTutorial();
             break;
           }
         });

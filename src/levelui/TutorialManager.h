@@ -1,11 +1,12 @@
-// The castle and booster tutorials; here only the instance that start-up creates from its
-// template and places under the start scene's "UI", and the castle's request for a tutorial.
+// The castle and booster tutorials: which overlay the saved progress or the level calls for,
+// shown as the manager's first child and named by its number, and what finishing one records.
 #pragma once
 
-#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/Handle.h"
 
 namespace game {
@@ -13,18 +14,29 @@ namespace game {
 class TutorialManager : public engine::Component {
  public:
   static constexpr std::string_view kPrefabPath = "Prefabs/UI/Tutorials/TutorialManager";
+  // The overlays' templates: this path and the tutorial's number, 1 to 7.
+  static constexpr std::string_view kTutorialPrefabPath = "Prefabs/UI/Tutorials/Tutorial";
 
   // Stored when it wakes; null before.
   static TutorialManager* Instance() { return instance.get(); }
+  static std::string TutorialPath(int number);
 
-  // The castle tutorial the saved progress is at; the overlays come with the tutorials
-  // themselves, until then nothing is shown.
+  // The tutorial object last created.
+  engine::Handle<engine::GameObject> currentTutorial;
+
+  // The castle tutorial the record's level and progress call for, if any.
   void ShowTutorial();
-  // The booster tutorial of the level-start dialog on a booster's unlock level; nothing is
-  // shown until the tutorial overlays exist.
-  void ShowBoosterTutorial(int32_t level);
-  // Ends the tutorial on show (a castle item's choice was made or cancelled, a task started).
+  // Records the shown castle tutorial's step and removes it.
   void FinishTutorial();
+  // The level-start dialog's booster tutorial on a booster's unlock level.
+  void ShowBoosterTutorial();
+  // The booster was picked: the start button's tutorial replaces the booster's.
+  void ShowEnterGameBtnMask();
+  // The level was started from the tutorial: records it and removes it.
+  void FinishBoosterTutorial();
+
+  // The tutorial on show (the first child), or null.
+  engine::GameObject* ShownTutorial() const;
 
   // Registers the template: an object "TutorialManager" with the manager.
   static void RegisterPrefab();
@@ -34,6 +46,11 @@ class TutorialManager : public engine::Component {
   void OnDestroy() override;
 
  private:
+  void ShowTutorialObject(int number);
+  // Takes the first child off the manager at once (it goes at the end of the frame), so a
+  // tutorial shown in the same frame is the first child.
+  void RemoveShownTutorial();
+
   static inline engine::Handle<TutorialManager> instance;
 };
 

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "castle/CastleLand.h"
+#include "castle/WorldLabel.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
 #include "engine/GameObject.h"
@@ -12,7 +14,10 @@
 #include "engine/SortingGroup.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
+#include "engine/Quaternion.h"
+#include "engine/Resources.h"
 #include "roles/Role.h"
+#include "roles/RoleBillboard.h"
 #include "roles/RoleManager.h"
 
 namespace game {
@@ -26,6 +31,25 @@ const std::vector<std::string>& AnimationNames() {
       "ShortMagic", "LieDown", "Bow", "Meow", "JumpUp", "JumpDown", "GotoBed", "GetUp", "Circle", "Nod",
       "Rub", "Wave"};
   return names;
+}
+
+// How tall and wide each character stands, in world units (the castle's door is 0.8 tall).
+struct Figure {
+  float width;
+  float height;
+};
+
+// The stand-in's name floats this far above its head.
+constexpr float kLabelGap = 0.12f;
+constexpr float kLabelWidth = 0.5f;
+
+Figure FigureOf(RoleType type) {
+  switch (type) {
+    case RoleType::Cat: return {0.34f, 0.26f};
+    case RoleType::Arthur: return {0.42f, 0.8f};
+    case RoleType::John: return {0.4f, 0.76f};
+    default: return {0.36f, 0.7f};
+  }
 }
 
 engine::AnimationClip Clip(const std::string& name, float length, bool loop) {
@@ -68,15 +92,41 @@ std::string RoleTemplates::PathOf(RoleType type) { return "Prefabs/Roles/" + std
 
 engine::GameObject& RoleTemplates::Build(RoleType type, engine::Transform* parent, std::string_view name) {
   engine::GameObject& go = engine::GameObject::Create(std::string(name), parent);
+  // Upright on the ground whatever the land it is placed under is turned to.
+  go.transform().SetRotation(engine::Quaternion::identity());
   // The character turns itself while it walks.
   go.AddComponent<engine::NavMeshAgent>().SetUpdateRotation(false);
   go.AddComponent<engine::SortingGroup>();
+  const std::string picture = "Role_" + std::string(RoleTypeName(type));
+  const std::optional<engine::SpriteRef> drawn = engine::Resources::LoadSprite("Roles/" + picture);
   engine::GameObject& body = engine::GameObject::Create("Body", &go.transform());
-  body.AddComponent<engine::SpriteRenderer>().SetSprite(engine::SpriteRef{"Role_" + std::string(RoleTypeName(type))});
+  body.AddComponent<engine::SpriteRenderer>().SetSprite(drawn ? *drawn : engine::SpriteRef{picture});
   body.AddComponent<engine::Animator>().SetRuntimeAnimatorController(RoleController());
+  // A drawing has its own size; the generated stand-in is sized to the character, named.
+  const Figure figure = FigureOf(type);
+  const bool standIn = WorldLabel::IsPlaceholder(drawn);
+  const engine::Vector3 scale = standIn ? engine::Vector3{figure.width / CastleLand::kPlaceholderUnits,
+                                                          figure.height / CastleLand::kPlaceholderUnits, 1.0f}
+                                        : engine::Vector3::one();
+  body.transform().SetLocalScale(scale);
+  auto& billboard = body.AddComponent<RoleBillboard>();
+  billboard.halfHeight = figure.height / 2.0f;
+  billboard.width = scale.x;
+  if (standIn) {
+    engine::GameObject& label = WorldLabel::Create(std::string(RoleTypeName(type)), go.transform(), {}, kLabelWidth);
+    auto& above = label.AddComponent<RoleBillboard>();
+    above.halfHeight = figure.height + kLabelGap;
+    above.width = label.transform().localScale().x;
+    above.mirror = false;
+  }
+  // The shadow lies on the ground under the feet.
   engine::GameObject& shadow = engine::GameObject::Create("Shadow", &go.transform());
+  shadow.transform().SetLocalRotation(engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));
+  const float shadowScale = figure.width * 1.2f / CastleLand::kPlaceholderUnits;
+  shadow.transform().SetLocalScale({shadowScale, shadowScale, 1.0f});
   engine::SpriteRenderer& shadowSprite = shadow.AddComponent<engine::SpriteRenderer>();
   shadowSprite.SetSprite(engine::SpriteRef{"Role_Shadow"});
+  shadowSprite.SetColor({0.0f, 0.0f, 0.0f, 0.35f});
   Role& role = go.AddComponent<Role>();
   role.roleType = type;
   role.shadowSprite = &shadowSprite;

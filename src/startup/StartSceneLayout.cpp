@@ -41,6 +41,11 @@
 #include "levelui/GameWinDlg.h"
 #include "levelui/TargetNoticeDlg.h"
 #include "levelui/TutorialManager.h"
+#include "levelui/Tutorial4.h"
+#include "levelui/Tutorial7.h"
+#include "castle/Tutorial1.h"
+#include "castle/Tutorial2.h"
+#include "castle/Tutorial3.h"
 #include "online/chat/AIChatBotDialogue.h"
 #include "online/chat/NakamaGlobalChatDlg.h"
 #include "online/core/NakamaManager.h"
@@ -181,6 +186,11 @@ void StartSceneLayout::RegisterTemplates() {
   AudioManager::RegisterPrefab();
   SceneTransManager::RegisterPrefab();
   TutorialManager::RegisterPrefab();
+  Tutorial1::RegisterPrefab();
+  Tutorial2::RegisterPrefab();
+  Tutorial3::RegisterPrefab();
+  Tutorial4::RegisterPrefabs();
+  Tutorial7::RegisterPrefab();
   DialogPrefabs::Register();
   // Over the empty panels registered for their kinds, before the boot creates the dialogs.
   TargetNoticeDlg::RegisterPrefab();

@@ -25,6 +25,7 @@
 #include "engine/Time.h"
 #include "engine/WallClock.h"
 #include "engine/ui/Button.h"
+#include "castle/Tutorial1.h"
 #include "levelui/TutorialManager.h"
 #include "support/DialogScene.h"
 #include "support/ScopedDataDir.h"
@@ -68,7 +69,6 @@ class ScriptedScene : public game::CastleSceneManager {
   bool ShowDailyBonus() override { return script->Ask("ShowDailyBonus"); }
 };
 
-constexpr const char* kTutorialAsked = "TutorialManager: no tutorial overlays yet";
 
 bool MasksUp() { return GlobalVariables::IsMaskCastleUI && GlobalVariables::IsMaskDialog; }
 bool MasksDown() { return !GlobalVariables::IsMaskCastleUI && !GlobalVariables::IsMaskDialog; }
@@ -92,6 +92,7 @@ class CastleArrival : public testing_support::DialogScene {
     engine::Object::DontDestroyOnLoad(&loop);
     engine::GameObject& tutorials = engine::GameObject::Create("TutorialManager");
     tutorials.AddComponent<game::TutorialManager>();
+    game::Tutorial1::RegisterPrefab();
     engine::Object::DontDestroyOnLoad(&tutorials);
   }
   ~CastleArrival() override {
@@ -162,8 +163,8 @@ TEST_F(CastleArrival, WithNothingDueEveryCheckRunsInOrderAndBothMasksAreDownInTh
   EXPECT_TRUE(MasksDown());
   EXPECT_FALSE(mask->activeSelf());
   EXPECT_TRUE(castle->isInitBtnPositionInfo);
-  // Past the tutorials: none is asked for.
-  EXPECT_FALSE(log.Contains(kTutorialAsked));
+  // Past the tutorials: none shows.
+  EXPECT_EQ(game::TutorialManager::Instance()->ShownTutorial(), nullptr);
 }
 
 TEST_F(CastleArrival, OffersDueAllRunAndTheMasksStayUpUntilTheirOpenerLowersThem) {
@@ -321,11 +322,15 @@ TEST_F(CastleArrival, AtProgress20TheBoosterPopUpsComeOneAnArrivalAreaBombSpoonH
 }
 
 TEST_F(CastleArrival, TheCastleTutorialFollowsTheArrivalAfterTheFirstWin) {
+  record().level = 2;
   record().tutorialProgress = 3;
   EnterCastle();
   Step();
   EXPECT_EQ(checks.calls.back(), "Banners");
-  EXPECT_TRUE(log.Contains(kTutorialAsked));
+  const engine::GameObject* shown = game::TutorialManager::Instance()->ShownTutorial();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->name(), "1");
+  EXPECT_TRUE(GlobalVariables::ShowingTutorial);
 }
 
 // --- Slides ---

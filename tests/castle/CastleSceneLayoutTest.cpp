@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "castle/CastleLand.h"
 #include "castle/CastleSceneUIManager.h"
 #include "core/UIConfig.h"
 #include "core/UserData.h"
@@ -28,7 +29,8 @@ class CastleSceneDrawn : public sdl_test::OffscreenScene {
     // The boosters of level 12 were unlocked on an earlier arrival: nothing is due.
     record.UnlockSpoon = true;
     // Left looking at the castle's keep, with the sky above its towers.
-    record.cameraSavePositioin = game::PositionInfo{78.3f, 71.1f, -102.0f};
+    const engine::Vector3 camera = game::CastleLand::CameraLookingAt({0.0f, 1.8f, 0.0f});
+    record.cameraSavePositioin = game::PositionInfo{camera.x, camera.y, camera.z};
     game::UserDataManager::Instance().SetUserData(record);
     game::UserDataManager::Instance().InitDesEncrypt({});
     // The interface root the start scene leaves behind.

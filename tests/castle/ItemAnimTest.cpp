@@ -3,6 +3,8 @@
 // rule of their sprites.
 #include "castle/ItemAnim.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -80,8 +82,9 @@ class CastleItems : public testing_support::EngineFixture {
     return *dynamic_cast<game::ItemSelect*>(found);
   }
   static engine::Vector2 ScreenOf(const ItemAnim& item) {
+    // On a whole pixel, as a finger lands: moves are then exact pixel counts.
     const engine::Vector3 p = engine::Camera::main()->WorldToScreenPoint(item.transform().position());
-    return {p.x, p.y};
+    return {std::round(p.x), std::round(p.y)};
   }
   static bool Shows(const ItemAnim& item, int variant) {
     return item.imageArray[static_cast<std::size_t>(variant)]->activeSelf();

@@ -9,6 +9,7 @@
 #include "board/Cell.h"
 #include "board/Element.h"
 #include "engine/Resources.h"
+#include "engine/WallClock.h"
 #include "levelui/AddMovesConfig.h"
 #include "progression/LifeManager.h"
 
@@ -136,6 +137,9 @@ TEST_F(GameLoseDlgTest, GivingUpOpensTheRetryScreenAndRestartsTheLifeClockOnlyWi
     int lives;
     bool restarted;
   } cases[] = {{4, true}, {2, false}};
+  // A fixed clock: a second may pass between the restart and the check on a busy machine.
+  const int64_t now = engine::WallClock::UtcTicks();
+  engine::WallClock::SetOverride([now] { return now; });
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lives);
     record().life = c.lives;
@@ -153,6 +157,7 @@ TEST_F(GameLoseDlgTest, GivingUpOpensTheRetryScreenAndRestartsTheLifeClockOnlyWi
     manager().CloseAllDialogs();
     SettleAnimations();
   }
+  engine::WallClock::SetOverride({});
 }
 
 TEST_F(GameLoseDlgTest, AContinueWithoutAnOfferShowsOnlyGivingUpAndTheLevelEnds) {

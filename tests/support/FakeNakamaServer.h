@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "nakama/Base64.h"
+#include "support/LoopbackWebSocketServer.h"
 
 namespace testing_support {
 
@@ -113,21 +114,9 @@ class FakeNakamaRealtime {
   using Answer = std::function<std::vector<std::string>(const nlohmann::json& envelope)>;
 
   explicit FakeNakamaRealtime(Answer answer = {}, std::vector<std::string> greeting = {})
-      : answer_(std::move(answer)),
-        greeting_(std::move(greeting)),
-        acceptor_(io_, boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0)) {
-    port_ = acceptor_.local_endpoint().port();
-    thread_ = std::thread([this] { Serve(); });
-  }
-  ~FakeNakamaRealtime() {
-    stopping_ = true;
-    boost::beast::error_code ec;
-    boost::asio::ip::tcp::socket poke(io_);
-    poke.connect(boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), port_), ec);
-    thread_.join();
-  }
+      : answer_(std::move(answer)), greeting_(std::move(greeting)) {}
 
-  int Port() const { return port_; }
+  int Port() const { return server_.Port(); }
   std::string Target() {
     std::lock_guard lock(mutex_);
     return target_;
@@ -142,59 +131,44 @@ class FakeNakamaRealtime {
   }
 
  private:
-  void Serve() {
+  void Session(LoopbackWebSocketServer::Stream& ws, const boost::beast::websocket::request_type& request) {
     namespace beast = boost::beast;
     namespace websocket = boost::beast::websocket;
-    while (!stopping_) {
-      boost::asio::ip::tcp::socket socket(io_);
-      beast::error_code ec;
-      acceptor_.accept(socket, ec);
-      if (ec || stopping_) return;
-      beast::flat_buffer buffer;
-      websocket::request_type request;
-      beast::http::read(socket, buffer, request, ec);
-      if (ec) continue;
+    {
+      std::lock_guard lock(mutex_);
+      target_ = std::string(request.target());
+    }
+    beast::error_code ec;
+    ws.text(true);
+    for (const std::string& text : greeting_) ws.write(boost::asio::buffer(text), ec);
+    for (;;) {
+      beast::flat_buffer message;
+      ws.read(message, ec);
+      if (ec == websocket::error::closed) {
+        std::lock_guard lock(mutex_);
+        closeCode_ = ws.reason().code;
+        return;
+      }
+      if (ec) return;
+      const nlohmann::json envelope = nlohmann::json::parse(beast::buffers_to_string(message.data()), nullptr, false);
       {
         std::lock_guard lock(mutex_);
-        target_ = std::string(request.target());
+        received_.push_back(envelope);
       }
-      websocket::stream<boost::asio::ip::tcp::socket> ws(std::move(socket));
-      ws.accept(request, ec);
-      if (ec) continue;
-      ws.text(true);
-      for (const std::string& text : greeting_) ws.write(boost::asio::buffer(text), ec);
-      for (;;) {
-        beast::flat_buffer message;
-        ws.read(message, ec);
-        if (ec == websocket::error::closed) {
-          std::lock_guard lock(mutex_);
-          closeCode_ = ws.reason().code;
-          break;
-        }
-        if (ec) break;
-        const nlohmann::json envelope = nlohmann::json::parse(beast::buffers_to_string(message.data()), nullptr, false);
-        {
-          std::lock_guard lock(mutex_);
-          received_.push_back(envelope);
-        }
-        if (answer_) {
-          for (const std::string& text : answer_(envelope)) ws.write(boost::asio::buffer(text), ec);
-        }
+      if (answer_) {
+        for (const std::string& text : answer_(envelope)) ws.write(boost::asio::buffer(text), ec);
       }
     }
   }
 
   Answer answer_;
   std::vector<std::string> greeting_;
-  boost::asio::io_context io_;
-  boost::asio::ip::tcp::acceptor acceptor_;
-  int port_ = 0;
-  std::atomic<bool> stopping_{false};
-  std::thread thread_;
   std::mutex mutex_;
   std::string target_;
   std::vector<nlohmann::json> received_;
   std::optional<int> closeCode_;
+  // Last, so its thread stops before the members it records into go.
+  LoopbackWebSocketServer server_{[this](auto& ws, const auto& request) { Session(ws, request); }};
 };
 
 }  // namespace testing_support

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "castle/CastleLand.h"
 #include "core/UserData.h"
 #include "core/UserDataManager.h"
 #include "engine/Application.h"
@@ -408,7 +409,8 @@ TEST_F(GildmereDriver, AHeldCastleItemIsRestyledAndKeepsItsNewLookAfterARestart)
   // left looking at it.
   record.finishTaskString = "0;1;";
   record.unlockItemInfo = {{1, 1, 0}};
-  record.cameraSavePositioin = game::PositionInfo{78.3f, 68.75f, -102.0f};
+  const engine::Vector3 camera = game::CastleLand::CameraLookingAt({0.0f, -0.55f, 0.0f});
+  record.cameraSavePositioin = game::PositionInfo{camera.x, camera.y, camera.z};
   WriteRecord(dir.path() / "data", record);
   const auto script = Write("restyle.txt",
                             "until InitGame: start menu shown 60\n"
@@ -437,6 +439,76 @@ TEST_F(GildmereDriver, AHeldCastleItemIsRestyledAndKeepsItsNewLookAfterARestart)
     if (entry["roomID"] == 1 && entry["itemID"] == 1) carpet = entry["selectIndex"].get<int>();
   }
   EXPECT_EQ(carpet, 2) << items.dump();
+}
+
+}  // namespace
+
+namespace {
+
+// The record a run left in the data folder, changed by `edit` and saved back.
+template <class Edit>
+void EditRecord(const std::filesystem::path& data, Edit edit) {
+  engine::Application::SetPersistentDataPath(data);
+  engine::Resources::SetRoot(std::string(GM_SOURCE_DIR) + "/resources");
+  game::UserDataManager::Reset();
+  game::UserDataManager::Instance().InitDesEncrypt({});
+  game::UserDataManager::Instance().Load();
+  edit(game::UserDataManager::Instance().userData());
+  game::UserDataManager::Instance().Save(false);
+  game::UserDataManager::Instance().WaitForSaves();
+  game::UserDataManager::Reset();
+  engine::Resources::SetRoot({});
+  engine::Application::SetPersistentDataPath({});
+}
+
+TEST_F(GildmereDriver, ANewPlayerIsLedFromTheTaskButtonToTheFirstTaskAndLaterToRestyleAnItem) {
+  // A new record just after the first won level: the castle's first tutorial is due.
+  const auto fields = Write("won.json", R"({"level": 2, "tutorialProgress": 3, "finishTaskString": "0;", "scrollNum": 5})");
+  const auto first = Write("first.txt",
+                           "until InitGame: start menu shown 60\n"
+                           "tap PlayBtn\n"
+                           "until TutorialManager: tutorial 1 shown 20\n"
+                           "wait 0.5\n"
+                           "tap TutorialManager(Clone)/1/taskBtn\n"
+                           "until TutorialManager: tutorial 2 shown 10\n"
+                           "wait 0.5\n"
+                           "tap TutorialManager(Clone)/2/doTaskBtn\n"
+                           "until TutorialManager: tutorial 2 finished 2\n"
+                           "until PlotManager: story of task 1 ended 60\n"
+                           "wait 0.5\n");
+  const auto afterFirst = dir.path() / "first.json";
+  const GameRun a = Game("--record " + Q(fields) + " --input " + Q(first) + " --dump-record " + Q(afterFirst), 9000);
+  ASSERT_EQ(a.status, 0) << a.err;
+  EXPECT_EQ(nlohmann::json::parse(Read(afterFirst))["tutorialProgress"], 6);
+
+  // The stories of tasks 2 to 4 are taken as played; the camera was left on the garden's gate,
+  // where the last task of the stage builds.
+  EditRecord(dir.path() / "data", [](game::UserData& record) {
+    record.finishTaskString = "0;1;2;3;4;";
+    const engine::Vector3 camera = game::CastleLand::CameraLookingAt({-1.3f, -3.3f, 0.0f});
+    record.cameraSavePositioin = game::PositionInfo{camera.x, camera.y, camera.z};
+  });
+  const auto second = Write("second.txt",
+                            "until InitGame: start menu shown 60\n"
+                            "tap PlayBtn\n"
+                            "wait 3\n"
+                            "tap taskBtn\n"
+                            "wait 1.5\n"
+                            "tap doTaskBtn\n"
+                            "until PlotManager: story of task 5 step -1 starts 20\n"
+                            "# the garden opens: its notice takes a tap\n"
+                            "wait 12\n"
+                            "tap EntranceRenovatedDlg/Panel/Buttons/Button\n"
+                            "until TutorialManager: tutorial 3 shown 30\n"
+                            "wait 1.5\n"
+                            "# press and hold the garden's gate until its choice opens\n"
+                            "hold Item_203 1.2\n"
+                            "until TutorialManager: tutorial 3 finished 3\n"
+                            "wait 0.5\n");
+  const auto afterSecond = dir.path() / "second.json";
+  const GameRun b = Game("--input " + Q(second) + " --dump-record " + Q(afterSecond), 9000);
+  ASSERT_EQ(b.status, 0) << b.err;
+  EXPECT_EQ(nlohmann::json::parse(Read(afterSecond))["tutorialProgress"], 8);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "engine/CircleCollider2D.h"
 #include "engine/GameObject.h"
 #include "engine/PolygonCollider2D.h"
+#include "engine/Quaternion.h"
+#include "engine/Ray.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -91,6 +93,38 @@ TEST_F(Physics2DTest, RayCastsHitTheNearestAndZeroDirectionIsAPointQuery) {
   EXPECT_EQ(hit.collider, &far);
   EXPECT_EQ(Physics2D::Raycast({6, 0}, {1, 0}).distance, 0.0f);
   EXPECT_FALSE(Physics2D::Raycast({20, 0}, {0, 0}));
+}
+
+TEST_F(Physics2DTest, ALineOfSightMeetsATurnedColliderWhereItIsSeen) {
+  // A box on a plane turned toward a camera that looks down at it, as the castle's land is.
+  const engine::Quaternion turn = engine::Quaternion::Euler(30, -45, 0);
+  auto& box = Make<engine::BoxCollider2D>("turned", {10, 5, -3});
+  box.transform().SetRotation(turn);
+  box.SetSize({1, 1});
+  const engine::Vector3 ahead = turn * engine::Vector3{0, 0, 1};
+  const engine::Vector3 right = turn * engine::Vector3{1, 0, 0};
+  // Straight at its centre from far off, then just inside and just outside its right edge.
+  const engine::Vector3 from = box.transform().position() - ahead * 50.0f;
+  const engine::RaycastHit2D hit = Physics2D::GetRayIntersection(engine::Ray(from, ahead));
+  ASSERT_EQ(hit.collider, &box);
+  EXPECT_NEAR(hit.distance, 50.0f, 1e-3f);
+  EXPECT_EQ(Physics2D::GetRayIntersection(engine::Ray(from + right * 0.45f, ahead)).collider, &box);
+  EXPECT_EQ(Physics2D::GetRayIntersection(engine::Ray(from + right * 0.55f, ahead)).collider, nullptr);
+  // Its shadow on the xy plane is elsewhere: a point query there misses what the eye sees.
+  const engine::Vector3 seen = from + right * 0.45f;
+  EXPECT_EQ(Physics2D::OverlapPoint({seen.x, seen.y}), nullptr);
+}
+
+TEST_F(Physics2DTest, ALineOfSightAlongZPicksTheNearestLikeAPointQuery) {
+  auto& back = Make<engine::BoxCollider2D>("back", {0, 0, 5});
+  auto& front = Make<engine::BoxCollider2D>("front", {0, 0, 1});
+  back.SetSize({2, 2});
+  front.SetSize({2, 2});
+  const engine::Ray sight({0.5f, 0.5f, -10}, {0, 0, 1});
+  EXPECT_EQ(Physics2D::GetRayIntersection(sight).collider, &front);
+  EXPECT_EQ(Physics2D::GetRayIntersection(sight).collider, Physics2D::OverlapPoint({0.5f, 0.5f}));
+  // Past its reach it finds nothing.
+  EXPECT_EQ(Physics2D::GetRayIntersection(sight, 5.0f).collider, nullptr);
 }
 
 TEST_F(Physics2DTest, PolygonPathsSetAtRunTimeCutHoles) {

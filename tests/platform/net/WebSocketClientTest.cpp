@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "NetTestSupport.h"
+#include "support/LoopbackWebSocketServer.h"
 
 namespace {
 
@@ -28,23 +29,8 @@ using namespace std::chrono_literals;
 // Echoes text; "drop" hangs up without a close frame, "close" closes with 4001 "bye".
 class EchoServer {
  public:
-  EchoServer() : acceptor_(io_, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)) {
-    port_ = acceptor_.local_endpoint().port();
-    thread_ = std::thread([this] { Serve(); });
-  }
-  ~EchoServer() {
-    stopping_ = true;
-    // Wake the blocking accept with a connection of our own.
-    beast::error_code ec;
-    tcp::socket poke(io_);
-    poke.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port_), ec);
-    thread_.join();
-  }
-
-  std::string Url(const std::string& path = "/ws") const {
-    return "ws://127.0.0.1:" + std::to_string(port_) + path;
-  }
-  int Port() const { return port_; }
+  std::string Url(const std::string& path = "/ws") const { return server_.Url(path); }
+  int Port() const { return server_.Port(); }
 
   std::string SeenTarget() {
     std::lock_guard lock(mutex_);
@@ -60,30 +46,13 @@ class EchoServer {
   }
 
  private:
-  void Serve() {
-    while (!stopping_) {
-      tcp::socket socket(io_);
-      beast::error_code ec;
-      acceptor_.accept(socket, ec);
-      if (ec || stopping_) return;
-      ServeOne(std::move(socket));
-    }
-  }
-
-  void ServeOne(tcp::socket socket) {
-    beast::error_code ec;
-    beast::flat_buffer buffer;
-    websocket::request_type request;
-    beast::http::read(socket, buffer, request, ec);
-    if (ec) return;
+  void ServeOne(testing_support::LoopbackWebSocketServer::Stream& ws, const websocket::request_type& request) {
     {
       std::lock_guard lock(mutex_);
       target_ = std::string(request.target());
       token_ = std::string(request["X-Token"]);
     }
-    websocket::stream<tcp::socket> ws(std::move(socket));
-    ws.accept(request, ec);
-    if (ec) return;
+    beast::error_code ec;
     for (;;) {
       beast::flat_buffer message;
       ws.read(message, ec);
@@ -115,15 +84,12 @@ class EchoServer {
     }
   }
 
-  asio::io_context io_;
-  tcp::acceptor acceptor_;
-  int port_ = 0;
-  std::atomic<bool> stopping_{false};
-  std::thread thread_;
   std::mutex mutex_;
   std::string target_;
   std::string token_;
   std::optional<int> closeCode_;
+  // Last, so its thread stops before the members it records into go.
+  testing_support::LoopbackWebSocketServer server_{[this](auto& ws, const auto& request) { ServeOne(ws, request); }};
 };
 
 // What the handlers saw, in order.

@@ -1,0 +1,231 @@
+// The castle's world as the stories use it: the camera looks down on the ground at the land's
+// angle, and every place the chapter scripts of the first two stages send a character or the
+// camera is seen on the drawing of a room; the shipped layout puts every item kind in the
+// castle and gives each build of those stages an item of the kind its build calls for.
+#include "castle/CastleLand.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include "castle/CameraControl.h"
+#include "castle/CastleItemPlace.h"
+#include "castle/ItemConfigDataList.h"
+#include "core/UserData.h"
+#include "core/UserDataManager.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "progression/ChapterReader.h"
+#include "progression/TaskConfigDataList.h"
+#include "roles/Role.h"
+#include "support/EngineFixture.h"
+#include "support/ScopedDataDir.h"
+
+namespace {
+
+// How far outside a room's drawing a place may be (about half a character).
+constexpr float kMargin = 0.3f;
+const std::vector<std::string> kRoomDrawings = {"Scenery/Castle/Keep", "Scenery/Path", "Scenery/Room_Garden/Ground/Lawn",
+                                                "Scenery/Room_Kitchen/House/Walls"};
+
+class CastleLandTest : public testing_support::EngineFixture {
+ protected:
+  CastleLandTest() {
+    game::UserDataManager::Reset();
+    game::UserData record;
+    record.tutorialProgress = 1;
+    game::UserDataManager::Instance().SetUserData(record);
+    game::CastleLand::Build();
+    Step();
+  }
+  ~CastleLandTest() override { game::UserDataManager::Reset(); }
+
+  static engine::Transform& Land() { return engine::GameObject::Find("Land")->transform(); }
+  static engine::Transform& Scenery() { return *Land().Find("Scenery"); }
+
+  // Where the camera sees a world point, in the drawing's units.
+  static engine::Vector3 OnDrawing(engine::Vector3 world) { return Scenery().InverseTransformPoint(world); }
+
+  // The room drawing the point is seen on (within the margin), or empty.
+  static std::string RoomUnder(engine::Vector3 world) {
+    const engine::Vector3 p = OnDrawing(world);
+    for (const std::string& path : kRoomDrawings) {
+      const engine::Transform* block = Land().Find(path);
+      if (block == nullptr) continue;
+      const engine::Vector3 a = OnDrawing(block->TransformPoint({-0.5f, -0.5f, 0}));
+      const engine::Vector3 b = OnDrawing(block->TransformPoint({0.5f, 0.5f, 0}));
+      if (p.x >= std::min(a.x, b.x) - kMargin && p.x <= std::max(a.x, b.x) + kMargin &&
+          p.y >= std::min(a.y, b.y) - kMargin && p.y <= std::max(a.y, b.y) + kMargin) {
+        return path;
+      }
+    }
+    return {};
+  }
+
+  testing_support::ScopedDataDir data;
+};
+
+TEST_F(CastleLandTest, TheCameraLooksDownOnTheGroundAtTheLandsAngleAndTheDrawingFacesIt) {
+  const engine::Camera* camera = game::CameraControl::Instance()->defaultCamera.get();
+  ASSERT_NE(camera, nullptr);
+  const engine::Vector3 ahead = camera->transform().rotation() * engine::Vector3{0, 0, 1};
+  EXPECT_LT(ahead.y, -0.49f);
+  // Two ground points a step apart along z are seen apart, not on one line.
+  const engine::Vector3 near = camera->WorldToScreenPoint({0, 0, -17});
+  const engine::Vector3 far = camera->WorldToScreenPoint({0, 0, -16});
+  EXPECT_GT(far.y - near.y, 10.0f);
+  // The drawing's plane is square to the line of sight.
+  const engine::Vector3 normal = Scenery().rotation() * engine::Vector3{0, 0, 1};
+  EXPECT_NEAR(normal.x, ahead.x, 1e-4f);
+  EXPECT_NEAR(normal.y, ahead.y, 1e-4f);
+  EXPECT_NEAR(normal.z, ahead.z, 1e-4f);
+}
+
+TEST_F(CastleLandTest, TheGroundUnderADrawingPointIsSeenThere) {
+  for (const engine::Vector3 point : {engine::Vector3{0, -0.4f, 0}, engine::Vector3{-1.3f, -3.9f, 0},
+                                      engine::Vector3{2.7f, 0, 0}}) {
+    const engine::Vector3 ground = game::CastleLand::GroundUnder(point);
+    EXPECT_FLOAT_EQ(ground.y, 0.0f);
+    const engine::Vector3 seen = OnDrawing(ground);
+    EXPECT_NEAR(seen.x, point.x, 1e-3f);
+    EXPECT_NEAR(seen.y, point.y, 1e-3f);
+  }
+}
+
+TEST_F(CastleLandTest, EveryPlaceTheFirstTwoChaptersSendACharacterOrTheCameraIsOnARoom) {
+  int places = 0;
+  for (int stage : {1, 2}) {
+    pugi::xml_document document;
+    const std::string name = "Chapter" + std::to_string(stage);
+    const pugi::xml_node root = game::ChapterReader::LoadDocument(document, "Config/Plot/" + name, name);
+    std::vector<game::CDAction> actions;
+    for (const game::Task& task : game::ChapterReader::ReadTaskList(root, game::ChapterReader::Dialect::Chapter)) {
+      actions.insert(actions.end(), task.actions.begin(), task.actions.end());
+      for (const game::Task& sub : task.subTaskList.value_or(std::vector<game::Task>{})) {
+        actions.insert(actions.end(), sub.actions.begin(), sub.actions.end());
+      }
+    }
+    for (const game::CDAction& action : actions) {
+      if (action.camConfig.isSet) {
+        ++places;
+        EXPECT_NE(RoomUnder(action.camConfig.pos), "") << name << " camera " << action.camConfig.pos.x << ","
+                                                       << action.camConfig.pos.z;
+      }
+      for (const auto& [role, script] : action.roleConfig.roles) {
+        for (const std::string& entry : script.anim) {
+          if (entry.size() < 2 || entry[1] != '(' || (entry[0] != 'F' && entry[0] != 'W' && entry[0] != 'R')) continue;
+          ++places;
+          EXPECT_NE(RoomUnder(game::Role::GetTargetPosition(entry)), "") << name << " " << entry;
+        }
+      }
+    }
+    const auto tasks = game::TaskConfigDataList::Load(stage);
+    ASSERT_TRUE(tasks.has_value());
+    for (const game::TaskConfigData& row : tasks->data) {
+      if (row.GenerateRole.empty()) continue;
+      ++places;
+      EXPECT_NE(RoomUnder(game::Role::GetTargetPosition(row.GenerateRole.substr(1))), "")
+          << name << " task " << row.ID << " " << row.GenerateRole;
+    }
+  }
+  EXPECT_GT(places, 20);
+}
+
+// --- The shipped layout ---
+
+const std::vector<std::string> kKinds = {
+    "ItemSelect",        "ItemFixedSelected",   "ItemSelectSingleAnim", "ItemSelectWithDiffEffect",
+    "ItemChangeWallPaper", "ItemTileChange",    "Item_Select_Group",    "Item_Select_GroupWIthStage",
+    "Item_group",        "Item_Single_Diff_Effect", "ItemDesignAnim",   "ItemFadeIn",
+    "ItemFadeOut",       "ItemSingleAnim",      "ItemStageAnim",        "Item_SingleAnim"};
+const std::set<std::string> kStagedKinds = {"Item_Select_GroupWIthStage", "ItemStageAnim"};
+const std::set<std::string> kGroupKinds = {"Item_group", "Item_Select_Group", "Item_Select_GroupWIthStage"};
+
+TEST(CastleLayout, EveryItemKindStandsInTheCastle) {
+  const auto layout = game::CastleItemPlace::Load();
+  ASSERT_TRUE(layout.has_value());
+  std::set<std::string> used;
+  for (const game::CastleItemPlace& place : *layout) {
+    used.insert(place.Kind);
+    if (!place.PieceKind.empty()) used.insert(place.PieceKind);
+    EXPECT_NE(std::find(kKinds.begin(), kKinds.end(), place.Kind), kKinds.end()) << place.ID << " " << place.Kind;
+    if (kGroupKinds.count(place.Kind) != 0) {
+      EXPECT_GE(place.Pieces, 2) << place.ID;
+    }
+  }
+  for (const std::string& kind : kKinds) EXPECT_EQ(used.count(kind), 1u) << kind;
+}
+
+TEST(CastleLayout, EachItemOfTheTableHasOnePlaceAndTheTileItemsATileMap) {
+  const auto layout = game::CastleItemPlace::Load();
+  const auto table = game::ItemConfigDataList::Load();
+  ASSERT_TRUE(layout.has_value());
+  ASSERT_TRUE(table.has_value());
+  std::multiset<int> placed;
+  for (const game::CastleItemPlace& place : *layout) placed.insert(place.ID);
+  for (const game::ItemConfigData& row : table->data) {
+    EXPECT_EQ(placed.count(row.ID), 1u) << row.ID;
+    const auto place = std::find_if(layout->begin(), layout->end(),
+                                    [&row](const game::CastleItemPlace& p) { return p.ID == row.ID; });
+    if (place == layout->end()) continue;
+    // A tile item is the tile kind, standing on a tile map of its own tiles.
+    EXPECT_EQ(row.ItemType == 1, place->Kind == "ItemTileChange") << row.ID;
+    if (row.ItemType == 1) {
+      EXPECT_GT(place->Columns * place->Rows, 0) << row.ID;
+      EXPECT_FALSE(row.Tile.empty()) << row.ID;
+    }
+  }
+  EXPECT_EQ(placed.size(), table->data.size());
+}
+
+TEST(CastleLayout, EachBuildOfTheFirstTwoChaptersBuildsAnItemOfTheKindItCallsFor) {
+  const auto layout = game::CastleItemPlace::Load();
+  ASSERT_TRUE(layout.has_value());
+  std::set<int> built;
+  for (int stage : {1, 2}) {
+    pugi::xml_document document;
+    const std::string name = "Chapter" + std::to_string(stage);
+    const pugi::xml_node root = game::ChapterReader::LoadDocument(document, "Config/Plot/" + name, name);
+    int taskNumber = 0;
+    for (const game::Task& task : game::ChapterReader::ReadTaskList(root, game::ChapterReader::Dialect::Chapter)) {
+      std::vector<game::CDAction> actions = task.actions;
+      for (const game::Task& sub : task.subTaskList.value_or(std::vector<game::Task>{})) {
+        actions.insert(actions.end(), sub.actions.begin(), sub.actions.end());
+      }
+      std::set<int> stages;
+      int builds = 0;
+      int lastItem = -1;
+      for (const game::CDAction& action : actions) {
+        const game::CDBuildConfig& build = action.buildConfig;
+        if (!build.isSet) continue;
+        ++builds;
+        const int id = (build.roomID + 1) * 100 + build.itemID + 1;
+        const auto place = std::find_if(layout->begin(), layout->end(),
+                                        [id](const game::CastleItemPlace& p) { return p.ID == id; });
+        ASSERT_NE(place, layout->end()) << name << " task " << taskNumber << " builds " << id;
+        built.insert(id);
+        // A staged build names its stage and builds a staged kind; the stages count up.
+        EXPECT_EQ(build.stageID > 0, kStagedKinds.count(place->Kind) == 1) << name << " item " << id;
+        if (build.stageID > 0) {
+          EXPECT_TRUE(stages.insert(build.stageID).second) << name << " item " << id;
+          EXPECT_TRUE(lastItem == -1 || lastItem == id) << name << " task " << taskNumber;
+          lastItem = id;
+        }
+      }
+      // Past the opening story, each task builds or restyles something.
+      if (!(stage == 1 && taskNumber == 0)) {
+        EXPECT_GE(builds, 1) << name << " task " << taskNumber;
+      }
+      ++taskNumber;
+    }
+  }
+  // The first two stages build every item of the castle.
+  EXPECT_EQ(built.size(), layout->size());
+}
+
+}  // namespace
