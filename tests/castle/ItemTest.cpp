@@ -205,7 +205,7 @@ TEST_F(TableItem, ATileNameOutsideTheResourcesChangesNothing) {
   item.Showtile(0);
   EXPECT_EQ(map->GetTile({0, 0, 0})->name, "floor_plain");
   EXPECT_EQ(item.tempSelectIndex, -1);
-  EXPECT_TRUE(log.Contains("lies outside the resources"));
+  EXPECT_TRUE(log.Contains("../../../outside"));
 }
 
 }  // namespace
