@@ -26,6 +26,8 @@ constexpr std::array<std::string_view, 4> kTextExtensions = {".txt", ".json", ".
 constexpr std::array<std::string_view, 2> kAudioExtensions = {".ogg", ".wav"};
 constexpr std::array<std::string_view, 1> kSpriteExtensions = {".png"};
 constexpr std::string_view kClipLengthTable = "Audio/ClipLengths.json";
+constexpr std::string_view kPixelsPerUnitTable = "Sprites/PixelsPerUnit.json";
+constexpr float kDefaultPixelsPerUnit = 100.0f;
 
 struct State {
   std::mutex mutex;
@@ -33,6 +35,9 @@ struct State {
   std::optional<fs::path> canonicalRoot;  // resolved once per root, on the first look-up
   std::optional<std::map<std::string, float>> clipLengths;
   fs::path clipLengthsRoot;
+  std::set<std::string> spritesWithoutFile;  // paths asked for that had no picture
+  std::optional<std::map<std::string, float>> pixelsPerUnit;  // by folder under Sprites/
+  fs::path pixelsPerUnitRoot;
 };
 
 State& GetState() {
@@ -255,6 +260,55 @@ std::map<std::string, float> ClipLengths() {
   return table;
 }
 
+// The pictures' densities by folder ("Textures/GameElements" -> 200), read once per root.
+std::map<std::string, float> PixelsPerUnitTable() {
+  const fs::path root = Resources::Root();
+  {
+    State& s = GetState();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.pixelsPerUnit && s.pixelsPerUnitRoot == root) return *s.pixelsPerUnit;
+  }
+  std::map<std::string, float> table;
+  if (const auto file = FileOf(FindChecked(kPixelsPerUnitTable, {}))) {
+    const nlohmann::json doc = nlohmann::json::parse(ReadFile(*file).value_or(""), nullptr, false);
+    if (!doc.is_object()) {
+      Debug::LogError("Resources: \"" + std::string(kPixelsPerUnitTable) + "\" is not a JSON object");
+    } else {
+      for (const auto& [folder, value] : doc.items()) {
+        const double density = value.is_number() ? value.get<double>() : -1.0;
+        if (std::isfinite(density) && density >= 1.0 && density <= 10000.0) {
+          table[folder] = static_cast<float>(density);
+        } else {
+          Debug::LogWarning("Resources: pixels per unit of \"" + Printable(folder) + "\" is not a density");
+        }
+      }
+    }
+  }
+  State& s = GetState();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.pixelsPerUnit = table;
+  s.pixelsPerUnitRoot = root;
+  return table;
+}
+
+// The density of a picture file: its own entry (path without ".png"), else its folder's, else
+// the nearest enclosing folder's.
+float PixelsPerUnitOf(const fs::path& file) {
+  const auto root = CanonicalRoot();
+  if (!root) return kDefaultPixelsPerUnit;
+  const fs::path relative = file.lexically_relative(*root / "Sprites");
+  const auto table = PixelsPerUnitTable();
+  fs::path own = relative;
+  own.replace_extension();
+  if (const auto it = table.find(own.generic_string()); it != table.end()) return it->second;
+  fs::path folder = relative.parent_path();
+  while (true) {
+    if (const auto it = table.find(folder.generic_string()); it != table.end()) return it->second;
+    if (folder.empty()) return kDefaultPixelsPerUnit;
+    folder = folder.parent_path();
+  }
+}
+
 std::optional<AudioClipRef> MakeClip(std::string_view path, const std::map<std::string, float>& lengths) {
   AudioClipRef clip;
   clip.name = LastPart(path);
@@ -326,7 +380,26 @@ std::optional<SpriteRef> Resources::LoadSprite(std::string_view path) {
   if (!sprite.file && sprite.name != path) {
     sprite.file = FileOf(FindChecked("Sprites/" + sprite.name, kSpriteExtensions));
   }
+  if (!sprite.file) {
+    State& s = GetState();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.spritesWithoutFile.insert(std::string(path));
+  } else {
+    sprite.pixelsPerUnit = PixelsPerUnitOf(*sprite.file);
+  }
   return sprite;
+}
+
+std::vector<std::string> Resources::SpritesWithoutFile() {
+  State& s = GetState();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return {s.spritesWithoutFile.begin(), s.spritesWithoutFile.end()};
+}
+
+void Resources::ForgetSpritesWithoutFile() {
+  State& s = GetState();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.spritesWithoutFile.clear();
 }
 
 std::optional<AudioClipRef> Resources::LoadAudioClip(std::string_view path) {

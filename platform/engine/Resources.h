@@ -40,6 +40,10 @@ class Resources {
 
   // Sprites/<path>.png, else Sprites/<name>.png. nullopt only for a refused path.
   static std::optional<SpriteRef> LoadSprite(std::string_view path);
+  // The paths LoadSprite was asked for and found no picture for, sorted (the front end draws
+  // them as placeholders).
+  static std::vector<std::string> SpritesWithoutFile();
+  static void ForgetSpritesWithoutFile();
   // Audio/<path>.ogg|.wav, else Audio/<name>.ogg|.wav; length from "Audio/ClipLengths.json"
   // (an object of path or name -> seconds). A clip with neither file nor length entry is
   // missing: nullopt and one log line.

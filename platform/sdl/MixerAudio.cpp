@@ -87,6 +87,18 @@ bool MixerAudio::IsPlaying(int voice) const {
   return output_ == AudioOutput::Device && voice >= 0 && voice < kChannels && Mix_Playing(voice) != 0;
 }
 
+std::optional<double> MixerAudio::DecodedSeconds(const std::filesystem::path& file) {
+  if (output_ != AudioOutput::Device) return std::nullopt;
+  const Mix_Chunk* chunk = Load(file);
+  int frequency = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  if (chunk == nullptr || Mix_QuerySpec(&frequency, &format, &channels) == 0) return std::nullopt;
+  const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+  if (frequency <= 0 || frameBytes <= 0) return std::nullopt;
+  return static_cast<double>(chunk->alen) / frameBytes / frequency;
+}
+
 void MixerAudio::StopAll() {
   if (output_ == AudioOutput::Device) Mix_HaltChannel(-1);
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/AudioClipRef.h"
@@ -38,6 +39,9 @@ class MixerAudio {
   // A paused voice still counts as playing.
   bool IsPlaying(int voice) const;
   void StopAll();
+  // How long a sound file plays once decoded for the device; nullopt when silent or when the
+  // file does not decode (logged once).
+  std::optional<double> DecodedSeconds(const std::filesystem::path& file);
 
   static constexpr int kChannels = 32;
 

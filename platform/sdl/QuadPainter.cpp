@@ -15,9 +15,10 @@ bool QuadPainter::Drawable(std::span<const SDL_FPoint> points) {
 
 namespace {
 
-// SDL's software renderer loses parts of textured triangles that are many screens large
-// (a backdrop far bigger than the view): such quads are drawn as a grid of smaller ones.
-constexpr float kLargestPiece = 1024.0f;
+// SDL's software renderer loses parts of textured triangles that are many screens large (a
+// backdrop far bigger than the view), and reads outside a large texture when a triangle is
+// over ~600 pixels both ways: such quads are drawn as a grid of smaller ones.
+constexpr float kLargestPiece = 512.0f;
 constexpr int kMostPieces = 16;
 
 // Left, top, right and bottom of the corners.

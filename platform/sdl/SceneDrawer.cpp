@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Grid.h"
 #include "engine/Material.h"
+#include "engine/Resources.h"
 #include "engine/SortingLayer.h"
 #include "engine/Transform.h"
 
@@ -19,7 +20,7 @@ namespace {
 constexpr SDL_Color kBackground{24, 26, 32, 255};
 // Sparks: at most this many, this big and this far from their system (world units).
 constexpr int kMostSparks = 200;
-constexpr float kSparkUnits = 0.07f;
+constexpr float kSparkUnits = 0.12f;
 constexpr float kSparkReach = 0.6f;
 // Tile maps larger than this many cells are drawn in part.
 constexpr std::size_t kMostTileCells = 1 << 18;
@@ -73,8 +74,9 @@ SDL_FPoint SceneDrawer::ToPixels(const engine::Camera& camera, engine::Vector3 w
 
 Corners SceneDrawer::SpriteCorners(const engine::Camera& camera, const engine::Transform& transform,
                                    const SpritePicture& picture, int screenHeight) {
-  const float w = picture.placeholder ? kPlaceholderUnits : picture.width / kPixelsPerUnit;
-  const float h = picture.placeholder ? kPlaceholderUnits : picture.height / kPixelsPerUnit;
+  const float density = picture.pixelsPerUnit > 0 ? picture.pixelsPerUnit : kPixelsPerUnit;
+  const float w = picture.placeholder ? kPlaceholderUnits : picture.width / density;
+  const float h = picture.placeholder ? kPlaceholderUnits : picture.height / density;
   const std::array<engine::Vector3, 4> local{{{-w / 2, -h / 2, 0}, {-w / 2, h / 2, 0}, {w / 2, h / 2, 0}, {w / 2, -h / 2, 0}}};
   Corners out{};
   for (std::size_t i = 0; i < 4; ++i) {
@@ -204,6 +206,10 @@ void SceneDrawer::DrawTiles(const engine::Camera& camera, const engine::Tilemap&
 void SceneDrawer::DrawSparks(const engine::Camera& camera, const engine::ParticleSystem& particles) {
   const int count = std::min(particles.particleCount(), kMostSparks);
   const SDL_Color colour = QuadPainter::ToSdl(particles.main().startColor);
+  // A soft round spark where the resources draw one, a plain square otherwise.
+  if (!spark_) spark_ = engine::Resources::LoadSprite("Effects/spark");
+  const SpritePicture* sparkPicture = spark_ && spark_->file ? sprites_.Get(*spark_) : nullptr;
+  SDL_Texture* sparkTexture = sparkPicture != nullptr ? sparkPicture->texture : nullptr;
   const engine::Vector3 centre = particles.transform().position();
   const auto seed = static_cast<uint32_t>(particles.GetInstanceID());
   for (int i = 0; i < count; ++i) {
@@ -216,7 +222,7 @@ void SceneDrawer::DrawSparks(const engine::Camera& camera, const engine::Particl
     const float s = kSparkUnits / 2;
     const Corners corners{ToPixels(camera, at + engine::Vector3(-s, -s, 0)), ToPixels(camera, at + engine::Vector3(-s, s, 0)),
                           ToPixels(camera, at + engine::Vector3(s, s, 0)), ToPixels(camera, at + engine::Vector3(s, -s, 0))};
-    QuadPainter::Draw(list_, nullptr, corners, colour);
+    QuadPainter::Draw(list_, sparkTexture, corners, colour);
   }
 }
 

@@ -3,6 +3,7 @@
 // sprites that interact with them.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -58,6 +59,7 @@ class SceneDrawer {
   TexturePtr coverLayer_;
   TexturePtr inside_;
   TexturePtr outside_;
+  std::optional<engine::SpriteRef> spark_;  // the particles' picture, looked up on first use
 };
 
 }  // namespace sdl

@@ -23,6 +23,9 @@ SurfacePtr SpriteTextures::Load(const engine::SpriteRef& sprite, Tone tone, bool
     }
   }
   placeholder = !surface;
+  if (placeholder && !sprite.file && tone == Tone::AsDrawn) {
+    engine::Debug::Log("Front end: sprite " + sprite.name + " has no picture, drawn as a placeholder");
+  }
   if (placeholder) {
     TTF_Font* font = fonts_ ? fonts_->Get(FontFace::Latin, FontWeight::Bold, kPlaceholderSize / 3) : nullptr;
     surface = PlaceholderArt::Draw(PlaceholderArt::StyleFor(sprite.name), kPlaceholderSize, font);
@@ -54,7 +57,7 @@ const SpritePicture* SpriteTextures::Find(const engine::SpriteRef& sprite, Tone 
       engine::Debug::LogError("Front end: no texture for sprite " + sprite.name + ": " + SDL_GetError());
     } else {
       SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
-      entry.picture = {entry.texture.get(), surface->w, surface->h, placeholder};
+      entry.picture = {entry.texture.get(), surface->w, surface->h, placeholder, sprite.pixelsPerUnit};
     }
   }
   const auto [it, added] = entries_.emplace(key, std::move(entry));

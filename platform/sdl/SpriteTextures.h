@@ -20,6 +20,7 @@ struct SpritePicture {
   int width = 0;
   int height = 0;
   bool placeholder = false;
+  float pixelsPerUnit = 100.0f;  // the sprite's, for scenes
 };
 
 class SpriteTextures {

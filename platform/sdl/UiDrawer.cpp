@@ -18,6 +18,8 @@ namespace {
 constexpr std::array<SDL_FPoint, 4> kWholeRect{{{0, 0}, {0, 1}, {1, 1}, {1, 0}}};
 // Panels smaller than this (pixels) show no initials.
 constexpr float kSmallestLabelledPanel = 24.0f;
+// A sliced picture's corners: this share of its size on each side.
+constexpr float kSliceBorder = 0.25f;
 
 bool IsBreakingSpace(char32_t c) {
   return c == U' ' || c == U'\t' || c == U'\u200B' || (c >= U'\u2000' && c <= U'\u200A') || c == U'\u3000';
@@ -161,7 +163,34 @@ void UiDrawer::DrawImage(const engine::Image& image, const Projection& to) {
     DrawPanel(image, corners, *style, tint);
     return;
   }
+  if (image.type() == engine::Image::Type::Sliced && picture != nullptr && !picture->placeholder &&
+      area.width > 0 && area.height > 0) {
+    // Nine pieces: the picture's outer quarters keep their size (one picture pixel a canvas
+    // unit, smaller when the rectangle is), the middle stretches.
+    const float bx = std::min(picture->width * kSliceBorder, area.width / 2) / area.width;
+    const float by = std::min(picture->height * kSliceBorder, area.height / 2) / area.height;
+    const std::array<float, 4> xs{0, bx, 1 - bx, 1};
+    const std::array<float, 4> ys{0, by, 1 - by, 1};
+    constexpr std::array<float, 4> kUv{0, kSliceBorder, 1 - kSliceBorder, 1};
+    for (std::size_t i = 0; i < 3; ++i) {
+      for (std::size_t j = 0; j < 3; ++j) {
+        const std::array<SDL_FPoint, 4> cell{{{xs[i], ys[j]}, {xs[i], ys[j + 1]}, {xs[i + 1], ys[j + 1]}, {xs[i + 1], ys[j]}}};
+        Corners at{};
+        for (std::size_t k = 0; k < 4; ++k) at[k] = corner(cell[k]);
+        QuadPainter::Draw(list_, picture->texture, at, tint, {kUv[i], 1 - kUv[j + 1], kUv[i + 1], 1 - kUv[j]});
+      }
+    }
+    return;
+  }
   SDL_Texture* texture = picture != nullptr ? picture->texture : nullptr;
+  if (outline.size() == kWholeRect.size() && std::equal(outline.begin(), outline.end(), kWholeRect.begin(),
+                                                         [](SDL_FPoint a, SDL_FPoint b) { return a.x == b.x && a.y == b.y; })) {
+    // A whole picture goes as a quad, which is cut into pieces the software renderer can take
+    // when it covers much of a large screen.
+    const Corners whole{corner(kWholeRect[0]), corner(kWholeRect[1]), corner(kWholeRect[2]), corner(kWholeRect[3])};
+    QuadPainter::Draw(list_, texture, whole, tint);
+    return;
+  }
   std::vector<SDL_FPoint> points;
   std::vector<SDL_FPoint> uvs;
   for (const SDL_FPoint p : outline) {

@@ -82,16 +82,6 @@ constexpr float kLeastLabelWidth = 0.5f;
 // A room that no story has opened yet is drawn dim; opening it brings the full colours.
 constexpr engine::Color kClosedRoom{0.62f, 0.62f, 0.68f, 1.0f};
 
-// The kinds whose build lets the player choose a look. Until each kind has its own class the
-// choosing kinds are drawn as the plain choosing item and the others as the plain item.
-constexpr std::array<std::string_view, 8> kChoosingKinds{
-    "ItemSelect",          "ItemFixedSelected", "ItemSelectSingleAnim", "ItemSelectWithDiffEffect",
-    "ItemChangeWallPaper", "ItemTileChange",    "Item_Select_Group",    "Item_Select_GroupWIthStage"};
-
-bool Chooses(const std::string& kind) {
-  return std::find(kChoosingKinds.begin(), kChoosingKinds.end(), kind) != kChoosingKinds.end();
-}
-
 // A look: one picture, or its parts side by side.
 engine::GameObject& Look(const std::string& name, engine::Transform& parent, const std::string& sprite,
                          const CastleItemPlace& place) {
@@ -149,8 +139,9 @@ ItemAnim& Item(engine::Transform& room, const ItemConfigData& row, const CastleI
   if (!drawn) WorldLabel::Create(row.Name, t, {0, -place.Size * 0.45f, 0}, std::max(place.Size, kLeastLabelWidth));
   auto& area = t.gameObject().AddComponent<engine::BoxCollider2D>();
   area.SetSize({place.Size, place.Size});
-  ItemAnim& item = Chooses(place.Kind) ? static_cast<ItemAnim&>(t.gameObject().AddComponent<ItemSelect>())
-                                       : t.gameObject().AddComponent<ItemAnim>();
+  // The layout names the kind the castle's content needs; the item table's own kind otherwise.
+  ItemAnim* kind = ItemKinds::AddItem(place.Kind.empty() ? row.Kind : place.Kind, t.gameObject());
+  ItemAnim& item = kind != nullptr ? *kind : *ItemKinds::AddItem(ItemKinds::kDefaultKind, t.gameObject());
   item.originalImage = &plain;
   item.imageArray = std::move(variants);
   ItemKinds::Configure(item, row);

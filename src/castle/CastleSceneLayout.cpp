@@ -124,6 +124,15 @@ void Bars(CastleSceneUIManager& display, engine::RectTransform& root) {
   display.upEndPosition = &marker("UpEndPosition", half - kBarHeight / 2);
   display.downStartPosition = &marker("DownStartPosition", -half - kBarHeight / 2);
   display.downEndPosition = &marker("DownEndPosition", -half + kBarHeight / 2);
+  // The story's skip button rides on the top bar; it takes touches, so a tap on it is no tap on a line.
+  engine::RectTransform& skip =
+      Place("skipButton", static_cast<engine::RectTransform&>(display.topMask->transform()), {240, 100}, {-150, 0},
+            {1.0f, 0.5f});
+  auto& skipImage = skip.gameObject().AddComponent<engine::Image>();
+  skipImage.SetColor(kPanel);
+  display.skipButton = &skip.gameObject().AddComponent<engine::Button>();
+  DialogLook::Localize(Label(skip, 44), "CastleScene_Skip");
+  skip.gameObject().SetActive(false);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Object.h"
+#include "engine/Prefabs.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/WallClock.h"
@@ -657,6 +658,20 @@ void CastleSceneUIManager::HideMask() {
 
 void CastleSceneUIManager::ShowSkipButton() {
   if (skipButton) skipButton->gameObject().SetActive(true);
+}
+
+void CastleSceneUIManager::ShowPlotBubble() {
+  engine::GameObject* bubble = engine::Prefabs::Instantiate(kPlotBubblePath, &transform());
+  if (bubble == nullptr) return;
+  bubble->transform().SetAsFirstSibling();
+  plotBubbles.emplace_back(bubble);
+}
+
+void CastleSceneUIManager::ClearBubble() {
+  for (const engine::Handle<engine::GameObject>& bubble : plotBubbles) {
+    if (bubble) engine::Object::Destroy(bubble.get());
+  }
+  plotBubbles.clear();
 }
 
 void CastleSceneUIManager::ShowArrow() {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "core/MessageDispatcherType.h"
@@ -223,6 +224,12 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
   // Lets go of the bus and destroys the display, at a switch away from the castle.
   void TearDownScreen() override;
   void ShowSkipButton();
+  // The story bubble of a spoken line, from its template (registered by the story), first
+  // under the display; destroyed with the others when the line ends.
+  static constexpr std::string_view kPlotBubblePath = "Prefabs/UI/PlotBubble";
+  std::vector<engine::Handle<engine::GameObject>> plotBubbles;
+  void ShowPlotBubble();
+  void ClearBubble();
   void ShowArrow();
   void HideArrow();
 

@@ -24,6 +24,8 @@ struct ItemConfigData {
   int32_t CleanFlag = 0;        // 1: a chosen item is cleared away
   std::string RelevanceItem;
   bool IsShake = false;
+  std::string Kind;  // the item kind's class name; empty for the plain selectable kind
+
 
   friend bool operator==(const ItemConfigData&, const ItemConfigData&) = default;
 };
@@ -31,6 +33,6 @@ struct ItemConfigData {
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ItemConfigData, ID, ItemType, Name, IconImage,
                                                 Image, Tile, ImageName, Effect, EffectTexture,
                                                 EffectPosition, MeshRenderTexture,
-                                                EffectAlwayShow, CleanFlag, RelevanceItem, IsShake)
+                                                EffectAlwayShow, CleanFlag, RelevanceItem, IsShake, Kind)
 
 }  // namespace game

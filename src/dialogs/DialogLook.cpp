@@ -10,6 +10,7 @@
 #include "core/UiRects.h"
 #include "dialogs/DialogMotion.h"
 #include "dialogs/FixedLayoutSize.h"
+#include "engine/Resources.h"
 #include "engine/Animator.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -21,6 +22,18 @@ namespace game {
 namespace {
 
 constexpr float kTitleBarHeight = 150.0f;
+// White pictures the look's colours tint: rounded, shaded, their corners kept at any size.
+constexpr const char* kPanelPicture = "Textures/UI/dialog_panel";
+constexpr const char* kTitleBarPicture = "Textures/UI/dialog_title";
+constexpr const char* kButtonPicture = "Textures/UI/dialog_button";
+constexpr const char* kCloseButtonPicture = "Textures/UI/dialog_close";
+
+engine::Image& Sliced(engine::Image& image, const char* picture) {
+  image.SetSprite(engine::Resources::LoadSprite(picture));
+  image.SetType(engine::Image::Type::Sliced);
+  return image;
+}
+
 constexpr float kCloseButtonSize = 96.0f;
 constexpr int kTitleFontSize = 58;
 constexpr int kBodyFontSize = 44;
@@ -70,7 +83,7 @@ DialogLook::DialogLook(engine::Transform& parent, std::string name) {
 
   panel_ = &MakeRect("Panel", rootRect);
   panel_->SetSizeDelta({kPanelWidth, 600.0f});
-  panel_->gameObject().AddComponent<engine::Image>().SetColor(kPanel);
+  Sliced(panel_->gameObject().AddComponent<engine::Image>(), kPanelPicture).SetColor(kPanel);
   auto& column = panel_->gameObject().AddComponent<engine::VerticalLayoutGroup>();
   column.SetPadding({0, 0, 0, 52});
   column.SetSpacing(40);
@@ -82,7 +95,7 @@ DialogLook::DialogLook(engine::Transform& parent, std::string name) {
       engine::ContentSizeFitter::FitMode::PreferredSize);
 
   titleBar_ = &MakeRect("TitleBar", *panel_);
-  titleBar_->gameObject().AddComponent<engine::Image>().SetColor(kTitleBar);
+  Sliced(titleBar_->gameObject().AddComponent<engine::Image>(), kTitleBarPicture).SetColor(kTitleBar);
   titleBar_->gameObject().AddComponent<FixedLayoutSize>().height = kTitleBarHeight;
   engine::RectTransform& titleRect = MakeRect("Title", *titleBar_);
   Stretch(titleRect, kCloseButtonSize + 40, kCloseButtonSize + 40, 10, 10);
@@ -189,7 +202,7 @@ engine::Button& DialogLook::AddButton(const std::string& label, ButtonStyle styl
   rect.SetAsFirstSibling();  // the row reads right to left, as the Persian texts do
   rect.SetSizeDelta(kButtonSize);
   auto& image = rect.gameObject().AddComponent<engine::Image>();
-  image.SetColor(StyleColor(style));
+  Sliced(image, kButtonPicture).SetColor(StyleColor(style));
   auto& button = rect.gameObject().AddComponent<engine::Button>();
   engine::RectTransform& labelRect = MakeRect("Label", rect);
   Stretch(labelRect, 16, 16, 8, 8);
@@ -223,7 +236,9 @@ engine::Button& DialogLook::AddCloseButton() {
   rect.SetAnchors({0, 0.5f}, {0, 0.5f});
   rect.SetSizeDelta({kCloseButtonSize, kCloseButtonSize});
   rect.SetAnchoredPosition({kCloseButtonSize * 0.5f + 28, 0});
-  rect.gameObject().AddComponent<engine::Image>().SetColor(kDanger);
+  auto& round = rect.gameObject().AddComponent<engine::Image>();
+  round.SetSprite(engine::Resources::LoadSprite(kCloseButtonPicture));
+  round.SetColor(kDanger);
   auto& button = rect.gameObject().AddComponent<engine::Button>();
   engine::RectTransform& labelRect = MakeRect("Label", rect);
   Stretch(labelRect);

@@ -16,6 +16,8 @@
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "core/GeneralPopUpDlgData.h"
+#include "engine/Resources.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Debug.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -29,6 +31,7 @@
 #include "level/RenderManager.h"
 #include "levelui/GameSceneManager.h"
 #include "levelui/GameSceneUIManager.h"
+#include "levelui/GuideLayout.h"
 #include "levelui/SettingPanel.h"
 #include "levelui/TargetNoticeDlg.h"
 
@@ -41,6 +44,26 @@ using U = UiShapes;
 constexpr engine::Color kBar{0.36f, 0.20f, 0.11f, 0.92f};
 constexpr engine::Color kPlate{0.99f, 0.93f, 0.78f, 1.0f};
 constexpr engine::Color kPlateRim{0.62f, 0.38f, 0.18f, 1.0f};
+constexpr const char* kButtonPicture = "Textures/UI/dialog_button";
+constexpr const char* kBackdropPicture = "Textures/GameScene/game_background";
+constexpr int kBackdropOrder = -30000;
+constexpr const char* kSettingPicture = "Textures/ButtonIcon/setting";
+constexpr const char* kBoosterPictures[] = {"Textures/Elements2/Spoon", "Textures/Elements2/Hammer",
+                                            "Textures/Elements2/Glove"};
+
+// A rounded, shaded button face in a colour.
+engine::Image& Plate(engine::RectTransform& rect, engine::Color colour) {
+  engine::Image& face = U::Fill(rect, colour, engine::Resources::LoadSprite(kButtonPicture));
+  face.SetType(engine::Image::Type::Sliced);
+  return face;
+}
+
+// A picture in its own colours, taking no touches.
+engine::Image& Picture(engine::RectTransform& rect, const char* sprite) {
+  engine::Image& picture = U::Fill(rect, engine::Color::white(), engine::Resources::LoadSprite(sprite));
+  picture.SetPreserveAspect(true);
+  return picture;
+}
 constexpr engine::Color kGold{1.0f, 0.80f, 0.22f, 1.0f};
 constexpr engine::Color kGaugeBack{0.18f, 0.10f, 0.06f, 0.9f};
 constexpr engine::Color kGaugeFill{0.50f, 0.82f, 0.30f, 1.0f};
@@ -81,7 +104,6 @@ engine::GameObject& BuildGoldCounter(engine::Transform& parent) {
 
 // The three in-level booster slots: a toggle each with its count, buy mark, lock and tip.
 void BuildBoosterSlots(GameSceneUIManager& ui, engine::RectTransform& boosters) {
-  static constexpr const char* kLetters[] = {"S", "H", "G"};
   const engine::Handle<GameSceneUIManager> display(ui);
   for (int j = 0; j < 3; ++j) {
     const float x = -140.0f + 140.0f * static_cast<float>(j);
@@ -90,9 +112,9 @@ void BuildBoosterSlots(GameSceneUIManager& ui, engine::RectTransform& boosters) 
     U::Fill(glow, kGold);
     glow.gameObject().SetActive(false);
     ui.ParticalArray.emplace_back(&glow.gameObject());
-    engine::Image& face = U::Fill(U::Place("Face", slot, {124.0f, 124.0f}, {0, 0}), kPlateRim);
+    engine::Image& face = Plate(U::Place("Face", slot, {124.0f, 124.0f}, {0, 0}), kPlateRim);
     face.SetRaycastTarget(true);
-    U::Label(U::Place("Letter", slot, {124.0f, 124.0f}, {0, 0}), 64, kWhite).SetText(kLetters[j]);
+    Picture(U::Place("Icon", slot, {104.0f, 104.0f}, {0, 0}), kBoosterPictures[j]);
     auto& toggle = slot.gameObject().AddComponent<engine::Toggle>();
     toggle.SetTargetGraphic(&face);
     toggle.onValueChanged.AddListener([display, j](bool on) {
@@ -237,8 +259,8 @@ void BuildDisplay(engine::RectTransform& screen) {
   ui.ColorBombStartFlyPos = &U::Place("ColorBombStartFlyPos", boosters, {10, 10}, {140.0f, 0.0f});
 
   engine::RectTransform& setting = U::Place("btnSetting", rootRect, {150.0f, 150.0f}, {-110.0f, 200.0f}, kBottomRight);
-  U::Fill(setting, kPlateRim).SetRaycastTarget(true);
-  U::Label(U::Place("Label", setting, {150.0f, 150.0f}, {0, 0}), 80, kWhite).SetText("⚙");
+  Plate(setting, kPlateRim).SetRaycastTarget(true);
+  Picture(U::Place("Icon", setting, {120.0f, 120.0f}, {0, 0}), kSettingPicture);
   setting.gameObject().AddComponent<engine::Button>().onClick.AddListener([display = engine::Handle<GameSceneUIManager>(ui)] {
     if (GameSceneUIManager* d = display.get()) d->BtnSettingClicked();
   });
@@ -251,7 +273,7 @@ void BuildDisplay(engine::RectTransform& screen) {
   const auto panelButton = [&](const std::string& name, float y, const std::string& mark,
                                void (SettingPanel::*click)()) -> engine::Button& {
     engine::RectTransform& rect = U::Place(name, panel, {120.0f, 120.0f}, {0.0f, y});
-    U::Fill(rect, kPlateRim).SetRaycastTarget(true);
+    Plate(rect, kPlateRim).SetRaycastTarget(true);
     U::Label(U::Place("Label", rect, {120.0f, 120.0f}, {0, 0}), 64, kWhite).SetText(mark);
     auto& button = rect.gameObject().AddComponent<engine::Button>();
     button.onClick.AddListener([panelHandle, click] {
@@ -308,6 +330,7 @@ void GameSceneLayout::RegisterTemplates() {
   engine::Prefabs::Register(std::string(GameSceneUIManager::kTargetPrefabPath), &BuildTargetCounter);
   engine::Prefabs::Register(std::string(GameSceneUIManager::kGoldPrefabPath), &BuildGoldCounter);
   TargetNoticeDlg::RegisterPrefab();
+  GuideLayout::RegisterTemplates();
   RenderManager::RegisterStandbyTemplates();
   // The effect pools and picture tables, before the first board is built.
   GeneralConfig::Load();
@@ -320,6 +343,12 @@ void GameSceneLayout::Build(engine::Scene&) {
   cameraGo.SetTag("MainCamera");
   cameraGo.transform().SetPosition({0, 0, -10});
   cameraGo.AddComponent<engine::Camera>().SetOrthographic(true);
+  // The backdrop behind the board, larger than any phone's view of the scene.
+  engine::GameObject& backdrop = engine::GameObject::Create("Backdrop");
+  backdrop.transform().SetPosition({0, 0, 5});
+  auto& backdropPicture = backdrop.AddComponent<engine::SpriteRenderer>();
+  backdropPicture.SetSprite(engine::Resources::LoadSprite(kBackdropPicture));
+  backdropPicture.SetSortingOrder(kBackdropOrder);
 
   // The frame loop lives on the boot object; a scene opened on its own brings one.
   if (UpdateManager::Instance() == nullptr) engine::GameObject::Create("InitGame").AddComponent<UpdateManager>();
@@ -328,6 +357,8 @@ void GameSceneLayout::Build(engine::Scene&) {
 
   engine::RectTransform& screen = U::RootCanvas("GameSceneCanvas", UIConfig::BaseUISortingOrder);
   BuildDisplay(screen);
+  // Before the level controller, so the guide hears the target notice close first.
+  GuideLayout::Build(screen);
 
   engine::GameObject::Create("GameSceneManager").AddComponent<GameSceneManager>();
 

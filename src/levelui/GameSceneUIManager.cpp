@@ -19,6 +19,7 @@
 #include "engine/Input.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Prefabs.h"
+#include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/Object.h"
@@ -418,7 +419,7 @@ void GameSceneUIManager::InitSkillPanel(MessageDispatcherType, const std::any&) 
   }
   const auto i = static_cast<std::size_t>(first - weights.begin());
   if (engine::Image* gauge = PowerImage.get(); gauge != nullptr && i < std::size(kGaugePictures)) {
-    gauge->SetSprite(engine::SpriteRef{kGaugePictures[i]});
+    gauge->SetSprite(engine::Resources::LoadSprite(kGaugePictures[i]));
   }
   if (engine::Slider* slider = PowerCircle.get()) slider->SetValue(0.0f);
   const auto colour = static_cast<int32_t>(i) + 1;

@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/NavMeshAgent.h"
 #include "engine/Prefabs.h"
+#include "engine/Resources.h"
 #include "engine/SortingGroup.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
@@ -125,8 +126,13 @@ engine::GameObject& RoleTemplates::Build(RoleType type, engine::Transform* paren
   const float shadowScale = figure.width * 1.2f / CastleLand::kPlaceholderUnits;
   shadow.transform().SetLocalScale({shadowScale, shadowScale, 1.0f});
   engine::SpriteRenderer& shadowSprite = shadow.AddComponent<engine::SpriteRenderer>();
-  shadowSprite.SetSprite(engine::SpriteRef{"Role_Shadow"});
-  shadowSprite.SetColor({0.0f, 0.0f, 0.0f, 0.35f});
+  const std::optional<engine::SpriteRef> shadowPicture = engine::Resources::LoadSprite("Roles/Role_Shadow");
+  if (WorldLabel::IsPlaceholder(shadowPicture)) {
+    shadowSprite.SetSprite(engine::SpriteRef{"Role_Shadow"});
+    shadowSprite.SetColor({0.0f, 0.0f, 0.0f, 0.35f});
+  } else {
+    shadowSprite.SetSprite(*shadowPicture);
+  }
   Role& role = go.AddComponent<Role>();
   role.roleType = type;
   role.shadowSprite = &shadowSprite;

@@ -22,6 +22,7 @@
 #include "engine/Animation.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/Handle.h"
 #include "engine/Prefabs.h"
 #include "engine/SceneManager.h"
@@ -62,13 +63,10 @@ namespace game {
 
 namespace {
 
-constexpr engine::Color kSky{0.13f, 0.20f, 0.42f, 1.0f};
-constexpr engine::Color kHills{0.20f, 0.45f, 0.24f, 1.0f};
-constexpr engine::Color kStone{0.78f, 0.72f, 0.62f, 1.0f};
-constexpr engine::Color kStoneDark{0.62f, 0.56f, 0.47f, 1.0f};
-constexpr engine::Color kRoof{0.66f, 0.18f, 0.16f, 1.0f};
-constexpr engine::Color kDoor{0.32f, 0.19f, 0.10f, 1.0f};
-constexpr engine::Color kWindow{0.98f, 0.84f, 0.42f, 1.0f};
+constexpr const char* kBackgroundPicture = "Textures/StartScene/start_background";
+constexpr const char* kCastlePicture = "Textures/StartScene/start_castle";
+constexpr const char* kLogoPicture = "Textures/StartScene/start_logo";
+constexpr const char* kPlayPicture = "Textures/UI/dialog_button";
 constexpr engine::Color kTitle{1.0f, 0.90f, 0.55f, 1.0f};
 constexpr engine::Color kBarBack{0.10f, 0.07f, 0.05f, 0.85f};
 constexpr engine::Color kBarFill{0.95f, 0.70f, 0.20f, 1.0f};
@@ -88,20 +86,9 @@ engine::RectTransform& RootCanvas(const std::string& name, int sortingOrder, Lif
 }
 
 void BuildCastle(engine::RectTransform& castle) {
-  UiShapes::Fill(UiShapes::Place("TowerLeft", castle, {170, 560}, {-300, 20}), kStoneDark);
-  UiShapes::Fill(UiShapes::Place("TowerRight", castle, {170, 560}, {300, 20}), kStoneDark);
-  UiShapes::Fill(UiShapes::Place("RoofLeft", castle, {210, 90}, {-300, 345}), kRoof);
-  UiShapes::Fill(UiShapes::Place("RoofRight", castle, {210, 90}, {300, 345}), kRoof);
-  UiShapes::Fill(UiShapes::Place("Keep", castle, {460, 440}, {0, -40}), kStone);
-  for (int i = 0; i < 4; ++i) {
-    UiShapes::Fill(UiShapes::Place("Merlon" + std::to_string(i), castle, {70, 60}, {-165.0f + 110.0f * static_cast<float>(i), 210}),
-         kStone);
-  }
-  UiShapes::Fill(UiShapes::Place("KeepRoof", castle, {240, 120}, {0, 300}), kRoof);
-  UiShapes::Fill(UiShapes::Place("Door", castle, {150, 210}, {0, -155}), kDoor);
-  UiShapes::Fill(UiShapes::Place("WindowLeft", castle, {56, 84}, {-300, 120}), kWindow);
-  UiShapes::Fill(UiShapes::Place("WindowRight", castle, {56, 84}, {300, 120}), kWindow);
-  UiShapes::Fill(UiShapes::Place("WindowKeep", castle, {70, 90}, {0, 90}), kWindow);
+  engine::RectTransform& picture = UiShapes::Rect("CastlePicture", castle);
+  UiShapes::Stretch(picture);
+  UiShapes::Fill(picture, engine::Color::white(), engine::Resources::LoadSprite(kCastlePicture));
 }
 
 struct LoadingWidgets {
@@ -148,7 +135,10 @@ MainSceneUIManager& BuildMenu(engine::RectTransform& screen) {
   UiShapes::Stretch(menuRect);
   auto& menu = menuRect.gameObject().AddComponent<MainSceneUIManager>();
   engine::RectTransform& play = UiShapes::Place("PlayBtn", menuRect, {560, 190}, {0, -640});
-  play.gameObject().AddComponent<engine::Image>().SetColor(DialogLook::kPrimary);
+  auto& face = play.gameObject().AddComponent<engine::Image>();
+  face.SetSprite(engine::Resources::LoadSprite(kPlayPicture));
+  face.SetType(engine::Image::Type::Sliced);
+  face.SetColor(DialogLook::kPrimary);
   auto& button = play.gameObject().AddComponent<engine::Button>();
   engine::RectTransform& labelRect = UiShapes::Rect("Label", play);
   UiShapes::Stretch(labelRect);
@@ -234,12 +224,8 @@ void StartSceneLayout::Build(engine::Scene&) {
   engine::RectTransform& screen = RootCanvas("StartCanvas", UIConfig::BaseUISortingOrder, Lifetime::Scene);
   engine::RectTransform& sky = UiShapes::Rect("Background", screen);
   UiShapes::Stretch(sky);
-  UiShapes::Fill(sky, kSky);
-  engine::RectTransform& hills = UiShapes::Rect("Hills", screen);
-  hills.SetAnchors({0, 0}, {1, 0.4f});
-  hills.SetOffsetMin({0, 0});
-  hills.SetOffsetMax({0, 0});
-  UiShapes::Fill(hills, kHills);
+  // The sky, its clouds and the hills are one picture.
+  UiShapes::Fill(sky, engine::Color::white(), engine::Resources::LoadSprite(kBackgroundPicture));
 
   engine::RectTransform& castle = UiShapes::Place("CastleUI", screen, {900, 900}, {0, 40});
   BuildCastle(castle);
@@ -250,7 +236,7 @@ void StartSceneLayout::Build(engine::Scene&) {
   idle.SetClip(idle.GetClip("CastleIdle"));
 
   engine::RectTransform& logo = UiShapes::Place("LogoImage", screen, {900, 230}, {0, 660});
-  UiShapes::Fill(logo, DialogLook::kTitleBar);
+  UiShapes::Fill(logo, engine::Color::white(), engine::Resources::LoadSprite(kLogoPicture));
   engine::RectTransform& titleRect = UiShapes::Rect("Title", logo);
   UiShapes::Stretch(titleRect);
   TextLabel& title = UiShapes::Label(titleRect, 110, kTitle, TextWrap::Wrap);
@@ -286,7 +272,7 @@ void StartSceneLayout::BuildLoadingScene(engine::Scene&) {
   engine::RectTransform& screen = RootCanvas("LoadingCanvas", UIConfig::BaseUISortingOrder, Lifetime::Scene);
   engine::RectTransform& sky = UiShapes::Rect("Background", screen);
   UiShapes::Stretch(sky);
-  UiShapes::Fill(sky, kSky);
+  UiShapes::Fill(sky, engine::Color::white(), engine::Resources::LoadSprite(kBackgroundPicture));
   const LoadingWidgets loading = BuildLoading(screen);
   // The loader wakes once its widgets exist.
   engine::GameObject& loader = engine::GameObject::Create("ReloadCastleScene");

@@ -2,6 +2,7 @@
 #include "story/CastleStoryLayout.h"
 
 #include "castle/CameraControl.h"
+#include "castle/CastleSceneUIManager.h"
 #include "engine/GameObject.h"
 #include "progression/StageManage.h"
 #include "progression/TaskManager.h"
@@ -9,6 +10,8 @@
 #include "roles/IdleMusicManager.h"
 #include "roles/RoleManager.h"
 #include "roles/RoleTemplates.h"
+#include "story/DialogUIManager.h"
+#include "story/PliotBubbleManager.h"
 #include "story/PlotBlankScreenManager.h"
 #include "story/PlotCameraManager.h"
 #include "story/PlotDialogManager.h"
@@ -29,6 +32,14 @@ void CastleStoryLayout::Build() {
     stages.AddComponent<StageManage>();
     stages.AddComponent<TaskManager>();
   }
+
+  // The speech panel over the castle display's buttons, under its cinema bars' skip button.
+  if (CastleSceneUIManager* display = CastleSceneUIManager::Instance()) {
+    DialogUIManager& panel = DialogUIManager::Build(display->transform());
+    if (display->skipButton) display->skipButton->transform().SetAsLastSibling();
+    (void)panel;
+  }
+  PliotBubbleManager::RegisterPrefab();
 
   engine::GameObject& plot = engine::GameObject::Create("PlotManager");
   plot.AddComponent<PlotCameraManager>();

@@ -51,6 +51,10 @@ class CastleEntry : public testing_support::CastleDialogScene {
     return "<none>";
   }
   engine::Color PlayColor() const { return castle->enterGameBtn->gameObject().GetComponent<engine::Image>()->color(); }
+  std::string PlayPicture() const {
+    const auto& sprite = castle->enterGameBtn->gameObject().GetComponent<engine::Image>()->sprite();
+    return sprite && sprite->file ? sprite->name : "";
+  }
 };
 
 TEST_F(CastleEntry, PlayOpensTheLevelStartWithALifeAndTheLivesDialogWithout) {
@@ -93,12 +97,13 @@ TEST_F(CastleEntry, ThePlayButtonShowsTheDifficultyAndSaves) {
   saves = 0;
   castle->UpdateBtnSprite();
   EXPECT_FALSE(castle->isNoMap);
-  // No art ships for it: the button takes the difficulty's colour.
-  EXPECT_EQ(PlayColor(), DialogLook::DifficultyColor(2));
+  // The difficulty's drawn button, in its own colours.
+  EXPECT_EQ(PlayPicture(), "button_ruzhan_cjkn");
+  EXPECT_EQ(PlayColor(), engine::Color::white());
   EXPECT_EQ(saves, 1);
   WriteLevel(41, 0);
   castle->UpdateBtnSprite();
-  EXPECT_EQ(PlayColor(), DialogLook::DifficultyColor(0));
+  EXPECT_EQ(PlayPicture(), "button_ruzhan");
 }
 
 TEST_F(CastleEntry, ALevelFileTheLevelStartWouldRefuseCountsAsNoLevel) {
@@ -110,7 +115,7 @@ TEST_F(CastleEntry, ALevelFileTheLevelStartWouldRefuseCountsAsNoLevel) {
   WriteLevel(kUnshipped, 3);
   castle->UpdateBtnSprite();
   EXPECT_TRUE(castle->isNoMap);
-  EXPECT_EQ(PlayColor(), DialogLook::DifficultyColor(2));
+  EXPECT_EQ(PlayPicture(), "button_ruzhan_cjkn");
 }
 
 TEST_F(CastleEntry, AStartedTaskShowsItsCostSpentUntilTheStoryEnds) {

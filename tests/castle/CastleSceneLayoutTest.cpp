@@ -62,10 +62,11 @@ TEST_F(CastleSceneDrawn, ShowsTheBackdropTheCountersAndThePlayButtonWithTheLevel
   const float scale = static_cast<float>(sdl_test::kWidth) / 1080.0f;
   // Sky beside the castle's towers; the play button at the bottom centre in the red of a hard
   // level (level 12 is one).
-  EXPECT_TRUE(sdl_test::Near(AtScreen(4, 600), SDL_Color{115, 173, 230, 255}, 20))
+  EXPECT_TRUE(sdl_test::Near(AtScreen(4, 600), SDL_Color{166, 219, 245, 255}, 20))
       << sdl_test::Show(AtScreen(4, 600));
-  // The keep's stone in the world below the screen's centre (the camera is 1.2 units above it).
-  EXPECT_TRUE(sdl_test::Near(AtScreen(180, 200), SDL_Color{204, 191, 168, 255}, 20)) << sdl_test::Show(AtScreen(180, 200));
+  // The keep's drawn stone in the world below the screen's centre (the camera is 1.2 units
+  // above it).
+  EXPECT_TRUE(sdl_test::Near(AtScreen(180, 200), SDL_Color{193, 186, 203, 255}, 20)) << sdl_test::Show(AtScreen(180, 200));
   const SDL_Color play = AtScreen(180 - 60 * scale, 170 * scale);
   EXPECT_TRUE(sdl_test::Near(play, SDL_Color{209, 61, 51, 255}, 20)) << sdl_test::Show(play);
   // The level number is drawn in white on the play button.

@@ -1,6 +1,8 @@
 // Award icons and the task panel's award preview.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "castle/RewardItem.h"
 #include "castle/RewardPanel.h"
 #include "core/UiShapes.h"
@@ -27,6 +29,16 @@ struct IconCase {
   const char* text;
   bool badge;
 };
+
+TEST_F(RewardIcons, EveryRewardTypeShowsItsDrawnIcon) {
+  for (int type = 0; type < 8; ++type) {
+    game::RewardItem& item = NewItem();
+    ASSERT_TRUE(item.Enter(std::to_string(type) + ",1")) << type;
+    ASSERT_TRUE(item.image->sprite()) << type;
+    EXPECT_TRUE(item.image->sprite()->file) << "no picture for reward type " << type << ": "
+                                            << item.image->sprite()->name;
+  }
+}
 
 TEST_F(RewardIcons, EachEntryReadsAsTheIconShowsIt) {
   const IconCase cases[] = {

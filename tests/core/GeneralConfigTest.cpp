@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <utility>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +114,15 @@ TEST_F(GeneralConfigTest, MissingAssetsAreLoggedAndLeftEmpty) {
   EXPECT_TRUE(log.Contains("[GeneralConfig] Failed to load FrameDataCollection from Resources!"));
   EXPECT_TRUE(log.Contains("[GeneralConfig] Failed to load UiSpriteLibrary from Resources!"));
   EXPECT_EQ(GeneralConfig::ElementPictures.size(), 66u);
+}
+
+// The shipped pictures: every sprite the configuration tables name (board pieces and obstacles,
+// spawners, skills, combos, difficulty panels, avatars, frames) has its picture file.
+TEST_F(GeneralConfigTest, EveryPictureItsTablesNameHasItsFile) {
+  engine::Resources::ForgetSpritesWithoutFile();
+  GeneralConfig::Load();
+  EXPECT_FALSE(GeneralConfig::ElementPictures.empty());
+  EXPECT_EQ(engine::Resources::SpritesWithoutFile(), std::vector<std::string>{});
 }
 
 }  // namespace

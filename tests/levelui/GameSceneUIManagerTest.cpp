@@ -147,7 +147,7 @@ TEST_F(GameSceneDisplay, TheGaugeShowsForALevelWhoseColoursCharge) {
   EXPECT_TRUE(display().SkillRoot->activeSelf());
   EXPECT_EQ(display().ElementNum->text(), "6");
   ASSERT_TRUE(display().PowerImage->sprite().has_value());
-  EXPECT_EQ(display().PowerImage->sprite()->name, "Textures/GameScene/lantiao");
+  EXPECT_EQ(display().PowerImage->sprite()->name, "lantiao");
   logic().levelData.skillProbabilityList.assign(7, 0);
   MessageDispatcher::Instance().SendMessage(Msg::InitSkillPanel);
   EXPECT_FALSE(display().SkillRoot->activeSelf());

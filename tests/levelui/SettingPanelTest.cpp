@@ -154,8 +154,14 @@ TEST_F(InLevelSettings, NoLifeLevelIsReportedOncePerRecord) {
 }
 
 TEST_F(InLevelSettings, MusicSwitchFlipsTheSettingAndItsIcon) {
-  const auto look = [] { return panel().musicBtn->gameObject().GetComponent<engine::Image>()->color(); };
-  const engine::Color on = look();
+  // Its picture (or, without one, its colour) is the icon.
+  const auto look = [] {
+    const auto* image = panel().musicBtn->gameObject().GetComponent<engine::Image>();
+    const engine::Color c = image->color();
+    return (image->sprite() ? image->sprite()->name : std::string()) + " " + std::to_string(c.r) + "," +
+           std::to_string(c.g) + "," + std::to_string(c.b);
+  };
+  const std::string on = look();
   panel().MusicBtnClick();
   EXPECT_FALSE(record().musicEnabled);
   EXPECT_NE(look(), on);

@@ -127,6 +127,33 @@ TEST_F(ShippedStagesTest, TablesScriptsTextsAndItemsAgree) {
   EXPECT_EQ(log.Count(engine::LogType::Error), 0u);
 }
 
+// The castle's pictures the tables name: each item's looks, icons and floor tiles, each task's
+// icon and each stage's room title and glow.
+TEST_F(ShippedStagesTest, EveryPictureTheCastleTablesNameHasItsFile) {
+  std::vector<std::string> paths;
+  const auto items = game::ItemConfigDataList::Load();
+  ASSERT_TRUE(items.has_value());
+  for (const auto& row : items->data) {
+    for (const std::string* names : {&row.IconImage, &row.Image, &row.ImageName, &row.Tile}) {
+      for (const std::string& name : ChapterFormat::Split(*names, ';')) {
+        if (!name.empty()) paths.push_back(name);
+      }
+    }
+  }
+  for (int stage = 1; stage <= kShippedStages; ++stage) {
+    const auto table = game::TaskConfigDataList::Load(stage);
+    ASSERT_TRUE(table.has_value()) << stage;
+    for (const TaskConfigData& row : table->data) paths.push_back("Textures/TaskIcon/" + row.TitleImage);
+    paths.push_back("Textures/RoomName/room_" + std::to_string(stage));
+    paths.push_back("Textures/RoomEffect/room_" + std::to_string(stage));
+  }
+  for (const std::string& path : paths) {
+    const auto sprite = engine::Resources::LoadSprite(path);
+    ASSERT_TRUE(sprite.has_value()) << path;
+    EXPECT_TRUE(sprite->file.has_value()) << "no picture for " << path;
+  }
+}
+
 TEST_F(ShippedStagesTest, BothStagesPlayThroughFromANewRecord) {
   record().stage = 1;
   record().finishTaskString.clear();

@@ -81,6 +81,8 @@ GameSceneFixture::GameSceneFixture() {
   game::GameConfig::BeeLevel = 1;
   game::GameConfig::CreateOneAreaBoom = false;
   game::GameConfig::CreateOneColorBoom = false;
+  // Tests of the level itself play on level 1 without its guide; the guide's tests turn it on.
+  game::GameConfig::isActiveGuide = false;
   game::UserDataManager::Reset();
   game::UserData record;
   record.soundEnabled = true;
@@ -98,6 +100,7 @@ GameSceneFixture::GameSceneFixture() {
 }
 
 GameSceneFixture::~GameSceneFixture() {
+  game::GameConfig::isActiveGuide = true;
   game::GameConfig::BeeLevel = 1;
   game::GameConfig::CreateOneAreaBoom = false;
   game::GameConfig::CreateOneColorBoom = false;

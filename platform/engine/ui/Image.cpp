@@ -61,11 +61,14 @@ void Image::SetNativeSize() {
 }
 
 float Image::preferredWidth() const {
+  // A sliced or tiled picture fits any size; only its corners would ask for room.
+  if (type_ == Type::Sliced || type_ == Type::Tiled) return 0.0f;
   const auto size = nativeSize();
   return size.has_value() ? size->x : 0.0f;
 }
 
 float Image::preferredHeight() const {
+  if (type_ == Type::Sliced || type_ == Type::Tiled) return 0.0f;
   const auto size = nativeSize();
   return size.has_value() ? size->y : 0.0f;
 }

@@ -144,8 +144,8 @@ class GildmereSwipe : public GildmereDriver {
       "tap GameSceneUI\n"
       "until GameLogic: GameStart 1.5\n"
       "wait 0.5\n";
-  // The level-1 board as the game opens it with seed 7.
-  nlohmann::json Play(const std::string& steps, const std::string& name, int number = 1, int frames = 1200) const {
+  // The level-10 board as the game opens it with seed 7 (a level without the guide's mask).
+  nlohmann::json Play(const std::string& steps, const std::string& name, int number = 10, int frames = 1200) const {
     const auto script = Write(name + ".txt", std::string(kStart) + steps);
     const auto level = dir.path() / (name + ".json");
     const GameRun run = Game("--seed 7 --level " + std::to_string(number) + " --input " + Q(script) +
@@ -167,8 +167,8 @@ class GildmereSwipe : public GildmereDriver {
 
 TEST_F(GildmereSwipe, ASwipeThatMatchesMakesOneCountedMoveAndLowersTheTargets) {
   const nlohmann::json before = Play("", "before");
-  const std::string swap = BoardOf(before).FindSwap(true, 1, 2);
-  ASSERT_FALSE(swap.empty()) << "level 1 opens with a move on a target colour";
+  const std::string swap = BoardOf(before).FindSwap(true, 1, 1);
+  ASSERT_FALSE(swap.empty()) << "level 10 opens with a move on its target colour";
   const nlohmann::json after = Play("swipe " + swap + "\nwait 4\n", "match");
   EXPECT_EQ(after["movesUsed"], 1) << swap;
   EXPECT_LT(Left(after), Left(before)) << swap;
@@ -182,6 +182,33 @@ TEST_F(GildmereSwipe, ASwipeThatMatchesNothingSwapsBackAndCountsNothing) {
   EXPECT_EQ(after["movesUsed"], 0) << swap;
   EXPECT_EQ(after["boards"], before["boards"]) << "the pieces went back";
   EXPECT_EQ(Left(after), Left(before));
+}
+
+// Level 1's guide in the real game: while its first step is shown a swipe away from the two
+// highlighted cells reaches nothing; the swipes the hand shows are taken, and a tap closes each
+// pointer that follows.
+TEST_F(GildmereSwipe, OnLevelOneOnlyTheSwipesTheGuideShowsReachTheBoard) {
+  DumpedBoard away = BoardOf(Play("", "before", 1));
+  for (const auto& [row, col] : {std::pair{4, 2}, std::pair{5, 2}}) away.map[static_cast<std::size_t>(col + row * away.width)] = 0;
+  const std::string outside = away.FindSwap(true, 1, 2);
+  ASSERT_FALSE(outside.empty()) << "the board has a matching swap away from the guided cells";
+  const auto script = Write("guided.txt", std::string(kStart) +
+                                              "until Guide: level 1 step 1 5\n"
+                                              "swipe " + outside + "\n"
+                                              "wait 2\n"
+                                              "swipe 5,2 4,2\n"
+                                              "until Guide: level 1 step 2 15\n"
+                                              "swipe 1,4 1,3\n"
+                                              "until Guide: level 1 step 3 15\n"
+                                              "wait 1\n"
+                                              "tap GameSceneUI\n"
+                                              "wait 0.5\n"
+                                              "tap GameSceneUI\n"
+                                              "wait 1\n");
+  const auto level = dir.path() / "guided.json";
+  const GameRun run = Game("--seed 7 --level 1 --input " + Q(script) + " --dump-level " + Q(level), 2400);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(nlohmann::json::parse(Read(level))["movesUsed"], 2) << outside << " was not taken; both guided swaps were";
 }
 
 // Shipped level 12 with five moves and three of colour 2 to collect, as the hot-fix copy in the
@@ -238,7 +265,8 @@ void SaveRecordOfAReturningPlayer(const std::filesystem::path& data) {
   engine::Application::SetPersistentDataPath(data);
   game::UserDataManager::Reset();
   game::UserData record;
-  record.level = 3;
+  // A level without the guide, whose mask would hold the settings button.
+  record.level = 7;
   record.life = 5;
   record.coin = 1000;
   record.tutorialProgress = 10;
@@ -286,10 +314,35 @@ TEST_F(GildmereDriver, FromTheCastleIntoALevelAndBackBeforeAnyMoveWithTheLifeBac
   const auto saved = nlohmann::json::parse(Read(record));
   // The level was left before any move: its life came back.
   EXPECT_EQ(saved["life"], 5);
-  EXPECT_EQ(saved["level"], 3);
+  EXPECT_EQ(saved["level"], 7);
   for (const char* picture : {"castle.png", "start.png", "settings.png"}) {
     EXPECT_EQ(Read(dir.path() / picture).substr(1, 3), "PNG") << picture;
   }
+}
+
+// What a player sees of the start menu, the castle, the level-start dialog and a level with
+// obstacles is drawn from picture files; a placeholder there is a picture the game lacks.
+TEST_F(GildmereDriver, TheMenuTheCastleAndALevelDrawEveryPictureFromItsFile) {
+  SaveRecordOfAReturningPlayer(dir.path() / "data");
+  const auto shot = [this](const char* name) { return "shot " + (dir.path() / name).string() + "\n"; };
+  const auto script = Write("look.txt",
+                            "until InitGame: start menu shown 60\n" + shot("menu.png") +
+                                "tap PlayBtn\n"
+                                "wait 4\n" +
+                                shot("castle.png") +
+                                "tap enterGameBtn\n"
+                                "wait 1\n" +
+                                shot("start.png") +
+                                "tap startGameBtn\n"
+                                "until GameLogic: Init 30\n"
+                                "wait 1.4\n"
+                                "tap GameSceneUI\n"
+                                "until GameLogic: GameStart 2\n"
+                                "wait 1\n" +
+                                shot("level.png"));
+  const GameRun run = Game("--set save.password=" + std::string(kSavePassword) + " --input " + Q(script), 3000);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.find("drawn as a placeholder"), std::string::npos) << run.err;
 }
 
 TEST_F(GildmereDriver, ANewPlayersFirstCastleVisitPlaysTheFirstStoryThroughToTheFirstLevel) {
@@ -297,9 +350,22 @@ TEST_F(GildmereDriver, ANewPlayersFirstCastleVisitPlaysTheFirstStoryThroughToThe
                             "until InitGame: start menu shown 30\n"
                             "tap PlayBtn\n"
                             "until PlotManager: story of task 0 step -1 starts 20\n"
-                            "# the black screen, Brena's walk and knock, John's lines, then the castle's name\n"
-                            "wait 25\n"
+                            "# the black screen, Brena's walk and knock, John's and Brena's lines\n"
+                            "until DialogUIManager: line Plot_1_0_1 shown 30\n"
+                            "wait 1\n"
+                            "tap LeftDialog\n"
+                            "until DialogUIManager: line Plot_1_0_2 shown 5\n"
+                            "wait 1\n"
+                            "tap RightDialog\n"
+                            "until DialogUIManager: line Plot_1_0_3 shown 5\n"
+                            "wait 1\n"
+                            "tap LeftDialog\n"
+                            "# the castle's name, then Brena's last line\n"
+                            "wait 2\n"
                             "tap RenameDlg/Panel/Buttons/Button\n"
+                            "until DialogUIManager: line Plot_1_0_4 shown 10\n"
+                            "wait 1\n"
+                            "tap RightDialog\n"
                             "until PlotManager: story of task 0 ended 20\n"
                             "until GameLogic: Init 30\n");
   const auto record = dir.path() / "record.json";
@@ -349,23 +415,56 @@ TEST_F(GildmereDriver, AScriptThatCannotBeReadIsRefused) {
   EXPECT_NE(run.err.find("--input: cannot read"), std::string::npos) << run.err;
 }
 
+// The opening story done and scrolls for the first task (task 1, one step, cost 1).
+constexpr const char* kFirstTaskRecord = R"({"finishTaskString": "0;", "scrollNum": 5, "tutorialProgress": 10})";
+// Into the castle and its task panel.
+constexpr const char* kOpenTaskPanel =
+    "until InitGame: start menu shown 30\n"
+    "wait 0.5\n"
+    "tap PlayBtn\n"
+    "wait 3\n"
+    "tap taskBtn\n"
+    "wait 1\n";
+
 TEST_F(GildmereDriver, TheCastleTaskButtonOpensTheTasksAndTheFirstTaskAsksForItsStory) {
-  // The opening story done and scrolls for the first task (task 1, one step, cost 1).
-  const auto fields = Write("record.json", R"({"finishTaskString": "0;", "scrollNum": 5, "tutorialProgress": 10})");
+  const auto fields = Write("record.json", kFirstTaskRecord);
   const auto shot = dir.path() / "tasks.png";
-  const auto script = Write("tasks.txt",
-                            "until InitGame: start menu shown 30\n"
-                            "wait 0.5\n"
-                            "tap PlayBtn\n"
-                            "wait 3\n"
-                            "tap taskBtn\n"
-                            "wait 1\n"
+  const auto script = Write("tasks.txt", std::string(kOpenTaskPanel) +
                             "shot " + shot.string() + "\n"
                             "tap doTaskBtn\n"
                             "until TaskAndRoleDlg: DelayStartPlot(1, -1, 0.2, false) 3\n");
   const GameRun run = Game("--record " + Q(fields) + " --input " + Q(script), 900);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+TEST_F(GildmereDriver, TheFirstTaskOfTheTaskPanelPlaysItsStoryToTheEndByTappingThroughItsConversation) {
+  const auto fields = Write("record.json", kFirstTaskRecord);
+  const auto shot = dir.path() / "conversation.png";
+  const auto script = Write("story.txt", std::string(kOpenTaskPanel) +
+                            "tap doTaskBtn\n"
+                            "until PlotManager: story of task 1 step -1 starts 5\n"
+                            "# the camera moves to the carpet while Brena speaks\n"
+                            "until DialogUIManager: line Plot_1_1_1 shown 10\n"
+                            "wait 1\n"
+                            "shot " + shot.string() + "\n"
+                            "tap RightDialog\n"
+                            "# the carpet is built in the look the player confirms, then John speaks: one tap shows\n"
+                            "# his whole line, the next ends it\n"
+                            "wait 1\n"
+                            "tap ConfirmBtn\n"
+                            "until DialogUIManager: line Plot_1_1_2 shown 20\n"
+                            "tap LeftDialog\n"
+                            "wait 0.2\n"
+                            "tap LeftDialog\n"
+                            "until PlotManager: story of task 1 ended 5\n");
+  const auto record = dir.path() / "record-out.json";
+  const GameRun run = Game("--record " + Q(fields) + " --input " + Q(script) + " --dump-record " + Q(record), 2400);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto saved = nlohmann::json::parse(Read(record));
+  EXPECT_EQ(saved["scrollNum"], 4) << "the task's scroll is paid";
+  EXPECT_EQ(saved["finishTaskString"], "0;1;");
+  EXPECT_EQ(Read(shot).substr(1, 3), "PNG");
 }
 
 TEST_F(GildmereDriver, ARecordFileThatIsNotAJsonObjectStopsTheRun) {

@@ -182,6 +182,58 @@ TEST_F(ResourcesTest, SpritesCarryTheirFileWhenThereIsOne) {
   EXPECT_EQ(capture.Count(LogType::Error), 2u);
 }
 
+TEST_F(ResourcesTest, SpritesWithoutAPictureAreRecordedOncePerPath) {
+  WriteFile(root_ / "Sprites" / "gem.png", "png");
+  Resources::ForgetSpritesWithoutFile();
+  (void)Resources::LoadSprite("gem");
+  (void)Resources::LoadSprite("UI/missing");
+  (void)Resources::LoadSprite("UI/missing");
+  (void)Resources::LoadSprite("other");
+  EXPECT_EQ(Resources::SpritesWithoutFile(), (std::vector<std::string>{"UI/missing", "other"}));
+  Resources::ForgetSpritesWithoutFile();
+  EXPECT_TRUE(Resources::SpritesWithoutFile().empty());
+}
+
+struct DensityCase {
+  const char* sprite;
+  float pixelsPerUnit;
+};
+
+class ResourcesDensity : public ResourcesTest, public ::testing::WithParamInterface<DensityCase> {};
+
+TEST_P(ResourcesDensity, APictureTakesItsOwnEntryElseItsNearestFolders) {
+  for (const char* file : {"Board/gem.png", "Board/Big/rock.png", "Board/Big/huge.png", "Castle/tree.png", "plain.png"}) {
+    WriteFile(root_ / "Sprites" / file, "png");
+  }
+  WriteFile(root_ / "Sprites" / "PixelsPerUnit.json", R"({"Board": 200, "Board/Big/huge": 50, "Castle/tree": 300})");
+  LogCapture capture;
+  const auto sprite = Resources::LoadSprite(GetParam().sprite);
+  ASSERT_TRUE(sprite && sprite->file);
+  EXPECT_FLOAT_EQ(sprite->pixelsPerUnit, GetParam().pixelsPerUnit);
+  EXPECT_EQ(capture.Count(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resources, ResourcesDensity,
+                         ::testing::Values(DensityCase{"Board/gem", 200.0f}, DensityCase{"Board/Big/rock", 200.0f},
+                                           DensityCase{"Board/Big/huge", 50.0f}, DensityCase{"Castle/tree", 300.0f},
+                                           DensityCase{"plain", 100.0f}, DensityCase{"Elsewhere/plain", 100.0f}));
+
+TEST_F(ResourcesTest, ABrokenDensityTableIsLoggedAndPicturesKeepTheDefault) {
+  WriteFile(root_ / "Sprites" / "Board" / "gem.png", "png");
+  WriteFile(root_ / "Sprites" / "PixelsPerUnit.json", "[1, 2");
+  LogCapture capture;
+  EXPECT_FLOAT_EQ(Resources::LoadSprite("Board/gem")->pixelsPerUnit, 100.0f);
+  EXPECT_EQ(capture.Count(LogType::Error), 1u);
+}
+
+TEST_F(ResourcesTest, ADensityThatIsNoNumberIsSkippedWithAWarning) {
+  WriteFile(root_ / "Sprites" / "Board" / "gem.png", "png");
+  WriteFile(root_ / "Sprites" / "PixelsPerUnit.json", R"({"Board": -4, "Board/gem": "big"})");
+  LogCapture capture;
+  EXPECT_FLOAT_EQ(Resources::LoadSprite("Board/gem")->pixelsPerUnit, 100.0f);
+  EXPECT_EQ(capture.Count(LogType::Warning), 2u);
+}
+
 class ResourcesAudio : public ResourcesTest {
  protected:
   void SetUp() override {

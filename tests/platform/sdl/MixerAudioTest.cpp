@@ -5,6 +5,9 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/Resources.h"
 
 #include "support/LogCapture.h"
 
@@ -75,6 +78,38 @@ TEST(MixerAudio, DeviceDecodesAndPlaysAFileAndReportsABrokenOneOnce) {
   EXPECT_EQ(audio->Play(broken, 1.0f, Looping::Once), -1);
   EXPECT_EQ(audio->Play(broken, 1.0f, Looping::Once), -1);
   EXPECT_EQ(log.CountContaining("does not decode"), 1u);
+}
+
+// Every clip of the shipped length table has its sound file, the mixer decodes it, and it plays
+// as long as the table says (the game times stories and screens by the table).
+TEST(MixerAudio, EveryShippedClipDecodesToItsTableLength) {
+  const auto audio = MixerAudio::Open();
+  ASSERT_TRUE(audio);
+  if (audio->output() != AudioOutput::Device) GTEST_SKIP() << "no audio driver at all here";
+  engine::Resources::SetRoot(std::filesystem::path(GM_SOURCE_DIR) / "resources");
+  const auto table = engine::Resources::LoadText("Audio/ClipLengths.json");
+  ASSERT_TRUE(table);
+  const nlohmann::json lengths = nlohmann::json::parse(*table);
+  ASSERT_TRUE(lengths.is_object());
+  for (const auto& [path, seconds] : lengths.items()) {
+    const auto clip = engine::Resources::LoadAudioClip(path);
+    ASSERT_TRUE(clip) << path;
+    ASSERT_TRUE(clip->file) << path << " has no sound file";
+    const auto decoded = audio->DecodedSeconds(*clip->file);
+    ASSERT_TRUE(decoded) << path << " does not decode";
+    EXPECT_NEAR(*decoded, seconds.get<double>(), 0.02) << path;
+  }
+  engine::Resources::SetRoot({});
+}
+
+TEST(MixerAudio, ABrokenFileHasNoLength) {
+  testing_support::LogCapture log;
+  const auto audio = MixerAudio::Open();
+  ASSERT_TRUE(audio);
+  if (audio->output() != AudioOutput::Device) GTEST_SKIP() << "no audio driver at all here";
+  const std::filesystem::path fixtures = std::filesystem::path(GM_SOURCE_DIR) / "tests/fixtures/sdl";
+  EXPECT_FALSE(audio->DecodedSeconds(fixtures / "broken.ogg"));
+  EXPECT_NEAR(audio->DecodedSeconds(fixtures / "click.wav").value_or(-1), 0.1, 0.05);
 }
 
 }  // namespace

@@ -220,6 +220,21 @@ TEST_F(SceneDrawerTest, SpriteFromAnImageFileAtOneHundredPixelsAUnit) {
   EXPECT_TRUE(Near(AtWorld({0.36f, 0.0f, 0}), kBackground));
 }
 
+TEST_F(SceneDrawerTest, ASpriteOfHigherDensityDrawsSmallerInTheWorld) {
+  // The same 64 x 32 PNG at 200 pixels a unit: 0.32 x 0.16 units.
+  testing_support::ScopedTempDir dir;
+  const auto file = dir.path() / "bar.png";
+  sdl::SurfacePtr png(SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_FillRect(png.get(), nullptr, SDL_MapRGBA(png->format, 10, 200, 250, 255));
+  ASSERT_EQ(IMG_SavePNG(png.get(), file.string().c_str()), 0);
+  auto& r = MakeSprite("bar", {0, 0, 0});
+  r.SetSprite(engine::SpriteRef{"bar", file, 200.0f});
+  Render();
+  EXPECT_TRUE(Near(AtWorld({0.13f, 0.05f, 0}), {10, 200, 250, 255}));
+  EXPECT_TRUE(Near(AtWorld({0.2f, 0.0f, 0}), kBackground));
+  EXPECT_TRUE(Near(AtWorld({0.0f, 0.11f, 0}), kBackground));
+}
+
 TEST_F(SceneDrawerTest, ImageSpriteManyScreensLargeCoversTheWholeScreen) {
   // A backdrop far larger than the view, off centre: the software renderer used to drop bands
   // of such triangles.

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL_image.h>
+
 #include "engine/ui/CanvasGroup.h"
 #include "platform/sdl/OffscreenScene.h"
+#include "sdl/SdlHandles.h"
+#include "support/ScopedTempDir.h"
 
 namespace {
 
@@ -132,6 +136,39 @@ TEST_F(UiDrawerTest, PlaceholderPanelsAndBoardPictures) {
   EXPECT_TRUE(Near(AtScreen(kCx - 80 - 50, kCy + 20), Fill("tongyongmianban")));
   EXPECT_TRUE(Near(AtScreen(kCx + 80 + 20, kCy + 20), Fill("red")));
   EXPECT_TRUE(Near(AtScreen(kCx + 80 + 50, kCy), kBackground));
+}
+
+// A 40 x 40 picture: a red ring 10 pixels wide (its outer quarter) round a blue middle.
+std::filesystem::path RingPicture(const std::filesystem::path& folder) {
+  sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, 255, 0, 0, 255));
+  const SDL_Rect middle{10, 10, 20, 20};
+  SDL_FillRect(surface.get(), &middle, SDL_MapRGBA(surface->format, 0, 0, 255, 255));
+  const std::filesystem::path file = folder / "ring.png";
+  EXPECT_EQ(IMG_SavePNG(surface.get(), file.string().c_str()), 0);
+  return file;
+}
+
+TEST_F(UiDrawerTest, ASlicedPictureKeepsItsCornersAndStretchesItsMiddle) {
+  testing_support::ScopedTempDir dir;
+  const engine::SpriteRef ring{"ring", RingPicture(dir.path())};
+  auto& canvas = MakeCanvas();
+  auto& sliced = MakeImage(canvas, {0, 100}, {200, 80}, engine::Color::white());
+  sliced.SetSprite(ring);
+  sliced.SetType(Image::Type::Sliced);
+  auto& stretched = MakeImage(canvas, {0, -100}, {200, 80}, engine::Color::white());
+  stretched.SetSprite(ring);
+  Render();
+  const float left = kCx - 100;
+  // The ring stays 10 units wide on the sliced picture, a quarter of the width on the other.
+  EXPECT_TRUE(Near(AtScreen(left + 4, kCy + 100), {255, 0, 0, 255})) << Show(AtScreen(left + 4, kCy + 100));
+  EXPECT_TRUE(Near(AtScreen(left + 30, kCy + 100), {0, 0, 255, 255})) << Show(AtScreen(left + 30, kCy + 100));
+  EXPECT_TRUE(Near(AtScreen(kCx, kCy + 100 + 36), {255, 0, 0, 255}));
+  EXPECT_TRUE(Near(AtScreen(kCx, kCy + 100 + 24), {0, 0, 255, 255}));
+  EXPECT_TRUE(Near(AtScreen(left + 30, kCy - 100), {255, 0, 0, 255})) << Show(AtScreen(left + 30, kCy - 100));
+  // Sliced pictures ask a layout for no size of their own; the others for their picture's.
+  EXPECT_EQ(sliced.preferredWidth(), 0.0f);
+  EXPECT_EQ(stretched.preferredWidth(), 40.0f);
 }
 
 TEST_F(UiDrawerTest, RichTextColourAndAlignment) {

@@ -1,0 +1,411 @@
+"""Interface pictures: icons, boosters, badges, gauges, panels, avatars and frames, portraits,
+task icons, room titles and the effects' sparks."""
+import json
+import re
+
+import glyphs as G
+import board
+from svgkit import *
+
+BADGE = "#fff4dc"
+
+
+def icon(glyph, badge=None, badge_shape="circle"):
+    """A glyph, on a round badge when badge is a colour."""
+    doc = Doc()
+    if badge:
+        fill = doc.radial([(0, shade(badge, 0.5)), (0.7, badge), (1, shade(badge, -0.25))])
+        if badge_shape == "circle":
+            doc.add(circle(50, 52, 46, fill=INK, opacity=0.3), circle(50, 50, 46, fill=fill, stroke=INK, stroke_width=3))
+        else:
+            doc.add(rect(4, 6, 92, 92, 20, fill=INK, opacity=0.3),
+                    rect(4, 4, 92, 92, 20, fill=fill, stroke=INK, stroke_width=3))
+        doc.add(group([glyph], transform="translate(50 50) scale(0.68) translate(-50 -50)"))
+        doc.add(ellipse(40, 22, 24, 9, fill=WHITE, opacity=0.35))
+    else:
+        doc.add(glyph)
+    return doc
+
+
+def booster(name):
+    glyph = {
+        "AreaBomb": G.bomb(), "ColorBomb": G.rainbow(), "DoubleBee": G.bee(), "Spoon": G.spoon(),
+        "Hammer": G.hammer(), "Glove": G.glove(), "None": "",
+    }[name]
+    return icon(glyph, "#8fd3f4")
+
+
+def bar(colour):
+    doc = Doc(200, 40)
+    doc.add(rect(2, 2, 196, 36, 18, fill=doc.linear([(0, shade(colour, 0.45)), (0.5, colour), (1, shade(colour, -0.3))]),
+                 stroke=shade(colour, -0.5), stroke_width=3),
+            rect(14, 7, 172, 9, 4.5, fill=WHITE, opacity=0.45))
+    return doc
+
+
+def avatar(i):
+    skins = ["#ffd9b8", "#e9b48a", "#c98e62", "#8d5a3b"]
+    hair = ["#4a2c1a", "#e0b040", "#b4462a", "#2b2230", "#7a4a22", "#d9d2c8", "#3a2a4a", "#c86a2a"]
+    back = ["#8fd3f4", "#b8e08a", "#f7c3d8", "#ffe08a", "#c9b8f0", "#9fe0d8", "#f4b89a", "#b8c8e8"]
+    doc = Doc()
+    doc.add(circle(50, 50, 48, fill=back[i % 8]),
+            path("M18,100 Q18,70 50,70 Q82,70 82,100 Z", fill=["#3a6fe0", "#e8423f", "#4cbb47", "#9a4fd0"][i % 4]),
+            circle(50, 46, 22, fill=skins[i % 4], stroke=INK, stroke_width=2.5),
+            path("M28,44 Q28,20 50,20 Q72,20 72,44 Q64,30 50,32 Q36,30 28,44 Z" if i % 2 == 0 else
+                 "M26,50 Q24,18 50,18 Q76,18 74,50 L70,40 Q50,26 30,40 Z", fill=hair[i], stroke=INK, stroke_width=2),
+            circle(42, 48, 2.6, fill=INK), circle(58, 48, 2.6, fill=INK),
+            path("M43,57 Q50,62 57,57", fill="none", stroke=INK, stroke_width=2.2, stroke_linecap="round"))
+    return doc
+
+
+def frame(i):
+    colours = [GOLD, "#b8c4d4", "#e8423f", "#9a4fd0"]
+    c = colours[i % 4]
+    doc = Doc()
+    doc.add(circle(50, 50, 44, fill="none", stroke=INK, stroke_width=12),
+            circle(50, 50, 44, fill="none", stroke=doc.linear([(0, shade(c, 0.5)), (1, shade(c, -0.3))]), stroke_width=8))
+    for k in range(i + 1):
+        doc.add(sparkle(50 + 44 * [0, 0.7, -0.7, 0][k], 6 + [0, 7, 7, 82][k], 7, WHITE))
+    return doc
+
+
+def portrait(name, looks):
+    """A head and shoulders for the speaking box and the role heads."""
+    doc = Doc()
+    doc.add(circle(50, 50, 48, fill=doc.radial([(0, "#fff8e6"), (1, "#f3d9a4")]), stroke=PANEL_RIM, stroke_width=3))
+    if name == "Cat":
+        cat = board.cat()
+        doc.defs.extend(cat.defs)
+        doc.body.extend(cat.body)
+        return doc
+    skin, hair, coat, extra = looks
+    doc.add(path("M16,98 Q16,66 50,66 Q84,66 84,98 Z", fill=coat, stroke=INK, stroke_width=3),
+            circle(50, 44, 22, fill=skin, stroke=INK, stroke_width=3),
+            path("M27,46 Q24,16 50,16 Q76,16 73,46 Q68,30 50,30 Q32,30 27,46 Z", fill=hair, stroke=INK, stroke_width=2.5),
+            ellipse(42, 46, 2.8, 3.6, fill=INK), ellipse(58, 46, 2.8, 3.6, fill=INK),
+            path("M43,56 Q50,61 57,56", fill="none", stroke=INK, stroke_width=2.4, stroke_linecap="round"),
+            circle(36, 53, 4, fill="#f49a9a", opacity=0.5), circle(64, 53, 4, fill="#f49a9a", opacity=0.5))
+    if extra == "crown":
+        doc.add(path("M36,20 L38,8 L44,14 L50,4 L56,14 L62,8 L64,20 Z", fill=GOLD, stroke=INK, stroke_width=2))
+    elif extra == "hat":
+        doc.add(path("M22,24 Q50,2 78,24 Z", fill=coat, stroke=INK, stroke_width=2.5))
+    elif extra == "beard":
+        doc.add(path("M34,54 Q50,80 66,54 Q58,62 50,62 Q42,62 34,54 Z", fill=hair, stroke=INK, stroke_width=2))
+    return doc
+
+
+PEOPLE = {
+    "Brena": ("#ffd9b8", "#b4462a", "#3a6fe0", ""),
+    "John": ("#e9b48a", "#4a2c1a", "#f59a23", ""),
+    "Dezu": ("#c98e62", "#2b2230", "#9a4fd0", "hat"),
+    "Arthur": ("#e9b48a", "#4a2c1a", "#4cbb47", "beard"),
+    "Shadow": ("#c9b8f0", "#2b2230", "#3a2a4a", "hat"),
+    "King": ("#ffd9b8", "#d9d2c8", "#9a4fd0", "crown"),
+    "Queen": ("#ffd9b8", "#e0b040", "#e8423f", "crown"),
+    "Cook": ("#e9b48a", "#7a4a22", "#f5f5f5", "hat"),
+    "Gardener": ("#c98e62", "#3a2a4a", "#5cb848", "hat"),
+}
+
+
+def person_looks(name):
+    if name in PEOPLE:
+        return PEOPLE[name]
+    h = sum(map(ord, name))
+    return (["#ffd9b8", "#e9b48a", "#c98e62"][h % 3], ["#4a2c1a", "#e0b040", "#b4462a", "#2b2230"][h % 4],
+            ["#3a6fe0", "#e8423f", "#4cbb47", "#9a4fd0", "#f59a23"][h % 5], ["", "hat", "beard"][h % 3])
+
+
+def banner(colour, label=None):
+    doc = Doc(300, 100)
+    doc.add(path("M10,30 L30,20 V80 L10,70 L20,50 Z M290,30 L270,20 V80 L290,70 L280,50 Z", fill=shade(colour, -0.3),
+                 stroke=INK, stroke_width=3),
+            rect(26, 14, 248, 64, 12, fill=doc.linear([(0, shade(colour, 0.4)), (1, shade(colour, -0.2))]), stroke=INK,
+                 stroke_width=3.5), rect(40, 20, 220, 12, 6, fill=WHITE, opacity=0.35))
+    if label:
+        doc.add(text(150, 58, label, 30, fill=WHITE, stroke=INK, stroke_width=1))
+    return doc
+
+
+def panel(colour=PANEL, rim=PANEL_RIM):
+    doc = Doc(200, 200)
+    doc.add(rect(4, 8, 192, 188, 28, fill=INK, opacity=0.3),
+            rect(4, 4, 192, 188, 28, fill=doc.linear([(0, shade(colour, 0.3)), (1, shade(colour, -0.08))]), stroke=rim,
+                 stroke_width=6),
+            rect(16, 16, 168, 164, 20, fill="none", stroke=shade(rim, 0.4), stroke_width=2, stroke_dasharray="8 6"))
+    return doc
+
+
+def button(colour):
+    doc = Doc(240, 100)
+    doc.add(rect(6, 12, 228, 84, 34, fill=shade(colour, -0.45)),
+            rect(6, 4, 228, 84, 34, fill=doc.linear([(0, shade(colour, 0.35)), (1, shade(colour, -0.1))]),
+                 stroke=shade(colour, -0.45), stroke_width=4),
+            rect(24, 12, 192, 22, 11, fill=WHITE, opacity=0.35))
+    return doc
+
+
+def spark(colour=WHITE):
+    doc = Doc()
+    doc.add(circle(50, 50, 46, fill=doc.radial([(0, colour, 1), (0.35, colour, 0.8), (1, colour, 0)], 0.5, 0.5, 0.5)),
+            sparkle(50, 50, 40, WHITE, 0.9))
+    return doc
+
+
+def pictures(cat, resources):
+    interface_pictures(cat)
+    el2 = "Textures/Elements2/"
+    for name in ("AreaBomb", "ColorBomb", "DoubleBee", "Spoon", "Hammer", "Glove", "None"):
+        cat.add(el2 + name, booster(name), 160)
+    cat.add(el2 + "rate_stars", _row_of_stars(), 300)
+    cat.add(el2 + "mail", icon(G.mail("#8fd3f4")), 160)
+    cat.add(el2 + "icon_noti", icon(G.bell(GOLD), "#3a6fe0"), 128)
+    cat.add(el2 + "icon_noti_1", icon(G.bell("#b8b1c4", off=True), "#8c95a6"), 128)
+    cat.add(el2 + "Conncted-Button", icon(G.link("#4cbb47"), "#e6f6e0", "square"), 128)
+    cat.add(el2 + "DisConncted-Button", icon(G.link("#8c95a6", broken=True), "#eeeeee", "square"), 128)
+    # The language list's flags, by the engine's language names (Persian is "Unknown").
+    for language, colours in (("Unknown", ("#239f40", WHITE, "#da0000")), ("English", ("#012169", WHITE, "#c8102e")),
+                              ("French", ("#0055a4", WHITE, "#ef4135")), ("Spanish", ("#aa151b", "#f1bf00", "#aa151b")),
+                              ("German", ("#000000", "#dd0000", "#ffce00")), ("Portuguese", ("#006600", "#ff0000", "#ff0000")),
+                              ("Japanese", (WHITE, WHITE, WHITE)), ("Korean", (WHITE, WHITE, WHITE)),
+                              ("Russian", (WHITE, "#0039a6", "#d52b1e")), ("Italian", ("#009246", WHITE, "#ce2b37")),
+                              ("Chinese", ("#de2910", "#de2910", "#de2910"))):
+        cat.add(el2 + language, _flag(colours), 128)
+    # Reward icons of the castle's stage rewards.
+    cat.add(el2 + "heart", icon(G.heart()), 128)
+    cat.add(el2 + "hammer", booster("Hammer"), 128)
+    cat.add(el2 + "glove", booster("Glove"), 128)
+    cat.add(el2 + "icon-01jinbi", icon(G.coin()), 128)
+    bi = "Textures/ButtonIcon/"
+    cat.add(bi + "castle_rename", icon(G.castle(), "#f59a23"), 128)
+    cat.add(bi + "setting", icon(G.gear("#fff4dc")), 128)
+    cat.add(bi + "language", icon(G.globe("#8fd3f4"), "#3a6fe0"), 128)
+    cat.add(bi + "instagram", icon(G.camera("#f7c3d8"), "#c13584", "square"), 128)
+    cat.add(bi + "shezhi_sound_1", icon(G.speaker(WHITE), "#4cbb47"), 128)
+    cat.add(bi + "shezhi_sound_close_1", icon(G.speaker("#d8d0e8", off=True), "#8c95a6"), 128)
+    cat.add(bi + "shezhi_music_1", icon(G.note(WHITE), "#4cbb47"), 128)
+    cat.add(bi + "shezhi_music_close_1", icon(G.note("#d8d0e8", off=True), "#8c95a6"), 128)
+    cat.add("Textures/UI/stage_gift", icon(G.gift()), 160)
+    cat.add("Textures/UI/juanzhou", icon(G.scroll()), 128)
+    for i in range(8):
+        cat.add("Avatars/avatar_%d" % i, avatar(i), 160)
+    for i in range(4):
+        cat.add("Frames/frame_%d" % i, frame(i), 180)
+    cat.add("UiSprites/network_disconnection", icon(G.wifi_off(), "#fff4dc"), 128)
+    for name in list(PEOPLE) + ["Cat"]:
+        cat.add("Textures/RoleHead/" + name, portrait(name, person_looks(name)), 200)
+    for n in range(1, 5):
+        cat.add("Textures/Combo/%d" % n, _combo(n), 240)
+    skill_glyphs = [G.bomb(), G.rainbow(), G.bee(), G.spoon(), G.hammer(), G.glove(), G.crown()]
+    for n in range(1, 8):
+        cat.add("Textures/SkillElements/%d" % n, icon(skill_glyphs[n - 1], "#ffe08a"), 128)
+    for name, colour in (("lvtiao", "#4cbb47"), ("baitiao", "#eeeeee"), ("lantiao", "#3a6fe0"),
+                         ("chengtiao", "#f59a23"), ("hongtiao", "#e8423f"), ("huangtiao", "#f7d038"),
+                         ("zitiao", "#9a4fd0")):
+        cat.add("Textures/GameScene/" + name, bar(colour), 200)
+    cat.add("Green", _dot("#4cbb47"), 64)
+    cat.add("yellow", _dot("#f7d038"), 64)
+    hc = "Textures/HardChangeUI/"
+    for name, colour in (("button_tongyong2", "#3a6fe0"), ("button_tongyong", "#4cbb47"), ("red", "#e8423f"),
+                         ("button_ruzhan", "#4cbb47"), ("button_ruzhan_kn", "#f59a23"), ("button_ruzhan_cjkn", "#e0443a")):
+        cat.add(hc + name, button(colour), 240)
+    for name, colour in (("taitou", "#3a6fe0"), ("taitou_hardlevel", "#f59a23"), ("taitou_superhardlevel", "#e0443a")):
+        cat.add(hc + name, banner(colour), 300)
+    for name, colour, rim in (("tongyongmianban", PANEL, PANEL_RIM), ("mianban_hardlevel", "#ffe2c4", "#d9782a"),
+                              ("mianban_superhardlevel", "#fde0dc", "#c0392b"), ("tongyongxiaoban2", "#fff8ea", "#d9b07a"),
+                              ("xiaoban_hardlevel_1", "#fff0e0", "#e09a5a"), ("xiaoban_superhardlevel_1", "#fdecea", "#d0604f"),
+                              ("tongyongxiaoban3", "#f7ecd4", "#c9a56a"), ("xiaoban_hardlevel_2", "#ffe8d0", "#d08040"),
+                              ("xiaoban_superhardlevel_2", "#fbe4e0", "#c05040"), ("tishidi", "#fffaf0", "#d9c4a0")):
+        cat.add(hc + name, panel(colour, rim), 200)
+    cat.add(hc + "touxiang", avatar(0), 160)
+    cat.add("Textures/GameElements/icon_collect_huaping", board.vase(), 128)
+    for name, glyph, colour in (("awesom", G.star(GOLD), "#3a6fe0"), ("Amazing", G.crown(), "#9a4fd0"),
+                                ("tennif", G.sparkles(), "#e8423f"), ("magnif", G.magnet(), "#4cbb47")):
+        cat.add("Textures/GameElements/" + name, icon(glyph, colour), 152, ppu=200)
+    for path_, direction in (("Textures/Editor/col", "up"), ("Textures/Editor/row", "right")):
+        cat.add(path_, board.arrow(direction), 128)
+    for kind in ("jewel", "fly", "rc", "area", "color", "shell", "2fs", "2frc", "2fa", "2cs", "3frca", "3rcas"):
+        cat.add("Editor/build_" + kind, _spawner_mark(kind), 128)
+    # The cell's own pictures: its tile, the flow arrow, the dark mask and the move tip.
+    cat.add("bg", board.board_tile(), 156, ppu=200)
+    cat.add("DirTip", board.arrow("up"), 76, ppu=200)
+    cat.add("Mask", board.cover("#1d1024", 0.55), 156, ppu=200)
+    cat.add("Tip", board.ring_mark(GOLD), 156, ppu=200)
+    cat.add("Peral", board.pearl(), 152, ppu=200)
+    # Stand-by looks the bombs and special pieces wear.
+    standby = {"StandbyHBomb": board.rocket(True), "StandbyVBomb": board.rocket(False),
+               "StandbyBomb": board.area_bomb(), "StandbyCBomb": board.color_bomb(), "DX_StandbyBee": board.bee(),
+               "StandbyShell": board.shell(), "StandbyRing": board.ring_mark(GOLD), "StandbyCat": board.cat(),
+               "StandbyFish": board.fish(), "StandbyTreasure": board.chest(True, False)}
+    for name, doc in standby.items():
+        cat.add(name, doc, 152, ppu=200)
+    cat.add("Effects/spark", spark(), 64)
+    for stage in range(1, 6):
+        cat.add("Textures/RoomName/room_%d" % stage, banner(["#3a6fe0", "#4cbb47", "#f59a23", "#9a4fd0", "#e8423f"][stage - 1]),
+                300)
+        cat.add("Textures/RoomEffect/room_%d" % stage, _glow(), 256)
+    # Task icons: one per task of the chapters, drawn from the words of its name.
+    for task_file in sorted((resources / "Config" / "Task").glob("chapter*.json")):
+        for row in json.loads(task_file.read_text()).get("data", []):
+            name = row.get("TitleImage")
+            if name:
+                cat.add("Textures/TaskIcon/" + name, task_icon(name), 160)
+
+
+def task_icon(name):
+    """A task's icon from the words of its name: a person, the cat, a castle thing, or a star."""
+    import castle as C
+    words = name.lower().split("_")[1:]
+    for person in PEOPLE:
+        if person.lower() in words:
+            return portrait(person, person_looks(person))
+    if "cat" in words:
+        return portrait("Cat", None)
+    if "arrival" in words:
+        return icon(G.castle(), "#ffe08a")
+    if "gate" in words or "door" in words:
+        return icon(G.door(), "#ffe08a")
+    key = C.key_of(name)
+    if key:
+        return icon(C.item_glyph(key), "#ffe08a")
+    return icon(G.star(GOLD), "#ffe08a")
+
+
+def _row_of_stars():
+    doc = Doc(300, 100)
+    for i in range(5):
+        doc.add(path(shape_d("star", 30 + i * 60, 52, 26), fill=GOLD, stroke=INK, stroke_width=3))
+    return doc
+
+
+def _flag(colours):
+    doc = Doc()
+    a, b, c = colours
+    doc.add(rect(6, 18, 88, 64, 8, fill=b, stroke=INK, stroke_width=3),
+            rect(7.5, 19.5, 85, 20, 6, fill=a), rect(7.5, 60.5, 85, 20, 6, fill=c),
+            rect(6, 18, 88, 64, 8, fill="none", stroke=INK, stroke_width=3))
+    return doc
+
+
+def _combo(n):
+    doc = Doc(240, 120)
+    colour = ["#4cbb47", "#3a6fe0", "#f59a23", "#e8423f"][n - 1]
+    label = ["Good", "Great", "Super", "Amazing"][n - 1]
+    doc.add(text(120, 80, label, 52, fill=colour, stroke=INK, stroke_width=3, font_style="italic"),
+            sparkle(24, 30, 12, GOLD), sparkle(220, 92, 10, GOLD))
+    return doc
+
+
+def _dot(colour):
+    doc = Doc()
+    doc.add(circle(50, 50, 44, fill=doc.radial([(0, shade(colour, 0.5)), (1, colour)]), stroke=INK, stroke_width=5))
+    return doc
+
+
+def _glow():
+    doc = Doc()
+    doc.add(circle(50, 50, 48, fill=doc.radial([(0, "#fff6c8", 0.9), (0.5, GOLD, 0.4), (1, GOLD, 0)], 0.5, 0.5, 0.5)))
+    for a in range(0, 360, 30):
+        doc.add(path("M50,50 L48,4 L52,4 Z", fill=WHITE, opacity=0.5, transform="rotate(%d 50 50)" % a))
+    return doc
+
+
+def _spawner_mark(kind):
+    glyph = {"jewel": G.star("#e64d9a"), "fly": G.bee(), "rc": G.arrow(), "area": G.bomb(), "color": G.rainbow(),
+             "shell": G.letter("#f2b8a0", "S")}.get(kind)
+    if glyph is None:
+        glyph = G.letter("#3a6fe0", re.sub("[^0-9]", "", kind) or "?")
+    return icon(glyph, "#c7ccd8", "square")
+
+
+def tintable(kind):
+    """Near-white pictures the interface tints with its colours; their corners lie in the outer
+    quarter so they slice to any size."""
+    doc = Doc(200, 200)
+    if kind == "panel":
+        doc.add(rect(4, 10, 192, 186, 40, fill="#000000", opacity=0.25),
+                rect(4, 4, 192, 186, 40, fill=doc.linear([(0, "#ffffff"), (1, "#eee6da")]), stroke="#b89a7a",
+                     stroke_width=6),
+                rect(18, 18, 164, 158, 28, fill="none", stroke="#ffffff", stroke_width=3, opacity=0.9))
+    elif kind == "title":
+        doc.add(rect(4, 4, 192, 192, 40, fill=doc.linear([(0, "#ffffff"), (1, "#ebe6e0")]), stroke="#6a5a4a",
+                     stroke_width=6),
+                rect(20, 14, 160, 40, 20, fill="#ffffff", opacity=0.4))
+    elif kind == "button":
+        doc.add(rect(4, 16, 192, 180, 48, fill="#6a6a6a"),
+                rect(4, 4, 192, 180, 48, fill=doc.linear([(0, "#ffffff"), (1, "#ececec")]), stroke="#5a5a5a",
+                     stroke_width=5),
+                rect(24, 14, 152, 44, 22, fill="#ffffff", opacity=0.55))
+    elif kind == "close":
+        doc = Doc()
+        doc.add(circle(50, 53, 46, fill="#555555"), circle(50, 50, 46, fill=doc.linear([(0, "#ffffff"), (1, "#c8c8c8")]),
+                                                        stroke="#5a5a5a", stroke_width=3),
+                ellipse(50, 24, 30, 10, fill="#ffffff", opacity=0.6))
+    return doc
+
+
+def start_background():
+    doc = Doc(90, 160)
+    doc.add(rect(0, 0, 90, 160, fill=doc.linear([(0, "#5fb8ec"), (0.6, "#bfe6fa"), (1, "#fff2d0")])))
+    for x, y, s in ((14, 22, 1.0), (66, 38, 0.8), (30, 62, 0.6), (78, 12, 0.5)):
+        doc.add(group([path("M0,10 C-8,10 -8,0 0,0 C2,-8 14,-8 16,0 C24,0 24,10 16,10 Z", fill=WHITE, opacity=0.9)],
+                      transform="translate(%g %g) scale(%g)" % (x, y, s)))
+    doc.add(path("M0,112 Q22,96 45,108 Q70,94 90,106 V160 H0 Z", fill="#8fcf62"),
+            path("M0,124 Q30,110 60,122 Q78,116 90,120 V160 H0 Z", fill="#5cb848"),
+            path("M0,140 Q45,128 90,140 V160 H0 Z", fill="#4a9a3a"))
+    return doc
+
+
+def start_castle():
+    doc = Doc(100, 100)
+    stone = doc.linear([(0, "#e4dccf"), (1, "#b8ab98")])
+    dark = doc.linear([(0, "#c9bfae"), (1, "#998c7a")])
+    roof = doc.linear([(0, "#e8604f"), (1, "#a8322a")])
+    parts = [ellipse(50, 94, 44, 5, fill=INK, opacity=0.25)]
+    for x in (10, 72):
+        parts += [rect(x, 30, 18, 62, 2, fill=dark, stroke=INK, stroke_width=1.5),
+                  path("M%g,31 L%g,12 L%g,31 Z" % (x - 3, x + 9, x + 21), fill=roof, stroke=INK, stroke_width=1.5),
+                  path("M%g,42 v-4 a3,3 0 0,1 6,0 v4 Z" % (x + 6), fill="#ffd966", stroke=INK, stroke_width=1),
+                  path("M%g,12 v-7 l6,2 -6,2" % (x + 9), fill="#e8423f", stroke=INK, stroke_width=0.8)]
+    parts += [rect(26, 40, 48, 52, 2, fill=stone, stroke=INK, stroke_width=1.5)]
+    for i in range(5):
+        parts.append(rect(26 + i * 10, 35, 7, 6, 1, fill=stone, stroke=INK, stroke_width=1.2))
+    parts += [rect(38, 20, 24, 22, 1, fill=stone, stroke=INK, stroke_width=1.5),
+              path("M35,21 L50,4 L65,21 Z", fill=roof, stroke=INK, stroke_width=1.5),
+              path("M46,32 v-4 a4,4 0 0,1 8,0 v4 Z", fill="#ffd966", stroke=INK, stroke_width=1),
+              path("M40,92 V74 Q50,62 60,74 V92 Z", fill=WOOD, stroke=INK, stroke_width=1.5),
+              path("M50,66 V92", stroke=WOOD_DARK, stroke_width=1),
+              path("M31,56 v-5 a3,3 0 0,1 6,0 v5 Z M63,56 v-5 a3,3 0 0,1 6,0 v5 Z", fill="#ffd966", stroke=INK,
+                   stroke_width=1),
+              path("M50,4 v-4 l7,2 -7,2", fill="#3a6fe0", stroke=INK, stroke_width=0.8)]
+    doc.add(*parts)
+    return doc
+
+
+def start_logo():
+    doc = Doc(300, 80)
+    doc.add(path("M6,22 L30,14 V70 L6,62 L18,42 Z M294,22 L270,14 V70 L294,62 L282,42 Z", fill="#a8322a", stroke=INK,
+                 stroke_width=3),
+            rect(24, 6, 252, 62, 14, fill=doc.linear([(0, "#f9a35b"), (1, "#c0561f")]), stroke=INK, stroke_width=3.5),
+            rect(36, 10, 228, 14, 7, fill=WHITE, opacity=0.35), sparkle(40, 14, 9, GOLD), sparkle(262, 58, 7, GOLD))
+    return doc
+
+
+def interface_pictures(cat):
+    for kind in ("panel", "title", "button", "close"):
+        cat.add("Textures/UI/dialog_" + kind, tintable(kind), 200 if kind != "close" else 128)
+    cat.add("Textures/StartScene/start_background", start_background(), 540, 960)
+    cat.add("Textures/StartScene/start_castle", start_castle(), 900)
+    cat.add("Textures/StartScene/start_logo", start_logo(), 900)
+    # Behind the board: 8.5 x 15 units, more than any phone's view of the game scene.
+    cat.add("Textures/GameScene/game_background", game_background(), 540, 960, ppu=63.5)
+
+
+def game_background():
+    doc = Doc(90, 160)
+    doc.add(rect(0, 0, 90, 160, fill=doc.linear([(0, "#4a3a78"), (0.5, "#3b5f8f"), (1, "#2f7a6a")])))
+    for x, y, r, o in ((12, 20, 10, 0.10), (70, 34, 14, 0.08), (30, 120, 16, 0.08), (80, 140, 9, 0.12), (50, 70, 22, 0.05),
+                       (8, 90, 7, 0.12), (84, 96, 6, 0.12)):
+        doc.add(circle(x, y, r, fill=WHITE, opacity=o))
+    for x, y in ((20, 40), (64, 12), (40, 150), (76, 118), (10, 140)):
+        doc.add(sparkle(x, y, 2.5, WHITE, 0.5))
+    return doc
