@@ -17,7 +17,6 @@
 #include "castle/ItemConfigDataList.h"
 #include "castle/ItemAnim.h"
 #include "castle/ItemKinds.h"
-#include "castle/ItemSelect.h"
 #include "castle/RoomManager.h"
 #include "castle/SelectItemLoading.h"
 #include "castle/WorldLabel.h"
