@@ -148,6 +148,11 @@ void Item::Showtile(int index) {
   const std::string* wanted = Name(index + 1);
   const std::string* shown = Name(tempSelectIndex + 1);
   if (map == nullptr || wanted == nullptr || shown == nullptr) return;
+  if (wanted->empty()) {
+    // A refused or missing name: putting a nameless tile would blank the floor.
+    engine::Debug::LogWarning("Item " + std::to_string(itemID) + ": tile " + std::to_string(index + 1) + " has no name");
+    return;
+  }
   const std::string path = std::string(kTileFolder) + *wanted;
   if (!engine::Resources::IsSafePath(path)) {
     engine::Debug::LogError("Item " + std::to_string(itemID) + ": tile \"" + *wanted + "\" lies outside the resources");

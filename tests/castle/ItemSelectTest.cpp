@@ -91,6 +91,17 @@ TEST_F(SpriteKinds, WithoutAnEffectTemplateTheLookShowsAndTheStepEnds) {
   EXPECT_TRUE(item.imageArray[1]->activeSelf());
 }
 
+TEST_F(SpriteKinds, AnEffectPathOutsideTheResourcesIsRefusedAndTheStepStillEnds) {
+  auto& item = Make<game::ItemSelect>();
+  item.effectObj = "../../Effect/Test/build";
+  item.selectImage = 0;
+  item.PlayEffect(0);
+  Step(3, kDt);
+  EXPECT_TRUE(Effects(item).empty());
+  EXPECT_TRUE(log.Contains("lies outside the resources"));
+  EXPECT_EQ(story.itemReports, 1);
+}
+
 template <class Kind>
 class PreviewPulse : public SpriteKinds {};
 

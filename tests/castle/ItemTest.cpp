@@ -197,4 +197,15 @@ TEST_F(ShakingItem, AReleaseAfterTheArrowShowedDoesNotBounce) {
   EXPECT_TRUE(Peaks(1.0f).empty());
 }
 
+TEST_F(TableItem, ATileNameOutsideTheResourcesChangesNothing) {
+  Item& item = Make(908, -1, true);
+  auto* map = item.gameObject().GetComponent<engine::Tilemap>();
+  map->SetTile({0, 0, 0}, engine::TileRef{"floor_plain", std::nullopt});
+  Step(1, kDt);
+  item.Showtile(0);
+  EXPECT_EQ(map->GetTile({0, 0, 0})->name, "floor_plain");
+  EXPECT_EQ(item.tempSelectIndex, -1);
+  EXPECT_TRUE(log.Contains("../../../outside"));
+}
+
 }  // namespace
