@@ -23,8 +23,10 @@ engine::Routine ItemFixedSelected::BuildThenEffect(float roleAnimWaitEffectTime)
   if (engine::Animator* animator = effectAnimator.get()) animator->SetEnabled(true);
   if (engine::GameObject* shown = effect.get()) shown->SetActive(true);
   if (engine::GameObject* variant = Variant(selectImage)) variant->SetActive(true);
-  const engine::Animator* timing = effectAnimator.get();
-  co_await engine::WaitForSeconds{timing != nullptr ? timing->GetCurrentAnimatorStateInfo(0).length : 0.0f};
+  // Worked out before the co_await: GCC 12 evaluates a conditional inside one on both sides.
+  float effectLength = 0.0f;
+  if (const engine::Animator* timing = effectAnimator.get()) effectLength = timing->GetCurrentAnimatorStateInfo(0).length;
+  co_await engine::WaitForSeconds{effectLength};
   FinishAnim();
   if (engine::GameObject* shown = effect.get()) shown->SetActive(false);
   co_await WaitForChangeImage();

@@ -22,8 +22,10 @@ engine::Routine ItemSelectSingleAnim::BuildThenEffect(float roleAnimWaitEffectTi
   co_await ChoiceThenDelay(isBuildFinish, roleAnimWaitEffectTime);
   if (engine::GameObject* variant = Variant(selectImage)) variant->SetActive(true);
   if (engine::Animator* animator = effectAnimator.get()) animator->SetEnabled(true);
-  const engine::Animator* timing = effectAnimator.get();
-  co_await engine::WaitForSeconds{timing != nullptr ? timing->GetCurrentAnimatorStateInfo(0).length : 0.0f};
+  // Worked out before the co_await: GCC 12 evaluates a conditional inside one on both sides.
+  float effectLength = 0.0f;
+  if (const engine::Animator* timing = effectAnimator.get()) effectLength = timing->GetCurrentAnimatorStateInfo(0).length;
+  co_await engine::WaitForSeconds{effectLength};
   if (engine::Animator* animator = effectAnimator.get()) animator->SetEnabled(false);
   ActiveSelectObject(selectImage);
   CastleStory::ReportItemAniFinish();

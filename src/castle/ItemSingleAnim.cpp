@@ -15,8 +15,10 @@ engine::Routine ItemSingleAnim::BuildEffect(float roleAnimWaitEffectTime) {
   if (engine::GameObject* plain = originalImage.get()) plain->SetActive(false);
   if (engine::GameObject* first = imageArray.empty() ? nullptr : imageArray.front().get()) first->SetActive(true);
   if (engine::Animator* animator = effectAnimator.get()) animator->SetEnabled(true);
-  const engine::Animator* timing = effectAnimator.get();
-  co_await engine::WaitForSeconds{timing != nullptr ? timing->GetCurrentAnimatorStateInfo(0).length : 0.0f};
+  // Worked out before the co_await: GCC 12 evaluates a conditional inside one on both sides.
+  float effectLength = 0.0f;
+  if (const engine::Animator* timing = effectAnimator.get()) effectLength = timing->GetCurrentAnimatorStateInfo(0).length;
+  co_await engine::WaitForSeconds{effectLength};
   CastleStory::ReportItemAniFinish();
   if (engine::Animator* animator = effectAnimator.get()) animator->SetEnabled(false);
 }

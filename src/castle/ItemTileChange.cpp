@@ -66,6 +66,8 @@ void ItemTileChange::Showtile(int index) {
 void ItemTileChange::DealItemUnlock() {
   tempSelectIndex = -1;
   selectImage = SavedChoice();
+  // The floor shows a built tile item; its outline marks only what is still to build.
+  if (engine::GameObject* plain = originalImage.get()) plain->SetActive(selectImage == -1);
   if (selectImage == -1) return;
   if (engine::Transform* parent = transform().parent()) parent->gameObject().SetActive(true);
   ShowImage(selectImage);

@@ -204,7 +204,9 @@ void TaskAndRoleDlg::Show(const std::any& obj) {
 }
 
 engine::Routine TaskAndRoleDlg::TutorialLater() {
-  co_await engine::WaitForSeconds{hidingAnimation ? hidingAnimation->length : 0.0f};
+  // Worked out before the co_await: GCC 12 evaluates a conditional inside one on both sides.
+  const float hideLength = hidingAnimation ? hidingAnimation->length : 0.0f;
+  co_await engine::WaitForSeconds{hideLength};
   if (TutorialManager* tutorials = TutorialManager::Instance()) tutorials->ShowTutorial();
 }
 

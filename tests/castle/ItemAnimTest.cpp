@@ -13,7 +13,8 @@
 #include "castle/CastleManager.h"
 #include "castle/CastleSceneLayout.h"
 #include "castle/CastleSceneUIManager.h"
-#include "castle/ItemSelect.h"
+#include "castle/ItemSelectSingleAnim.h"
+#include "castle/ItemTileChange.h"
 #include "castle/SelectItemImage.h"
 #include "castle/SelectItemLoading.h"
 #include "castle/SelectItemUIManager.h"
@@ -76,10 +77,11 @@ class CastleItems : public testing_support::EngineFixture {
   }
 
   static game::UserData& record() { return UserDataManager::Instance().userData(); }
-  static game::ItemSelect& Item(int room, int item) {
+  // Whatever kind the castle's layout makes the item.
+  static ItemAnim& Item(int room, int item) {
     ItemAnim* found = game::CastleManager::Instance()->GetItem(room, item);
     EXPECT_NE(found, nullptr);
-    return *dynamic_cast<game::ItemSelect*>(found);
+    return *found;
   }
   static engine::Vector2 ScreenOf(const ItemAnim& item) {
     // On a whole pixel, as a finger lands: moves are then exact pixel counts.
@@ -87,6 +89,8 @@ class CastleItems : public testing_support::EngineFixture {
     return {std::round(p.x), std::round(p.y)};
   }
   static bool Shows(const ItemAnim& item, int variant) {
+    // A tile item shows a look as that look's tiles on the floor.
+    if (const auto* tiles = dynamic_cast<const game::ItemTileChange*>(&item)) return tiles->tempSelectIndex == variant;
     return item.imageArray[static_cast<std::size_t>(variant)]->activeSelf();
   }
   static game::SelectItemUIManager& Panel() { return *game::CastleSceneUIManager::Instance()->SelectItemUI; }
@@ -115,20 +119,20 @@ class CastleItems : public testing_support::EngineFixture {
 };
 
 TEST_F(CastleItems, ItemsShowTheRecordedLookOrTheirOutline) {
-  const game::ItemSelect& carpet = Item(0, 0);
+  const ItemAnim& carpet = Item(0, 0);
   EXPECT_EQ(carpet.roomID, 1);
   EXPECT_EQ(carpet.itemID, 1);
   EXPECT_EQ(carpet.selectImage, 0);
   EXPECT_TRUE(Shows(carpet, 0));
   EXPECT_FALSE(carpet.originalImage->activeSelf());
-  const game::ItemSelect& chandelier = Item(0, 1);
+  const ItemAnim& chandelier = Item(0, 1);
   EXPECT_EQ(chandelier.selectImage, -1);
   EXPECT_TRUE(chandelier.originalImage->activeSelf());
   for (int k = 0; k < 3; ++k) EXPECT_FALSE(Shows(chandelier, k));
 }
 
 TEST_F(CastleItems, ReleaseBeforeTheRingShowsNothing) {
-  game::ItemSelect& carpet = Item(0, 0);
+  ItemAnim& carpet = Item(0, 0);
   Hold(carpet, 0.25f);
   EXPECT_TRUE(carpet.itemPress);
   EXPECT_EQ(carpet.UpArrow.get(), nullptr);
@@ -139,7 +143,7 @@ TEST_F(CastleItems, ReleaseBeforeTheRingShowsNothing) {
 }
 
 TEST_F(CastleItems, RingFillsFromAThirdOfASecond) {
-  game::ItemSelect& carpet = Item(0, 0);
+  ItemAnim& carpet = Item(0, 0);
   Hold(carpet, 0.5f);
   EXPECT_NEAR(Ring(carpet), 0.5f, 1e-4);
   EXPECT_TRUE(GlobalVariables::UnderChangeItemControl);
@@ -149,7 +153,7 @@ TEST_F(CastleItems, RingFillsFromAThirdOfASecond) {
 }
 
 TEST_F(CastleItems, MovingTwentyPixelsHidesTheRingAndComingBackStartsANewOne) {
-  game::ItemSelect& carpet = Item(0, 0);
+  ItemAnim& carpet = Item(0, 0);
   Hold(carpet, 0.375f);
   ASSERT_GE(Ring(carpet), 0.0f);
   Input::InjectPointer(ScreenOf(carpet) + engine::Vector2{20, 0}, PointerState::Held);
@@ -167,14 +171,14 @@ TEST_F(CastleItems, MovingTwentyPixelsHidesTheRingAndComingBackStartsANewOne) {
 }
 
 TEST_F(CastleItems, AnUnbuiltItemIgnoresPresses) {
-  game::ItemSelect& chandelier = Item(0, 1);
+  ItemAnim& chandelier = Item(0, 1);
   Hold(chandelier, 1.0f);
   EXPECT_FALSE(chandelier.itemPress);
   EXPECT_FALSE(Panel().gameObject().activeSelf());
 }
 
 TEST_F(CastleItems, RestyleFromTheFirstToTheThirdLookRecordsItAndSavesOnce) {
-  game::ItemSelect& carpet = Item(0, 0);
+  ItemAnim& carpet = Item(0, 0);
   Hold(carpet, 0.75f);
   Release(carpet);
   Step(3, kDt);  // the choice opens 0.2 s after the hold
@@ -194,7 +198,7 @@ TEST_F(CastleItems, RestyleFromTheFirstToTheThirdLookRecordsItAndSavesOnce) {
 
 TEST_F(CastleItems, CancelLeavesTheRecordAndShowsTheRecordedLook) {
   testing_support::RecordingCastleStory story;
-  game::ItemSelect& carpet = Item(0, 0);
+  ItemAnim& carpet = Item(0, 0);
   Hold(carpet, 0.75f);
   Release(carpet);
   Step(3, kDt);
@@ -211,7 +215,7 @@ TEST_F(CastleItems, CancelLeavesTheRecordAndShowsTheRecordedLook) {
 
 TEST_F(CastleItems, AStoryBuildsConfirmRecordsNothingAndReleasesTheStep) {
   testing_support::RecordingCastleStory story;
-  game::ItemSelect& chandelier = Item(0, 1);
+  ItemAnim& chandelier = Item(0, 1);
   chandelier.PlayEffect(0.5f);
   game::BuildManager& build = *game::BuildManager::Instance();
   EXPECT_FALSE(build.isStepFinished);
@@ -223,14 +227,16 @@ TEST_F(CastleItems, AStoryBuildsConfirmRecordsNothingAndReleasesTheStep) {
   EXPECT_EQ(saves, 0);
   Step(1, kDt);  // the building step sees the choice on its next frame
   EXPECT_TRUE(build.isStepFinished);
-  EXPECT_TRUE(chandelier.isBuildFinish);
+  const auto* chooser = dynamic_cast<const game::ItemSelectSingleAnim*>(&chandelier);
+  ASSERT_NE(chooser, nullptr) << "the chandelier chooses a look as it plays";
+  EXPECT_TRUE(chooser->isBuildFinish);
   ASSERT_TRUE(StepUntil([&story] { return story.itemReports > 0; }, 100, kDt));
   EXPECT_TRUE(Shows(chandelier, 1));
   EXPECT_EQ(story.roleActions, 1);
 }
 
 TEST_F(CastleItems, ABuildWhoseCameraNeverReportsOpensTheChoiceAfterTheTimeOut) {
-  game::ItemSelect& chandelier = Item(0, 1);
+  ItemAnim& chandelier = Item(0, 1);
   chandelier.cameraPositon = 1;
   chandelier.PlayEffect(0);
   Step(static_cast<int>(5 / kDt), kDt);

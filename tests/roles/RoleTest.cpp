@@ -90,7 +90,8 @@ TEST_F(RoleTest, AFinalTurnTakesTheShortWayAndStopsWithinTenDegrees) {
     EXPECT_TRUE(yaw <= 2.01f || yaw >= 350.0f) << "turned the long way: " << yaw;
   }
   EXPECT_FALSE(john->roleRotate);
-  EXPECT_LT(std::fabs(YawOf(*john) - 355.0f), 10.0f);
+  const float left = std::fabs(YawOf(*john) - 355.0f);
+  EXPECT_LT(std::min(left, 360.0f - left), 10.0f);
 }
 
 TEST_F(RoleTest, AFinalTurnEndsOnEitherSideOfNorth) {
