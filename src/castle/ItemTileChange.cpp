@@ -121,7 +121,11 @@ void ItemTileChange::PlayEffect(float roleAnimWaitEffectTime) {
 
 engine::Routine ItemTileChange::BuildThenEffect(float roleAnimWaitEffectTime) {
   co_await WaitForChoice(isBuildFinish);
-  if (noEffect) {
+  // Without tile sets nothing would sweep or report: the build ends as one without an effect.
+  if (tileChangeArray.empty() && !noEffect) {
+    engine::Debug::LogWarning(gameObject().name() + ": no tile sets; the build ends without its sweep");
+  }
+  if (noEffect || tileChangeArray.empty()) {
     Showtile(selectImage);
     CastleStory::ReportItemAniFinish();
     co_return;

@@ -126,6 +126,15 @@ TEST_F(TileKind, WithoutEffectsTheChosenTilesShowRightAfterTheChoice) {
   EXPECT_EQ(Effects(), 0);
 }
 
+TEST_F(TileKind, WithoutTileSetsTheBuildStillReportsOnce) {
+  item->tileChangeArray.clear();
+  item->selectImage = 1;
+  item->PlayEffect(0.5f);
+  Step(40, kDt);
+  EXPECT_EQ(story.itemReports, 1);
+  EXPECT_TRUE(log.Contains("no tile sets"));
+}
+
 TEST_F(TileKind, AnExtraEndOfAnEffectChangesNothing) {
   item->animFinishCondition = {true, true};
   item->FinishOneAni();
