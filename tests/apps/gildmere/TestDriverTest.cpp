@@ -408,6 +408,16 @@ TEST_F(GildmereDriver, AScriptThatCannotBeReadIsRefused) {
 
 // The opening story done and scrolls for the first task (task 1, one step, cost 1).
 constexpr const char* kFirstTaskRecord = R"({"finishTaskString": "0;", "scrollNum": 5, "tutorialProgress": 10})";
+// Task 1's story once Brena's first line shows: her line ends, the carpet is built in the look the
+// player confirms, then John speaks: one tap shows his whole line, the next ends it.
+constexpr const char* kTaskOneAfterItsFirstLine =
+    "tap RightDialog\n"
+    "wait 1\n"
+    "tap ConfirmBtn\n"
+    "until DialogUIManager: line Plot_1_1_2 shown 20\n"
+    "tap LeftDialog\n"
+    "wait 0.2\n"
+    "tap LeftDialog\n";
 // Into the castle and its task panel.
 constexpr const char* kOpenTaskPanel =
     "until InitGame: start menu shown 30\n"
@@ -439,15 +449,7 @@ TEST_F(GildmereDriver, TheFirstTaskOfTheTaskPanelPlaysItsStoryToTheEndByTappingT
                             "until DialogUIManager: line Plot_1_1_1 shown 10\n"
                             "wait 1\n"
                             "shot " + shot.string() + "\n"
-                            "tap RightDialog\n"
-                            "# the carpet is built in the look the player confirms, then John speaks: one tap shows\n"
-                            "# his whole line, the next ends it\n"
-                            "wait 1\n"
-                            "tap ConfirmBtn\n"
-                            "until DialogUIManager: line Plot_1_1_2 shown 20\n"
-                            "tap LeftDialog\n"
-                            "wait 0.2\n"
-                            "tap LeftDialog\n"
+                            + kTaskOneAfterItsFirstLine +
                             "until PlotManager: story of task 1 ended 5\n");
   const auto record = dir.path() / "record-out.json";
   const GameRun run = Game("--record " + Q(fields) + " --input " + Q(script) + " --dump-record " + Q(record), 2400);
@@ -564,16 +566,9 @@ TEST_F(GildmereDriver, ANewPlayerIsLedFromTheTaskButtonToTheFirstTaskAndLaterToR
                            "wait 0.5\n"
                            "tap TutorialManager(Clone)/2/doTaskBtn\n"
                            "until TutorialManager: tutorial 2 finished 2\n"
-                           "# Brena speaks, the carpet is built in the look confirmed, John answers\n"
                            "until DialogUIManager: line Plot_1_1_1 shown 10\n"
-                           "wait 1\n"
-                           "tap RightDialog\n"
-                           "wait 1\n"
-                           "tap ConfirmBtn\n"
-                           "until DialogUIManager: line Plot_1_1_2 shown 20\n"
-                           "tap LeftDialog\n"
-                           "wait 0.2\n"
-                           "tap LeftDialog\n"
+                           "wait 1\n" +
+                           std::string(kTaskOneAfterItsFirstLine) +
                            "until PlotManager: story of task 1 ended 60\n"
                            "wait 0.5\n");
   const auto afterFirst = dir.path() / "first.json";
