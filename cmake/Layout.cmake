@@ -28,7 +28,7 @@ function(gm_add_platform_libraries)
       endif()
       if(name STREQUAL "engine")
         # The last place the engine looks for the shipped content: the tree it was built from.
-        set_source_files_properties(${dir}/Resources.cpp PROPERTIES
+        set_source_files_properties(${dir}/system/Resources.cpp PROPERTIES
           COMPILE_DEFINITIONS GM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
       endif()
       if(NOT name STREQUAL "engine" AND TARGET platform_engine)
@@ -57,10 +57,10 @@ function(gm_add_platform_libraries)
   set(GM_PLATFORM_LIBS ${libs} PARENT_SCOPE)
 endfunction()
 
-# Every folder of src/ holding sources -> src_<path with _>, linked in the order src/LAYERS
-# declares: a folder's library links the libraries of the layers below it, so a call that climbs
-# fails the link. Folders of one layer (one line of LAYERS, or the subfolders of one entry) may
-# call each other; CMake repeats such static libraries on the link line.
+# Every entry of src/LAYERS -> src_<path with _>, its subfolders included, linked in the order
+# src/LAYERS declares: an entry's library links the libraries of the layers below it, so a call
+# that climbs fails the link. Entries of one layer (one line of LAYERS) may call each other;
+# CMake repeats such static libraries on the link line.
 function(gm_add_game_libraries)
   file(STRINGS ${CMAKE_SOURCE_DIR}/src/LAYERS layer_lines REGEX "^[^#]")
   set(layer_index 0)
@@ -71,22 +71,17 @@ function(gm_add_game_libraries)
       if(NOT n STREQUAL "")
         list(APPEND entries ${n})
         set(layer_of_${n} ${layer_index})
+        set(srcs_of_${n} "")
       endif()
     endforeach()
     math(EXPR layer_index "${layer_index} + 1")
   endforeach()
 
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
-  set(dirs "")
   foreach(f ${all})
     get_filename_component(d ${f} DIRECTORY)
-    list(APPEND dirs ${d})
-  endforeach()
-  list(REMOVE_DUPLICATES dirs)
-  set(libs "")
-  foreach(d ${dirs})
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/src ${d})
-    # The longest LAYERS entry the folder lies in names its layer.
+    # The longest LAYERS entry the file lies in names its library.
     set(best "")
     foreach(e ${entries})
       string(LENGTH "${e}" elen)
@@ -98,16 +93,22 @@ function(gm_add_game_libraries)
     if(NOT best)
       message(FATAL_ERROR "src/${rel} is in no layer of src/LAYERS")
     endif()
-    string(REPLACE "/" "_" name ${rel})
+    list(APPEND srcs_of_${best} ${f})
+  endforeach()
+  set(libs "")
+  foreach(e ${entries})
+    if(NOT srcs_of_${e})
+      continue()
+    endif()
+    string(REPLACE "/" "_" name ${e})
     set(target src_${name})
-    gm_sources(srcs ${d})
-    add_library(${target} STATIC ${srcs})
+    add_library(${target} STATIC ${srcs_of_${e}})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC gm_platform nlohmann_json::nlohmann_json pugixml::pugixml)
     if(GM_DEV_BUILD)
       target_compile_definitions(${target} PUBLIC GM_DEV_BUILD=1)
     endif()
-    set(layer_of_target_${target} ${layer_of_${best}})
+    set(layer_of_target_${target} ${layer_of_${e}})
     list(APPEND libs ${target})
   endforeach()
   foreach(t ${libs})

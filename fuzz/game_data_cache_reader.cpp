@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "core/DesEncryption.h"
-#include "core/GameDataSchema.h"
+#include "core/record/DesEncryption.h"
+#include "core/record/GameDataSchema.h"
 #include "store/NrbfReader.h"
 #include "store/NrbfWriter.h"
 #include "store/StoreError.h"

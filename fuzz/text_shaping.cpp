@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/LanguageConfigDataList.h"
-#include "core/TimeAgoPersian.h"
-#include "core/UIPersianUtils.h"
-#include "engine/Debug.h"
+#include "core/text/LanguageConfigDataList.h"
+#include "core/text/TimeAgoPersian.h"
+#include "core/text/UIPersianUtils.h"
+#include "engine/system/Debug.h"
 #include "text/ArabicShaper.h"
 #include "text/LineWrapper.h"
 #include "text/Utf8.h"

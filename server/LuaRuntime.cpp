@@ -14,7 +14,7 @@
 
 #include "ApiError.h"
 #include "Database.h"
-#include "engine/BoundedFile.h"
+#include "engine/system/BoundedFile.h"
 
 namespace gmserver {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/CommandLine.h"
-#include "engine/TemporaryDataFolder.h"
+#include "engine/system/Application.h"
+#include "engine/system/CommandLine.h"
+#include "engine/system/TemporaryDataFolder.h"
 #include "level/BoardSimulator.h"
 #include "levelui/GameSceneUIManager.h"
 #include "online/core/NakamaConfig.h"

@@ -15,7 +15,7 @@
 #include "Faults.h"
 #include "LuaRuntime.h"
 #include "ServerSettings.h"
-#include "engine/CommandLine.h"
+#include "engine/system/CommandLine.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "GameScenes.h"
 
 #include "castle/CastleSceneLayout.h"
-#include "engine/SceneManager.h"
+#include "engine/objects/SceneManager.h"
 #include "levelui/GameSceneLayout.h"
 #include "startup/StartSceneLayout.h"
 #include "story/CastleStoryLayout.h"

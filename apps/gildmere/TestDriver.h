@@ -21,7 +21,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/CommandLine.h"
+#include "engine/system/CommandLine.h"
 
 namespace sdl {
 class FrontEnd;

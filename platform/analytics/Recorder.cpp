@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/WallClock.h"
+#include "engine/system/Application.h"
+#include "engine/system/Debug.h"
+#include "engine/loop/WallClock.h"
 
 namespace analytics {
 namespace {

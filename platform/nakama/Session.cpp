@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "engine/WallClock.h"
+#include "engine/loop/WallClock.h"
 #include "nakama/Base64.h"
 
 namespace nakama {

@@ -6,7 +6,7 @@
 #include <exception>
 #include <utility>
 
-#include "engine/Debug.h"
+#include "engine/system/Debug.h"
 #include "net/CurlTransfer.h"
 #include "net/FileDownload.h"
 #include "net/UrlEncoding.h"

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/BoundedFile.h"
+#include "engine/system/BoundedFile.h"
 #include "net/CurlTransfer.h"
 #include "net/FileDownload.h"
 

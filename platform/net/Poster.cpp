@@ -1,7 +1,7 @@
 // Posters onto the engine's main-thread queue.
 #include "net/Poster.h"
 
-#include "engine/MainThreadQueue.h"
+#include "engine/loop/MainThreadQueue.h"
 
 namespace net {
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "engine/NetworkReachability.h"
+#include "engine/system/NetworkReachability.h"
 
 namespace net {
 

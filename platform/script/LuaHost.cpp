@@ -11,8 +11,8 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/BoundedFile.h"
-#include "engine/Debug.h"
+#include "engine/system/BoundedFile.h"
+#include "engine/system/Debug.h"
 
 namespace script {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "engine/AudioLog.h"
-#include "engine/GameObject.h"
+#include "engine/audio/AudioLog.h"
+#include "engine/objects/GameObject.h"
 
 namespace sdl {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/AudioClipRef.h"
-#include "engine/AudioSource.h"
-#include "engine/Handle.h"
+#include "engine/audio/AudioClipRef.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/objects/Handle.h"
 #include "sdl/MixerAudio.h"
 
 namespace sdl {

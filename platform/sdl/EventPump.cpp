@@ -2,11 +2,11 @@
 // window and losing its focus into the application pause, as a phone's home button would.
 #include "sdl/EventPump.h"
 
-#include "engine/Application.h"
-#include "engine/Input.h"
-#include "engine/Runtime.h"
-#include "engine/Touch.h"
-#include "engine/Vector2.h"
+#include "engine/system/Application.h"
+#include "engine/input/Input.h"
+#include "engine/objects/Runtime.h"
+#include "engine/input/Touch.h"
+#include "engine/math/Vector2.h"
 
 namespace sdl {
 namespace {

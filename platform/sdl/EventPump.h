@@ -8,7 +8,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "engine/KeyCode.h"
+#include "engine/input/KeyCode.h"
 
 namespace sdl {
 

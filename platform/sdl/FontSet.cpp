@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "engine/Debug.h"
-#include "engine/Settings.h"
+#include "engine/system/Debug.h"
+#include "engine/system/Settings.h"
 
 namespace sdl {
 namespace {

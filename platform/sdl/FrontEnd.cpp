@@ -1,11 +1,11 @@
 // Start-up of the front end's parts and its place in the frame.
 #include "sdl/FrontEnd.h"
 
-#include "engine/Debug.h"
-#include "engine/EngineHooks.h"
-#include "engine/GuiLayer.h"
-#include "engine/Input.h"
-#include "engine/Screen.h"
+#include "engine/system/Debug.h"
+#include "engine/objects/EngineHooks.h"
+#include "engine/gui/GuiLayer.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/TextMeasurer.h"
 #include "sdl/EventPump.h"
 #include "sdl/GuiDrawer.h"

@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/ImmediateGui.h"
+#include "engine/gui/ImmediateGui.h"
 #include "engine/ui/ITextMeasurer.h"
 #include "sdl/AudioMirror.h"
 #include "sdl/DrawList.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Debug.h"
+#include "engine/system/Debug.h"
 
 namespace sdl {
 namespace {

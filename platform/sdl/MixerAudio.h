@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/AudioClipRef.h"
+#include "engine/audio/AudioClipRef.h"
 #include "sdl/SdlHandles.h"
 #include "sdl/SdlLibraries.h"
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Debug.h"
+#include "engine/system/Debug.h"
 
 namespace sdl {
 namespace {

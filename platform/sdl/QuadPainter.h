@@ -7,7 +7,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "engine/Color.h"
+#include "engine/math/Color.h"
 #include "sdl/DrawList.h"
 
 namespace sdl {

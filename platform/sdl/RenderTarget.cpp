@@ -8,7 +8,7 @@
 
 #include <SDL2/SDL_image.h>
 
-#include "engine/Debug.h"
+#include "engine/system/Debug.h"
 
 namespace sdl {
 namespace {

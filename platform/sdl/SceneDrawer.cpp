@@ -7,12 +7,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/GameObject.h"
-#include "engine/Grid.h"
-#include "engine/Material.h"
-#include "engine/Resources.h"
-#include "engine/SortingLayer.h"
-#include "engine/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/render/Grid.h"
+#include "engine/render/Material.h"
+#include "engine/system/Resources.h"
+#include "engine/objects/SortingLayer.h"
+#include "engine/objects/Transform.h"
 
 namespace sdl {
 namespace {

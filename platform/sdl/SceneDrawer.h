@@ -8,7 +8,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "engine/Camera.h"
+#include "engine/render/Camera.h"
 #include "sdl/DrawList.h"
 #include "sdl/QuadPainter.h"
 #include "sdl/SceneScan.h"

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <tuple>
 
-#include "engine/GameObject.h"
-#include "engine/ParticleSystemRenderer.h"
-#include "engine/Scene.h"
-#include "engine/SortingGroup.h"
-#include "engine/SortingLayer.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/objects/GameObject.h"
+#include "engine/render/ParticleSystemRenderer.h"
+#include "engine/objects/Scene.h"
+#include "engine/objects/SortingGroup.h"
+#include "engine/objects/SortingLayer.h"
+#include "engine/objects/Transform.h"
+#include "engine/objects/World.h"
 
 namespace sdl {
 namespace {

@@ -7,11 +7,11 @@
 #include <compare>
 #include <vector>
 
-#include "engine/AudioSource.h"
-#include "engine/ParticleSystem.h"
-#include "engine/SpriteMask.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Tilemap.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteMask.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Tilemap.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Input.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Utf8.h"
 #include "sdl/QuadPainter.h"
 

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/ImmediateGui.h"
+#include "engine/gui/ImmediateGui.h"
 #include "sdl/FontSet.h"
 #include "sdl/GuiFrame.h"
 #include "sdl/TextPainter.h"

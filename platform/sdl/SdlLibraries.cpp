@@ -7,7 +7,7 @@
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 
-#include "engine/Debug.h"
+#include "engine/system/Debug.h"
 
 namespace sdl {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "engine/SpriteRef.h"
+#include "engine/render/SpriteRef.h"
 #include "sdl/DrawList.h"
 #include "sdl/FontSet.h"
 #include "sdl/PlaceholderArt.h"

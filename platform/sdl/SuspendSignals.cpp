@@ -4,8 +4,8 @@
 #include <atomic>
 #include <csignal>
 
-#include "engine/EngineHooks.h"
-#include "engine/Runtime.h"
+#include "engine/objects/EngineHooks.h"
+#include "engine/objects/Runtime.h"
 
 namespace sdl {
 namespace {

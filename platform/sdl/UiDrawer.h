@@ -8,7 +8,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "engine/Camera.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "sdl/DrawList.h"

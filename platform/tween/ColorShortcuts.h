@@ -2,7 +2,7 @@
 // engine-target link (keyed by the object, stopped once it is destroyed).
 #pragma once
 
-#include "engine/Color.h"
+#include "engine/math/Color.h"
 #include "tween/TargetLink.h"
 
 namespace tween {

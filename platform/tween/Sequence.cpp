@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/Debug.h"
+#include "engine/system/Debug.h"
 
 namespace tween {
 namespace {

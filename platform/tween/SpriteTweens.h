@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "engine/Color.h"
-#include "engine/Material.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Tilemap.h"
-#include "engine/Vector2.h"
+#include "engine/math/Color.h"
+#include "engine/render/Material.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Tilemap.h"
+#include "engine/math/Vector2.h"
 #include "tween/Tweener.h"
 
 namespace tween {

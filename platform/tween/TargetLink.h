@@ -9,7 +9,7 @@
 //   }
 #pragma once
 
-#include "engine/Handle.h"
+#include "engine/objects/Handle.h"
 #include "tween/Tweens.h"
 
 namespace tween {

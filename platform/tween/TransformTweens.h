@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "engine/Transform.h"
-#include "engine/Vector3.h"
+#include "engine/objects/Transform.h"
+#include "engine/math/Vector3.h"
 #include "tween/Path.h"
 #include "tween/Sequence.h"
 #include "tween/TweenManager.h"

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/Debug.h"
+#include "engine/system/Debug.h"
 
 namespace tween {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Random.h"
+#include "engine/math/Random.h"
 #include "tween/TweenRunner.h"
 
 namespace tween {

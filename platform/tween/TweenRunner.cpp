@@ -1,9 +1,9 @@
 // Tween stepping inside the engine's frame loop, by scaled and unscaled frame time.
 #include "tween/TweenRunner.h"
 
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Time.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
+#include "engine/loop/Time.h"
 #include "tween/TweenManager.h"
 
 namespace tween {

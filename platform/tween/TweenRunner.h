@@ -2,7 +2,7 @@
 // object that outlives scene changes.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/objects/Component.h"
 
 namespace tween {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/Debug.h"
+#include "engine/system/Debug.h"
 
 namespace tween {
 

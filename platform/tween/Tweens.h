@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Vector3.h"
+#include "engine/math/Vector3.h"
 #include "tween/Path.h"
 #include "tween/Sequence.h"
 #include "tween/TweenManager.h"

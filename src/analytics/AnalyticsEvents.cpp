@@ -2,8 +2,8 @@
 #include "analytics/AnalyticsEvents.h"
 
 #include "analytics/Recorder.h"
-#include "core/GeneralConfig.h"
-#include "core/UserDataManager.h"
+#include "core/config/GeneralConfig.h"
+#include "core/record/UserDataManager.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #include "analytics/AnalyticsEvents.h"
 #include "analytics/FacebookUtilities.h"
 #include "analytics/NotificationManager.h"
-#include "core/AppServices.h"
+#include "core/app/AppServices.h"
 
 namespace game {
 

@@ -7,12 +7,12 @@
 #include <future>
 #include <string_view>
 
-#include "core/DebugUtils.h"
-#include "core/FormUpload.h"
-#include "core/GlobalVariables.h"
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/Settings.h"
+#include "core/log/DebugUtils.h"
+#include "core/log/FormUpload.h"
+#include "core/app/GlobalVariables.h"
+#include "engine/system/Application.h"
+#include "engine/system/Debug.h"
+#include "engine/system/Settings.h"
 #include "net/HttpResponse.h"
 
 namespace game {

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Coroutine.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/objects/Component.h"
+#include "engine/loop/Coroutine.h"
+#include "engine/objects/Handle.h"
+#include "engine/loop/Routine.h"
 #include "net/HttpRequest.h"
 
 namespace game {

@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "analytics/NetworkConfig.h"
-#include "core/DebugUtils.h"
-#include "core/FormUpload.h"
-#include "core/LanguageConfig.h"
-#include "core/UserDataManager.h"
+#include "core/log/DebugUtils.h"
+#include "core/log/FormUpload.h"
+#include "core/text/LanguageConfig.h"
+#include "core/record/UserDataManager.h"
 #include "net/HttpResponse.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 // The legacy HTTP services' addresses, read from the settings.
 #include "analytics/NetworkConfig.h"
 
-#include "engine/Settings.h"
+#include "engine/system/Settings.h"
 
 namespace game {
 

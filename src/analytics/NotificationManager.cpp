@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "core/GeneralConfig.h"
+#include "core/config/GeneralConfig.h"
 
 namespace game {
 

@@ -9,12 +9,12 @@
 
 #include "board/BoardData.h"
 #include "board/BoardTemplates.h"
-#include "core/ElementType.h"
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Material.h"
-#include "engine/Vector2.h"
+#include "core/types/ElementType.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
+#include "engine/render/Material.h"
+#include "engine/math/Vector2.h"
 
 namespace game {
 

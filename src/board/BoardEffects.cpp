@@ -6,12 +6,12 @@
 
 #include "board/Board.h"
 #include "board/Element.h"
-#include "core/AudioManager.h"
-#include "core/GeneralConfig.h"
-#include "core/PoolManager.h"
-#include "core/UpdateManager.h"
-#include "engine/Object.h"
-#include "engine/SpriteRenderer.h"
+#include "core/assets/AudioManager.h"
+#include "core/config/GeneralConfig.h"
+#include "core/assets/PoolManager.h"
+#include "core/app/UpdateManager.h"
+#include "engine/objects/Object.h"
+#include "engine/render/SpriteRenderer.h"
 #include "tween/Tweens.h"
 
 namespace game {

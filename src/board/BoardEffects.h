@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Transform.h"
-#include "engine/Vector3.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
+#include "engine/objects/Transform.h"
+#include "engine/math/Vector3.h"
 #include "tween/Sequence.h"
 
 namespace game {

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "board/messages/RenderMessageEvent.h"
-#include "core/LogicMessageEvent.h"
-#include "core/UpdateManager.h"
-#include "engine/Debug.h"
+#include "core/events/LogicMessageEvent.h"
+#include "core/app/UpdateManager.h"
+#include "engine/system/Debug.h"
 
 namespace game {
 namespace {

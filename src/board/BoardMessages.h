@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "board/messages/RenderMessageType.h"
-#include "core/LogicMessageType.h"
+#include "core/events/LogicMessageType.h"
 
 namespace game {
 

@@ -8,12 +8,12 @@
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/ElementLayerType.h"
-#include "engine/GameObject.h"
-#include "engine/Prefabs.h"
-#include "engine/Resources.h"
-#include "engine/SpriteRef.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Prefabs.h"
+#include "engine/system/Resources.h"
+#include "engine/render/SpriteRef.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/objects/Transform.h"
 
 namespace game {
 

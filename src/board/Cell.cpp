@@ -7,12 +7,12 @@
 #include "board/Board.h"
 #include "board/Direction.h"
 #include "board/Element.h"
-#include "core/ActionUpdate.h"
-#include "core/DebugType.h"
-#include "core/DebugUtils.h"
-#include "core/ElementType.h"
-#include "core/UpdateManager.h"
-#include "engine/Transform.h"
+#include "core/app/ActionUpdate.h"
+#include "core/log/DebugType.h"
+#include "core/log/DebugUtils.h"
+#include "core/types/ElementType.h"
+#include "core/app/UpdateManager.h"
+#include "engine/objects/Transform.h"
 #include "rules/DropAndMoveTool.h"
 
 namespace game {

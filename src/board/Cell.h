@@ -3,9 +3,9 @@
 
 #include <utility>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
 #include "tween/Sequence.h"
 #include "tween/Tween.h"
 

@@ -1,7 +1,7 @@
 // The decimal-packed cell code of a level file: its layers and the values each may take.
 #include "board/CellCode.h"
 
-#include "core/ElementType.h"
+#include "core/types/ElementType.h"
 
 namespace game {
 

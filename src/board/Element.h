@@ -2,11 +2,11 @@
 #pragma once
 
 #include "board/Direction.h"
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/MouseHandler.h"
-#include "engine/Vector3.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
+#include "engine/input/MouseHandler.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 class SpriteRenderer;

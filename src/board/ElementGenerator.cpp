@@ -6,13 +6,13 @@
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/Element.h"
-#include "core/GeneralConfig.h"
-#include "engine/BoxCollider2D.h"
-#include "engine/Debug.h"
-#include "engine/Prefabs.h"
-#include "engine/Resources.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Transform.h"
+#include "core/config/GeneralConfig.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/system/Debug.h"
+#include "engine/objects/Prefabs.h"
+#include "engine/system/Resources.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/objects/Transform.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "engine/Handle.h"
+#include "engine/objects/Handle.h"
 #include "rules/BombInfo.h"
 
 namespace game {

@@ -7,11 +7,11 @@
 #include "board/LevelData.h"
 #include "board/LevelParseResult.h"
 #include "board/LevelValidator.h"
-#include "core/DebugType.h"
-#include "core/DebugUtils.h"
-#include "engine/Application.h"
-#include "engine/BoundedFile.h"
-#include "engine/Resources.h"
+#include "core/log/DebugType.h"
+#include "core/log/DebugUtils.h"
+#include "engine/system/Application.h"
+#include "engine/system/BoundedFile.h"
+#include "engine/system/Resources.h"
 
 namespace game {
 

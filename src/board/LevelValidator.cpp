@@ -11,7 +11,7 @@
 #include "board/CellCode.h"
 #include "board/LevelData.h"
 #include "board/LevelJsonReader.h"
-#include "core/ElementType.h"
+#include "core/types/ElementType.h"
 
 namespace game {
 

@@ -7,12 +7,12 @@
 #include "castle/CameraHooks.h"
 #include "castle/CastleSceneUIManager.h"
 #include "castle/ItemAnim.h"
-#include "core/JsonAsset.h"
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
-#include "engine/Waits.h"
+#include "core/config/JsonAsset.h"
+#include "engine/system/Debug.h"
+#include "engine/objects/GameObject.h"
+#include "engine/loop/Time.h"
+#include "engine/objects/Transform.h"
+#include "engine/loop/Waits.h"
 
 namespace game {
 

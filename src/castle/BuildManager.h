@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "castle/BuildConfigData.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
+#include "engine/loop/Routine.h"
 
 namespace engine {
 class Transform;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "castle/CastleCameraBase.h"
-#include "engine/Vector3.h"
+#include "engine/math/Vector3.h"
 
 namespace game {
 

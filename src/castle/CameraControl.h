@@ -3,9 +3,9 @@
 // coordinates give the castle's drawing order.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Vector3.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 class Camera;

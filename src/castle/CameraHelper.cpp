@@ -1,8 +1,8 @@
 // Screen fit of a camera.
 #include "castle/CameraHelper.h"
 
-#include "engine/Camera.h"
-#include "engine/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 // Fits a camera's orthographic size to the screen's aspect when it starts.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
 
 namespace engine {
 class Camera;

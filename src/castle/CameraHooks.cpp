@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/Debug.h"
+#include "engine/system/Debug.h"
 
 namespace game {
 

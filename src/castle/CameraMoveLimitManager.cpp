@@ -3,10 +3,10 @@
 
 #include "castle/Camera3DManager.h"
 #include "castle/CameraControl.h"
-#include "core/GeneralConfig.h"
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "core/config/GeneralConfig.h"
+#include "engine/render/Camera.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
 
 namespace game {
 

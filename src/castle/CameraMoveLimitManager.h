@@ -2,8 +2,8 @@
 // left the castle; also recomputes the zoom-dependent move distances.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
 
 namespace engine {
 class Camera;

@@ -6,10 +6,10 @@
 
 #include "castle/CameraControl.h"
 #include "castle/CameraMoveLimitManager.h"
-#include "core/GeneralConfig.h"
-#include "engine/Camera.h"
-#include "engine/Input.h"
-#include "engine/Time.h"
+#include "core/config/GeneralConfig.h"
+#include "engine/render/Camera.h"
+#include "engine/input/Input.h"
+#include "engine/loop/Time.h"
 #include "engine/ui/EventSystem.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 // Reading the castle's layout.
 #include "castle/CastleItemPlace.h"
 
-#include "core/JsonAsset.h"
+#include "core/config/JsonAsset.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
+#include "engine/loop/Routine.h"
 
 namespace engine {
 class Tilemap;

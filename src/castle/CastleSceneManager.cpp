@@ -3,13 +3,13 @@
 
 #include "castle/CastleSceneUIManager.h"
 #include "castle/DailyBonusDlg.h"
-#include "core/AudioManager.h"
-#include "core/DebugUtils.h"
-#include "core/SceneTransition.h"
-#include "core/Timer.h"
-#include "core/UserDataManager.h"
-#include "engine/Application.h"
-#include "engine/Input.h"
+#include "core/assets/AudioManager.h"
+#include "core/log/DebugUtils.h"
+#include "core/app/SceneTransition.h"
+#include "core/app/Timer.h"
+#include "core/record/UserDataManager.h"
+#include "engine/system/Application.h"
+#include "engine/input/Input.h"
 #include "levelui/TutorialManager.h"
 
 namespace game {

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "dialogs/BaseSceneManager.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
 
 namespace game {
 

@@ -13,14 +13,14 @@
 #include <string_view>
 #include <vector>
 
-#include "core/MessageDispatcherType.h"
-#include "core/CastleScreen.h"
+#include "core/events/MessageDispatcherType.h"
+#include "core/hooks/CastleScreen.h"
 #include "dialogs/BaseUIManager.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Transform.h"
-#include "engine/Routine.h"
-#include "engine/Vector3.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
+#include "engine/objects/Transform.h"
+#include "engine/loop/Routine.h"
+#include "engine/math/Vector3.h"
 #include "online/core/Task.h"
 #include "online/services/NakamaTournamentHandler.h"
 #include "engine/ui/Button.h"

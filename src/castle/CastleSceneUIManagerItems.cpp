@@ -5,9 +5,9 @@
 
 #include "castle/ItemAnim.h"
 #include "castle/SelectItemUIManager.h"
-#include "core/UserDataManager.h"
-#include "engine/Random.h"
-#include "engine/Waits.h"
+#include "core/record/UserDataManager.h"
+#include "engine/math/Random.h"
+#include "engine/loop/Waits.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/RegisteredHook.h"
+#include "core/hooks/RegisteredHook.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 // castle depth rule when it starts.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
 
 namespace engine {
 class SortingGroup;

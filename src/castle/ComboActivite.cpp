@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "core/ActionUpdate.h"
-#include "core/GlobalVariables.h"
-#include "core/MessageDispatcher.h"
-#include "core/PlayGameData.h"
-#include "core/UpdateManager.h"
-#include "core/UserDataManager.h"
+#include "core/app/ActionUpdate.h"
+#include "core/app/GlobalVariables.h"
+#include "core/events/MessageDispatcher.h"
+#include "core/config/PlayGameData.h"
+#include "core/app/UpdateManager.h"
+#include "core/record/UserDataManager.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "progression/LifeManager.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "castle/GameActivitesBase.h"
-#include "core/DemoConfig.h"
+#include "core/config/DemoConfig.h"
 
 namespace game {
 

@@ -1,11 +1,11 @@
 #include "castle/ComboDlg.h"
 
-#include "core/CompositeFormat.h"
-#include "core/LanguageConfig.h"
-#include "core/TextLabel.h"
-#include "core/UserDataManager.h"
+#include "core/text/CompositeFormat.h"
+#include "core/text/LanguageConfig.h"
+#include "core/text/TextLabel.h"
+#include "core/record/UserDataManager.h"
 #include "dialogs/DialogLook.h"
-#include "engine/Prefabs.h"
+#include "engine/objects/Prefabs.h"
 #include "progression/LifeManager.h"
 
 namespace game {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "dialogs/TapToCloseDlg.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
 #include "engine/ui/Text.h"
 
 namespace game {

@@ -10,12 +10,12 @@
 #include <optional>
 #include <vector>
 
-#include "core/DayStamp.h"
-#include "core/DropType.h"
+#include "core/record/DayStamp.h"
+#include "core/types/DropType.h"
 #include "dialogs/BaseDialog.h"
 #include "dialogs/BaseUI.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 

@@ -1,9 +1,9 @@
 // The spent-scroll indicator.
 #include "castle/DecreaseScroll.h"
 
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
-#include "engine/Waits.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
+#include "engine/loop/Waits.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tween/TransformTweens.h"

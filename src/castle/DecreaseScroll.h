@@ -1,10 +1,10 @@
 // A task row's spent-scroll indicator: each time it shows it rises from its place and fades.
 #pragma once
 
-#include "engine/Color.h"
-#include "engine/Component.h"
-#include "engine/Routine.h"
-#include "engine/Vector3.h"
+#include "engine/math/Color.h"
+#include "engine/objects/Component.h"
+#include "engine/loop/Routine.h"
+#include "engine/math/Vector3.h"
 
 namespace game {
 

@@ -2,10 +2,10 @@
 #include "castle/DoorRotate.h"
 
 #include "castle/CameraControl.h"
-#include "engine/GameObject.h"
-#include "engine/SortingGroup.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/SortingGroup.h"
+#include "engine/loop/Time.h"
+#include "engine/objects/Transform.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "castle/DoorSwing.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Vector3.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 class Collider;

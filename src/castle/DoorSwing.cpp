@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "core/AudioManager.h"
-#include "engine/Collider.h"
-#include "engine/GameObject.h"
-#include "engine/Quaternion.h"
-#include "engine/Transform.h"
+#include "core/assets/AudioManager.h"
+#include "engine/physics/Collider.h"
+#include "engine/objects/GameObject.h"
+#include "engine/math/Quaternion.h"
+#include "engine/objects/Transform.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 // The castle double door.
 #include "castle/DoubleDoorRotate.h"
 
-#include "engine/GameObject.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/loop/Time.h"
+#include "engine/objects/Transform.h"
 
 namespace game {
 

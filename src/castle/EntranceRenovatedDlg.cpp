@@ -3,15 +3,15 @@
 
 #include <string>
 
-#include "core/DialogType.h"
-#include "core/GeneralConfig.h"
-#include "core/UserDataManager.h"
+#include "core/types/DialogType.h"
+#include "core/config/GeneralConfig.h"
+#include "core/record/UserDataManager.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/Debug.h"
-#include "engine/Prefabs.h"
-#include "engine/Resources.h"
-#include "engine/Waits.h"
+#include "engine/system/Debug.h"
+#include "engine/objects/Prefabs.h"
+#include "engine/system/Resources.h"
+#include "engine/loop/Waits.h"
 #include "progression/StoryHooks.h"
 
 namespace game {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "dialogs/BaseDialog.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
-#include "engine/SpriteRef.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
+#include "engine/loop/Routine.h"
+#include "engine/render/SpriteRef.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 

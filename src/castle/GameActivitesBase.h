@@ -2,8 +2,8 @@
 // the dialog manager's opening and recovering of dialogs.
 #pragma once
 
-#include "core/DialogType.h"
-#include "core/UserData.h"
+#include "core/types/DialogType.h"
+#include "core/record/UserData.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/MessageDispatcher.h"
-#include "engine/Debug.h"
+#include "core/events/MessageDispatcher.h"
+#include "engine/system/Debug.h"
 
 namespace game {
 

@@ -8,8 +8,8 @@
 
 #include "castle/ActivitesType.h"
 #include "castle/GameActivitesBase.h"
-#include "core/MessageDispatcherType.h"
-#include "core/Singleton.h"
+#include "core/events/MessageDispatcherType.h"
+#include "core/app/Singleton.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "castle/GroupSingleItem.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/objects/Handle.h"
+#include "engine/loop/Routine.h"
 
 namespace game {
 

@@ -2,10 +2,10 @@
 #include "castle/GroupSIngleAnim.h"
 
 #include "castle/ItemLooks.h"
-#include "engine/GameObject.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Transform.h"
-#include "engine/Waits.h"
+#include "engine/objects/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/objects/Transform.h"
+#include "engine/loop/Waits.h"
 
 namespace game {
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Transform.h"
-#include "engine/Waits.h"
+#include "engine/objects/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/objects/Transform.h"
+#include "engine/loop/Waits.h"
 #include "tween/Sequence.h"
 #include "tween/SpriteTweens.h"
 #include "tween/TransformTweens.h"

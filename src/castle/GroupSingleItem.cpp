@@ -3,11 +3,11 @@
 
 #include "castle/CastleStory.h"
 #include "castle/ItemLooks.h"
-#include "core/AudioManager.h"
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Waits.h"
+#include "core/assets/AudioManager.h"
+#include "engine/system/Debug.h"
+#include "engine/objects/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/loop/Waits.h"
 #include "tween/SpriteTweens.h"
 
 namespace game {

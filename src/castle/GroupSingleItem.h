@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Animator.h"
-#include "engine/AudioClipRef.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioClipRef.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
+#include "engine/loop/Routine.h"
 #include "tween/Tweener.h"
 
 namespace engine {

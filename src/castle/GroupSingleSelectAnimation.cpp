@@ -3,9 +3,9 @@
 
 #include "castle/CastleStory.h"
 #include "castle/ItemAnim.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
-#include "engine/Waits.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
+#include "engine/loop/Waits.h"
 
 namespace game {
 

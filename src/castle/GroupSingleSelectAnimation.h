@@ -4,8 +4,8 @@
 
 #include "castle/GroupSingleItem.h"
 #include "castle/ItemLooks.h"
-#include "engine/Animation.h"
-#include "engine/SkinnedMeshRenderer.h"
+#include "engine/animation/Animation.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 namespace game {
 

@@ -13,16 +13,16 @@
 #include <vector>
 
 #include "castle/ItemConfigData.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/MouseHandler.h"
-#include "engine/PolygonCollider2D.h"
-#include "engine/Routine.h"
-#include "engine/SpriteRef.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Tilemap.h"
-#include "engine/Transform.h"
-#include "engine/Vector3.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
+#include "engine/input/MouseHandler.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/loop/Routine.h"
+#include "engine/render/SpriteRef.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Tilemap.h"
+#include "engine/objects/Transform.h"
+#include "engine/math/Vector3.h"
 
 namespace game {
 

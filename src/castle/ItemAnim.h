@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "progression/BuildType.h"
-#include "engine/BoxCollider2D.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/MouseHandler.h"
-#include "engine/Routine.h"
-#include "engine/SpriteRef.h"
-#include "engine/Vector3.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
+#include "engine/input/MouseHandler.h"
+#include "engine/loop/Routine.h"
+#include "engine/render/SpriteRef.h"
+#include "engine/math/Vector3.h"
 #include "tween/Tweener.h"
 
 namespace engine {

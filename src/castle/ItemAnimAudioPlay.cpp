@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "core/AudioManager.h"
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
+#include "core/assets/AudioManager.h"
+#include "engine/system/Debug.h"
+#include "engine/objects/GameObject.h"
 
 namespace game {
 

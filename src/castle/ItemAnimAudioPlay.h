@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "engine/AudioClipRef.h"
-#include "engine/Component.h"
+#include "engine/audio/AudioClipRef.h"
+#include "engine/objects/Component.h"
 
 namespace game {
 

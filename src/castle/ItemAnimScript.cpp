@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <charconv>
 
-#include "engine/Debug.h"
-#include "engine/Waits.h"
+#include "engine/system/Debug.h"
+#include "engine/loop/Waits.h"
 #include "tween/TransformTweens.h"
 
 namespace game {

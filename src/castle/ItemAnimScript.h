@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Handle.h"
-#include "engine/Routine.h"
-#include "engine/Transform.h"
-#include "engine/Vector3.h"
+#include "engine/objects/Handle.h"
+#include "engine/loop/Routine.h"
+#include "engine/objects/Transform.h"
+#include "engine/math/Vector3.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 
 #include "castle/CastleStory.h"
 #include "castle/ItemAnimScript.h"
-#include "engine/Transform.h"
+#include "engine/objects/Transform.h"
 
 namespace game {
 

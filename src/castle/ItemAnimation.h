@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Vector3.h"
+#include "engine/objects/Component.h"
+#include "engine/math/Vector3.h"
 
 namespace game {
 

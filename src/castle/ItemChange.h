@@ -1,9 +1,9 @@
 // An extra touch area of an item on another object: presses and releases go to the item.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/MouseHandler.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
+#include "engine/input/MouseHandler.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "core/JsonAsset.h"
-#include "engine/Debug.h"
-#include "engine/Resources.h"
+#include "core/config/JsonAsset.h"
+#include "engine/system/Debug.h"
+#include "engine/system/Resources.h"
 #include "progression/ChapterFormat.h"
 
 namespace game {

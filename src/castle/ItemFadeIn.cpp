@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "castle/CastleStory.h"
-#include "engine/GameObject.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Time.h"
-#include "engine/Waits.h"
+#include "engine/objects/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/loop/Time.h"
+#include "engine/loop/Waits.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "castle/ItemAnim.h"
-#include "engine/AudioClipRef.h"
+#include "engine/audio/AudioClipRef.h"
 
 namespace engine {
 class SpriteRenderer;

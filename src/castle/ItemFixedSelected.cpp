@@ -2,8 +2,8 @@
 #include "castle/ItemFixedSelected.h"
 
 #include "castle/CastleStory.h"
-#include "engine/GameObject.h"
-#include "engine/Waits.h"
+#include "engine/objects/GameObject.h"
+#include "engine/loop/Waits.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "castle/ItemAnim.h"
-#include "engine/Animator.h"
+#include "engine/animation/Animator.h"
 
 namespace game {
 

@@ -27,9 +27,9 @@
 #include "castle/Item_SingleAnim.h"
 #include "castle/Item_group.h"
 #include "castle/Item_Single_Diff_Effect.h"
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
+#include "engine/system/Debug.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Resources.h"
 #include "progression/ChapterFormat.h"
 
 namespace game {

@@ -1,11 +1,11 @@
 // Looks, pulses and effect templates of the castle items.
 #include "castle/ItemLooks.h"
 
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Prefabs.h"
-#include "engine/Resources.h"
-#include "engine/Transform.h"
+#include "engine/system/Debug.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Prefabs.h"
+#include "engine/system/Resources.h"
+#include "engine/objects/Transform.h"
 #include "tween/SpriteTweens.h"
 
 namespace game {

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Handle.h"
-#include "engine/MeshRenderer.h"
-#include "engine/SpriteRef.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/objects/Handle.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRef.h"
+#include "engine/render/SpriteRenderer.h"
 #include "tween/Tweener.h"
 
 namespace engine {

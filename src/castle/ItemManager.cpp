@@ -3,7 +3,7 @@
 
 #include "castle/Item.h"
 #include "castle/ItemConfigDataList.h"
-#include "engine/Debug.h"
+#include "engine/system/Debug.h"
 #include "progression/ChapterFormat.h"
 
 namespace game {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "castle/ItemConfigData.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
 
 namespace game {
 

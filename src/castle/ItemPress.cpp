@@ -4,9 +4,9 @@
 #include "castle/CastleSceneUIManager.h"
 #include "castle/Item.h"
 #include "castle/ItemManager.h"
-#include "engine/Debug.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/system/Debug.h"
+#include "engine/loop/Time.h"
+#include "engine/objects/Transform.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 // A standalone press area that opens the choice of table item 1 when held.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/MouseHandler.h"
-#include "engine/Vector3.h"
+#include "engine/objects/Component.h"
+#include "engine/input/MouseHandler.h"
+#include "engine/math/Vector3.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "castle/ItemAnim.h"
-#include "engine/Animator.h"
+#include "engine/animation/Animator.h"
 
 namespace game {
 

@@ -3,10 +3,10 @@
 
 #include "castle/CastleStory.h"
 #include "castle/ItemLooks.h"
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
-#include "engine/Waits.h"
+#include "engine/system/Debug.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
+#include "engine/loop/Waits.h"
 
 namespace game {
 

@@ -4,13 +4,13 @@
 #include "castle/CastleStory.h"
 #include "castle/ItemLooks.h"
 #include "castle/TileEffectChangeTexture.h"
-#include "core/AudioManager.h"
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
-#include "engine/Waits.h"
+#include "core/assets/AudioManager.h"
+#include "engine/system/Debug.h"
+#include "engine/objects/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/loop/Time.h"
+#include "engine/objects/Transform.h"
+#include "engine/loop/Waits.h"
 
 namespace game {
 

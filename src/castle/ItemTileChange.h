@@ -9,10 +9,10 @@
 #include "castle/ChangeSpriteArray.h"
 #include "castle/ItemAnim.h"
 #include "castle/TileArray.h"
-#include "engine/AudioClipRef.h"
-#include "engine/Coroutine.h"
-#include "engine/Grid.h"
-#include "engine/Tilemap.h"
+#include "engine/audio/AudioClipRef.h"
+#include "engine/loop/Coroutine.h"
+#include "engine/render/Grid.h"
+#include "engine/render/Tilemap.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // The selectable group item.
 #include "castle/Item_Select_Group.h"
 
-#include "engine/Waits.h"
+#include "engine/loop/Waits.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 #include "castle/Item_Select_GroupWIthStage.h"
 
 #include "castle/CastleStory.h"
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Waits.h"
+#include "engine/system/Debug.h"
+#include "engine/objects/GameObject.h"
+#include "engine/loop/Waits.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // A plain marker component on castle objects; it does nothing.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/objects/Component.h"
 
 namespace game {
 

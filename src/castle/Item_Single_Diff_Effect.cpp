@@ -2,9 +2,9 @@
 #include "castle/Item_Single_Diff_Effect.h"
 
 #include "castle/SingleChangeTexture.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
-#include "engine/Waits.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
+#include "engine/loop/Waits.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 
 #include "castle/GroupSingleItem.h"
 #include "castle/ItemLooks.h"
-#include "engine/Vector3.h"
+#include "engine/math/Vector3.h"
 
 namespace game {
 

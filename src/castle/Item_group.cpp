@@ -2,7 +2,7 @@
 #include "castle/Item_group.h"
 
 #include "castle/CastleStory.h"
-#include "engine/Waits.h"
+#include "engine/loop/Waits.h"
 
 namespace game {
 

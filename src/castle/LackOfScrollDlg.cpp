@@ -2,11 +2,11 @@
 #include "castle/LackOfScrollDlg.h"
 
 #include "castle/TaskPanelManager.h"
-#include "core/DialogType.h"
-#include "core/UserDataManager.h"
+#include "core/types/DialogType.h"
+#include "core/record/UserDataManager.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/Prefabs.h"
+#include "engine/objects/Prefabs.h"
 
 namespace game {
 

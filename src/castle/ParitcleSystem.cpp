@@ -2,9 +2,9 @@
 #include "castle/ParitcleSystem.h"
 
 #include "castle/ItemAnim.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/loop/Time.h"
+#include "engine/objects/Transform.h"
 
 namespace game {
 

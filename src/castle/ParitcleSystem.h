@@ -2,8 +2,8 @@
 // has ended (once). The time counts from the effect's first frame.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
 
 namespace engine {
 class Transform;

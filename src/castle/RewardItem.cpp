@@ -3,10 +3,10 @@
 
 #include <cstdio>
 
-#include "core/TextLabel.h"
-#include "core/UiShapes.h"
-#include "engine/Prefabs.h"
-#include "engine/Resources.h"
+#include "core/text/TextLabel.h"
+#include "core/ui/UiShapes.h"
+#include "engine/objects/Prefabs.h"
+#include "engine/system/Resources.h"
 #include "engine/ui/RectTransform.h"
 #include "progression/RewardType.h"
 

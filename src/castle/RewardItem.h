@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "progression/RewardInfo.h"

@@ -6,10 +6,10 @@
 
 #include "castle/RewardItem.h"
 #include "castle/TaskPanelManager.h"
-#include "core/UserDataManager.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Prefabs.h"
+#include "core/record/UserDataManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/objects/Prefabs.h"
 #include "progression/RewardInfo.h"
 #include "progression/StageManage.h"
 

@@ -2,7 +2,7 @@
 #include "castle/RoomManager.h"
 
 #include "castle/ItemAnim.h"
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 
 #include <numbers>
 
-#include "engine/Quaternion.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/loop/Time.h"
+#include "engine/objects/Transform.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // A spinning decoration: turns about the world's forward axis at `speed` radians a second.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/objects/Component.h"
 
 namespace game {
 

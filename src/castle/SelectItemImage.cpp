@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/ui/Image.h"
 
 namespace game {

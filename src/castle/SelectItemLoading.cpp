@@ -2,9 +2,9 @@
 #include "castle/SelectItemLoading.h"
 
 #include "castle/ItemAnim.h"
-#include "core/UiShapes.h"
-#include "engine/GameObject.h"
-#include "engine/Prefabs.h"
+#include "core/ui/UiShapes.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Prefabs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 

@@ -1,8 +1,8 @@
 // The ring that fills while a castle item is pressed and held, until the choice opens.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
 
 namespace engine {
 class Image;

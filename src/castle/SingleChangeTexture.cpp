@@ -2,8 +2,8 @@
 #include "castle/SingleChangeTexture.h"
 
 #include "castle/Item_Single_Diff_Effect.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
 
 namespace game {
 

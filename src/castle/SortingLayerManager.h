@@ -1,9 +1,9 @@
 // Draws the purple bed over or under the character lying on it.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
+#include "engine/loop/Routine.h"
 
 namespace engine {
 class SpriteRenderer;

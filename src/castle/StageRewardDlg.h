@@ -7,9 +7,9 @@
 
 #include "castle/RewardItem.h"
 #include "dialogs/BaseDialog.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
+#include "engine/loop/Routine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 

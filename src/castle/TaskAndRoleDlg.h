@@ -10,11 +10,11 @@
 #include <string_view>
 
 #include "dialogs/BaseDialog.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
-#include "engine/SpriteRef.h"
-#include "engine/Vector3.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
+#include "engine/loop/Routine.h"
+#include "engine/render/SpriteRef.h"
+#include "engine/math/Vector3.h"
 #include "engine/ui/Button.h"
 
 namespace game {

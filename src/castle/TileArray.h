@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/TileRef.h"
+#include "engine/render/TileRef.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include "castle/ChangeTexture.h"
 #include "castle/ItemLooks.h"
 #include "castle/ItemTileChange.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
 
 namespace game {
 

@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "engine/Animator.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/MeshRenderer.h"
-#include "engine/SpriteMask.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/animation/Animator.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteMask.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 class Transform;

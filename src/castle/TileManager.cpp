@@ -5,11 +5,11 @@
 #include "castle/Item.h"
 #include "castle/ItemLooks.h"
 #include "castle/SelectItemUIManager.h"
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Quaternion.h"
-#include "engine/Transform.h"
-#include "engine/Waits.h"
+#include "engine/system/Debug.h"
+#include "engine/objects/GameObject.h"
+#include "engine/math/Quaternion.h"
+#include "engine/objects/Transform.h"
+#include "engine/loop/Waits.h"
 #include "progression/ChapterFormat.h"
 
 namespace game {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Grid.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
-#include "engine/Tilemap.h"
+#include "engine/objects/Component.h"
+#include "engine/render/Grid.h"
+#include "engine/objects/Handle.h"
+#include "engine/loop/Routine.h"
+#include "engine/render/Tilemap.h"
 
 namespace game {
 

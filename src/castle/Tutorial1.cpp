@@ -2,7 +2,7 @@
 #include "castle/Tutorial1.h"
 
 #include "castle/CastleSceneUIManager.h"
-#include "engine/Prefabs.h"
+#include "engine/objects/Prefabs.h"
 #include "levelui/TutorialManager.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 // The castle's first tutorial: points at the task button; its press opens the tasks.
 #pragma once
 
-#include "engine/Handle.h"
+#include "engine/objects/Handle.h"
 #include "engine/ui/Button.h"
 #include "levelui/TutorialOverlay.h"
 

@@ -2,7 +2,7 @@
 #include "castle/Tutorial2.h"
 
 #include "castle/TaskPanelManager.h"
-#include "engine/Prefabs.h"
+#include "engine/objects/Prefabs.h"
 #include "levelui/TutorialManager.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "castle/TaskSonPanel.h"
-#include "engine/Handle.h"
+#include "engine/objects/Handle.h"
 #include "engine/ui/Button.h"
 #include "levelui/TutorialOverlay.h"
 

@@ -4,12 +4,12 @@
 #include "castle/CameraControl.h"
 #include "castle/CastleManager.h"
 #include "castle/CastleSceneUIManager.h"
-#include "core/TextLabel.h"
-#include "core/UiShapes.h"
+#include "core/text/TextLabel.h"
+#include "core/ui/UiShapes.h"
 #include "dialogs/DialogLook.h"
-#include "engine/Camera.h"
-#include "engine/Prefabs.h"
-#include "engine/Waits.h"
+#include "engine/render/Camera.h"
+#include "engine/objects/Prefabs.h"
+#include "engine/loop/Waits.h"
 #include "levelui/TutorialManager.h"
 
 namespace game {

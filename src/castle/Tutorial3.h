@@ -4,9 +4,9 @@
 #pragma once
 
 #include "castle/ItemAnim.h"
-#include "engine/Coroutine.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/loop/Coroutine.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
 #include "levelui/TutorialOverlay.h"
 
 namespace game {

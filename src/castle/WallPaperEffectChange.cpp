@@ -5,9 +5,9 @@
 #include "castle/ItemChangeWallPaper.h"
 #include "castle/ItemLooks.h"
 #include "castle/TileEffectChangeTexture.h"
-#include "engine/GameObject.h"
-#include "engine/SortingGroup.h"
-#include "engine/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/SortingGroup.h"
+#include "engine/objects/Transform.h"
 
 namespace game {
 

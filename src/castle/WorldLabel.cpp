@@ -1,11 +1,11 @@
 // Labels in the castle's world.
 #include "castle/WorldLabel.h"
 
-#include "core/TextLabel.h"
-#include "core/UiShapes.h"
-#include "engine/GameObject.h"
-#include "engine/Quaternion.h"
-#include "engine/Transform.h"
+#include "core/text/TextLabel.h"
+#include "core/ui/UiShapes.h"
+#include "engine/objects/GameObject.h"
+#include "engine/math/Quaternion.h"
+#include "engine/objects/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/SpriteRef.h"
-#include "engine/Vector3.h"
+#include "engine/render/SpriteRef.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 class GameObject;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "dialogs/BaseDialog.h"
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 
 namespace game {
 

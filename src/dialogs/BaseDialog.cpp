@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "core/CastleScreen.h"
-#include "core/MessageDispatcher.h"
-#include "core/Timer.h"
+#include "core/hooks/CastleScreen.h"
+#include "core/events/MessageDispatcher.h"
+#include "core/app/Timer.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/GameObject.h"
-#include "engine/SceneManager.h"
-#include "engine/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/SceneManager.h"
+#include "engine/objects/Transform.h"
 
 namespace game {
 

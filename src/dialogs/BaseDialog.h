@@ -8,12 +8,12 @@
 #include <optional>
 #include <string>
 
-#include "core/DialogType.h"
-#include "core/MessageDispatcherType.h"
+#include "core/types/DialogType.h"
+#include "core/events/MessageDispatcherType.h"
 #include "dialogs/BaseUI.h"
-#include "engine/AnimationClip.h"
-#include "engine/Animator.h"
-#include "engine/Handle.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/Animator.h"
+#include "engine/objects/Handle.h"
 
 namespace game {
 

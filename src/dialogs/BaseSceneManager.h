@@ -2,9 +2,9 @@
 // holder of its characters, and the lifecycle hooks the derived managers fill in.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
 
 namespace game {
 

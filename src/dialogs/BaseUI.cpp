@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "core/AudioManager.h"
-#include "engine/GameObject.h"
+#include "core/assets/AudioManager.h"
+#include "engine/objects/GameObject.h"
 #include "engine/ui/Button.h"
 
 namespace game {

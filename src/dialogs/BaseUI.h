@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "engine/Component.h"
+#include "engine/objects/Component.h"
 
 namespace engine {
 class GameObject;

@@ -1,8 +1,8 @@
 // Scene displays: their place under "UI" and their visibility.
 #include "dialogs/BaseUIManager.h"
 
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
 
 namespace game {
 

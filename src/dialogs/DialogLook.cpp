@@ -5,13 +5,13 @@
 #include <memory>
 #include <utility>
 
-#include "core/LocalizationText.h"
-#include "core/TextLabel.h"
-#include "core/UiRects.h"
+#include "core/text/LocalizationText.h"
+#include "core/text/TextLabel.h"
+#include "core/ui/UiRects.h"
 #include "dialogs/DialogMotion.h"
 #include "dialogs/FixedLayoutSize.h"
-#include "engine/Resources.h"
-#include "engine/Animator.h"
+#include "engine/system/Resources.h"
+#include "engine/animation/Animator.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/HorizontalLayoutGroup.h"

@@ -17,13 +17,13 @@
 #include <optional>
 #include <string>
 
-#include "core/DialogType.h"
+#include "core/types/DialogType.h"
 #include "dialogs/BaseDialog.h"
-#include "engine/AnimatorController.h"
-#include "engine/Color.h"
-#include "engine/GameObject.h"
-#include "engine/SpriteRef.h"
-#include "engine/Vector2.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/math/Color.h"
+#include "engine/objects/GameObject.h"
+#include "engine/render/SpriteRef.h"
+#include "engine/math/Vector2.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"

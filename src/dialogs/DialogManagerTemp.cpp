@@ -6,16 +6,16 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/CastleScreen.h"
-#include "core/DebugUtils.h"
-#include "core/GlobalVariables.h"
-#include "core/UIConfig.h"
+#include "core/hooks/CastleScreen.h"
+#include "core/log/DebugUtils.h"
+#include "core/app/GlobalVariables.h"
+#include "core/config/UIConfig.h"
 #include "dialogs/BaseDialog.h"
 #include "dialogs/DialogManagerTempShared.h"
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Prefabs.h"
-#include "engine/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Prefabs.h"
+#include "engine/objects/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 

@@ -11,13 +11,13 @@
 #include <string_view>
 #include <vector>
 
-#include "core/DialogOpener.h"
-#include "core/DialogType.h"
+#include "core/hooks/DialogOpener.h"
+#include "core/types/DialogType.h"
 #include "dialogs/OverlayOption.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
-#include "engine/Vector2.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
+#include "engine/loop/Routine.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 class Button;

@@ -4,15 +4,15 @@
 
 #include <utility>
 
-#include "core/DebugUtils.h"
-#include "core/GeneralConfig.h"
-#include "core/StoreFront.h"
-#include "core/Timer.h"
+#include "core/log/DebugUtils.h"
+#include "core/config/GeneralConfig.h"
+#include "core/hooks/StoreFront.h"
+#include "core/app/Timer.h"
 #include "dialogs/BaseDialog.h"
 #include "dialogs/DialogManagerTempShared.h"
 #include "dialogs/QemraPhoneVerifyDlg.h"
-#include "engine/Application.h"
-#include "engine/Debug.h"
+#include "engine/system/Application.h"
+#include "engine/system/Debug.h"
 #include "online/core/NakamaManager.h"
 
 namespace game {

@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/CompositeFormat.h"
-#include "core/GeneralConfig.h"
-#include "core/GeneralPopUpDlgData.h"
-#include "core/UserDataManager.h"
+#include "core/text/CompositeFormat.h"
+#include "core/config/GeneralConfig.h"
+#include "core/config/GeneralPopUpDlgData.h"
+#include "core/record/UserDataManager.h"
 #include "dialogs/BaseDialog.h"
 #include "dialogs/DialogManagerTempShared.h"
 #include "dialogs/QemraPhoneVerifyDlg.h"
 #include "dialogs/RenameDlg.h"
-#include "engine/Debug.h"
+#include "engine/system/Debug.h"
 #include "online/core/AsyncTask.h"
 #include "online/services/NakamaAccountHandler.h"
 #include "online/services/NakamaChatbotHandler.h"

@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "analytics/AnalyticsEvents.h"
-#include "core/DebugUtils.h"
-#include "core/DialogType.h"
-#include "core/MessageDispatcher.h"
-#include "engine/NetworkReachability.h"
+#include "core/log/DebugUtils.h"
+#include "core/types/DialogType.h"
+#include "core/events/MessageDispatcher.h"
+#include "engine/system/NetworkReachability.h"
 #include "online/core/AsyncTask.h"
 
 namespace game::dialog_manager {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/Mathf.h"
+#include "engine/math/Mathf.h"
 #include "tween/Easing.h"
 
 namespace game {

@@ -3,9 +3,9 @@
 // player sees. With the animator switched off the dialog stays fully shown.
 #pragma once
 
-#include "engine/Animator.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/animation/Animator.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 

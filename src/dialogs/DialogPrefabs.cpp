@@ -5,10 +5,10 @@
 #include <map>
 #include <string>
 
-#include "core/TextLabel.h"
-#include "core/UIConfig.h"
-#include "core/UiRects.h"
-#include "core/UiShapes.h"
+#include "core/text/TextLabel.h"
+#include "core/config/UIConfig.h"
+#include "core/ui/UiRects.h"
+#include "core/ui/UiShapes.h"
 #include "dialogs/BanAccountDlg.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "dialogs/FeedbackDlg.h"
@@ -27,9 +27,9 @@
 #include "dialogs/RenameDlg.h"
 #include "dialogs/SettingDlg.h"
 #include "dialogs/UpdateDlg.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Prefabs.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
+#include "engine/objects/Prefabs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GraphicRaycaster.h"

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "core/DialogType.h"
+#include "core/types/DialogType.h"
 #include "dialogs/DialogLook.h"
 
 namespace engine {

@@ -1,5 +1,5 @@
 // Member names and resource paths of the dialog kinds.
-#include "core/DialogType.h"
+#include "core/types/DialogType.h"
 
 namespace game {
 

@@ -1,11 +1,11 @@
 // The feedback prompt.
 #include "dialogs/FeedbackDlg.h"
 
-#include "core/DebugUtils.h"
+#include "core/log/DebugUtils.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "dialogs/Function.h"
-#include "engine/Resources.h"
+#include "engine/system/Resources.h"
 
 namespace game {
 

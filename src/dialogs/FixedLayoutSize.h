@@ -2,7 +2,7 @@
 // (a bar, a picture without a native size, a row of buttons placed by hand).
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/objects/Component.h"
 #include "engine/ui/ILayoutElement.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 // The forced update notice.
 #include "dialogs/ForceUpdateDlg.h"
 
-#include "core/StoreFront.h"
+#include "core/hooks/StoreFront.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
 

@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "core/DebugUtils.h"
-#include "core/UserDataManager.h"
+#include "core/log/DebugUtils.h"
+#include "core/record/UserDataManager.h"
 #include "dialogs/SupportPopUpFlow.h"
-#include "engine/Application.h"
-#include "engine/Screen.h"
-#include "engine/Settings.h"
-#include "engine/SystemLanguage.h"
+#include "engine/system/Application.h"
+#include "engine/render/Screen.h"
+#include "engine/system/Settings.h"
+#include "engine/system/SystemLanguage.h"
 
 namespace game {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "core/TextLabel.h"
+#include "core/text/TextLabel.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/Debug.h"
+#include "engine/system/Debug.h"
 
 namespace game {
 

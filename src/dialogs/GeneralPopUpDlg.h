@@ -6,10 +6,10 @@
 #include <memory>
 #include <string_view>
 
-#include "core/GeneralPopUpDlgData.h"
+#include "core/config/GeneralPopUpDlgData.h"
 #include "dialogs/BaseDialog.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 

@@ -4,16 +4,16 @@
 #include <array>
 #include <string>
 
-#include "core/DialogType.h"
-#include "core/DropType.h"
-#include "core/GeneralConfig.h"
-#include "core/LocalizationText.h"
-#include "core/UserDataManager.h"
+#include "core/types/DialogType.h"
+#include "core/types/DropType.h"
+#include "core/config/GeneralConfig.h"
+#include "core/text/LocalizationText.h"
+#include "core/record/UserDataManager.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/Debug.h"
-#include "engine/Prefabs.h"
-#include "engine/Resources.h"
+#include "engine/system/Debug.h"
+#include "engine/objects/Prefabs.h"
+#include "engine/system/Resources.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <any>
 
 #include "dialogs/BaseDialog.h"
-#include "engine/Handle.h"
+#include "engine/objects/Handle.h"
 #include "engine/ui/Image.h"
 
 namespace game {

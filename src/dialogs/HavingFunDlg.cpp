@@ -1,13 +1,13 @@
 // The having-fun prompt.
 #include "dialogs/HavingFunDlg.h"
 
-#include "core/CastleScreen.h"
-#include "core/DebugUtils.h"
-#include "core/RoleView.h"
-#include "core/Timer.h"
+#include "core/hooks/CastleScreen.h"
+#include "core/log/DebugUtils.h"
+#include "core/hooks/RoleView.h"
+#include "core/app/Timer.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/Waits.h"
+#include "engine/loop/Waits.h"
 
 namespace game {
 

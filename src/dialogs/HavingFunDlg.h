@@ -5,9 +5,9 @@
 #include <any>
 
 #include "dialogs/RolePromptDlg.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
+#include "engine/loop/Routine.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // The lost-connection notice.
 #include "dialogs/LostNetworkDlg.h"
 
-#include "core/DebugUtils.h"
+#include "core/log/DebugUtils.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
 

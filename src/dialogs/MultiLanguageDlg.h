@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "dialogs/BaseDialog.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/SystemLanguage.h"
-#include "engine/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
+#include "engine/system/SystemLanguage.h"
+#include "engine/objects/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"

@@ -1,10 +1,10 @@
 // The tap-to-close notice.
 #include "dialogs/NoticeDlg.h"
 
-#include "core/Timer.h"
+#include "core/app/Timer.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/Input.h"
+#include "engine/input/Input.h"
 
 namespace game {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Vector2.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
+#include "engine/math/Vector2.h"
 #include "tween/Tweener.h"
 
 namespace engine {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <utility>
 
-#include "core/DialogOpener.h"
-#include "core/GeneralPopUpDlgData.h"
+#include "core/hooks/DialogOpener.h"
+#include "core/config/GeneralPopUpDlgData.h"
 #include "online/core/AsyncTask.h"
 #include "online/core/NakamaManager.h"
 

@@ -3,7 +3,7 @@
 
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/Application.h"
+#include "engine/system/Application.h"
 
 namespace game {
 

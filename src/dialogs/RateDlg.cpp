@@ -1,16 +1,16 @@
 // The rating prompt.
 #include "dialogs/RateDlg.h"
 
-#include "core/CastleScreen.h"
-#include "core/DebugUtils.h"
-#include "core/RoleView.h"
-#include "core/StoreFront.h"
-#include "core/UIConfig.h"
-#include "core/UserDataManager.h"
+#include "core/hooks/CastleScreen.h"
+#include "core/log/DebugUtils.h"
+#include "core/hooks/RoleView.h"
+#include "core/hooks/StoreFront.h"
+#include "core/config/UIConfig.h"
+#include "core/record/UserDataManager.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/Application.h"
-#include "engine/Resources.h"
+#include "engine/system/Application.h"
+#include "engine/system/Resources.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "dialogs/RolePromptDlg.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
 
 namespace game {
 

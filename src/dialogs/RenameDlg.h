@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 
-#include "core/GameEvent.h"
+#include "core/events/GameEvent.h"
 #include "dialogs/BaseDialog.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/objects/Handle.h"
+#include "engine/loop/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "dialogs/BaseDialog.h"
-#include "engine/Coroutine.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/loop/Coroutine.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
+#include "engine/loop/Routine.h"
 #include "engine/ui/Image.h"
 
 namespace game {

@@ -6,12 +6,12 @@
 #include <any>
 #include <optional>
 
-#include "core/TextLabel.h"
+#include "core/text/TextLabel.h"
 #include "dialogs/BaseDialog.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
-#include "engine/SpriteRef.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
+#include "engine/loop/Routine.h"
+#include "engine/render/SpriteRef.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"

@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "core/CompositeFormat.h"
-#include "core/GeneralConfig.h"
-#include "core/GeneralPopUpDlgData.h"
+#include "core/text/CompositeFormat.h"
+#include "core/config/GeneralConfig.h"
+#include "core/config/GeneralPopUpDlgData.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/Application.h"
-#include "engine/Debug.h"
+#include "engine/system/Application.h"
+#include "engine/system/Debug.h"
 #include "online/services/NakamaAccountHandler.h"
 
 namespace game {

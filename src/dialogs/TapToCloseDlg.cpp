@@ -1,9 +1,9 @@
 #include "dialogs/TapToCloseDlg.h"
 
-#include "core/CastleScreen.h"
-#include "core/RoleView.h"
+#include "core/hooks/CastleScreen.h"
+#include "core/hooks/RoleView.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/Input.h"
+#include "engine/input/Input.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 // The optional update notice.
 #include "dialogs/UpdateDlg.h"
 
-#include "core/MessageDispatcher.h"
-#include "core/StoreFront.h"
+#include "core/events/MessageDispatcher.h"
+#include "core/hooks/StoreFront.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
 

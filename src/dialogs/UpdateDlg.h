@@ -4,8 +4,8 @@
 #include <any>
 
 #include "dialogs/BaseDialog.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 // areas, the double tap on a bomb) and the board's render step.
 #pragma once
 
-#include "core/BoardSteps.h"
+#include "core/hooks/BoardSteps.h"
 
 namespace game {
 

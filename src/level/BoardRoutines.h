@@ -1,7 +1,7 @@
 // The removal routines of the board's logic messages, run on the frame loop's object.
 #pragma once
 
-#include "engine/Routine.h"
+#include "engine/loop/Routine.h"
 
 namespace game {
 

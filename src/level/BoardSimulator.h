@@ -13,9 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/MessageHandler.h"
-#include "engine/Handle.h"
-#include "engine/Transform.h"
+#include "core/events/MessageHandler.h"
+#include "engine/objects/Handle.h"
+#include "engine/objects/Transform.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/Routine.h"
+#include "engine/loop/Routine.h"
 
 namespace game {
 

@@ -14,15 +14,15 @@
 #include <vector>
 
 #include "board/LevelData.h"
-#include "core/DropType.h"
-#include "core/MessageDispatcherType.h"
-#include "core/MessageHandler.h"
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
-#include "engine/Transform.h"
-#include "engine/Vector3.h"
+#include "core/types/DropType.h"
+#include "core/events/MessageDispatcherType.h"
+#include "core/events/MessageHandler.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
+#include "engine/loop/Routine.h"
+#include "engine/objects/Transform.h"
+#include "engine/math/Vector3.h"
 #include "rules/RunningLevel.h"
 
 namespace game {

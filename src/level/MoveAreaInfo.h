@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "engine/Handle.h"
+#include "engine/objects/Handle.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 // The bee effect's buzz.
 #include "level/PlayBeeAudio.h"
 
-#include "core/UserDataManager.h"
-#include "engine/AudioSource.h"
-#include "engine/GameObject.h"
+#include "core/record/UserDataManager.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/objects/GameObject.h"
 
 namespace game {
 

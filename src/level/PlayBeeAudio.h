@@ -1,7 +1,7 @@
 // On a bee effect: its buzz plays each time the effect shows, when the player has sound on.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/objects/Component.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "board/messages/RenderMessageEvent.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
 #include "tween/Easing.h"
 
 namespace game {

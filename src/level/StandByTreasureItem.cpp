@@ -4,11 +4,11 @@
 #include <map>
 #include <memory>
 
-#include "core/ActionUpdate.h"
-#include "core/UpdateManager.h"
-#include "engine/GameObject.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Resources.h"
+#include "core/app/ActionUpdate.h"
+#include "core/app/UpdateManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/system/Resources.h"
 
 namespace game {
 

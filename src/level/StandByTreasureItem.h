@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/SkeletonAnimation.h"
-#include "engine/Transform.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
+#include "engine/render/SkeletonAnimation.h"
+#include "engine/objects/Transform.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // Reading the extra-moves offers.
 #include "levelui/AddMovesConfig.h"
 
-#include "core/JsonAsset.h"
+#include "core/config/JsonAsset.h"
 
 namespace game {
 

@@ -4,16 +4,16 @@
 #include <string>
 
 #include "analytics/AnalyticsEvents.h"
-#include "core/BoosterStock.h"
-#include "core/LocalizationText.h"
-#include "core/TextLabel.h"
-#include "core/Timer.h"
-#include "core/UserDataManager.h"
+#include "core/record/BoosterStock.h"
+#include "core/text/LocalizationText.h"
+#include "core/text/TextLabel.h"
+#include "core/app/Timer.h"
+#include "core/record/UserDataManager.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/Prefabs.h"
-#include "engine/Resources.h"
-#include "engine/SceneManager.h"
+#include "engine/objects/Prefabs.h"
+#include "engine/system/Resources.h"
+#include "engine/objects/SceneManager.h"
 #include "levelui/GameSceneUIManager.h"
 
 namespace game {

@@ -5,11 +5,11 @@
 #include <any>
 #include <cstdint>
 
-#include "core/DropType.h"
-#include "core/MessageDispatcherType.h"
+#include "core/types/DropType.h"
+#include "core/events/MessageDispatcherType.h"
 #include "dialogs/BaseDialog.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 

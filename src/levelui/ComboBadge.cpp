@@ -3,12 +3,12 @@
 
 #include <memory>
 
-#include "core/ActionUpdate.h"
-#include "core/DialogOpener.h"
-#include "core/GlobalVariables.h"
-#include "core/UpdateManager.h"
-#include "core/UserDataManager.h"
-#include "engine/GameObject.h"
+#include "core/app/ActionUpdate.h"
+#include "core/hooks/DialogOpener.h"
+#include "core/app/GlobalVariables.h"
+#include "core/app/UpdateManager.h"
+#include "core/record/UserDataManager.h"
+#include "engine/objects/GameObject.h"
 #include "engine/ui/Image.h"
 #include "rules/GetHaveElementAndCellTool.h"
 

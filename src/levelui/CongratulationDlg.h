@@ -5,9 +5,9 @@
 
 #include <any>
 
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
+#include "engine/objects/Transform.h"
 #include "levelui/SlidingBanner.h"
 
 namespace game {

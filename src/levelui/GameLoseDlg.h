@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/MessageDispatcherType.h"
+#include "core/events/MessageDispatcherType.h"
 #include "dialogs/BaseDialog.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
+#include "engine/objects/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "levelui/AddMovesConfigData.h"

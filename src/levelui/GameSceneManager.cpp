@@ -1,14 +1,14 @@
 // The game scene's manager.
 #include "levelui/GameSceneManager.h"
 
-#include "core/AudioManager.h"
-#include "core/DebugType.h"
-#include "core/DebugUtils.h"
-#include "core/GlobalVariables.h"
-#include "core/RemotePicture.h"
-#include "core/SceneTransManager.h"
-#include "engine/Application.h"
-#include "engine/GameObject.h"
+#include "core/assets/AudioManager.h"
+#include "core/log/DebugType.h"
+#include "core/log/DebugUtils.h"
+#include "core/app/GlobalVariables.h"
+#include "core/ui/RemotePicture.h"
+#include "core/app/SceneTransManager.h"
+#include "engine/system/Application.h"
+#include "engine/objects/GameObject.h"
 #include "levelui/GameSceneUIManager.h"
 #include "online/services/NakamaDynamicAssetHandler.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dialogs/BaseSceneManager.h"
-#include "engine/Handle.h"
+#include "engine/objects/Handle.h"
 #include "engine/ui/Image.h"
 
 namespace game {

@@ -2,8 +2,8 @@
 // pearl and closes it again.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
 #include "level/StandByTreasureItem.h"
 
 namespace game {

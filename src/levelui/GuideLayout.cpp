@@ -4,14 +4,14 @@
 #include <iterator>
 #include <string>
 
-#include "core/LocalizationText.h"
-#include "core/TextLabel.h"
-#include "core/UiShapes.h"
+#include "core/text/LocalizationText.h"
+#include "core/text/TextLabel.h"
+#include "core/ui/UiShapes.h"
 #include "dialogs/DialogLook.h"
-#include "engine/GameObject.h"
-#include "engine/PolygonCollider2D.h"
-#include "engine/Prefabs.h"
-#include "engine/Resources.h"
+#include "engine/objects/GameObject.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/objects/Prefabs.h"
+#include "engine/system/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

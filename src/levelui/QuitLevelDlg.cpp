@@ -4,13 +4,13 @@
 #include <string>
 
 #include "analytics/AnalyticsEvents.h"
-#include "core/GeneralConfig.h"
-#include "core/TextLabel.h"
-#include "core/UiShapes.h"
-#include "core/UserDataManager.h"
+#include "core/config/GeneralConfig.h"
+#include "core/text/TextLabel.h"
+#include "core/ui/UiShapes.h"
+#include "core/record/UserDataManager.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/Prefabs.h"
+#include "engine/objects/Prefabs.h"
 #include "engine/ui/Image.h"
 #include "level/GameLogic.h"
 #include "levelui/ComboBadge.h"

@@ -6,10 +6,10 @@
 #include <any>
 #include <optional>
 
-#include "core/MessageDispatcherType.h"
+#include "core/events/MessageDispatcherType.h"
 #include "dialogs/BaseUI.h"
-#include "engine/Handle.h"
-#include "engine/SpriteRef.h"
+#include "engine/objects/Handle.h"
+#include "engine/render/SpriteRef.h"
 #include "engine/ui/Button.h"
 
 namespace game {

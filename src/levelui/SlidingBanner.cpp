@@ -3,8 +3,8 @@
 
 #include <utility>
 
-#include "engine/Input.h"
-#include "engine/Waits.h"
+#include "engine/input/Input.h"
+#include "engine/loop/Waits.h"
 #include "tween/Easing.h"
 #include "tween/TransformTweens.h"
 

@@ -6,11 +6,11 @@
 #include <functional>
 
 #include "dialogs/BaseDialog.h"
-#include "engine/Coroutine.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
-#include "engine/Transform.h"
-#include "engine/Vector3.h"
+#include "engine/loop/Coroutine.h"
+#include "engine/objects/Handle.h"
+#include "engine/loop/Routine.h"
+#include "engine/objects/Transform.h"
+#include "engine/math/Vector3.h"
 
 namespace game {
 

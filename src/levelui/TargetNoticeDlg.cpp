@@ -3,15 +3,15 @@
 
 #include <string>
 
-#include "core/AudioManager.h"
-#include "core/DebugType.h"
-#include "core/DebugUtils.h"
-#include "core/MessageDispatcher.h"
-#include "core/TextLabel.h"
-#include "core/UiShapes.h"
+#include "core/assets/AudioManager.h"
+#include "core/log/DebugType.h"
+#include "core/log/DebugUtils.h"
+#include "core/events/MessageDispatcher.h"
+#include "core/text/TextLabel.h"
+#include "core/ui/UiShapes.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/Prefabs.h"
+#include "engine/objects/Prefabs.h"
 #include "level/GameLogic.h"
 #include "rules/GetHaveElementAndCellTool.h"
 #include "tween/Easing.h"

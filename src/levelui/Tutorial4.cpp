@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/Prefabs.h"
+#include "engine/objects/Prefabs.h"
 #include "levelui/EnterGameDlg.h"
 #include "levelui/TutorialManager.h"
 

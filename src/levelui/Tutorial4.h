@@ -3,7 +3,7 @@
 // start button's tutorial.
 #pragma once
 
-#include "engine/Handle.h"
+#include "engine/objects/Handle.h"
 #include "engine/ui/Button.h"
 #include "levelui/TutorialOverlay.h"
 

@@ -1,7 +1,7 @@
 // The start button's tutorial: its template and its press.
 #include "levelui/Tutorial7.h"
 
-#include "engine/Prefabs.h"
+#include "engine/objects/Prefabs.h"
 #include "levelui/EnterGameDlg.h"
 #include "levelui/TutorialManager.h"
 

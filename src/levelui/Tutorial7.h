@@ -2,7 +2,7 @@
 // the booster tutorial as seen.
 #pragma once
 
-#include "engine/Handle.h"
+#include "engine/objects/Handle.h"
 #include "engine/ui/Button.h"
 #include "levelui/TutorialOverlay.h"
 

@@ -5,15 +5,15 @@
 #include <cstddef>
 #include <string>
 
-#include "core/GameMode.h"
-#include "core/GeneralConfig.h"
-#include "core/GlobalVariables.h"
-#include "core/UserData.h"
-#include "core/UiShapes.h"
-#include "core/UserDataManager.h"
-#include "engine/Debug.h"
-#include "engine/Prefabs.h"
-#include "engine/Transform.h"
+#include "core/types/GameMode.h"
+#include "core/config/GeneralConfig.h"
+#include "core/app/GlobalVariables.h"
+#include "core/record/UserData.h"
+#include "core/ui/UiShapes.h"
+#include "core/record/UserDataManager.h"
+#include "engine/system/Debug.h"
+#include "engine/objects/Prefabs.h"
+#include "engine/objects/Transform.h"
 
 namespace game {
 

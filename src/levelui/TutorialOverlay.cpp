@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "core/UIConfig.h"
-#include "core/TextLabel.h"
-#include "core/UiShapes.h"
+#include "core/config/UIConfig.h"
+#include "core/text/TextLabel.h"
+#include "core/ui/UiShapes.h"
 #include "dialogs/DialogLook.h"
-#include "engine/Camera.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"

@@ -3,8 +3,8 @@
 
 #include <pugixml.hpp>
 
-#include "core/RoleType.h"
-#include "engine/Vector3.h"
+#include "core/types/RoleType.h"
+#include "engine/math/Vector3.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Quaternion.h"
-#include "engine/Vector3.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 
 #include <pugixml.hpp>
 
-#include "core/RoleType.h"
+#include "core/types/RoleType.h"
 #include "progression/CDRoleAnim.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cctype>
 
-#include "core/MathTool.h"
+#include "core/config/MathTool.h"
 
 namespace game {
 namespace {

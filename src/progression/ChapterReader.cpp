@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "core/DebugType.h"
-#include "core/DebugUtils.h"
-#include "core/MathTool.h"
-#include "engine/Resources.h"
+#include "core/log/DebugType.h"
+#include "core/log/DebugUtils.h"
+#include "core/config/MathTool.h"
+#include "engine/system/Resources.h"
 #include "progression/ChapterError.h"
 #include "progression/ChapterFormat.h"
 

@@ -3,14 +3,14 @@
 
 #include <algorithm>
 
-#include "core/GeneralConfig.h"
-#include "core/MessageDispatcher.h"
-#include "core/UserDataManager.h"
-#include "engine/GameObject.h"
-#include "engine/Debug.h"
-#include "engine/Object.h"
-#include "engine/SceneManager.h"
-#include "engine/WallClock.h"
+#include "core/config/GeneralConfig.h"
+#include "core/events/MessageDispatcher.h"
+#include "core/record/UserDataManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Debug.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/SceneManager.h"
+#include "engine/loop/WallClock.h"
 
 namespace game {
 

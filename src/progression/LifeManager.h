@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
 
 namespace game {
 

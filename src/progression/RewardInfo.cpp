@@ -3,14 +3,14 @@
 
 #include <string>
 
-#include "core/BoosterStock.h"
-#include "core/DropType.h"
-#include "core/MathTool.h"
-#include "core/UserDataManager.h"
-#include "engine/Debug.h"
+#include "core/record/BoosterStock.h"
+#include "core/types/DropType.h"
+#include "core/config/MathTool.h"
+#include "core/record/UserDataManager.h"
+#include "engine/system/Debug.h"
 #include "progression/ChapterFormat.h"
 #include "progression/RewardType.h"
-#include "core/UnlimitedLifeUtility.h"
+#include "core/record/UnlimitedLifeUtility.h"
 
 namespace game {
 

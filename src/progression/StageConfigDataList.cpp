@@ -1,7 +1,7 @@
 // Reading the stage table.
 #include "progression/StageConfigDataList.h"
 
-#include "core/JsonAsset.h"
+#include "core/config/JsonAsset.h"
 
 namespace game {
 

@@ -1,12 +1,12 @@
 // Stage table, chapter scripts and their look-ups.
 #include "progression/StageManage.h"
 
-#include "core/DialogOpener.h"
-#include "core/DialogType.h"
-#include "core/GeneralConfig.h"
-#include "core/TestConfig.h"
-#include "core/UserDataManager.h"
-#include "engine/Debug.h"
+#include "core/hooks/DialogOpener.h"
+#include "core/types/DialogType.h"
+#include "core/config/GeneralConfig.h"
+#include "core/config/TestConfig.h"
+#include "core/record/UserDataManager.h"
+#include "engine/system/Debug.h"
 #include "progression/ChapterError.h"
 #include "progression/ChapterReader.h"
 #include "progression/StageConfigDataList.h"

@@ -10,8 +10,8 @@
 
 #include <pugixml.hpp>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
 #include "progression/CDAction.h"
 #include "progression/ItemIndex.h"
 #include "progression/StageConfigData.h"

@@ -1,9 +1,9 @@
 // Reading a stage's task table.
 #include "progression/TaskConfigDataList.h"
 
-#include "core/JsonAsset.h"
-#include "engine/Debug.h"
-#include "engine/Resources.h"
+#include "core/config/JsonAsset.h"
+#include "engine/system/Debug.h"
+#include "engine/system/Resources.h"
 
 namespace game {
 

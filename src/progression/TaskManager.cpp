@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/GeneralConfig.h"
-#include "core/MathTool.h"
-#include "core/TestConfig.h"
-#include "core/UserDataManager.h"
-#include "engine/Debug.h"
+#include "core/config/GeneralConfig.h"
+#include "core/config/MathTool.h"
+#include "core/config/TestConfig.h"
+#include "core/record/UserDataManager.h"
+#include "engine/system/Debug.h"
 #include "progression/ChapterFormat.h"
 #include "progression/ItemIndex.h"
 #include "progression/StageManage.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/Debug.h"
+#include "engine/system/Debug.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 // actions are not played yet: no idle action starts, so a character's idle cycle waits.
 #pragma once
 
-#include "core/RoleType.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "core/types/RoleType.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
 
 namespace game {
 

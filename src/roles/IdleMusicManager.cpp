@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "core/AudioManager.h"
-#include "core/DebugUtils.h"
+#include "core/assets/AudioManager.h"
+#include "core/log/DebugUtils.h"
 
 namespace game {
 

@@ -4,11 +4,11 @@
 
 #include <array>
 
-#include "core/EffectConfigData.h"
-#include "core/GeneralConfig.h"
-#include "core/MusicConfigData.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "core/config/EffectConfigData.h"
+#include "core/config/GeneralConfig.h"
+#include "core/config/MusicConfigData.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
 
 namespace game {
 

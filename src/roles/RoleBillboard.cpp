@@ -2,9 +2,9 @@
 #include "roles/RoleBillboard.h"
 
 #include "castle/CameraControl.h"
-#include "engine/Camera.h"
-#include "engine/Quaternion.h"
-#include "engine/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/math/Quaternion.h"
+#include "engine/objects/Transform.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 // and is mirrored when the character faces the screen's left.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Vector3.h"
+#include "engine/objects/Component.h"
+#include "engine/math/Vector3.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/RoleType.h"
+#include "core/types/RoleType.h"
 
 namespace game {
 

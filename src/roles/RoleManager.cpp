@@ -4,13 +4,13 @@
 #include <algorithm>
 
 #include "castle/CameraHooks.h"
-#include "core/JsonAsset.h"
-#include "core/MathTool.h"
-#include "core/TestConfig.h"
-#include "core/UserDataManager.h"
-#include "engine/GameObject.h"
-#include "engine/Prefabs.h"
-#include "engine/Resources.h"
+#include "core/config/JsonAsset.h"
+#include "core/config/MathTool.h"
+#include "core/config/TestConfig.h"
+#include "core/record/UserDataManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Prefabs.h"
+#include "engine/system/Resources.h"
 #include "progression/ChapterFormat.h"
 #include "progression/TaskManager.h"
 

@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "core/RoleType.h"
-#include "core/RoleView.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Quaternion.h"
-#include "engine/Vector3.h"
+#include "core/types/RoleType.h"
+#include "core/hooks/RoleView.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 #include "roles/Role.h"
 #include "roles/RoleConfigData.h"
 #include "roles/RoleStates.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/RoleType.h"
+#include "core/types/RoleType.h"
 
 namespace engine {
 class GameObject;

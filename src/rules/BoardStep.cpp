@@ -4,8 +4,8 @@
 #include <memory>
 #include <utility>
 
-#include "core/ActionUpdate.h"
-#include "core/UpdateManager.h"
+#include "core/app/ActionUpdate.h"
+#include "core/app/UpdateManager.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // Which bomb caused a removal: its blast rectangle (area) or its row or column (rockets).
 #pragma once
 
-#include "engine/Vector2.h"
+#include "engine/math/Vector2.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 // The skill-book figure.
 #include "rules/Book.h"
 
-#include "engine/Animation.h"
-#include "engine/GameObject.h"
+#include "engine/animation/Animation.h"
+#include "engine/objects/GameObject.h"
 
 namespace game {
 

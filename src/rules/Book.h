@@ -1,7 +1,7 @@
 // The skill-book figure: its opening and closing clips.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/objects/Component.h"
 
 namespace game {
 

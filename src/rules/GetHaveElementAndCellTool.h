@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "board/Direction.h"
-#include "engine/SpriteRef.h"
+#include "engine/render/SpriteRef.h"
 #include "rules/TwoCellNear.h"
 
 namespace game {

@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/DropType.h"
-#include "core/RegisteredHook.h"
-#include "engine/Animator.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Transform.h"
-#include "engine/Vector3.h"
+#include "core/types/DropType.h"
+#include "core/hooks/RegisteredHook.h"
+#include "engine/animation/Animator.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
+#include "engine/objects/Transform.h"
+#include "engine/math/Vector3.h"
 #include "engine/ui/Text.h"
 
 namespace game {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "board/Direction.h"
-#include "engine/Random.h"
-#include "engine/Vector2.h"
-#include "engine/Vector3.h"
+#include "engine/math/Random.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "rules/ActiveSkill.h"
 #include "rules/BombInfo.h"
 

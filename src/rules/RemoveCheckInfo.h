@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Handle.h"
+#include "engine/objects/Handle.h"
 
 namespace game {
 

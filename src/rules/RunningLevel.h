@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "board/LevelData.h"
-#include "core/DropType.h"
-#include "core/RegisteredHook.h"
-#include "engine/Handle.h"
+#include "core/types/DropType.h"
+#include "core/hooks/RegisteredHook.h"
+#include "engine/objects/Handle.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 #include <any>
 #include <cstdint>
 
-#include "core/MessageDispatcherType.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "core/events/MessageDispatcherType.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
 
 namespace game {
 

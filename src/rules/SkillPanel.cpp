@@ -1,8 +1,8 @@
 // The skill panel.
 #include "rules/SkillPanel.h"
 
-#include "engine/GameObject.h"
-#include "engine/Input.h"
+#include "engine/objects/GameObject.h"
+#include "engine/input/Input.h"
 
 namespace game {
 

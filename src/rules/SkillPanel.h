@@ -1,7 +1,7 @@
 // The skill panel: it hides itself at the player's first touch.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/objects/Component.h"
 
 namespace game {
 

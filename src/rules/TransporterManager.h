@@ -1,8 +1,8 @@
 // Scene hook of the conveyor belts; the level controller moves the belts from the level's paths.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
 
 namespace game {
 

@@ -12,11 +12,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/AssetBundle.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
-#include "engine/SpriteRef.h"
+#include "engine/system/AssetBundle.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
+#include "engine/loop/Routine.h"
+#include "engine/render/SpriteRef.h"
 
 namespace script {
 class LuaHost;

@@ -16,17 +16,17 @@
 #include <string_view>
 #include <vector>
 
-#include "core/DialogType.h"
-#include "core/MessageDispatcherType.h"
-#include "engine/AsyncOperation.h"
-#include "engine/Component.h"
-#include "engine/Coroutine.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
-#include "engine/SpriteAtlas.h"
-#include "engine/SpriteRef.h"
-#include "engine/Transform.h"
+#include "core/types/DialogType.h"
+#include "core/events/MessageDispatcherType.h"
+#include "engine/loop/AsyncOperation.h"
+#include "engine/objects/Component.h"
+#include "engine/loop/Coroutine.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
+#include "engine/loop/Routine.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/SpriteRef.h"
+#include "engine/objects/Transform.h"
 #include "net/HttpResponse.h"
 #include "store/NrbfObject.h"
 

@@ -9,11 +9,11 @@
 
 #include "analytics/AnalyticsEvents.h"
 #include "analytics/NetworkConfig.h"
-#include "core/DebugUtils.h"
-#include "core/FormUpload.h"
-#include "core/GeneralConfig.h"
-#include "core/UserDataManager.h"
-#include "engine/Application.h"
+#include "core/log/DebugUtils.h"
+#include "core/log/FormUpload.h"
+#include "core/config/GeneralConfig.h"
+#include "core/record/UserDataManager.h"
+#include "engine/system/Application.h"
 #include "net/HttpResponse.h"
 #include "startup/InitGameShared.h"
 

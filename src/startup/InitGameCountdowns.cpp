@@ -4,12 +4,12 @@
 #include <algorithm>
 
 #include "castle/CastleSceneUIManager.h"
-#include "core/ActionUpdate.h"
-#include "core/GlobalVariables.h"
-#include "core/MessageDispatcher.h"
-#include "core/UpdateManager.h"
-#include "core/UserDataManager.h"
-#include "engine/Input.h"
+#include "core/app/ActionUpdate.h"
+#include "core/app/GlobalVariables.h"
+#include "core/events/MessageDispatcher.h"
+#include "core/app/UpdateManager.h"
+#include "core/record/UserDataManager.h"
+#include "engine/input/Input.h"
 #include "startup/InitGameShared.h"
 
 namespace game {

@@ -6,14 +6,14 @@
 #include <system_error>
 #include <utility>
 
-#include "core/DebugUtils.h"
-#include "core/LanguageConfig.h"
-#include "core/LocalizationText.h"
-#include "core/UIPersianUtils.h"
-#include "core/UserDataManager.h"
-#include "engine/Application.h"
-#include "engine/AssetBundle.h"
-#include "engine/Time.h"
+#include "core/log/DebugUtils.h"
+#include "core/text/LanguageConfig.h"
+#include "core/text/LocalizationText.h"
+#include "core/text/UIPersianUtils.h"
+#include "core/record/UserDataManager.h"
+#include "engine/system/Application.h"
+#include "engine/system/AssetBundle.h"
+#include "engine/loop/Time.h"
 #include "engine/ui/Slider.h"
 #include "net/BundleName.h"
 #include "net/HttpClient.h"

@@ -4,10 +4,10 @@
 
 #include <system_error>
 
-#include "core/DebugUtils.h"
-#include "core/UserDataManager.h"
-#include "engine/AssetBundle.h"
-#include "engine/AtomicFile.h"
+#include "core/log/DebugUtils.h"
+#include "core/record/UserDataManager.h"
+#include "engine/system/AssetBundle.h"
+#include "engine/system/AtomicFile.h"
 #include "net/BundleName.h"
 #include "startup/InitGameShared.h"
 

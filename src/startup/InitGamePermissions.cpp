@@ -3,8 +3,8 @@
 
 #include <utility>
 
-#include "core/GeneralConfig.h"
-#include "engine/Permission.h"
+#include "core/config/GeneralConfig.h"
+#include "engine/system/Permission.h"
 #include "startup/InitGameShared.h"
 
 namespace game {

@@ -2,10 +2,10 @@
 // failed one.
 #include "startup/InitGame.h"
 
-#include "core/DebugUtils.h"
-#include "core/DialogType.h"
+#include "core/log/DebugUtils.h"
+#include "core/types/DialogType.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/Application.h"
+#include "engine/system/Application.h"
 #include "engine/ui/Image.h"
 #include "net/HttpClient.h"
 #include "net/ImageLoader.h"

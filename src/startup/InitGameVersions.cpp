@@ -6,11 +6,11 @@
 #include <future>
 
 #include "analytics/NetworkConfig.h"
-#include "core/DebugUtils.h"
-#include "core/DialogType.h"
-#include "core/UserDataManager.h"
+#include "core/log/DebugUtils.h"
+#include "core/types/DialogType.h"
+#include "core/record/UserDataManager.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/Application.h"
+#include "engine/system/Application.h"
 #include "net/HttpResponse.h"
 #include "online/core/NakamaConfig.h"
 #include "online/core/NakamaManager.h"

@@ -2,15 +2,15 @@
 #include "startup/MainSceneUIManager.h"
 
 #include "analytics/AnalyticsEvents.h"
-#include "core/DebugUtils.h"
-#include "core/MessageDispatcher.h"
-#include "core/SceneTransition.h"
-#include "core/Timer.h"
-#include "core/UserDataManager.h"
+#include "core/log/DebugUtils.h"
+#include "core/events/MessageDispatcher.h"
+#include "core/app/SceneTransition.h"
+#include "core/app/Timer.h"
+#include "core/record/UserDataManager.h"
 #include "dialogs/BaseUI.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/SceneManager.h"
-#include "engine/Waits.h"
+#include "engine/objects/SceneManager.h"
+#include "engine/loop/Waits.h"
 #include "startup/InitGame.h"
 
 namespace game {

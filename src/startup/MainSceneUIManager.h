@@ -6,11 +6,11 @@
 #include <memory>
 #include <string_view>
 
-#include "core/MessageDispatcherType.h"
-#include "engine/AsyncOperation.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "core/events/MessageDispatcherType.h"
+#include "engine/loop/AsyncOperation.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
+#include "engine/loop/Routine.h"
 #include "engine/ui/Button.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 // dialogs open.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/objects/Component.h"
 
 namespace game {
 

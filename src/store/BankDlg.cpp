@@ -1,10 +1,10 @@
 // The piggy-bank dialog.
 #include "store/BankDlg.h"
 
-#include "core/DialogType.h"
-#include "core/UserDataManager.h"
+#include "core/types/DialogType.h"
+#include "core/record/UserDataManager.h"
 #include "dialogs/DialogPrefabs.h"
-#include "engine/Prefabs.h"
+#include "engine/objects/Prefabs.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "dialogs/BaseDialog.h"
-#include "engine/Handle.h"
+#include "engine/objects/Handle.h"
 
 namespace game {
 

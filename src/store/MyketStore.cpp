@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "core/GeneralConfig.h"
-#include "engine/Application.h"
+#include "core/config/GeneralConfig.h"
+#include "engine/system/Application.h"
 
 namespace game {
 

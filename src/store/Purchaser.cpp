@@ -5,9 +5,9 @@
 #include <string>
 
 #include "analytics/AnalyticsEvents.h"
-#include "core/DebugUtils.h"
-#include "engine/Application.h"
-#include "engine/Debug.h"
+#include "core/log/DebugUtils.h"
+#include "engine/system/Application.h"
+#include "engine/system/Debug.h"
 #include "store/AbstractStore.h"
 #include "store/StorePages.h"
 

@@ -2,9 +2,9 @@
 // store is ready, which the shop, bank and sale openers require.
 #pragma once
 
-#include "core/StoreFront.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "core/hooks/StoreFront.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
 #include "store/AbstractStore.h"
 
 namespace game {

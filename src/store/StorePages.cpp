@@ -1,7 +1,7 @@
 // Reaching the store page through whatever back-end the facade holds.
 #include "store/StorePages.h"
 
-#include "engine/Debug.h"
+#include "engine/system/Debug.h"
 #include "store/AbstractStore.h"
 #include "store/Purchaser.h"
 

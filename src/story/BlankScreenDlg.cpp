@@ -3,15 +3,15 @@
 
 #include <string>
 
-#include "core/DebugUtils.h"
-#include "core/LanguageConfig.h"
-#include "core/MathTool.h"
-#include "core/TextLabel.h"
-#include "core/UiShapes.h"
+#include "core/log/DebugUtils.h"
+#include "core/text/LanguageConfig.h"
+#include "core/config/MathTool.h"
+#include "core/text/TextLabel.h"
+#include "core/ui/UiShapes.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "dialogs/DialogPrefabs.h"
-#include "engine/Prefabs.h"
-#include "engine/Waits.h"
+#include "engine/objects/Prefabs.h"
+#include "engine/loop/Waits.h"
 #include "story/PlotBlankScreenManager.h"
 #include "tween/UiTweens.h"
 

@@ -5,10 +5,10 @@
 #include <any>
 
 #include "dialogs/BaseDialog.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
-#include "engine/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
+#include "engine/loop/Routine.h"
+#include "engine/objects/Transform.h"
 #include "engine/ui/Image.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 
 #include "castle/CameraControl.h"
 #include "castle/CastleSceneUIManager.h"
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "progression/StageManage.h"
 #include "progression/TaskManager.h"
 #include "roles/IdleManager.h"

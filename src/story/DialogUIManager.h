@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "core/TextLabel.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
-#include "engine/Transform.h"
-#include "engine/Vector3.h"
+#include "core/text/TextLabel.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
+#include "engine/loop/Routine.h"
+#include "engine/objects/Transform.h"
+#include "engine/math/Vector3.h"
 #include "engine/ui/Image.h"
 #include "story/Dialog.h"
 #include "tween/Tweener.h"

@@ -4,11 +4,11 @@
 
 #include <string_view>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Vector2.h"
-#include "engine/Vector3.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "roles/Role.h"
 
 namespace game {

@@ -5,11 +5,11 @@
 
 #include "castle/CameraControl.h"
 #include "castle/CameraHooks.h"
-#include "core/DebugUtils.h"
-#include "core/JsonAsset.h"
-#include "core/MathTool.h"
-#include "engine/Resources.h"
-#include "engine/Waits.h"
+#include "core/log/DebugUtils.h"
+#include "core/config/JsonAsset.h"
+#include "core/config/MathTool.h"
+#include "engine/system/Resources.h"
+#include "engine/loop/Waits.h"
 #include "progression/ChapterFormat.h"
 
 namespace game {

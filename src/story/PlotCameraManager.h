@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Handle.h"
-#include "engine/Routine.h"
-#include "engine/Vector3.h"
+#include "engine/objects/Handle.h"
+#include "engine/loop/Routine.h"
+#include "engine/math/Vector3.h"
 #include "progression/CDCameraConfig.h"
 #include "story/CameraConfigData.h"
 #include "story/PlotStepManager.h"

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/objects/Handle.h"
+#include "engine/loop/Routine.h"
 #include "progression/CDConversationConfig.h"
 #include "story/DialogConfigData.h"
 #include "story/PlotStepManager.h"

@@ -6,11 +6,11 @@
 
 #include "castle/CastleManager.h"
 #include "castle/ItemAnim.h"
-#include "core/DebugUtils.h"
-#include "core/JsonAsset.h"
-#include "core/MathTool.h"
-#include "engine/Resources.h"
-#include "engine/Waits.h"
+#include "core/log/DebugUtils.h"
+#include "core/config/JsonAsset.h"
+#include "core/config/MathTool.h"
+#include "engine/system/Resources.h"
+#include "engine/loop/Waits.h"
 
 namespace game {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "castle/ItemAnim.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
+#include "engine/loop/Routine.h"
 #include "progression/CDBuildConfig.h"
 #include "progression/ItemIndex.h"
 #include "story/ItemAniConfigData.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "castle/CastleStory.h"
-#include "core/StoryState.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "core/hooks/StoryState.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
+#include "engine/loop/Routine.h"
 #include "progression/CDAction.h"
 #include "progression/ItemIndex.h"
 #include "progression/Task.h"

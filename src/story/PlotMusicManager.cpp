@@ -1,7 +1,7 @@
 // The story step that plays music or a sound effect.
 #include "story/PlotMusicManager.h"
 
-#include "core/AudioManager.h"
+#include "core/assets/AudioManager.h"
 #include "story/PlotManager.h"
 
 namespace game {

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/EffectConfigData.h"
-#include "core/MusicConfigData.h"
-#include "engine/Handle.h"
+#include "core/config/EffectConfigData.h"
+#include "core/config/MusicConfigData.h"
+#include "engine/objects/Handle.h"
 #include "story/PlotStepManager.h"
 
 namespace game {

@@ -1,10 +1,10 @@
 // The characters' part of a story.
 #include "story/PlotRoleAniManager.h"
 
-#include "core/JsonAsset.h"
-#include "core/MathTool.h"
-#include "engine/Resources.h"
-#include "engine/Waits.h"
+#include "core/config/JsonAsset.h"
+#include "core/config/MathTool.h"
+#include "engine/system/Resources.h"
+#include "engine/loop/Waits.h"
 #include "roles/RoleHooks.h"
 #include "roles/RoleManager.h"
 #include "story/PlotManager.h"

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "castle/CameraControl.h"
-#include "core/JsonAsset.h"
-#include "engine/Resources.h"
-#include "engine/Waits.h"
+#include "core/config/JsonAsset.h"
+#include "engine/system/Resources.h"
+#include "engine/loop/Waits.h"
 #include "roles/Role.h"
 #include "roles/RoleManager.h"
 #include "story/PlotCameraManager.h"

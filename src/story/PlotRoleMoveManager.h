@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Quaternion.h"
-#include "engine/Routine.h"
-#include "engine/Vector3.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
+#include "engine/math/Quaternion.h"
+#include "engine/loop/Routine.h"
+#include "engine/math/Vector3.h"
 #include "roles/RoleStates.h"
 #include "story/RoleAniConfigData.h"
 

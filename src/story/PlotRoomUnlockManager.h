@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/Handle.h"
+#include "engine/objects/Handle.h"
 #include "story/PlotStepManager.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 // The report every story step manager makes when its work ends.
 #include "story/PlotStepManager.h"
 
-#include "engine/Waits.h"
+#include "engine/loop/Waits.h"
 #include "story/PlotManager.h"
 
 namespace game {

@@ -5,8 +5,8 @@
 
 #include <pugixml.hpp>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
 #include "progression/CDAction.h"
 #include "progression/Task.h"
 

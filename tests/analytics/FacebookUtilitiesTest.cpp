@@ -12,12 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include "core/DebugUtils.h"
-#include "core/TestConfig.h"
-#include "core/UpdateManager.h"
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/Settings.h"
+#include "core/log/DebugUtils.h"
+#include "core/config/TestConfig.h"
+#include "core/app/UpdateManager.h"
+#include "engine/system/Application.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Settings.h"
 #include "platform/net/NetTestSupport.h"
 #include "support/EngineFixture.h"
 

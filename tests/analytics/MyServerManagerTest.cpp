@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "analytics/NetworkConfig.h"
-#include "core/LanguageConfig.h"
-#include "core/UserDataManager.h"
-#include "engine/GameObject.h"
-#include "engine/Settings.h"
+#include "core/text/LanguageConfig.h"
+#include "core/record/UserDataManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Settings.h"
 #include "platform/net/NetTestSupport.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedDataDir.h"

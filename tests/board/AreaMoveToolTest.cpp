@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "board/Board.h"
-#include "core/MessageDispatcher.h"
-#include "core/MessageHandler.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "core/events/MessageDispatcher.h"
+#include "core/events/MessageHandler.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
 #include "level/GameLogic.h"
 #include "support/BoardFixture.h"
 #include "support/EngineFixture.h"

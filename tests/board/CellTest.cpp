@@ -9,10 +9,10 @@
 #include "board/Board.h"
 #include "board/Direction.h"
 #include "board/Element.h"
-#include "core/UpdateManager.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
-#include "engine/Transform.h"
+#include "core/app/UpdateManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Transform.h"
 #include "support/EngineFixture.h"
 
 namespace game {

@@ -9,7 +9,7 @@
 
 #include "LevelTestFiles.h"
 #include "board/LevelParseResult.h"
-#include "engine/Resources.h"
+#include "engine/system/Resources.h"
 #include "support/LogCapture.h"
 #include "support/ScopedDataDir.h"
 #include "support/ScopedTempDir.h"

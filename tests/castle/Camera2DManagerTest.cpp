@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "castle/CameraHooks.h"
-#include "core/GeneralConfig.h"
-#include "core/StoryState.h"
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Screen.h"
-#include "engine/Transform.h"
+#include "core/config/GeneralConfig.h"
+#include "core/hooks/StoryState.h"
+#include "engine/render/Camera.h"
+#include "engine/objects/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/objects/Transform.h"
 #include "support/EngineFixture.h"
 
 namespace {

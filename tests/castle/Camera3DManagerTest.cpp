@@ -12,7 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "support/CastleCameraScene.h"
-#include "core/GeneralConfig.h"
+#include "core/config/GeneralConfig.h"
 
 namespace {
 

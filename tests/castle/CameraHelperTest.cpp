@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/objects/GameObject.h"
+#include "engine/render/Screen.h"
 #include "support/EngineFixture.h"
 
 namespace {

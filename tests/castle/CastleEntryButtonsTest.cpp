@@ -10,8 +10,8 @@
 
 #include "analytics/Recorder.h"
 #include "board/LevelLoader.h"
-#include "core/GeneralConfig.h"
-#include "core/UIType.h"
+#include "core/config/GeneralConfig.h"
+#include "core/ui/UIType.h"
 #include "dialogs/DialogLook.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

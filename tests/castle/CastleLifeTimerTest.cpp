@@ -4,7 +4,7 @@
 #include <string>
 
 #include "castle/CastleSceneUIManager.h"
-#include "engine/WallClock.h"
+#include "engine/loop/WallClock.h"
 #include "progression/LifeManager.h"
 #include "support/CastleDialogScene.h"
 

@@ -6,16 +6,16 @@
 
 #include "analytics/Recorder.h"
 #include "castle/CastleSceneUIManager.h"
-#include "core/UserDataManager.h"
-#include "engine/GameObject.h"
-#include "engine/WallClock.h"
+#include "core/record/UserDataManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/loop/WallClock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "progression/LifeManager.h"
 #include "support/EngineFixture.h"
 #include "support/OnlineFakes.h"
 #include "support/ScopedTuning.h"
-#include "core/GlobalVariables.h"
+#include "core/app/GlobalVariables.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/GlobalVariables.h"
+#include "core/app/GlobalVariables.h"
 #include "support/CastleDialogScene.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include "castle/ChangeSortingIndex.h"
 #include "castle/DoubleDoorRotate.h"
 #include "castle/SortingLayerManager.h"
-#include "engine/BoxCollider.h"
-#include "engine/GameObject.h"
-#include "engine/Quaternion.h"
-#include "engine/SortingGroup.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/objects/GameObject.h"
+#include "engine/math/Quaternion.h"
+#include "engine/objects/SortingGroup.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/objects/Transform.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "castle/GroupSIngleAnim.h"
 #include "castle/GroupSingleDoTweenItem.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "engine/objects/GameObject.h"
+#include "engine/loop/Time.h"
 #include "support/EngineFixture.h"
 #include "support/ItemParts.h"
 #include "support/RecordingCastleStory.h"

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "core/AudioManager.h"
-#include "core/UpdateManager.h"
-#include "core/UserDataManager.h"
-#include "engine/AudioLog.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
+#include "core/assets/AudioManager.h"
+#include "core/app/UpdateManager.h"
+#include "core/record/UserDataManager.h"
+#include "engine/audio/AudioLog.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Resources.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedDataDir.h"
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "engine/objects/GameObject.h"
+#include "engine/loop/Time.h"
 #include "support/EngineFixture.h"
 
 namespace {

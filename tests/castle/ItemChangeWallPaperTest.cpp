@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "castle/WallPaperEffectChange.h"
-#include "core/UserDataManager.h"
-#include "engine/GameObject.h"
+#include "core/record/UserDataManager.h"
+#include "engine/objects/GameObject.h"
 #include "support/EngineFixture.h"
 #include "support/ItemParts.h"
 #include "support/RecordingCastleStory.h"

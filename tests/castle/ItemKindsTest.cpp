@@ -10,8 +10,8 @@
 #include "castle/GroupSingleItem.h"
 #include "castle/ItemAnim.h"
 #include "castle/Item_SingleAnim.h"
-#include "core/UserDataManager.h"
-#include "engine/GameObject.h"
+#include "core/record/UserDataManager.h"
+#include "engine/objects/GameObject.h"
 #include "support/EngineFixture.h"
 
 namespace {

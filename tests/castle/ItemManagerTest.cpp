@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "castle/Item.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Resources.h"
 #include "support/EngineFixture.h"
 
 namespace {

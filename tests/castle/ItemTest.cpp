@@ -8,12 +8,12 @@
 #include <string>
 
 #include "castle/ItemManager.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/MouseHandler.h"
-#include "engine/Resources.h"
-#include "engine/Tilemap.h"
-#include "engine/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/input/MouseHandler.h"
+#include "engine/system/Resources.h"
+#include "engine/render/Tilemap.h"
+#include "engine/objects/Transform.h"
 #include "support/EngineFixture.h"
 #include "support/ItemParts.h"
 

@@ -7,11 +7,11 @@
 #include <optional>
 
 #include "castle/TileEffectChangeTexture.h"
-#include "core/UserDataManager.h"
-#include "engine/GameObject.h"
-#include "engine/Grid.h"
-#include "engine/Tilemap.h"
-#include "engine/Time.h"
+#include "core/record/UserDataManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/render/Grid.h"
+#include "engine/render/Tilemap.h"
+#include "engine/loop/Time.h"
 #include "support/EngineFixture.h"
 #include "support/ItemParts.h"
 #include "support/RecordingCastleStory.h"

@@ -9,9 +9,9 @@
 
 #include "castle/Item_Select_Group.h"
 #include "castle/Item_Select_GroupWIthStage.h"
-#include "core/UserDataManager.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "core/record/UserDataManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/loop/Time.h"
 #include "support/EngineFixture.h"
 #include "support/ItemParts.h"
 #include "support/RecordingCastleStory.h"

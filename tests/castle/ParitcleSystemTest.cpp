@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "castle/ItemAnim.h"
-#include "core/UserDataManager.h"
-#include "engine/GameObject.h"
+#include "core/record/UserDataManager.h"
+#include "engine/objects/GameObject.h"
 #include "support/EngineFixture.h"
 
 namespace {

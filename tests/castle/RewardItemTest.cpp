@@ -5,8 +5,8 @@
 
 #include "castle/RewardItem.h"
 #include "castle/RewardPanel.h"
-#include "core/UiShapes.h"
-#include "engine/Prefabs.h"
+#include "core/ui/UiShapes.h"
+#include "engine/objects/Prefabs.h"
 #include "engine/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "castle/StageRewardDlg.h"
-#include "engine/Input.h"
-#include "engine/Resources.h"
-#include "engine/WallClock.h"
+#include "engine/input/Input.h"
+#include "engine/system/Resources.h"
+#include "engine/loop/WallClock.h"
 #include "support/TaskScreensScene.h"
 
 namespace {

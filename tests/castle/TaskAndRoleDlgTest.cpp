@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "castle/TaskAndRoleDlg.h"
-#include "core/MessageDispatcher.h"
-#include "engine/Time.h"
+#include "core/events/MessageDispatcher.h"
+#include "engine/loop/Time.h"
 #include "engine/ui/Image.h"
 #include "support/TaskScreensScene.h"
 

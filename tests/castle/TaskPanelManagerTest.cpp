@@ -5,9 +5,9 @@
 
 #include "castle/StageRewardDlg.h"
 #include "castle/TaskAndRoleDlg.h"
-#include "core/GeneralConfig.h"
-#include "engine/Input.h"
-#include "engine/Time.h"
+#include "core/config/GeneralConfig.h"
+#include "engine/input/Input.h"
+#include "engine/loop/Time.h"
 #include "engine/ui/Image.h"
 #include "support/TaskScreensScene.h"
 

@@ -1,5 +1,5 @@
 // The update item built from a step function: latched result and optional end action.
-#include "core/ActionUpdate.h"
+#include "core/app/ActionUpdate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Pause, resume and quit: the save with notification, the reminders and the quit stamp, in
 // their order, with and without an outside activity in front.
-#include "core/ApplicationController.h"
+#include "core/app/ApplicationController.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 
 #include "analytics/AppServiceAnswers.h"
 #include "analytics/NotificationManager.h"
-#include "core/GlobalVariables.h"
-#include "core/UserData.h"
-#include "core/UserDataManager.h"
-#include "engine/WallClock.h"
+#include "core/app/GlobalVariables.h"
+#include "core/record/UserData.h"
+#include "core/record/UserDataManager.h"
+#include "engine/loop/WallClock.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedDataDir.h"
 

@@ -1,6 +1,6 @@
 // The lifecycle component: one live manager that survives scene loads, the engine's pause,
 // resume and quit handed on, saves on disk before a pause or quit ends; and DontDestroy.
-#include "core/ApplicationLifecycleManager.h"
+#include "core/app/ApplicationLifecycleManager.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,13 @@
 
 #include "analytics/AppServiceAnswers.h"
 #include "analytics/NotificationManager.h"
-#include "core/DontDestroy.h"
-#include "core/GlobalVariables.h"
-#include "core/UserData.h"
-#include "core/UserDataManager.h"
-#include "engine/GameObject.h"
-#include "engine/Runtime.h"
-#include "engine/SceneManager.h"
+#include "core/app/DontDestroy.h"
+#include "core/app/GlobalVariables.h"
+#include "core/record/UserData.h"
+#include "core/record/UserDataManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Runtime.h"
+#include "engine/objects/SceneManager.h"
 #include "support/EngineFixture.h"
 #include "sdl/EventPump.h"
 #include "support/ScopedDataDir.h"

@@ -1,13 +1,13 @@
 // The hint arrow bobs 30 units above where it started and back, for ever.
-#include "core/ArrowUp.h"
+#include "core/ui/ArrowUp.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "engine/GameObject.h"
-#include "engine/Object.h"
-#include "engine/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Transform.h"
 #include "support/EngineFixture.h"
 
 namespace {

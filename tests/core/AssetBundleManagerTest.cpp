@@ -1,6 +1,6 @@
 // The atlas bundle loader: atlases by their asset names, sprites by "atlas/sprite", and the
 // caller errors it logs rather than crashes on. Also the advertising base's one ordinary call.
-#include "core/AssetBundleManager.h"
+#include "core/assets/AssetBundleManager.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <fstream>
 #include <type_traits>
 
-#include "core/BaseAdManager.h"
-#include "engine/AssetBundle.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
+#include "core/assets/BaseAdManager.h"
+#include "engine/system/AssetBundle.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Resources.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedTempDir.h"
 

@@ -1,20 +1,20 @@
 // The sound service on virtual time: clips by folder, one-shots, loops and cool-downs, the
 // music cross-fade and volume ramps, muting from the saved settings, and the story and idle rows.
-#include "core/AudioManager.h"
+#include "core/assets/AudioManager.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/TogglePlay.h"
-#include "core/UpdateManager.h"
-#include "core/UserData.h"
-#include "core/UserDataManager.h"
-#include "engine/AudioLog.h"
-#include "engine/GameObject.h"
-#include "engine/Prefabs.h"
-#include "engine/Resources.h"
+#include "core/ui/TogglePlay.h"
+#include "core/app/UpdateManager.h"
+#include "core/record/UserData.h"
+#include "core/record/UserDataManager.h"
+#include "engine/audio/AudioLog.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Prefabs.h"
+#include "engine/system/Resources.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"

@@ -1,13 +1,13 @@
 // Avatars by id: exact matches, the first of equal ids, warnings for empty ids and misses, and
 // the asset's form.
-#include "core/AvatarDataCollection.h"
+#include "core/config/AvatarDataCollection.h"
 
 #include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
-#include "engine/Resources.h"
+#include "engine/system/Resources.h"
 #include "support/LogCapture.h"
 #include "support/ScopedTempDir.h"
 

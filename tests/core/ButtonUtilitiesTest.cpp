@@ -1,16 +1,16 @@
 // The button companion: repeated taps blocked for a while, custom buttons left alone, the
 // disabled look, the material kept off until an effect shows, and the pointer flag.
-#include "core/ButtonUtilities.h"
+#include "core/ui/ButtonUtilities.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/Material.h"
-#include "engine/Object.h"
-#include "engine/Time.h"
+#include "engine/objects/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/objects/Object.h"
+#include "engine/loop/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"

@@ -1,5 +1,5 @@
 // Numbered-placeholder insertion: filled, escaped, aligned and refused messages.
-#include "core/CompositeFormat.h"
+#include "core/text/CompositeFormat.h"
 
 #include <gtest/gtest.h>
 

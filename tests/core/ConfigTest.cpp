@@ -1,12 +1,12 @@
 // The game-data document and the product list: their defaults, a server copy laid over them,
 // the look-up maps, and the encrypted cache's classes.
-#include "core/Config.h"
+#include "core/config/Config.h"
 
 #include <gtest/gtest.h>
 
-#include "core/GameDataSchema.h"
-#include "core/ProductInventory.h"
-#include "core/SaveFileSchema.h"
+#include "core/record/GameDataSchema.h"
+#include "core/record/ProductInventory.h"
+#include "core/record/SaveFileSchema.h"
 #include "online/core/JsonRecord.h"
 #include "store/NrbfReader.h"
 #include "store/NrbfWriter.h"

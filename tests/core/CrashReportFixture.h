@@ -10,17 +10,17 @@
 #include <thread>
 #include <vector>
 
-#include "core/DebugToScreen.h"
-#include "core/DebugUtils.h"
-#include "core/MainThreadDispatcher.h"
-#include "core/TestConfig.h"
-#include "core/UpdateManager.h"
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
-#include "engine/Time.h"
-#include "engine/WallClock.h"
+#include "core/log/DebugToScreen.h"
+#include "core/log/DebugUtils.h"
+#include "core/app/MainThreadDispatcher.h"
+#include "core/config/TestConfig.h"
+#include "core/app/UpdateManager.h"
+#include "engine/system/Application.h"
+#include "engine/system/Debug.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
+#include "engine/loop/Time.h"
+#include "engine/loop/WallClock.h"
 #include "support/EngineFixture.h"
 
 namespace logging_test {

@@ -1,12 +1,12 @@
 // Day stamps: the local date written "yyyy:MM:dd" and read back as three numbers.
-#include "core/DayStamp.h"
+#include "core/record/DayStamp.h"
 
 #include <chrono>
 #include <optional>
 
 #include <gtest/gtest.h>
 
-#include "engine/WallClock.h"
+#include "engine/loop/WallClock.h"
 
 namespace {
 

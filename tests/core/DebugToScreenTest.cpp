@@ -1,6 +1,6 @@
 // The on-screen log window: its switch, numbering, buttons, drawing, destruction, and its line
 // list under concurrent logging.
-#include "core/DebugToScreen.h"
+#include "core/log/DebugToScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <thread>
 #include <vector>
 
-#include "core/TestConfig.h"
-#include "engine/GameObject.h"
-#include "engine/GuiLayer.h"
-#include "engine/Object.h"
-#include "engine/Screen.h"
+#include "core/config/TestConfig.h"
+#include "engine/objects/GameObject.h"
+#include "engine/gui/GuiLayer.h"
+#include "engine/objects/Object.h"
+#include "engine/render/Screen.h"
 #include "support/EngineFixture.h"
 #include "support/RecordingGui.h"
 

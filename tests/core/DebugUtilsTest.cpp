@@ -1,6 +1,6 @@
 // The logging facade's line forms and the crash-report hook: hand-over to the main thread, the
 // 30 s gate, report texts, and the conditions that send nothing.
-#include "core/DebugUtils.h"
+#include "core/log/DebugUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +11,13 @@
 #include <thread>
 #include <vector>
 
-#include "core/DebugToScreen.h"
-#include "core/TestConfig.h"
-#include "core/UserData.h"
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/SceneManager.h"
-#include "engine/Time.h"
+#include "core/log/DebugToScreen.h"
+#include "core/config/TestConfig.h"
+#include "core/record/UserData.h"
+#include "engine/system/Application.h"
+#include "engine/system/Debug.h"
+#include "engine/objects/SceneManager.h"
+#include "engine/loop/Time.h"
 #include "CrashReportFixture.h"
 
 namespace {

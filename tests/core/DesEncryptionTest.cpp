@@ -1,5 +1,5 @@
 // Key and IV from the password, cipher sizes, and other passwords failing.
-#include "core/DesEncryption.h"
+#include "core/record/DesEncryption.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Board tween shortcuts: each moves what it names, is registered once with the frame loop and so
 // stops while the game is paused, also when it was started during the pause.
-#include "core/ExtendMethod.h"
+#include "core/app/ExtendMethod.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include <ostream>
 #include <string>
 
-#include "core/UpdateManager.h"
-#include "engine/GameObject.h"
-#include "engine/Material.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Transform.h"
+#include "core/app/UpdateManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/objects/Transform.h"
 #include "support/EngineFixture.h"
 #include "tween/TweenManager.h"
 

@@ -1,15 +1,15 @@
 // The frame-rate and memory overlay: its scale, its label text and its half-second average.
-#include "core/FPS.h"
+#include "core/log/FPS.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/GuiLayer.h"
-#include "engine/MemoryCounters.h"
-#include "engine/Screen.h"
-#include "engine/Time.h"
+#include "engine/objects/GameObject.h"
+#include "engine/gui/GuiLayer.h"
+#include "engine/system/MemoryCounters.h"
+#include "engine/render/Screen.h"
+#include "engine/loop/Time.h"
 #include "support/EngineFixture.h"
 #include "support/RecordingGui.h"
 

@@ -1,5 +1,5 @@
 // The encrypted file store: round trips, other passwords, damaged and hostile files, failed saves.
-#include "core/FileIOHelper.h"
+#include "core/record/FileIOHelper.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -10,7 +10,7 @@
 #include <iterator>
 
 #include "UserDataSamples.h"
-#include "engine/AtomicFile.h"
+#include "engine/system/AtomicFile.h"
 #include "store/StoreError.h"
 #include "support/LogCapture.h"
 #include "support/NrbfBytes.h"

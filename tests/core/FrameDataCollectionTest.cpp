@@ -1,5 +1,5 @@
 // Frames by id, with the frame collection's own warnings.
-#include "core/FrameDataCollection.h"
+#include "core/config/FrameDataCollection.h"
 
 #include <gtest/gtest.h>
 

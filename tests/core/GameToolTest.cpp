@@ -1,6 +1,6 @@
 // The spreadsheet conversions of the development panel: each button runs "python" from PATH
 // with its script, spreadsheet and output folder as three arguments, and reads its output.
-#include "core/GameTool.h"
+#include "core/log/GameTool.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedTempDir.h"
 

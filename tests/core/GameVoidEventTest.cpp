@@ -1,5 +1,5 @@
 // The argument-less event: order, removal during a raise, empty callbacks.
-#include "core/GameVoidEvent.h"
+#include "core/events/GameVoidEvent.h"
 
 #include <gtest/gtest.h>
 

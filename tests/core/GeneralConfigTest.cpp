@@ -1,6 +1,6 @@
 // The static configuration: settings-backed addresses and key, the friend-request price, and the
 // tables Load builds.
-#include "core/GeneralConfig.h"
+#include "core/config/GeneralConfig.h"
 
 #include <memory>
 #include <utility>
@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Resources.h"
-#include "engine/Settings.h"
+#include "engine/system/Resources.h"
+#include "engine/system/Settings.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedTempDir.h"
 

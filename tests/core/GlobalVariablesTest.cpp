@@ -1,5 +1,5 @@
 // The run-time flags: the combo level's range and the start values.
-#include "core/GlobalVariables.h"
+#include "core/app/GlobalVariables.h"
 
 #include <gtest/gtest.h>
 

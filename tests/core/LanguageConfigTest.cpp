@@ -1,5 +1,5 @@
 // Text tables: lookups with fallbacks, name replacement, languages, fonts and table errors.
-#include "core/LanguageConfig.h"
+#include "core/text/LanguageConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/SystemLanguage.h"
+#include "engine/system/SystemLanguage.h"
 #include "support/LogCapture.h"
 #include "support/TextTables.h"
 

@@ -1,14 +1,14 @@
 // Localised labels: the key's text in the current language, its font, and refreshes.
-#include "core/LocalizationText.h"
+#include "core/text/LocalizationText.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "core/LanguageConfig.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
+#include "core/text/LanguageConfig.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
 #include "support/EngineFixture.h"
 #include "support/RecordingTextLabel.h"
 #include "support/TextTables.h"

@@ -1,17 +1,17 @@
 // The tagged logger: the line it hands on (cut, then filled), its set-up object, and that a
 // log call never fails its caller.
-#include "core/LogManager.h"
+#include "core/log/LogManager.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "core/LogManagerDestroyer.h"
-#include "core/LogTags.h"
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/SceneManager.h"
+#include "core/log/LogManagerDestroyer.h"
+#include "core/log/LogTags.h"
+#include "engine/system/Application.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/SceneManager.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The main-thread dispatcher: posts from worker threads run on the main thread, in posting
 // order, in the next per-frame pass; failures are logged and the pass goes on.
-#include "core/MainThreadDispatcher.h"
+#include "core/app/MainThreadDispatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/Runtime.h"
-#include "engine/SceneManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Runtime.h"
+#include "engine/objects/SceneManager.h"
 #include "support/EngineFixture.h"
 
 namespace {

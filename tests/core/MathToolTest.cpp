@@ -1,5 +1,5 @@
 // Weighted random choice and 3-vectors read from text.
-#include "core/MathTool.h"
+#include "core/config/MathTool.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Random.h"
+#include "engine/math/Random.h"
 #include "support/LogCapture.h"
 
 namespace {

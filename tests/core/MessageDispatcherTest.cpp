@@ -1,5 +1,5 @@
 // The event bus: chains as they stood at the start of a send, handler equality, dead owners.
-#include "core/MessageDispatcher.h"
+#include "core/events/MessageDispatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Singleton.h"
-#include "engine/GameObject.h"
+#include "core/app/Singleton.h"
+#include "engine/objects/GameObject.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // The match-3 tuning: the weight and combo tables and the shipped tuning asset.
-#include "core/PlayGameData.h"
+#include "core/config/PlayGameData.h"
 
 #include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
-#include "engine/Resources.h"
+#include "engine/system/Resources.h"
 #include "support/LogCapture.h"
 #include "support/ScopedTempDir.h"
 

@@ -1,6 +1,6 @@
 // Effect pools on virtual time: the registered table, spawning and growing, delayed and bulk
 // returns, pause and play with the game, and the alphas a copy is shown with.
-#include "core/PoolManager.h"
+#include "core/assets/PoolManager.h"
 
 #include <gtest/gtest.h>
 
@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "core/EffectPools.h"
-#include "core/UpdateManager.h"
-#include "core/objType.h"
-#include "engine/Animation.h"
-#include "engine/GameObject.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Object.h"
-#include "engine/ParticleSystem.h"
-#include "engine/ParticleSystemRenderer.h"
-#include "engine/Prefabs.h"
-#include "engine/SkeletonAnimation.h"
-#include "engine/SpriteRenderer.h"
+#include "core/assets/EffectPools.h"
+#include "core/app/UpdateManager.h"
+#include "core/assets/objType.h"
+#include "engine/animation/Animation.h"
+#include "engine/objects/GameObject.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/objects/Object.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleSystemRenderer.h"
+#include "engine/objects/Prefabs.h"
+#include "engine/render/SkeletonAnimation.h"
+#include "engine/render/SpriteRenderer.h"
 #include "support/EngineFixture.h"
 #include "tween/TweenManager.h"
 

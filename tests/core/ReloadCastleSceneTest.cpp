@@ -1,6 +1,6 @@
 // The loading scene's loader: a random loading text, the bar following the load, the combo
 // number reset.
-#include "core/ReloadCastleScene.h"
+#include "core/app/ReloadCastleScene.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "core/GlobalVariables.h"
-#include "core/LocalizationText.h"
-#include "core/TextLabel.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Random.h"
-#include "engine/SceneManager.h"
+#include "core/app/GlobalVariables.h"
+#include "core/text/LocalizationText.h"
+#include "core/text/TextLabel.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
+#include "engine/math/Random.h"
+#include "engine/objects/SceneManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "support/EngineFixture.h"

@@ -1,6 +1,6 @@
 // The save file's classes: names, members in declaration order, the closed list, and the
 // record read back from every encoding an earlier release may have written.
-#include "core/SaveFileSchema.h"
+#include "core/record/SaveFileSchema.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <map>
 #include <set>
 
-#include "core/DesEncryption.h"
+#include "core/record/DesEncryption.h"
 
 #include "UserDataSamples.h"
 #include "store/NrbfArray.h"

@@ -1,6 +1,6 @@
 // The curtain switch on virtual time: the closing flag, the load behind the shut curtain, the
 // displays torn down, the tips, the reveal, one switch at a time, and the plain loads.
-#include "core/SceneTransManager.h"
+#include "core/app/SceneTransManager.h"
 
 #include <gtest/gtest.h>
 
@@ -10,18 +10,18 @@
 #include <vector>
 
 #include "castle/CastleSceneUIManager.h"
-#include "core/AudioManager.h"
-#include "core/CurtainMotion.h"
-#include "core/GlobalVariables.h"
-#include "core/UpdateManager.h"
-#include "core/UserData.h"
-#include "core/UserDataManager.h"
+#include "core/assets/AudioManager.h"
+#include "core/ui/CurtainMotion.h"
+#include "core/app/GlobalVariables.h"
+#include "core/app/UpdateManager.h"
+#include "core/record/UserData.h"
+#include "core/record/UserDataManager.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/AudioLog.h"
-#include "engine/GameObject.h"
-#include "engine/Prefabs.h"
-#include "engine/SceneManager.h"
-#include "engine/Time.h"
+#include "engine/audio/AudioLog.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Prefabs.h"
+#include "engine/objects/SceneManager.h"
+#include "engine/loop/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "levelui/GameSceneUIManager.h"
 #include "support/EngineFixture.h"

@@ -1,20 +1,20 @@
 // The switching scene's loader: the target held back for 2 s, then let in under the opening
 // curtain.
-#include "core/SceneTrans.h"
+#include "core/app/SceneTrans.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/GlobalVariables.h"
-#include "core/SceneTransManager.h"
-#include "core/UpdateManager.h"
-#include "engine/Animation.h"
-#include "engine/GameObject.h"
-#include "engine/Prefabs.h"
-#include "engine/SceneManager.h"
-#include "engine/Time.h"
+#include "core/app/GlobalVariables.h"
+#include "core/app/SceneTransManager.h"
+#include "core/app/UpdateManager.h"
+#include "engine/animation/Animation.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Prefabs.h"
+#include "engine/objects/SceneManager.h"
+#include "engine/loop/Time.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // The fade mask's fades: fixed-rate steps gathered from frame time, a fade replacing the other,
 // and a speed that would never finish.
-#include "core/SceneTransition.h"
+#include "core/app/SceneTransition.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "support/EngineFixture.h"

@@ -1,5 +1,5 @@
 // Single instances: one object however many threads ask for it first.
-#include "core/Singleton.h"
+#include "core/app/Singleton.h"
 
 #include <gtest/gtest.h>
 

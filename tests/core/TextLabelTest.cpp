@@ -1,15 +1,15 @@
 // The game's text label: what the toolkit draws is its text shaped for the current language, or
 // its key's text when it is localised; the adapter drives it weakly.
-#include "core/TextLabel.h"
+#include "core/text/TextLabel.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "core/LanguageConfig.h"
-#include "core/LocalizationText.h"
-#include "engine/GameObject.h"
+#include "core/text/LanguageConfig.h"
+#include "core/text/LocalizationText.h"
+#include "engine/objects/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 #include "support/TextTables.h"

@@ -1,11 +1,11 @@
 // Labels' Persian text: re-broken into the label's lines, then shaped line by line.
-#include "core/TextUtility.h"
+#include "core/text/TextUtility.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "core/LanguageConfig.h"
+#include "core/text/LanguageConfig.h"
 #include "support/RecordingTextLabel.h"
 #include "support/TextTables.h"
 #include "text/Utf8.h"

@@ -1,12 +1,12 @@
 // Persian relative time of a time stamp.
-#include "core/TimeAgoPersian.h"
+#include "core/text/TimeAgoPersian.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
-#include "engine/WallClock.h"
+#include "engine/loop/WallClock.h"
 
 namespace {
 

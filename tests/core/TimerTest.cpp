@@ -1,13 +1,13 @@
 // One-shot delayed tasks on virtual time: deferral, owners that go away, the fallback runner.
-#include "core/Timer.h"
+#include "core/app/Timer.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "engine/GameObject.h"
-#include "engine/SceneManager.h"
-#include "engine/Time.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/SceneManager.h"
+#include "engine/loop/Time.h"
 #include "support/EngineFixture.h"
 
 namespace {

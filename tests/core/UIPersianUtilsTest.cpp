@@ -1,5 +1,5 @@
 // Persian shaping for labels: plain text, and rich text with its tags kept around the words.
-#include "core/UIPersianUtils.h"
+#include "core/text/UIPersianUtils.h"
 
 #include <gtest/gtest.h>
 

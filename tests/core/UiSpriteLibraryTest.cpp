@@ -1,5 +1,5 @@
 // The interface-sprite library: its lookup skips none, empty and repeated entries.
-#include "core/UiSpriteLibrary.h"
+#include "core/ui/UiSpriteLibrary.h"
 
 #include <gtest/gtest.h>
 

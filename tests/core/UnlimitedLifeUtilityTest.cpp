@@ -1,10 +1,10 @@
 // The end of an unlimited-lives period and the rewriting of older start stamps.
-#include "core/UnlimitedLifeUtility.h"
+#include "core/record/UnlimitedLifeUtility.h"
 
 #include <gtest/gtest.h>
 
-#include "core/UserData.h"
-#include "engine/WallClock.h"
+#include "core/record/UserData.h"
+#include "engine/loop/WallClock.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The frame loop: passes over the two item lists, pause and resume, the tween registry, the
 // debug pause key and clearing the game-scene work, all on virtual time.
-#include "core/UpdateManager.h"
+#include "core/app/UpdateManager.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,12 @@
 #include "board/Board.h"
 #include "board/Element.h"
 #include "board/messages/ProcessDoubleClick.h"
-#include "core/ActionUpdate.h"
-#include "core/LogicMessageEvent.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "core/app/ActionUpdate.h"
+#include "core/events/LogicMessageEvent.h"
+#include "engine/objects/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/loop/Time.h"
+#include "engine/objects/Transform.h"
 #include "support/EngineFixture.h"
 #include "tween/TweenManager.h"
 #include "tween/Tweens.h"

@@ -9,15 +9,15 @@
 #include <gtest/gtest.h>
 
 #include "castle/CastleSceneUIManager.h"
-#include "core/DialogType.h"
-#include "core/GlobalVariables.h"
-#include "core/SceneTransManager.h"
+#include "core/types/DialogType.h"
+#include "core/app/GlobalVariables.h"
+#include "core/app/SceneTransManager.h"
 #include "core/UserDataManagerFixture.h"
 #include "dialogs/BaseDialog.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/GameObject.h"
-#include "engine/Prefabs.h"
-#include "engine/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Prefabs.h"
+#include "engine/objects/Transform.h"
 #include "story/PlotManager.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <random>
 #include <string>
 
-#include "core/FileIOHelper.h"
-#include "core/UserDataManager.h"
+#include "core/record/FileIOHelper.h"
+#include "core/record/UserDataManager.h"
 #include "core/UserDataManagerFixture.h"
-#include "engine/Application.h"
+#include "engine/system/Application.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The player record manager: first start, save and load, recovery from unreadable files, the
 // load steps, the setters and the change set they leave.
-#include "core/UserDataManager.h"
+#include "core/record/UserDataManager.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -13,19 +13,19 @@
 #include <gtest/gtest.h>
 
 #include "analytics/Recorder.h"
-#include "core/AudioManager.h"
-#include "core/DayStamp.h"
-#include "core/FileIOHelper.h"
-#include "core/GlobalVariables.h"
-#include "core/LanguageConfig.h"
-#include "core/MessageDispatcher.h"
-#include "core/TestConfig.h"
+#include "core/assets/AudioManager.h"
+#include "core/record/DayStamp.h"
+#include "core/record/FileIOHelper.h"
+#include "core/app/GlobalVariables.h"
+#include "core/text/LanguageConfig.h"
+#include "core/events/MessageDispatcher.h"
+#include "core/config/TestConfig.h"
 #include "core/UserDataManagerFixture.h"
-#include "engine/Application.h"
-#include "engine/AtomicFile.h"
-#include "engine/GameObject.h"
-#include "engine/Settings.h"
-#include "engine/WallClock.h"
+#include "engine/system/Application.h"
+#include "engine/system/AtomicFile.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Settings.h"
+#include "engine/loop/WallClock.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Test helper: a player record with every member set away from its constructor value.
 #pragma once
 
-#include "core/UserData.h"
+#include "core/record/UserData.h"
 
 namespace core_test {
 

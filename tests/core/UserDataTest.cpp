@@ -1,5 +1,5 @@
 // The player record's constructor values and its new-record test.
-#include "core/UserData.h"
+#include "core/record/UserData.h"
 
 #include <gtest/gtest.h>
 

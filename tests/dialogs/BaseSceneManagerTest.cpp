@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/BaseUIManager.h"
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "core/TextLabel.h"
+#include "core/text/TextLabel.h"
 #include "dialogs/BaseDialog.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/GameObject.h"
-#include "engine/Prefabs.h"
-#include "engine/Rect.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Prefabs.h"
+#include "engine/math/Rect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"

@@ -7,14 +7,14 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include "core/TextLabel.h"
+#include "core/text/TextLabel.h"
 #include "dialogs/BaseDialog.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Prefabs.h"
-#include "engine/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Prefabs.h"
+#include "engine/objects/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/GeneralPopUpDlgData.h"
-#include "core/TextLabel.h"
+#include "core/config/GeneralPopUpDlgData.h"
+#include "core/text/TextLabel.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/SpriteRef.h"
+#include "engine/render/SpriteRef.h"
 #include "support/BusRecorder.h"
 #include "support/DialogScene.h"
 

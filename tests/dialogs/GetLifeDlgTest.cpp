@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "analytics/Recorder.h"
-#include "core/LocalizationText.h"
-#include "core/UpdateManager.h"
-#include "core/UserDataManager.h"
+#include "core/text/LocalizationText.h"
+#include "core/app/UpdateManager.h"
+#include "core/record/UserDataManager.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/WallClock.h"
+#include "engine/loop/WallClock.h"
 #include "progression/LifeManager.h"
 #include "support/DialogScene.h"
 #include "support/ScopedDataDir.h"

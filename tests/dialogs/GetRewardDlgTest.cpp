@@ -1,9 +1,9 @@
 // The received-booster dialog sets the booster's stock to its unlock gift and names it.
 #include <gtest/gtest.h>
 
-#include "core/DropType.h"
-#include "core/LocalizationText.h"
-#include "core/UserDataManager.h"
+#include "core/types/DropType.h"
+#include "core/text/LocalizationText.h"
+#include "core/record/UserDataManager.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "dialogs/GetRewardDlg.h"
 #include "support/DialogScene.h"

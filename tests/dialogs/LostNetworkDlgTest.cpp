@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/LanguageConfig.h"
+#include "core/text/LanguageConfig.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "support/DialogScene.h"
 

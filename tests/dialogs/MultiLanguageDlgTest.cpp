@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/LocalizationText.h"
-#include "core/UIPersianUtils.h"
+#include "core/text/LocalizationText.h"
+#include "core/text/UIPersianUtils.h"
 #include "engine/ui/Text.h"
 #include "dialogs/SettingDlg.h"
 #include "engine/ui/Image.h"

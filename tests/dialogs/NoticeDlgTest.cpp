@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/Input.h"
-#include "engine/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "support/BusRecorder.h"
 #include "support/DialogScene.h"
 

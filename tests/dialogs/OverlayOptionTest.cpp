@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/TextLabel.h"
+#include "core/text/TextLabel.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "online/chat/GlobalChatMessageView.h"

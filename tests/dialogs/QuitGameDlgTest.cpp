@@ -6,15 +6,15 @@
 
 #include <string>
 
-#include "core/ApplicationLifecycleManager.h"
-#include "core/GlobalVariables.h"
-#include "core/LanguageConfig.h"
-#include "core/UserData.h"
-#include "core/UserDataManager.h"
+#include "core/app/ApplicationLifecycleManager.h"
+#include "core/app/GlobalVariables.h"
+#include "core/text/LanguageConfig.h"
+#include "core/record/UserData.h"
+#include "core/record/UserDataManager.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/Runtime.h"
+#include "engine/system/Application.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Runtime.h"
 #include "support/DialogScene.h"
 #include "support/ScopedDataDir.h"
 

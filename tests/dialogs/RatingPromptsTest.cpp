@@ -11,7 +11,7 @@
 #include "dialogs/HavingFunDlg.h"
 #include "dialogs/RateDlg.h"
 #include "dialogs/SettingDlg.h"
-#include "engine/Screen.h"
+#include "engine/render/Screen.h"
 #include "support/UiClicks.h"
 #include "support/CastleDialogScene.h"
 

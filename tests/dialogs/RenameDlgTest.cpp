@@ -10,14 +10,14 @@
 
 #include <gtest/gtest.h>
 
-#include "core/LanguageConfig.h"
-#include "core/TextLabel.h"
+#include "core/text/LanguageConfig.h"
+#include "core/text/TextLabel.h"
 #include "dialogs/DialogLook.h"
-#include "core/LocalizationText.h"
-#include "core/UserDataManager.h"
+#include "core/text/LocalizationText.h"
+#include "core/record/UserDataManager.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "dialogs/GeneralPopUpDlg.h"
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "online/screens/ProfileDlg.h"
 #include "story/PlotManager.h"
 #include "story/PlotRenameManager.h"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/MessageDispatcher.h"
+#include "core/events/MessageDispatcher.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "engine/ui/Image.h"
 #include "online/core/AsyncTask.h"

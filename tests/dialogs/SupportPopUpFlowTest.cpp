@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "core/LanguageConfig.h"
-#include "core/TextLabel.h"
+#include "core/text/LanguageConfig.h"
+#include "core/text/TextLabel.h"
 #include "dialogs/BanAccountDlg.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "dialogs/GeneralPopUpDlg.h"
-#include "engine/Application.h"
-#include "engine/Runtime.h"
-#include "engine/Settings.h"
+#include "engine/system/Application.h"
+#include "engine/objects/Runtime.h"
+#include "engine/system/Settings.h"
 #include "support/DialogScene.h"
 
 namespace {

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "core/LanguageConfig.h"
+#include "core/text/LanguageConfig.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "dialogs/ForceUpdateDlg.h"
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Runtime.h"
-#include "engine/Screen.h"
+#include "engine/system/Application.h"
+#include "engine/objects/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/objects/Runtime.h"
+#include "engine/render/Screen.h"
 #include "store/MyketStore.h"
 #include "store/Purchaser.h"
 #include "support/BusRecorder.h"

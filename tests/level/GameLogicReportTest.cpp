@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "analytics/NetworkConfig.h"
-#include "core/GlobalVariables.h"
-#include "core/UserDataManager.h"
-#include "engine/Application.h"
-#include "engine/Settings.h"
-#include "engine/WallClock.h"
+#include "core/app/GlobalVariables.h"
+#include "core/record/UserDataManager.h"
+#include "engine/system/Application.h"
+#include "engine/system/Settings.h"
+#include "engine/loop/WallClock.h"
 #include "platform/net/NetTestSupport.h"
 #include "support/EngineFixture.h"
 #include "support/PieceBoard.h"

@@ -9,7 +9,7 @@
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/Element.h"
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "rules/RemoveCheckInfo.h"
 #include "support/BoardFixture.h"
 #include "support/EngineFixture.h"

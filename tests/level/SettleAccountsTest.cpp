@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "board/Cell.h"
-#include "core/GlobalVariables.h"
-#include "core/UserDataManager.h"
+#include "core/app/GlobalVariables.h"
+#include "core/record/UserDataManager.h"
 #include "support/EngineFixture.h"
 #include "support/PieceBoard.h"
 #include "support/ScopedDataDir.h"

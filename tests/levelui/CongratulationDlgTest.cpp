@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "core/UserDataManager.h"
+#include "core/record/UserDataManager.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/AudioLog.h"
+#include "engine/audio/AudioLog.h"
 #include "engine/ui/Button.h"
 #include "level/GameLogic.h"
 #include "levelui/GameSceneUIManager.h"

@@ -8,8 +8,8 @@
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/Element.h"
-#include "engine/Resources.h"
-#include "engine/WallClock.h"
+#include "engine/system/Resources.h"
+#include "engine/loop/WallClock.h"
 #include "levelui/AddMovesConfig.h"
 #include "progression/LifeManager.h"
 

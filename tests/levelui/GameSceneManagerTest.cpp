@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "core/AudioManager.h"
+#include "core/assets/AudioManager.h"
 #include "levelui/GameSceneUIManager.h"
 #include "support/BoardFixture.h"
 #include "support/GameSceneFixture.h"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/GlobalVariables.h"
-#include "core/MessageDispatcher.h"
-#include "core/UpdateManager.h"
-#include "core/UserDataManager.h"
-#include "engine/AudioLog.h"
-#include "engine/Camera.h"
+#include "core/app/GlobalVariables.h"
+#include "core/events/MessageDispatcher.h"
+#include "core/app/UpdateManager.h"
+#include "core/record/UserDataManager.h"
+#include "engine/audio/AudioLog.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Button.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "LevelScreenFixture.h"
-#include "engine/Time.h"
-#include "engine/WallClock.h"
+#include "engine/loop/Time.h"
+#include "engine/loop/WallClock.h"
 #include "progression/LifeManager.h"
 
 namespace game {

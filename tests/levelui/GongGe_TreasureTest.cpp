@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/Prefabs.h"
-#include "engine/SkeletonAnimation.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Prefabs.h"
+#include "engine/render/SkeletonAnimation.h"
 #include "engine/ui/RectTransform.h"
 #include "levelui/GongGe_Treasure.h"
 #include "levelui/Guide.h"

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "analytics/Recorder.h"
-#include "core/DialogType.h"
-#include "core/GlobalVariables.h"
-#include "core/LanguageConfig.h"
-#include "core/MessageDispatcher.h"
-#include "core/UserDataManager.h"
+#include "core/types/DialogType.h"
+#include "core/app/GlobalVariables.h"
+#include "core/text/LanguageConfig.h"
+#include "core/events/MessageDispatcher.h"
+#include "core/record/UserDataManager.h"
 #include "dialogs/BaseDialog.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "level/GameLogic.h"

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/MessageDispatcher.h"
+#include "core/events/MessageDispatcher.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/AudioLog.h"
+#include "engine/audio/AudioLog.h"
 #include "level/GameLogic.h"
 #include "support/BoardFixture.h"
 #include "support/GameSceneFixture.h"

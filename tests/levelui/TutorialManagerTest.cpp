@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "core/GameMode.h"
-#include "core/GlobalVariables.h"
-#include "core/UserData.h"
-#include "core/UserDataManager.h"
-#include "engine/GameObject.h"
-#include "engine/Prefabs.h"
+#include "core/types/GameMode.h"
+#include "core/app/GlobalVariables.h"
+#include "core/record/UserData.h"
+#include "core/record/UserDataManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Prefabs.h"
 #include "levelui/TutorialManager.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedDataDir.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Resources.h"
+#include "engine/system/Resources.h"
 #include "progression/ChapterReader.h"
 
 namespace {

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "core/UserDataManager.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
-#include "engine/SceneManager.h"
-#include "engine/WallClock.h"
+#include "core/record/UserDataManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/SceneManager.h"
+#include "engine/loop/WallClock.h"
 #include "support/BusRecorder.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedDataDir.h"

@@ -1,8 +1,8 @@
 // Award entries: reading "type,amount" and granting each kind through the record's setters.
 #include <gtest/gtest.h>
 
-#include "core/UserDataManager.h"
-#include "engine/WallClock.h"
+#include "core/record/UserDataManager.h"
+#include "engine/loop/WallClock.h"
 #include "progression/RewardInfo.h"
 #include "support/EngineFixture.h"
 

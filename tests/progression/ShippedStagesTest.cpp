@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "castle/ItemConfigDataList.h"
-#include "core/LanguageConfigDataList.h"
-#include "core/UserDataManager.h"
-#include "engine/Resources.h"
+#include "core/text/LanguageConfigDataList.h"
+#include "core/record/UserDataManager.h"
+#include "engine/system/Resources.h"
 #include "progression/ChapterFormat.h"
 #include "progression/StageManage.h"
 #include "progression/TaskConfigDataList.h"

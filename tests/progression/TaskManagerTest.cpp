@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/UserDataManager.h"
+#include "core/record/UserDataManager.h"
 #include "progression/StageManage.h"
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "support/StoryScene.h"
 
 namespace {

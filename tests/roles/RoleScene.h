@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
-#include "core/UserData.h"
-#include "core/UserDataManager.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
+#include "core/record/UserData.h"
+#include "core/record/UserDataManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Resources.h"
 #include "progression/StoryHooks.h"
 #include "progression/TaskManager.h"
 #include "roles/IdleManager.h"

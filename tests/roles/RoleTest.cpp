@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "RoleScene.h"
-#include "engine/Quaternion.h"
-#include "engine/Time.h"
+#include "engine/math/Quaternion.h"
+#include "engine/loop/Time.h"
 
 namespace {
 

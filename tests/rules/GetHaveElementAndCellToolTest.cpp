@@ -12,9 +12,9 @@
 #include "board/Cell.h"
 #include "board/Creater.h"
 #include "board/Element.h"
-#include "core/GeneralConfig.h"
-#include "core/UIType.h"
-#include "engine/Random.h"
+#include "core/config/GeneralConfig.h"
+#include "core/ui/UIType.h"
+#include "engine/math/Random.h"
 #include "support/EngineFixture.h"
 #include "support/PieceBoard.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "board/Board.h"
-#include "engine/GameObject.h"
-#include "engine/Random.h"
+#include "engine/objects/GameObject.h"
+#include "engine/math/Random.h"
 #include "support/EngineFixture.h"
 
 namespace game {

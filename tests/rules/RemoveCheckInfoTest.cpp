@@ -11,9 +11,9 @@
 #include "board/Direction.h"
 #include "board/messages/ProcessDoubleClick.h"
 #include "board/messages/SwitchMessage.h"
-#include "core/LogicMessageEvent.h"
-#include "engine/Object.h"
-#include "engine/Transform.h"
+#include "core/events/LogicMessageEvent.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Transform.h"
 #include "support/EngineFixture.h"
 #include "support/PieceBoard.h"
 

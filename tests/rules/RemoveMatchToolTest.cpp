@@ -18,7 +18,7 @@
 #include "board/messages/CreateOneMoveToBomb.h"
 #include "board/messages/RemoveElementListMessage.h"
 #include "board/messages/RemoveElementListToBombMessage.h"
-#include "engine/Transform.h"
+#include "engine/objects/Transform.h"
 #include "rules/RemoveCheckInfo.h"
 #include "support/BoardFixture.h"
 #include "support/EngineFixture.h"

@@ -9,11 +9,11 @@
 
 #include "BootSceneFixture.h"
 #include "analytics/NetworkConfig.h"
-#include "core/UserDataManager.h"
+#include "core/record/UserDataManager.h"
 #include "dialogs/BaseDialog.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/Application.h"
-#include "engine/Settings.h"
+#include "engine/system/Application.h"
+#include "engine/system/Settings.h"
 #include "platform/net/NetTestSupport.h"
 #include "startup/InitGame.h"
 

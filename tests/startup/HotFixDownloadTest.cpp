@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "BootSceneFixture.h"
-#include "core/LocalizationText.h"
-#include "core/MessageDispatcher.h"
-#include "core/UserDataManager.h"
-#include "engine/Application.h"
-#include "engine/AssetBundle.h"
-#include "engine/Settings.h"
+#include "core/text/LocalizationText.h"
+#include "core/events/MessageDispatcher.h"
+#include "core/record/UserDataManager.h"
+#include "engine/system/Application.h"
+#include "engine/system/AssetBundle.h"
+#include "engine/system/Settings.h"
 #include "platform/net/NetTestSupport.h"
 #include "startup/InitGame.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "BootSceneFixture.h"
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
+#include "engine/system/Application.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Resources.h"
 #include "script/LuaHost.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedDataDir.h"

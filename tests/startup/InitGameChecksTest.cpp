@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "core/GeneralConfig.h"
-#include "core/SaveFileSchema.h"
-#include "core/UserData.h"
+#include "core/config/GeneralConfig.h"
+#include "core/record/SaveFileSchema.h"
+#include "core/record/UserData.h"
 #include "dialogs/BaseDialog.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/AssetBundle.h"
-#include "engine/GameObject.h"
-#include "engine/Screen.h"
+#include "engine/system/AssetBundle.h"
+#include "engine/objects/GameObject.h"
+#include "engine/render/Screen.h"
 #include "online/core/NakamaConfig.h"
 #include "online/core/NakamaManager.h"
 #include "online/services/NakamaDynamicAssetHandler.h"

@@ -14,8 +14,8 @@
 
 #include "BootSceneFixture.h"
 #include "analytics/NetworkConfig.h"
-#include "engine/Application.h"
-#include "engine/Settings.h"
+#include "engine/system/Application.h"
+#include "engine/system/Settings.h"
 #include "platform/net/NetTestSupport.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "BootSceneFixture.h"
-#include "core/SceneTransition.h"
-#include "core/UserDataManager.h"
+#include "core/app/SceneTransition.h"
+#include "core/record/UserDataManager.h"
 #include "dialogs/BaseDialog.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/AudioLog.h"
-#include "engine/Input.h"
+#include "engine/audio/AudioLog.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "online/core/NakamaManager.h"
 #include "startup/InitGame.h"

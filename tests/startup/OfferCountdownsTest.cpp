@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "castle/CastleSceneUIManager.h"
-#include "core/GlobalVariables.h"
-#include "core/UserDataManager.h"
-#include "engine/GameObject.h"
-#include "engine/WallClock.h"
+#include "core/app/GlobalVariables.h"
+#include "core/record/UserDataManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/loop/WallClock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "progression/LifeManager.h"

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "BootSceneFixture.h"
-#include "core/GlobalVariables.h"
-#include "core/LocalizationText.h"
-#include "core/ReloadCastleScene.h"
-#include "core/SceneTrans.h"
-#include "core/SceneTransManager.h"
-#include "core/SceneType.h"
-#include "engine/GameObject.h"
+#include "core/app/GlobalVariables.h"
+#include "core/text/LocalizationText.h"
+#include "core/app/ReloadCastleScene.h"
+#include "core/app/SceneTrans.h"
+#include "core/app/SceneTransManager.h"
+#include "core/app/SceneType.h"
+#include "engine/objects/GameObject.h"
 #include "startup/InitGame.h"
 #include "engine/ui/Slider.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/Runtime.h"
+#include "engine/system/Application.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Runtime.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include "PlotScene.h"
 #include "castle/Camera3DManager.h"
 #include "castle/CameraControl.h"
-#include "core/UiShapes.h"
-#include "engine/Camera.h"
-#include "engine/Prefabs.h"
-#include "engine/Screen.h"
+#include "core/ui/UiShapes.h"
+#include "engine/render/Camera.h"
+#include "engine/objects/Prefabs.h"
+#include "engine/render/Screen.h"
 #include "story/PlotDialogManager.h"
 
 namespace {

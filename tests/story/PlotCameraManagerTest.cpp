@@ -8,8 +8,8 @@
 #include "castle/Camera3DManager.h"
 #include "castle/CameraControl.h"
 #include "castle/CameraHooks.h"
-#include "engine/Camera.h"
-#include "engine/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "castle/CastleManager.h"
 #include "castle/ItemAnim.h"
 #include "castle/RoomManager.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "story/PlotItemAniManager.h"
 
 namespace {

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "PlotScene.h"
-#include "core/LanguageConfig.h"
-#include "core/UIPersianUtils.h"
-#include "core/UiShapes.h"
-#include "engine/Input.h"
-#include "engine/Resources.h"
-#include "engine/Screen.h"
+#include "core/text/LanguageConfig.h"
+#include "core/text/UIPersianUtils.h"
+#include "core/ui/UiShapes.h"
+#include "engine/input/Input.h"
+#include "engine/system/Resources.h"
+#include "engine/render/Screen.h"
 #include "story/DialogUIManager.h"
 #include "support/ScopedTempDir.h"
 #include "text/Utf8.h"

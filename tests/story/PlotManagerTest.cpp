@@ -7,10 +7,10 @@
 
 #include "PlotScene.h"
 #include "castle/CameraHooks.h"
-#include "core/StoryState.h"
-#include "core/TestConfig.h"
+#include "core/hooks/StoryState.h"
+#include "core/config/TestConfig.h"
 #include "dialogs/DialogManagerTemp.h"
-#include "engine/Time.h"
+#include "engine/loop/Time.h"
 #include "story/PlotCameraManager.h"
 #include "story/PlotDialogManager.h"
 #include "story/PlotRoleAniManager.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PlotScene.h"
-#include "engine/Time.h"
+#include "engine/loop/Time.h"
 #include "story/PlotRoleMoveManager.h"
 
 namespace {

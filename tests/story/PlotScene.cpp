@@ -2,7 +2,7 @@
 #include "PlotScene.h"
 
 #include "castle/Camera3DManager.h"
-#include "engine/Time.h"
+#include "engine/loop/Time.h"
 #include "roles/RoleTemplates.h"
 #include "story/PlotBlankScreenManager.h"
 #include "story/PlotCameraManager.h"

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "PlotScene.h"
-#include "core/TextLabel.h"
+#include "core/text/TextLabel.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "dialogs/RenameDlg.h"
-#include "engine/Time.h"
+#include "engine/loop/Time.h"
 #include "story/BlankScreenDlg.h"
 #include "story/PlotBlankScreenManager.h"
 #include "story/PlotFinishStageManager.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Resources.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedTempDir.h"
 

@@ -7,8 +7,8 @@
 #include "board/Cell.h"
 #include "board/Element.h"
 #include "board/ElementGenerator.h"
-#include "engine/Object.h"
-#include "engine/Transform.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Transform.h"
 #include "rules/ProcessTool.h"
 
 namespace testing_support {

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "core/MessageDispatcher.h"
-#include "engine/GameObject.h"
+#include "core/events/MessageDispatcher.h"
+#include "engine/objects/GameObject.h"
 
 namespace testing_support {
 

@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "core/MessageDispatcherType.h"
-#include "engine/Component.h"
+#include "core/events/MessageDispatcherType.h"
+#include "engine/objects/Component.h"
 
 namespace testing_support {
 

@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "core/GlobalVariables.h"
-#include "core/TextLabel.h"
+#include "core/app/GlobalVariables.h"
+#include "core/text/TextLabel.h"
 #include "dialogs/BaseDialog.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "dialogs/DialogPrefabs.h"
-#include "engine/GameObject.h"
-#include "engine/Prefabs.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Prefabs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "online/chat/AIChatBotDialogue.h"

@@ -14,7 +14,7 @@
 #include <any>
 #include <string>
 
-#include "core/DialogType.h"
+#include "core/types/DialogType.h"
 #include "support/EngineFixture.h"
 
 namespace engine {

@@ -3,9 +3,9 @@
 
 #include <cstdlib>
 
-#include "engine/Random.h"
-#include "engine/Settings.h"
-#include "engine/Runtime.h"
+#include "engine/math/Random.h"
+#include "engine/system/Settings.h"
+#include "engine/objects/Runtime.h"
 #include "level/BoardLogicSteps.h"
 
 namespace testing_support {

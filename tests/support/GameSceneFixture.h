@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "board/LevelData.h"
-#include "core/MessageDispatcherType.h"
-#include "engine/Component.h"
+#include "core/events/MessageDispatcherType.h"
+#include "engine/objects/Component.h"
 #include "support/DialogScene.h"
 #include "support/ScopedDataDir.h"
 

@@ -2,8 +2,8 @@
 #include "support/HandSteppedLoop.h"
 
 #include "board/Cell.h"
-#include "engine/GameObject.h"
-#include "engine/Runtime.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Runtime.h"
 
 namespace testing_support {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "board/messages/RemoveElementListMessage.h"
-#include "core/LogicMessageType.h"
-#include "core/UpdateManager.h"
+#include "core/events/LogicMessageType.h"
+#include "core/app/UpdateManager.h"
 
 namespace testing_support {
 

@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "engine/Animator.h"
-#include "engine/AnimatorController.h"
-#include "engine/GameObject.h"
-#include "engine/Prefabs.h"
-#include "engine/Resources.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Transform.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Prefabs.h"
+#include "engine/system/Resources.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/objects/Transform.h"
 
 namespace testing_support {
 

@@ -20,7 +20,7 @@
 #include "online/core/NakamaConfig.h"
 #include "online/core/Task.h"
 #include "server/ServerProcess.h"
-#include "engine/Runtime.h"
+#include "engine/objects/Runtime.h"
 
 namespace testing_support {
 

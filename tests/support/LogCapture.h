@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Debug.h"
+#include "engine/system/Debug.h"
 
 namespace testing_support {
 

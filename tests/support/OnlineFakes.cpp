@@ -4,9 +4,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "core/GeneralConfig.h"
-#include "engine/Application.h"
-#include "engine/GameObject.h"
+#include "core/config/GeneralConfig.h"
+#include "engine/system/Application.h"
+#include "engine/objects/GameObject.h"
 #include "store/Purchaser.h"
 
 namespace testing_support {

@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "core/PlayGameData.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "core/config/PlayGameData.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
 #include "rules/ProcessTool.h"
 
 namespace testing_support {

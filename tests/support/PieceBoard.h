@@ -9,7 +9,7 @@
 #include "board/Element.h"
 #include "board/ElementGenerator.h"
 #include "board/messages/RenderMessageType.h"
-#include "core/UpdateManager.h"
+#include "core/app/UpdateManager.h"
 #include "level/GameLogic.h"
 #include "level/RenderManager.h"
 

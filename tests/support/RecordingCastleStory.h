@@ -6,7 +6,7 @@
 #include <string>
 
 #include "castle/CastleStory.h"
-#include "engine/Time.h"
+#include "engine/loop/Time.h"
 
 namespace testing_support {
 

@@ -2,7 +2,7 @@
 // call OnGUI themselves.
 #pragma once
 
-#include "engine/RecordedGui.h"
+#include "engine/gui/RecordedGui.h"
 
 namespace testing_support {
 

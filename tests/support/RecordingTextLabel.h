@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/ITextLabel.h"
+#include "core/text/ITextLabel.h"
 
 namespace testing_support {
 

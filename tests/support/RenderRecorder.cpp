@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <functional>
 
-#include "core/PoolManager.h"
-#include "core/UpdateManager.h"
-#include "engine/AudioLog.h"
-#include "engine/EngineHooks.h"
-#include "engine/Scene.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "core/assets/PoolManager.h"
+#include "core/app/UpdateManager.h"
+#include "engine/audio/AudioLog.h"
+#include "engine/objects/EngineHooks.h"
+#include "engine/objects/Scene.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/objects/Transform.h"
+#include "engine/objects/World.h"
 
 namespace testing_support {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "tween/Tween.h"
 
 namespace testing_support {

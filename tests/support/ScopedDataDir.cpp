@@ -1,8 +1,8 @@
 // Data folder redirection for tests.
 #include "support/ScopedDataDir.h"
 
-#include "engine/Application.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/system/Application.h"
+#include "engine/system/PlayerPrefs.h"
 
 namespace testing_support {
 

@@ -1,7 +1,7 @@
 // Test helper: the match-3 tuning changed for one test.
 #include "support/ScopedTuning.h"
 
-#include "core/PlayGameData.h"
+#include "core/config/PlayGameData.h"
 
 namespace testing_support {
 

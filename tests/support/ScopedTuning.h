@@ -1,7 +1,7 @@
 // Test helper: the match-3 tuning changed for one test and put back afterwards.
 #pragma once
 
-#include "core/DemoConfig.h"
+#include "core/config/DemoConfig.h"
 
 namespace testing_support {
 

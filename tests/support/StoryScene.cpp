@@ -1,11 +1,11 @@
 // The castle task model on a fresh record, with the story player stood in for.
 #include "support/StoryScene.h"
 
-#include "core/UserDataManager.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/Routine.h"
-#include "engine/Time.h"
+#include "core/record/UserDataManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Resources.h"
+#include "engine/loop/Routine.h"
+#include "engine/loop/Time.h"
 #include "progression/StageManage.h"
 #include "progression/StoryHooks.h"
 #include "progression/TaskManager.h"

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/UserData.h"
-#include "engine/Component.h"
+#include "core/record/UserData.h"
+#include "engine/objects/Component.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedDataDir.h"
 

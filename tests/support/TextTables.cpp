@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/LanguageConfig.h"
-#include "engine/Resources.h"
+#include "core/text/LanguageConfig.h"
+#include "engine/system/Resources.h"
 
 namespace testing_support {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/LanguageRecordAccess.h"
+#include "core/text/LanguageRecordAccess.h"
 #include "support/LogCapture.h"
-#include "engine/SystemLanguage.h"
+#include "engine/system/SystemLanguage.h"
 
 namespace testing_support {
 

@@ -2,8 +2,8 @@
 // player's tap would arrive (the element's canvas needs a GraphicRaycaster).
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Vector2.h"
+#include "engine/objects/Component.h"
+#include "engine/math/Vector2.h"
 
 namespace testing_support {
 

@@ -1,7 +1,7 @@
 // The two axes of an interface rectangle, and reading or writing one axis of a 2D vector.
 #pragma once
 
-#include "engine/Vector2.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 

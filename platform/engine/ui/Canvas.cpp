@@ -1,11 +1,11 @@
 // Canvas placement over the screen and the once-a-frame layout pass.
 #include "engine/ui/Canvas.h"
 
-#include "engine/Camera.h"
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Screen.h"
-#include "engine/SortingLayer.h"
+#include "engine/render/Camera.h"
+#include "engine/system/Debug.h"
+#include "engine/objects/GameObject.h"
+#include "engine/render/Screen.h"
+#include "engine/objects/SortingLayer.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/LoadedComponents.h"
 #include "engine/ui/RectTransform.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 // Walking the groups above an object.
 #include "engine/ui/CanvasGroup.h"
 
-#include "engine/GameObject.h"
-#include "engine/Mathf.h"
+#include "engine/objects/GameObject.h"
+#include "engine/math/Mathf.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {

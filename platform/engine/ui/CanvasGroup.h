@@ -3,7 +3,7 @@
 // parent groups.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/objects/Component.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // (a layout group, a text, an image) give, per axis.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/objects/Component.h"
 #include "engine/ui/Axis.h"
 #include "engine/ui/ILayoutController.h"
 

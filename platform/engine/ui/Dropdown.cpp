@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/Debug.h"
+#include "engine/system/Debug.h"
 #include "engine/ui/Text.h"
 
 namespace engine {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <utility>
 
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
+#include "engine/system/Debug.h"
+#include "engine/objects/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/GraphicRaycaster.h"

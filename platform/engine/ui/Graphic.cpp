@@ -1,8 +1,8 @@
 // Tint fades and hit tests of drawn elements.
 #include "engine/ui/Graphic.h"
 
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "engine/objects/GameObject.h"
+#include "engine/loop/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"

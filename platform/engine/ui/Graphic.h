@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "engine/Color.h"
-#include "engine/Component.h"
-#include "engine/Vector2.h"
+#include "engine/math/Color.h"
+#include "engine/objects/Component.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 

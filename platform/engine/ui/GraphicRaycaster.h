@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Vector2.h"
+#include "engine/objects/Component.h"
+#include "engine/math/Vector2.h"
 #include "engine/ui/RaycastResult.h"
 
 namespace engine {

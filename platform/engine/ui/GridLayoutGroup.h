@@ -2,7 +2,7 @@
 // with a fixed number of columns or rows or as many as fit.
 #pragma once
 
-#include "engine/Vector2.h"
+#include "engine/math/Vector2.h"
 #include "engine/ui/LayoutGroup.h"
 
 namespace engine {

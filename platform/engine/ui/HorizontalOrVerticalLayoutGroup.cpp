@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/Mathf.h"
+#include "engine/math/Mathf.h"
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string_view>
 
-#include "engine/Mathf.h"
+#include "engine/math/Mathf.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <utility>
 
-#include "engine/SpriteRef.h"
-#include "engine/Vector2.h"
+#include "engine/render/SpriteRef.h"
+#include "engine/math/Vector2.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ILayoutElement.h"
 

@@ -1,8 +1,8 @@
 // Text limits, typing and the edit's start and end.
 #include "engine/ui/InputField.h"
 
-#include "engine/EngineHooks.h"
-#include "engine/Input.h"
+#include "engine/objects/EngineHooks.h"
+#include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"

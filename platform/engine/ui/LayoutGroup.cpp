@@ -1,7 +1,7 @@
 // Shared placement helpers of the layout groups.
 #include "engine/ui/LayoutGroup.h"
 
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

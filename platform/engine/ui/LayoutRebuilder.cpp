@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/ui/ILayoutController.h"
 #include "engine/ui/RectTransform.h"
 

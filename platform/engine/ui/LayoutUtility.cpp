@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/ui/ILayoutElement.h"
 #include "engine/ui/RectTransform.h"
 

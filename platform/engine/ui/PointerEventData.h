@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Vector2.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
+#include "engine/math/Vector2.h"
 #include "engine/ui/RaycastResult.h"
 
 namespace engine {

@@ -1,9 +1,9 @@
 // One interface element under a screen point, with what orders it among the others.
 #pragma once
 
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Vector2.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 

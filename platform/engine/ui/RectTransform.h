@@ -10,10 +10,10 @@
 
 #include <array>
 
-#include "engine/Rect.h"
-#include "engine/Transform.h"
-#include "engine/Vector2.h"
-#include "engine/Vector3.h"
+#include "engine/math/Rect.h"
+#include "engine/objects/Transform.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "engine/ui/Axis.h"
 
 namespace engine {

@@ -6,10 +6,10 @@
 
 #include <optional>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Rect.h"
-#include "engine/Vector2.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
 #include "engine/ui/Axis.h"
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/UiEvent.h"

@@ -1,7 +1,7 @@
 // Selection states and their tints.
 #include "engine/ui/Selectable.h"
 
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"

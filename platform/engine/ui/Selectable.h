@@ -3,9 +3,9 @@
 // target graphic for each state.
 #pragma once
 
-#include "engine/Color.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/math/Color.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
 #include "engine/ui/EventInterfaces.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 // or dragging along it sets the value. SetValueWithoutNotify changes it silently.
 #pragma once
 
-#include "engine/Handle.h"
+#include "engine/objects/Handle.h"
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"

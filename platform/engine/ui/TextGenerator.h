@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Vector2.h"
+#include "engine/math/Vector2.h"
 #include "engine/ui/FontFace.h"
 #include "engine/ui/TextAnchor.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/World.h"
+#include "engine/objects/World.h"
 
 namespace engine {
 

@@ -17,10 +17,10 @@
 #include "board/LevelData.h"
 #include "board/Pos.h"
 #include "board/editor/EditorOrderedMap.h"
-#include "engine/Component.h"
-#include "engine/Coroutine.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/objects/Component.h"
+#include "engine/loop/Coroutine.h"
+#include "engine/objects/Handle.h"
+#include "engine/loop/Routine.h"
 
 namespace engine {
 class Dropdown;

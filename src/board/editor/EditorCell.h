@@ -7,10 +7,10 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/SpriteRef.h"
-#include "engine/Vector3.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
+#include "engine/render/SpriteRef.h"
+#include "engine/math/Vector3.h"
 #include "engine/ui/EventInterfaces.h"
 
 namespace engine {

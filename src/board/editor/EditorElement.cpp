@@ -1,10 +1,10 @@
 // One piece or marker of an editor cell.
 #include "board/editor/EditorElement.h"
 
-#include "core/ElementType.h"
-#include "core/GeneralConfig.h"
-#include "engine/GameObject.h"
-#include "engine/Quaternion.h"
+#include "core/types/ElementType.h"
+#include "core/config/GeneralConfig.h"
+#include "engine/objects/GameObject.h"
+#include "engine/math/Quaternion.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "board/editor/EditorElement.h"
-#include "engine/GameObject.h"
-#include "engine/Prefabs.h"
-#include "engine/Resources.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Prefabs.h"
+#include "engine/system/Resources.h"
 
 namespace game {
 

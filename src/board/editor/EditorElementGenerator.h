@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/SpriteRef.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
+#include "engine/render/SpriteRef.h"
 
 namespace engine {
 class GameObject;

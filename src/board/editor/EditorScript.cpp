@@ -7,7 +7,7 @@
 
 #include "board/editor/Editor.h"
 #include "board/editor/EditorCell.h"
-#include "engine/CommandLine.h"
+#include "engine/system/CommandLine.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerEventData.h"

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <utility>
 
-#include "engine/Handle.h"
-#include "engine/Transform.h"
-#include "engine/Vector3.h"
+#include "engine/objects/Handle.h"
+#include "engine/objects/Transform.h"
+#include "engine/math/Vector3.h"
 
 namespace game {
 

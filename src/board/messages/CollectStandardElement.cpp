@@ -2,7 +2,7 @@
 #include "board/messages/CollectStandardElement.h"
 
 #include "board/Element.h"
-#include "engine/Transform.h"
+#include "engine/objects/Transform.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Handle.h"
+#include "engine/objects/Handle.h"
 
 namespace game {
 

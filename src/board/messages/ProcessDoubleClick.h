@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "engine/Handle.h"
+#include "engine/objects/Handle.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "engine/Handle.h"
-#include "engine/Vector3.h"
+#include "engine/objects/Handle.h"
+#include "engine/math/Vector3.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 
 #include <utility>
 
-#include "engine/Handle.h"
-#include "engine/Vector3.h"
+#include "engine/objects/Handle.h"
+#include "engine/math/Vector3.h"
 
 namespace game {
 

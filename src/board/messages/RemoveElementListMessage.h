@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board/ElementRemoveInfo.h"
-#include "engine/Handle.h"
+#include "engine/objects/Handle.h"
 
 namespace game {
 

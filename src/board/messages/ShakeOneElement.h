@@ -3,8 +3,8 @@
 
 #include <utility>
 
-#include "engine/Handle.h"
-#include "engine/Transform.h"
+#include "engine/objects/Handle.h"
+#include "engine/objects/Transform.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 
 #include <utility>
 
-#include "engine/Handle.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/objects/Handle.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace game {
 

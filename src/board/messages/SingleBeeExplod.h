@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <utility>
 
-#include "engine/Handle.h"
-#include "engine/Transform.h"
-#include "engine/Vector2.h"
-#include "engine/Vector3.h"
+#include "engine/objects/Handle.h"
+#include "engine/objects/Transform.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 
 namespace game {
 

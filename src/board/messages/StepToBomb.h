@@ -3,9 +3,9 @@
 
 #include <utility>
 
-#include "engine/Handle.h"
-#include "engine/Transform.h"
-#include "engine/Vector3.h"
+#include "engine/objects/Handle.h"
+#include "engine/objects/Transform.h"
+#include "engine/math/Vector3.h"
 
 namespace game {
 

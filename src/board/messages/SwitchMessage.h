@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "board/Direction.h"
-#include "engine/Handle.h"
+#include "engine/objects/Handle.h"
 
 namespace game {
 

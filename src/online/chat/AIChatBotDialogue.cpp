@@ -2,7 +2,7 @@
 #include "online/chat/AIChatBotDialogue.h"
 
 #include "dialogs/DialogPrefabs.h"
-#include "engine/Prefabs.h"
+#include "engine/objects/Prefabs.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "dialogs/OverlayOption.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
 #include "engine/ui/RectTransform.h"
 
 namespace game {

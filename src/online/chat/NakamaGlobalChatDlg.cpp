@@ -2,7 +2,7 @@
 #include "online/chat/NakamaGlobalChatDlg.h"
 
 #include "dialogs/DialogPrefabs.h"
-#include "engine/Prefabs.h"
+#include "engine/objects/Prefabs.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/Routine.h"
+#include "engine/loop/Routine.h"
 
 namespace game {
 

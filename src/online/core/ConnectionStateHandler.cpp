@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/Waits.h"
+#include "engine/system/Application.h"
+#include "engine/objects/GameObject.h"
+#include "engine/loop/Waits.h"
 
 namespace game {
 namespace {

@@ -5,12 +5,12 @@
 
 #include <functional>
 
-#include "core/GameEvent.h"
-#include "engine/Component.h"
-#include "engine/Coroutine.h"
-#include "engine/Handle.h"
-#include "engine/NetworkReachability.h"
-#include "engine/Routine.h"
+#include "core/events/GameEvent.h"
+#include "engine/objects/Component.h"
+#include "engine/loop/Coroutine.h"
+#include "engine/objects/Handle.h"
+#include "engine/system/NetworkReachability.h"
+#include "engine/loop/Routine.h"
 
 namespace game {
 

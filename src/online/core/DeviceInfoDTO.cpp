@@ -1,8 +1,8 @@
 // The push-token record.
 #include "online/core/DeviceInfoDTO.h"
 
-#include "engine/Application.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/system/Application.h"
+#include "engine/system/PlayerPrefs.h"
 
 namespace game {
 

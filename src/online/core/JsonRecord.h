@@ -34,7 +34,7 @@
 #include <nlohmann/json.hpp>
 #include <nlohmann/ordered_map.hpp>
 
-#include "core/JsonField.h"
+#include "core/config/JsonField.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "engine/Settings.h"
+#include "engine/system/Settings.h"
 
 namespace game {
 

@@ -5,15 +5,15 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/DesEncryption.h"
-#include "core/FileIOHelper.h"
-#include "core/GameDataSchema.h"
-#include "core/GeneralConfig.h"
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Settings.h"
-#include "engine/WallClock.h"
+#include "core/record/DesEncryption.h"
+#include "core/record/FileIOHelper.h"
+#include "core/record/GameDataSchema.h"
+#include "core/config/GeneralConfig.h"
+#include "engine/system/Application.h"
+#include "engine/system/Debug.h"
+#include "engine/system/PlayerPrefs.h"
+#include "engine/system/Settings.h"
+#include "engine/loop/WallClock.h"
 #include "online/core/JsonRecord.h"
 #include "online/core/NakamaRPCUtility.h"
 

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "core/Config.h"
-#include "core/ProductInventory.h"
+#include "core/config/Config.h"
+#include "core/record/ProductInventory.h"
 #include "online/core/NakamaConfig.h"
 #include "online/core/Task.h"
 

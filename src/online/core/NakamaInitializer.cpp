@@ -5,12 +5,12 @@
 #include <string>
 #include <utility>
 
-#include "core/MainThreadDispatcher.h"
-#include "core/UserDataManager.h"
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
-#include "engine/Waits.h"
+#include "core/app/MainThreadDispatcher.h"
+#include "core/record/UserDataManager.h"
+#include "engine/system/Debug.h"
+#include "engine/objects/GameObject.h"
+#include "engine/loop/Time.h"
+#include "engine/loop/Waits.h"
 #include "online/core/ConnectionStateHandler.h"
 #include "online/core/NakamaManager.h"
 #include "online/core/StorageSyncManager.h"

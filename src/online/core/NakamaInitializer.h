@@ -6,10 +6,10 @@
 #include <functional>
 #include <optional>
 
-#include "engine/Component.h"
-#include "engine/Coroutine.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/objects/Component.h"
+#include "engine/loop/Coroutine.h"
+#include "engine/objects/Handle.h"
+#include "engine/loop/Routine.h"
 #include "online/core/NakamaConfig.h"
 
 namespace game {

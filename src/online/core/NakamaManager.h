@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/GameEvent.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "core/events/GameEvent.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
 #include "online/core/NakamaConfig.h"
 #include "online/core/NakamaConnectionHealthResult.h"
 #include "online/core/Task.h"

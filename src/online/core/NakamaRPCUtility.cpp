@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Debug.h"
+#include "engine/system/Debug.h"
 #include "nakama/Client.h"
 #include "nakama/Session.h"
 

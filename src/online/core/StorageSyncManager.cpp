@@ -11,13 +11,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/UnlimitedLifeUtility.h"
-#include "core/UserData.h"
-#include "core/UserDataManager.h"
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Waits.h"
+#include "core/record/UnlimitedLifeUtility.h"
+#include "core/record/UserData.h"
+#include "core/record/UserDataManager.h"
+#include "engine/system/Debug.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/PlayerPrefs.h"
+#include "engine/loop/Waits.h"
 #include "nakama/ApiTypes.h"
 #include "nakama/Client.h"
 #include "nakama/Session.h"

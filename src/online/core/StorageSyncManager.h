@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Coroutine.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/objects/Component.h"
+#include "engine/loop/Coroutine.h"
+#include "engine/objects/Handle.h"
+#include "engine/loop/Routine.h"
 #include "online/core/NakamaConfig.h"
 #include "online/core/NakamaRPCUtility.h"
 #include "online/core/ProfileCollectionData.h"

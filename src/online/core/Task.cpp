@@ -1,7 +1,7 @@
 // The game-time wait of server tasks.
 #include "online/core/Task.h"
 
-#include "engine/Waits.h"
+#include "engine/loop/Waits.h"
 
 namespace game {
 

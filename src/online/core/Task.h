@@ -26,8 +26,8 @@
 #include <variant>
 #include <vector>
 
-#include "core/MainThreadDispatcher.h"
-#include "engine/Routine.h"
+#include "core/app/MainThreadDispatcher.h"
+#include "engine/loop/Routine.h"
 
 namespace game {
 

@@ -6,8 +6,8 @@
 #include <tuple>
 #include <vector>
 
-#include "core/ItemUnlockInfo.h"
-#include "core/UserData.h"
+#include "core/record/ItemUnlockInfo.h"
+#include "core/record/UserData.h"
 #include "online/core/JsonRecord.h"
 
 namespace game {

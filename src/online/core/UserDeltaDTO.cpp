@@ -4,8 +4,8 @@
 #include <cctype>
 #include <string_view>
 
-#include "core/UserDataFields.h"
-#include "engine/Debug.h"
+#include "core/record/UserDataFields.h"
+#include "engine/system/Debug.h"
 
 namespace game {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/UserData.h"
+#include "core/record/UserData.h"
 #include "online/core/JsonRecord.h"
 
 namespace game {

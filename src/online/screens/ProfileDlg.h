@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "core/GameEvent.h"
-#include "core/ProfileData.h"
+#include "core/events/GameEvent.h"
+#include "core/record/ProfileData.h"
 #include "dialogs/BaseDialog.h"
 #include "dialogs/RenameDlg.h"
-#include "engine/Handle.h"
+#include "engine/objects/Handle.h"
 #include "engine/ui/InputField.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 // The account service.
 #include "online/services/NakamaAccountHandler.h"
 
-#include "core/DebugUtils.h"
+#include "core/log/DebugUtils.h"
 #include "online/core/AsyncTask.h"
 #include "online/core/NakamaManager.h"
 

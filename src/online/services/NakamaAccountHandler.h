@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "core/ProfileData.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "core/record/ProfileData.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 // The AI chat companion's client.
 #include "online/services/NakamaChatbotHandler.h"
 
-#include "core/DebugUtils.h"
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
+#include "core/log/DebugUtils.h"
+#include "engine/system/Debug.h"
+#include "engine/objects/GameObject.h"
 #include "online/core/AsyncTask.h"
 #include "online/core/NakamaManager.h"
 

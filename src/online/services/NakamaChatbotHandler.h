@@ -6,9 +6,9 @@
 #include <future>
 #include <string>
 
-#include "core/GameEvent.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "core/events/GameEvent.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 // The dynamic-asset service.
 #include "online/services/NakamaDynamicAssetHandler.h"
 
-#include "core/DebugUtils.h"
-#include "engine/GameObject.h"
+#include "core/log/DebugUtils.h"
+#include "engine/objects/GameObject.h"
 #include "online/core/NakamaManager.h"
 
 namespace game {

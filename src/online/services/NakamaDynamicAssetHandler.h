@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/GameEvent.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "core/events/GameEvent.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 // The lucky-draw service.
 #include "online/services/NakamaLuckyDrawHandler.h"
 
-#include "core/DayStamp.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/WallClock.h"
+#include "core/record/DayStamp.h"
+#include "engine/system/PlayerPrefs.h"
+#include "engine/loop/WallClock.h"
 #include "online/core/NakamaManager.h"
 
 namespace game {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
+#include "engine/system/Debug.h"
+#include "engine/objects/GameObject.h"
 #include "nakama/Socket.h"
 #include "online/core/NakamaInitializer.h"
 #include "online/core/NakamaManager.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <optional>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
 #include "online/core/NakamaConfig.h"
 #include "online/core/Task.h"
 

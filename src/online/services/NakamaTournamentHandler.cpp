@@ -1,7 +1,7 @@
 // The tournament service.
 #include "online/services/NakamaTournamentHandler.h"
 
-#include "engine/WallClock.h"
+#include "engine/loop/WallClock.h"
 #include "online/core/NakamaManager.h"
 
 namespace game {

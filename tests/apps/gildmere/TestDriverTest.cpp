@@ -15,11 +15,11 @@
 #include <nlohmann/json.hpp>
 
 #include "castle/CastleLand.h"
-#include "core/UserData.h"
-#include "core/UserDataManager.h"
-#include "engine/Application.h"
-#include "engine/Settings.h"
-#include "engine/Resources.h"
+#include "core/record/UserData.h"
+#include "core/record/UserDataManager.h"
+#include "engine/system/Application.h"
+#include "engine/system/Settings.h"
+#include "engine/system/Resources.h"
 #include "support/ScopedTempDir.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "board/BoardData.h"
 #include "board/editor/Editor.h"
 #include "board/editor/EditorCell.h"
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"

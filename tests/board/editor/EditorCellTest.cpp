@@ -11,7 +11,7 @@
 #include "board/editor/Editor.h"
 #include "board/editor/EditorCell.h"
 #include "board/editor/EditorElement.h"
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"

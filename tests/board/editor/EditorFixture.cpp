@@ -7,8 +7,8 @@
 #include <iterator>
 
 #include "board/editor/EditorScreen.h"
-#include "engine/Resources.h"
-#include "engine/Screen.h"
+#include "engine/system/Resources.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "support/UiClicks.h"

@@ -10,8 +10,8 @@
 #include "board/LevelData.h"
 #include "board/LevelParseResult.h"
 #include "board/editor/Editor.h"
-#include "engine/AtomicFile.h"
-#include "engine/Resources.h"
+#include "engine/system/AtomicFile.h"
+#include "engine/system/Resources.h"
 #include "engine/ui/InputField.h"
 
 namespace testing_support {

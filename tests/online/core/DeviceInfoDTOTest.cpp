@@ -9,7 +9,7 @@ TEST(DeviceInfoDTO, PrintsWhetherATokenIsThereButNeverTheToken) {
   EXPECT_EQ(game::DeviceInfoDTO{"t1"}.ToJson(), R"({"fcm_token":"t1"})");
 }
 
-#include "engine/PlayerPrefs.h"
+#include "engine/system/PlayerPrefs.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Resources.h"
-#include "engine/Settings.h"
+#include "engine/system/Resources.h"
+#include "engine/system/Settings.h"
 #include "support/EngineFixture.h"
 
 namespace {

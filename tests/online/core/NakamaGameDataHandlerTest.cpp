@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/DesEncryption.h"
-#include "core/FileIOHelper.h"
-#include "core/GameDataSchema.h"
-#include "core/GeneralConfig.h"
-#include "core/MainThreadDispatcher.h"
-#include "engine/Application.h"
-#include "engine/PlayerPrefs.h"
+#include "core/record/DesEncryption.h"
+#include "core/record/FileIOHelper.h"
+#include "core/record/GameDataSchema.h"
+#include "core/config/GeneralConfig.h"
+#include "core/app/MainThreadDispatcher.h"
+#include "engine/system/Application.h"
+#include "engine/system/PlayerPrefs.h"
 #include "online/core/JsonRecord.h"
 #include "support/EngineFixture.h"
 #include "support/LocalGameServer.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Runtime.h"
-#include "engine/Waits.h"
+#include "engine/objects/Runtime.h"
+#include "engine/loop/Waits.h"
 #include "online/core/StorageSyncFixture.h"
 #include "online/services/NakamaNotificationManager.h"
 

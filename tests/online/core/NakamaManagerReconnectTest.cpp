@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <random>
 
-#include "engine/Runtime.h"
-#include "engine/Time.h"
+#include "engine/objects/Runtime.h"
+#include "engine/loop/Time.h"
 #include "online/core/NakamaManagerFixture.h"
 #include "online/core/NakamaRPCUtility.h"
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/SceneManager.h"
-#include "engine/Time.h"
+#include "engine/objects/SceneManager.h"
+#include "engine/loop/Time.h"
 #include "online/core/NakamaManagerFixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "nakama/Client.h"
 #include "nakama/Session.h"
-#include "core/MainThreadDispatcher.h"
+#include "core/app/MainThreadDispatcher.h"
 #include "online/core/NakamaRPCUtility.h"
 #include "support/EngineFixture.h"
 #include "support/FakeNakamaServer.h"

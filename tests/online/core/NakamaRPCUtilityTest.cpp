@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/MainThreadDispatcher.h"
+#include "core/app/MainThreadDispatcher.h"
 #include "nakama/Client.h"
 #include "nakama/Session.h"
 #include "support/EngineFixture.h"

@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/UserDataManager.h"
-#include "engine/PlayerPrefs.h"
+#include "core/record/UserDataManager.h"
+#include "engine/system/PlayerPrefs.h"
 #include "online/core/NakamaManagerFixture.h"
 #include "online/core/StorageSyncManager.h"
 #include "online/core/UserDTO.h"

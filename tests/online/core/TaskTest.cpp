@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "core/MainThreadDispatcher.h"
+#include "core/app/MainThreadDispatcher.h"
 #include "online/core/AsyncTask.h"
 #include "support/EngineFixture.h"
 

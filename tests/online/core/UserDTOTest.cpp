@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/DropType.h"
+#include "core/types/DropType.h"
 #include "core/UserDataSamples.h"
 
 namespace {

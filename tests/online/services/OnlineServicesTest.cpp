@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/QemraPhoneVerifyDlg.h"
-#include "engine/GameObject.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/WallClock.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/PlayerPrefs.h"
+#include "engine/loop/WallClock.h"
 #include "online/core/AsyncTask.h"
 #include "online/core/NakamaManager.h"
 #include "online/services/NakamaAccountHandler.h"

@@ -1,9 +1,9 @@
 // Animation (legacy): named clips, the default clip on enable, ends and loops.
-#include "engine/Animation.h"
+#include "engine/animation/Animation.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // AnimatorController: the JSON description and its checks.
-#include "engine/AnimatorController.h"
+#include "engine/animation/AnimatorController.h"
 
 #include <gtest/gtest.h>
 

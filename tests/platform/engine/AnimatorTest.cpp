@@ -1,6 +1,6 @@
 // Animator: triggers consumed once, bool / int / float transitions, exit times, state time,
 // clip overrides and state-end reports, on virtual time.
-#include "engine/Animator.h"
+#include "engine/animation/Animator.h"
 
 #include <memory>
 #include <string>
@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/AnimatorOverrideController.h"
-#include "engine/GameObject.h"
+#include "engine/animation/AnimatorOverrideController.h"
+#include "engine/objects/GameObject.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Tests of the application facts: data folder, device id, recorded requests, locale, flags.
-#include "engine/Application.h"
+#include "engine/system/Application.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,9 +9,9 @@
 #include <fstream>
 #include <optional>
 
-#include "engine/Debug.h"
-#include "engine/Resources.h"
-#include "engine/Settings.h"
+#include "engine/system/Debug.h"
+#include "engine/system/Resources.h"
+#include "engine/system/Settings.h"
 #include "support/LogCapture.h"
 #include "support/ScopedDataDir.h"
 #include "support/ScopedTempDir.h"

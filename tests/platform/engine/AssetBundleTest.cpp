@@ -1,5 +1,5 @@
 // Resource bundles: what is written reads back the same, and anything malformed is refused whole.
-#include "engine/AssetBundle.h"
+#include "engine/system/AssetBundle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tests of whole-file replacement: content, mode, and the old file surviving every failed step.
-#include "engine/AtomicFile.h"
+#include "engine/system/AtomicFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,14 +1,14 @@
 // AudioSource: the play-head on the clock, loops, overlapping one-shots, and the audio record.
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 
 #include <fstream>
 
 #include <gtest/gtest.h>
 
-#include "engine/AudioLog.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/Time.h"
+#include "engine/audio/AudioLog.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Resources.h"
+#include "engine/loop/Time.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedTempDir.h"
 

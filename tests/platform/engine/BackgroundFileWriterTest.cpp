@@ -1,6 +1,6 @@
 // The background writer: the newest copy of each file lands, failures are said on the caller's
 // thread at the next Submit or Flush, and the old file stays whole after a failed write.
-#include "engine/BackgroundFileWriter.h"
+#include "engine/system/BackgroundFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/AtomicFile.h"
+#include "engine/system/AtomicFile.h"
 #include "support/LogCapture.h"
 #include "support/ScopedTempDir.h"
 

@@ -1,6 +1,6 @@
 // Reading outside files up to a cap: the whole file, or a status with its reason, and never
 // more than the cap plus one byte read from an endless one.
-#include "engine/BoundedFile.h"
+#include "engine/system/BoundedFile.h"
 
 #include <gtest/gtest.h>
 

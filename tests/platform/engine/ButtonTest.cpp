@@ -1,7 +1,7 @@
 // Buttons and their colour tint: pressed, highlighted, disabled, faded on real time.
 #include <gtest/gtest.h>
 
-#include "engine/Time.h"
+#include "engine/loop/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "platform/engine/UiTestScene.h"

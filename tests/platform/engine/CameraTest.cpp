@@ -1,12 +1,12 @@
 // Camera: the main camera, and world / viewport / screen conversions both ways.
-#include "engine/Camera.h"
+#include "engine/render/Camera.h"
 
 #include <cmath>
 
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
-#include "engine/Screen.h"
+#include "engine/objects/GameObject.h"
+#include "engine/render/Screen.h"
 #include "support/EngineFixture.h"
 
 namespace {

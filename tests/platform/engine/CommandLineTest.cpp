@@ -1,7 +1,7 @@
 // Flag parsing: values in both spellings, checks with one-line reasons, help text.
 #include <gtest/gtest.h>
 
-#include "engine/CommandLine.h"
+#include "engine/system/CommandLine.h"
 
 namespace {
 

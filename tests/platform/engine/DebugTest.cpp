@@ -1,5 +1,5 @@
 // Tests of the log stream: listeners, threads, and listeners changing the listener list.
-#include "engine/Debug.h"
+#include "engine/system/Debug.h"
 
 #include <gtest/gtest.h>
 

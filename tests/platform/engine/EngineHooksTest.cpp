@@ -1,13 +1,13 @@
 // EngineHooks: each stage runs at its place in the frame; reset hooks run on engine reset.
-#include "engine/EngineHooks.h"
+#include "engine/objects/EngineHooks.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
-#include "engine/Runtime.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Runtime.h"
 #include "support/EngineFixture.h"
 
 namespace {

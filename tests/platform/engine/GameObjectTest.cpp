@@ -1,9 +1,9 @@
 // Game object searches: by name and path across scenes, components in children.
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
-#include "engine/SceneManager.h"
-#include "engine/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/SceneManager.h"
+#include "engine/objects/Transform.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The frame's interface pass: OnGUI once a frame after LateUpdate for started, enabled
 // components on active objects, against the recorded interface unless one is installed.
-#include "engine/GuiLayer.h"
+#include "engine/gui/GuiLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/ImmediateGui.h"
-#include "engine/Runtime.h"
+#include "engine/objects/GameObject.h"
+#include "engine/gui/ImmediateGui.h"
+#include "engine/objects/Runtime.h"
 #include "platform/engine/HookRecorder.h"
 #include "support/EngineFixture.h"
 

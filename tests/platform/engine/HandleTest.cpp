@@ -1,11 +1,11 @@
 // Weak handles: empty once the target is destroyed, whichever way it goes.
 #include <gtest/gtest.h>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Runtime.h"
-#include "engine/Transform.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
+#include "engine/objects/Runtime.h"
+#include "engine/objects/Transform.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // Input: injected events show in the next frame, "this frame" states last one frame.
-#include "engine/Input.h"
+#include "engine/input/Input.h"
 
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
-#include "engine/Runtime.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Runtime.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Runtime.h"
-#include "engine/SceneManager.h"
-#include "engine/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
+#include "engine/objects/Runtime.h"
+#include "engine/objects/SceneManager.h"
+#include "engine/objects/Transform.h"
 #include "platform/engine/HookRecorder.h"
 #include "support/EngineFixture.h"
 

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/MainLoop.h"
-#include "engine/Time.h"
+#include "engine/system/Application.h"
+#include "engine/objects/GameObject.h"
+#include "engine/loop/MainLoop.h"
+#include "engine/loop/Time.h"
 #include "platform/engine/HookRecorder.h"
 #include "support/EngineFixture.h"
 

@@ -1,5 +1,5 @@
 // Tests of the main-thread queue: order across threads, drains, and throwing actions.
-#include "engine/MainThreadQueue.h"
+#include "engine/loop/MainThreadQueue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Vectors, rotations, colours, rectangles and float helpers.
 #include <gtest/gtest.h>
 
-#include "engine/Color.h"
-#include "engine/Mathf.h"
-#include "engine/Quaternion.h"
-#include "engine/Rect.h"
-#include "engine/Vector2.h"
-#include "engine/Vector3.h"
+#include "engine/math/Color.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // MouseHandler: pointer events reach the components of the 2D collider under the pointer.
-#include "engine/MouseHandler.h"
+#include "engine/input/MouseHandler.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "engine/BoxCollider2D.h"
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Screen.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/objects/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "support/EngineFixture.h"
 
 namespace {

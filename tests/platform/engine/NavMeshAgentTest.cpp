@@ -1,9 +1,9 @@
 // NavMeshAgent: straight-line walking at speed on virtual time, stopping, and turning.
-#include "engine/NavMeshAgent.h"
+#include "engine/physics/NavMeshAgent.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "support/EngineFixture.h"
 
 namespace {

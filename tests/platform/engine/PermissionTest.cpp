@@ -1,13 +1,13 @@
 // The recorded runtime permissions: answers arrive in a later frame, a granted answer sticks,
 // every request is recorded, and an engine reset forgets it all.
-#include "engine/Permission.h"
+#include "engine/system/Permission.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/Runtime.h"
+#include "engine/objects/Runtime.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -1,14 +1,14 @@
 // Physics2D and the 2D colliders: point queries, ray casts, front-most choice, run-time paths.
-#include "engine/Physics2D.h"
+#include "engine/physics/Physics2D.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/BoxCollider2D.h"
-#include "engine/CircleCollider2D.h"
-#include "engine/GameObject.h"
-#include "engine/PolygonCollider2D.h"
-#include "engine/Quaternion.h"
-#include "engine/Ray.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/objects/GameObject.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Ray.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // Physics: 3D ray casts against box colliders by layer mask.
-#include "engine/Physics.h"
+#include "engine/physics/Physics.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/BoxCollider.h"
-#include "engine/GameObject.h"
-#include "engine/LayerMask.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/LayerMask.h"
 #include "support/EngineFixture.h"
 
 namespace {

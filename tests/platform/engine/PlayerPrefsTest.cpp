@@ -1,5 +1,5 @@
 // Tests of the stored settings: typed values, explicit save, atomic replacement, bad files.
-#include "engine/PlayerPrefs.h"
+#include "engine/system/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Application.h"
-#include "engine/AtomicFile.h"
+#include "engine/system/Application.h"
+#include "engine/system/AtomicFile.h"
 #include "support/LogCapture.h"
 #include "support/ScopedDataDir.h"
 

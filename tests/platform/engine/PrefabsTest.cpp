@@ -1,10 +1,10 @@
 // Object templates: built by their factory, woken once whole, placed under the given parent.
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
-#include "engine/Prefabs.h"
-#include "engine/SceneManager.h"
-#include "engine/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Prefabs.h"
+#include "engine/objects/SceneManager.h"
+#include "engine/objects/Transform.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The program runner of the development tools: each argument arrives as one, untouched by any
 // shell; output is captured whole and the exit status comes back.
-#include "engine/Process.h"
+#include "engine/system/Process.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tests of the range draws: bounds, replay by seed, and the fresh-generator factory.
-#include "engine/Random.h"
+#include "engine/math/Random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Rect transforms: anchors, pivot, anchored position, size, and screen points.
 #include <gtest/gtest.h>
 
-#include "engine/Quaternion.h"
+#include "engine/math/Quaternion.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "platform/engine/UiTestScene.h"

@@ -1,13 +1,13 @@
 // Renderer and Material: owned materials, declared shader properties, sorting layers.
-#include "engine/Renderer.h"
+#include "engine/render/Renderer.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/MeshRenderer.h"
-#include "engine/SortingLayer.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/objects/SortingLayer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Tests of resource lookup: extensions, folders, sprites and clips, and refused paths.
-#include "engine/Resources.h"
+#include "engine/system/Resources.h"
 
 #include <gtest/gtest.h>
 

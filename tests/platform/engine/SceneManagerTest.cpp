@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/SceneManager.h"
-#include "engine/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
+#include "engine/objects/SceneManager.h"
+#include "engine/objects/Transform.h"
 #include "platform/engine/HookRecorder.h"
 #include "support/EngineFixture.h"
 

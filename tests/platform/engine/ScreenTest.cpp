@@ -1,5 +1,5 @@
 // Tests of the screen facts.
-#include "engine/Screen.h"
+#include "engine/render/Screen.h"
 
 #include <gtest/gtest.h>
 

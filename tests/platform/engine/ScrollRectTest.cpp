@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/Time.h"
+#include "engine/loop/Time.h"
 #include "engine/ui/ScrollRect.h"
 #include "platform/engine/UiTestScene.h"
 

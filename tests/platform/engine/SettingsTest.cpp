@@ -1,12 +1,12 @@
 // Tests of the settings layers: precedence, value forms, bad files, and values kept out of logs.
-#include "engine/Settings.h"
+#include "engine/system/Settings.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 
-#include "engine/Resources.h"
+#include "engine/system/Resources.h"
 #include "support/LogCapture.h"
 #include "support/ScopedTempDir.h"
 

@@ -1,9 +1,9 @@
 // SkeletonAnimation: named animations on tracks, looping and completing on the clock.
-#include "engine/SkeletonAnimation.h"
+#include "engine/render/SkeletonAnimation.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // SpriteAtlas: sprites by name, and atlases from a resource folder.
-#include "engine/SpriteAtlas.h"
+#include "engine/render/SpriteAtlas.h"
 
 #include <fstream>
 
 #include <gtest/gtest.h>
 
-#include "engine/Resources.h"
+#include "engine/system/Resources.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedTempDir.h"
 

@@ -1,10 +1,10 @@
 // Tilemap: tiles by cell, bounds, and cell positions through the grid and transforms.
-#include "engine/Tilemap.h"
+#include "engine/render/Tilemap.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
-#include "engine/Grid.h"
+#include "engine/objects/GameObject.h"
+#include "engine/render/Grid.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Runtime.h"
-#include "engine/Time.h"
+#include "engine/objects/Runtime.h"
+#include "engine/loop/Time.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // TrailRenderer: points while emitting, ageing out, clearing.
-#include "engine/TrailRenderer.h"
+#include "engine/render/TrailRenderer.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "support/EngineFixture.h"
 
 namespace {

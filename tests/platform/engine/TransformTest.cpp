@@ -1,9 +1,9 @@
 // Transform placement, re-parenting, sibling order and path search.
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
-#include "engine/Quaternion.h"
-#include "engine/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/math/Quaternion.h"
+#include "engine/objects/Transform.h"
 #include "support/EngineFixture.h"
 
 namespace {

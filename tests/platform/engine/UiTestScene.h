@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/Screen.h"
+#include "engine/objects/GameObject.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"

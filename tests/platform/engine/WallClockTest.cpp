@@ -1,5 +1,5 @@
 // Tests of the calendar clock: tick and Unix conversions, date parts, formatting, injected time.
-#include "engine/WallClock.h"
+#include "engine/loop/WallClock.h"
 
 #include <gtest/gtest.h>
 

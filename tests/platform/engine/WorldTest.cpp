@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/ImmediateGui.h"
-#include "engine/SimulatedComponent.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Handle.h"
+#include "engine/gui/ImmediateGui.h"
+#include "engine/objects/SimulatedComponent.h"
 #include "platform/engine/HookRecorder.h"
 #include "support/EngineFixture.h"
 

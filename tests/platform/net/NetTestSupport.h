@@ -15,7 +15,7 @@
 
 #include <unistd.h>
 
-#include "engine/MainThreadQueue.h"
+#include "engine/loop/MainThreadQueue.h"
 #include "net/Poster.h"
 
 namespace nettest {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "sdl/SceneScan.h"
 #include "support/EngineFixture.h"
 

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Application.h"
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Runtime.h"
+#include "engine/system/Application.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/objects/Runtime.h"
 #include "support/EngineFixture.h"
 
 namespace {

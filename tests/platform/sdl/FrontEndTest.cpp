@@ -5,7 +5,7 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
-#include "engine/SpriteMask.h"
+#include "engine/render/SpriteMask.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextMeasurer.h"
 #include "support/ScopedTempDir.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/Resources.h"
+#include "engine/system/Resources.h"
 
 #include "support/LogCapture.h"
 

@@ -7,12 +7,12 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
-#include "engine/Grid.h"
-#include "engine/ParticleSystem.h"
-#include "engine/SortingGroup.h"
-#include "engine/SortingLayer.h"
-#include "engine/SpriteMask.h"
-#include "engine/Tilemap.h"
+#include "engine/render/Grid.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/objects/SortingGroup.h"
+#include "engine/objects/SortingLayer.h"
+#include "engine/render/SpriteMask.h"
+#include "engine/render/Tilemap.h"
 #include "platform/sdl/OffscreenScene.h"
 #include "support/ScopedTempDir.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/GuiLayer.h"
-#include "engine/Input.h"
+#include "engine/gui/GuiLayer.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Utf8.h"
 #include "platform/sdl/OffscreenScene.h"
 

@@ -6,9 +6,9 @@
 
 #include <csignal>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Runtime.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Runtime.h"
 #include "support/EngineFixture.h"
 
 namespace {

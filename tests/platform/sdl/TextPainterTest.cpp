@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Settings.h"
+#include "engine/system/Settings.h"
 #include "sdl/RenderTarget.h"
 #include "sdl/TtfTextMeasurer.h"
 #include "support/LogCapture.h"

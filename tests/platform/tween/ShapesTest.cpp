@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "TweenTestSupport.h"
-#include "engine/Random.h"
-#include "engine/Vector3.h"
+#include "engine/math/Random.h"
+#include "engine/math/Vector3.h"
 #include "tween/Tweens.h"
 
 namespace {

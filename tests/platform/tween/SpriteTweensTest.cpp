@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
-#include "engine/MeshRenderer.h"
+#include "engine/objects/GameObject.h"
+#include "engine/render/MeshRenderer.h"
 #include "support/EngineFixture.h"
 #include "tween/TweenManager.h"
 

@@ -2,9 +2,9 @@
 // targets.
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/objects/GameObject.h"
+#include "engine/loop/Time.h"
+#include "engine/objects/Transform.h"
 #include "support/EngineFixture.h"
 #include "tween/TransformTweens.h"
 #include "tween/TweenManager.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "TweenTestSupport.h"
-#include "engine/Color.h"
-#include "engine/Vector3.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 #include "support/LogCapture.h"
 #include "tween/Tween.h"
 #include "tween/Tweens.h"

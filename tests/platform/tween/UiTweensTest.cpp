@@ -2,7 +2,7 @@
 // kill by element, and elements destroyed mid-tween.
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 #include "tween/TweenManager.h"

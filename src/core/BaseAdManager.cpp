@@ -1,8 +1,0 @@
-// The one ordinary operation of the advertising base.
-#include "core/BaseAdManager.h"
-
-namespace game {
-
-void BaseAdManager::GiveVideoReward() {}
-
-}  // namespace game

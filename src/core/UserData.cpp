@@ -1,8 +1,0 @@
-// The player record's one rule.
-#include "core/UserData.h"
-
-namespace game {
-
-bool UserData::isNewData() const { return level == 1 && coin == 100 && scrollNum == 0; }
-
-}  // namespace game

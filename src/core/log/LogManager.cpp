@@ -1,0 +1,103 @@
+// The tagged logging facade.
+#include "core/log/LogManager.h"
+
+#include <exception>
+
+#include "core/text/CompositeFormat.h"
+#include "core/log/LogManagerDestroyer.h"
+#include "engine/objects/GameObject.h"
+
+namespace game {
+namespace {
+
+// Byte length of the longest prefix of at most `units` UTF-16 units, never splitting a
+// character (a stray byte counts as one unit).
+std::size_t PrefixBytes(std::string_view text, std::size_t units) {
+  std::size_t bytes = 0;
+  std::size_t used = 0;
+  while (bytes < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[bytes]);
+    std::size_t length = 1;
+    std::size_t width = 1;
+    if (lead >= 0xF0 && lead < 0xF8) {
+      length = 4;
+      width = 2;
+    } else if (lead >= 0xE0) {
+      length = lead < 0xF0 ? 3 : 1;
+    } else if (lead >= 0xC0) {
+      length = 2;
+    }
+    if (bytes + length > text.size()) length = 1;
+    if (used + width > units) break;
+    used += width;
+    bytes += length;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+LogManager::LogManager() = default;
+
+void LogManager::Init() {
+  if (!_enabled) return;
+  std::lock_guard<std::recursive_mutex> lock(_locker);
+  if (_instance) return;
+  CreateInstance();
+}
+
+void LogManager::CreateInstance() {
+  std::lock_guard<std::recursive_mutex> lock(_locker);
+  try {
+    engine::GameObject& carrier = engine::GameObject::Create("[ LOG MANAGER ]");
+    carrier.AddComponent<LogManagerDestroyer>();
+    _instance = std::make_unique<LogManager>();
+  } catch (const std::exception& e) {
+    DebugUtils::LogError(DebugType::Other, std::string("Error on initing LogManager:") + e.what());
+  }
+}
+
+void LogManager::Log(std::string_view message, const std::optional<Arguments>& arguments,
+                     [[maybe_unused]] engine::LogType type) {
+  if (!_enabled) return;
+  try {
+    if (!HasInstance()) Init();
+    if (!HasInstance()) return;
+    if (!_logToConsole) return;
+    DebugUtils::Log(DebugType::Other, LineFor(message, arguments));
+  } catch (...) {
+    // A log line is never worth failing its caller.
+  }
+}
+
+std::string LogManager::LineFor(std::string_view message, const std::optional<Arguments>& arguments) {
+  const std::string_view cut = message.substr(0, PrefixBytes(message, kMaxMessageLength));
+  if (!arguments) return std::string(cut);
+  std::optional<std::string> filled = CompositeFormat::Apply(cut, *arguments);
+  return filled ? std::move(*filled) : std::string(cut);
+}
+
+void LogManager::EnableNativeLogs() { Init(); }
+
+void LogManager::SetAutoSaveInterval([[maybe_unused]] int interval_ms) { Init(); }
+
+bool LogManager::HasInstance() {
+  std::lock_guard<std::recursive_mutex> lock(_locker);
+  return _instance != nullptr;
+}
+
+void LogManager::Reset() {
+  std::lock_guard<std::recursive_mutex> lock(_locker);
+  _instance.reset();
+  _enabled = true;
+  _logToConsole = true;
+}
+
+std::string LogManager::Join(std::string_view tag, std::string_view message) {
+  std::string line;
+  line.reserve(tag.size() + 1 + message.size());
+  line.append(tag).append(" ").append(message);
+  return line;
+}
+
+}  // namespace game
