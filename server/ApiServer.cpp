@@ -55,7 +55,8 @@ std::string PercentDecode(std::string_view s, bool plusIsSpace) {
 
 struct Target {
   std::string path;
-  std::map<std::string, std::string> query;
+  std::map<std::string, std::string> query;  // the first value of each name
+  std::vector<std::pair<std::string, std::string>> params;  // all of them, in order
 };
 
 Target ParseTarget(std::string_view target) {
@@ -71,7 +72,10 @@ Target ParseTarget(std::string_view target) {
     const std::string key = PercentDecode(pair.substr(0, eq), true);
     const std::string value =
         eq == std::string_view::npos ? std::string() : PercentDecode(pair.substr(eq + 1), true);
-    if (!key.empty()) t.query.emplace(key, value);
+    if (!key.empty()) {
+      t.query.emplace(key, value);
+      t.params.emplace_back(key, value);
+    }
     if (amp == std::string_view::npos) break;
     rest = rest.substr(amp + 1);
   }
@@ -134,6 +138,23 @@ json ObjectJson(const StorageObject& o) {
           {"value", o.value}, {"version", o.version}, {"permission_read", o.permissionRead},
           {"permission_write", o.permissionWrite}, {"create_time", IsoTime(o.createTime)},
           {"update_time", IsoTime(o.updateTime)}};
+}
+
+bool IsUuid(const std::string& s) {
+  if (s.size() != 36) return false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    if (dash ? s[i] != '-' : !std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
+  }
+  return true;
+}
+
+json RecordJson(const TournamentRecord& r) {
+  return {{"leaderboard_id", r.tournamentId}, {"owner_id", r.ownerId},
+          {"username", r.username}, {"score", std::to_string(r.score)},
+          {"subscore", std::to_string(r.subscore)}, {"num_score", r.numScore},
+          {"metadata", r.metadata}, {"create_time", IsoTime(r.createTime)},
+          {"update_time", IsoTime(r.updateTime)}, {"rank", std::to_string(r.rank)}};
 }
 
 void SetReceiveTimeout(int fd, int seconds) {
@@ -398,6 +419,55 @@ struct ApiServer::Impl {
     return out;
   }
 
+  // The records of one tournament: a top page when a limit is given (or no owner is named), and
+  // the named owners' records. Records here never expire and come on one page.
+  json ListTournamentRecords(const Target& t, const std::string& tournamentId) {
+    Delay("tournament");
+    if (tournamentId.empty()) throw ApiError(GrpcCode::InvalidArgument, "Tournament ID must be provided");
+    std::vector<std::string> owners;
+    for (const auto& [name, value] : t.params) {
+      if (name != "owner_ids") continue;
+      if (!IsUuid(value)) throw ApiError(GrpcCode::InvalidArgument, "One or more owner IDs are invalid.");
+      owners.push_back(value);
+    }
+    int limit = owners.empty() ? 1 : 0;
+    if (const auto l = Query(t, {"limit"})) {
+      try {
+        limit = std::stoi(*l);
+      } catch (const std::exception&) {
+        limit = -1;
+      }
+      if (limit < 1 || limit > 10000) {
+        throw ApiError(GrpcCode::InvalidArgument, "Invalid limit - limit must be between 1 and 10000.");
+      }
+    }
+    if (const auto c = Query(t, {"cursor"}); c && !c->empty()) {
+      throw ApiError(GrpcCode::InvalidArgument, "Malformed cursor was used.");
+    }
+    if (const auto e = Query(t, {"expiry"})) {
+      try {
+        if (std::stoll(*e) < 0) throw std::invalid_argument("negative");
+      } catch (const std::exception&) {
+        throw ApiError(GrpcCode::InvalidArgument, "Expiry should be time since epoch in seconds");
+      }
+    }
+    const TournamentRecords found = db.ListTournamentRecords(tournamentId, owners, limit);
+    json out = json::object();
+    // Empty lists are left out, as the gateway does.
+    if (!found.records.empty()) {
+      json records = json::array();
+      for (const auto& r : found.records) records.push_back(RecordJson(r));
+      out["records"] = records;
+    }
+    if (!found.ownerRecords.empty()) {
+      json records = json::array();
+      for (const auto& r : found.ownerRecords) records.push_back(RecordJson(r));
+      out["owner_records"] = records;
+    }
+    if (found.rankCount > 0) out["rank_count"] = std::to_string(found.rankCount);
+    return out;
+  }
+
   // Answers the function call; the body is the gateway's {"payload": ...} unless unwrapped.
   Response Rpc(const Request& req, const Target& t, const std::string& rawId) {
     RpcContext ctx;
@@ -513,6 +583,11 @@ struct ApiServer::Impl {
           const auto who = RequireSession(req);
           return JsonResponse(req, http::status::ok, WriteStorage(req, who));
         }
+      }
+      if (t.path.rfind("/v2/tournament/", 0) == 0 && method == http::verb::get &&
+          t.path.find('/', 15) == std::string::npos) {
+        RequireSession(req);
+        return JsonResponse(req, http::status::ok, ListTournamentRecords(t, t.path.substr(15)));
       }
       if (t.path.rfind("/v2/storage/", 0) == 0 && method == http::verb::get) {
         const auto who = RequireSession(req);

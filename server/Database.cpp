@@ -172,7 +172,12 @@ Database::Database(const std::filesystem::path& file) {
       " collection TEXT NOT NULL, key TEXT NOT NULL, user_id TEXT NOT NULL, value TEXT NOT NULL,"
       " version TEXT NOT NULL, read INTEGER NOT NULL, write INTEGER NOT NULL,"
       " create_time INTEGER NOT NULL, update_time INTEGER NOT NULL,"
-      " PRIMARY KEY (collection, user_id, key));");
+      " PRIMARY KEY (collection, user_id, key));"
+      "CREATE TABLE IF NOT EXISTS tournament_record ("
+      " tournament_id TEXT NOT NULL, owner_id TEXT NOT NULL, username TEXT NOT NULL,"
+      " score INTEGER NOT NULL, subscore INTEGER NOT NULL, num_score INTEGER NOT NULL,"
+      " metadata TEXT NOT NULL, create_time INTEGER NOT NULL, update_time INTEGER NOT NULL,"
+      " PRIMARY KEY (tournament_id, owner_id));");
 }
 
 Database::~Database() {
@@ -386,6 +391,80 @@ std::vector<StorageObject> Database::List(const Caller& caller, const std::strin
       break;
     }
     out.push_back(std::move(o));
+  }
+  return out;
+}
+
+namespace {
+
+constexpr const char* kRecordColumns =
+    "tournament_id, owner_id, username, score, subscore, num_score, metadata, create_time, update_time";
+
+TournamentRecord RowToRecord(const Statement& s) {
+  TournamentRecord r;
+  r.tournamentId = s.Text(0);
+  r.ownerId = s.Text(1);
+  r.username = s.Text(2);
+  r.score = s.Int(3);
+  r.subscore = s.Int(4);
+  r.numScore = static_cast<int>(s.Int(5));
+  r.metadata = s.Text(6);
+  r.createTime = s.Int(7);
+  r.updateTime = s.Int(8);
+  return r;
+}
+
+}  // namespace
+
+TournamentRecord Database::WriteTournamentRecord(const std::string& tournamentId, const std::string& ownerId,
+                                                 const std::string& username, int64_t score, int64_t subscore,
+                                                 const std::string& metadata) {
+  std::lock_guard lock(mutex_);
+  Transaction tx(db_);
+  const int64_t now = Now();
+  {
+    Statement s(db_,
+                "INSERT INTO tournament_record (tournament_id, owner_id, username, score, subscore, num_score,"
+                " metadata, create_time, update_time) VALUES (?1, ?2, ?3, ?4, ?5, 1, ?6, ?7, ?7)"
+                " ON CONFLICT (tournament_id, owner_id) DO UPDATE SET num_score = num_score + 1,"
+                " username = excluded.username, metadata = excluded.metadata, update_time = excluded.update_time,"
+                " subscore = CASE WHEN excluded.score > score OR (excluded.score = score AND excluded.subscore > subscore)"
+                " THEN excluded.subscore ELSE subscore END,"
+                " score = MAX(score, excluded.score)");
+    s.Bind(1, tournamentId).Bind(2, ownerId).Bind(3, username).Bind(4, score).Bind(5, subscore).Bind(6, metadata).Bind(7, now);
+    s.Step();
+  }
+  Statement read(db_, (std::string("SELECT ") + kRecordColumns +
+                       " FROM tournament_record WHERE tournament_id = ?1 AND owner_id = ?2").c_str());
+  read.Bind(1, tournamentId).Bind(2, ownerId);
+  read.Step();
+  TournamentRecord written = RowToRecord(read);
+  tx.Commit();
+  return written;
+}
+
+TournamentRecords Database::ListTournamentRecords(const std::string& tournamentId,
+                                                  const std::vector<std::string>& ownerIds, int limit) {
+  std::lock_guard lock(mutex_);
+  Statement s(db_, (std::string("SELECT ") + kRecordColumns +
+                    " FROM tournament_record WHERE tournament_id = ?1"
+                    " ORDER BY score DESC, subscore DESC, update_time ASC, owner_id ASC").c_str());
+  s.Bind(1, tournamentId);
+  std::vector<TournamentRecord> all;
+  while (s.Step()) {
+    all.push_back(RowToRecord(s));
+    all.back().rank = static_cast<int64_t>(all.size());
+  }
+  TournamentRecords out;
+  out.rankCount = static_cast<int64_t>(all.size());
+  for (const TournamentRecord& r : all) {
+    if (static_cast<int>(out.records.size()) >= limit) break;
+    out.records.push_back(r);
+  }
+  for (const std::string& owner : ownerIds) {
+    for (const TournamentRecord& r : all) {
+      if (r.ownerId == owner) out.ownerRecords.push_back(r);
+    }
   }
   return out;
 }

@@ -1,4 +1,5 @@
-// The server's state in one SQLite file: accounts, device and custom ids, storage objects.
+// The server's state in one SQLite file: accounts, device and custom ids, storage objects,
+// tournament records.
 // Every write is one transaction; the file runs in WAL mode.
 #pragma once
 
@@ -72,6 +73,26 @@ struct StorageAck {
   std::string collection, key, userId, version;
 };
 
+// One score in a tournament; `rank` counts from 1 in the tournament's order.
+struct TournamentRecord {
+  std::string tournamentId;
+  std::string ownerId;
+  std::string username;
+  int64_t score = 0;
+  int64_t subscore = 0;
+  int numScore = 0;
+  std::string metadata = "{}";
+  int64_t createTime = 0;
+  int64_t updateTime = 0;
+  int64_t rank = 0;
+};
+
+struct TournamentRecords {
+  std::vector<TournamentRecord> records;       // the top page
+  std::vector<TournamentRecord> ownerRecords;  // of the owners asked about, in the order asked
+  int64_t rankCount = 0;
+};
+
 // Who is asking: a signed-in user, or the server's own code (no permission checks).
 struct Caller {
   std::string userId;  // empty for the server's own code
@@ -98,6 +119,14 @@ class Database {
   std::vector<StorageObject> List(const Caller& caller, const std::string& collection,
                                   const std::optional<std::string>& userId, int limit,
                                   const std::string& cursor, std::string* nextCursor);
+
+  // Keeps the owner's best score (a higher subscore breaks a tie) and counts the submission.
+  TournamentRecord WriteTournamentRecord(const std::string& tournamentId, const std::string& ownerId,
+                                         const std::string& username, int64_t score, int64_t subscore,
+                                         const std::string& metadata);
+  // Higher scores first, then higher subscores, then the earlier record.
+  TournamentRecords ListTournamentRecords(const std::string& tournamentId, const std::vector<std::string>& ownerIds,
+                                          int limit);
 
   static std::string NewUuid();
   static int64_t Now();

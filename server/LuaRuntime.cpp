@@ -326,6 +326,43 @@ int NkStorageList(lua_State* L) {
   return 2;
 }
 
+// (id, owner_id, username, score, subscore, metadata): the owner's record as it now stands.
+int NkTournamentRecordWrite(lua_State* L) {
+  const std::string id = luaL_checkstring(L, 1);
+  const std::string owner = luaL_checkstring(L, 2);
+  if (id.empty() || owner.empty()) throw std::runtime_error("tournament_record_write expects an id and an owner id");
+  const std::string username = luaL_optstring(L, 3, "");
+  const int64_t score = luaL_checkinteger(L, 4);
+  const int64_t subscore = luaL_optinteger(L, 5, 0);
+  json metadata = json::object();
+  if (lua_istable(L, 6)) {
+    metadata = ToJson(L, 6, 0);
+    if (!metadata.is_object()) metadata = json::object();
+  } else if (!lua_isnoneornil(L, 6)) {
+    throw std::runtime_error("tournament_record_write expects the metadata to be a table");
+  }
+  const TournamentRecord r =
+      RuntimeOf(L).db().WriteTournamentRecord(id, owner, username, score, subscore, metadata.dump());
+  lua_createtable(L, 0, 8);
+  lua_pushstring(L, r.tournamentId.c_str());
+  lua_setfield(L, -2, "leaderboard_id");
+  lua_pushstring(L, r.ownerId.c_str());
+  lua_setfield(L, -2, "owner_id");
+  lua_pushstring(L, r.username.c_str());
+  lua_setfield(L, -2, "username");
+  lua_pushinteger(L, r.score);
+  lua_setfield(L, -2, "score");
+  lua_pushinteger(L, r.subscore);
+  lua_setfield(L, -2, "subscore");
+  lua_pushinteger(L, r.numScore);
+  lua_setfield(L, -2, "num_score");
+  lua_pushinteger(L, r.createTime);
+  lua_setfield(L, -2, "create_time");
+  lua_pushinteger(L, r.updateTime);
+  lua_setfield(L, -2, "update_time");
+  return 1;
+}
+
 int NkTime(lua_State* L) {
   lua_pushinteger(L, std::chrono::duration_cast<std::chrono::milliseconds>(
                          std::chrono::system_clock::now().time_since_epoch())
@@ -394,6 +431,7 @@ int OpenNakama(lua_State* L) {
       {"storage_write", Safe<NkStorageWrite>}, {"storage_list", Safe<NkStorageList>},
       {"time", Safe<NkTime>},                  {"uuid_v4", Safe<NkUuidV4>},
       {"sha256_hash", Safe<NkSha256Hash>},     {"file_read", Safe<NkFileRead>},
+      {"tournament_record_write", Safe<NkTournamentRecordWrite>},
       {nullptr, nullptr}};
   luaL_newlib(L, fns);
   return 1;

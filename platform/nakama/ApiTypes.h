@@ -107,4 +107,30 @@ struct StorageObjectAck {
   std::string userId;
 };
 
+// One score of a leaderboard or tournament; the 64-bit numbers stay the text the server sent.
+struct LeaderboardRecord {
+  std::string leaderboard_id;
+  std::string owner_id;
+  std::string username;
+  std::string score;
+  std::string subscore;
+  int num_score = 0;
+  // JSON text.
+  std::string metadata;
+  std::string create_time;
+  std::string update_time;
+  std::string expiry_time;
+  std::string rank;
+  int max_num_score = 0;
+};
+
+// A page of a tournament's records, and apart from it the records of the owners asked about.
+struct TournamentRecordList {
+  std::vector<LeaderboardRecord> records;
+  std::vector<LeaderboardRecord> owner_records;
+  std::string next_cursor;
+  std::string prev_cursor;
+  std::string rank_count;
+};
+
 }  // namespace nakama

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 #include "nakama/Base64.h"
@@ -48,6 +49,35 @@ std::map<std::string, std::string> TextMap(const json& object, const char* name)
   if (it == object.end() || !it->is_object()) return out;
   for (const auto& [key, value] : it->items()) {
     if (value.is_string()) out[key] = value.get<std::string>();
+  }
+  return out;
+}
+
+// 64-bit numbers come as text through the gateway; a plain number is taken as well.
+std::string Int64Text(const json& object, const char* name) {
+  const auto it = object.find(name);
+  if (it == object.end()) return {};
+  if (it->is_string()) return it->get<std::string>();
+  if (it->is_number_integer()) return it->dump();
+  return {};
+}
+
+LeaderboardRecord RecordOf(const json& r) {
+  return LeaderboardRecord{Text(r, "leaderboard_id"), Text(r, "owner_id"),     Text(r, "username"),
+                           Int64Text(r, "score"),     Int64Text(r, "subscore"), Number(r, "num_score"),
+                           Text(r, "metadata"),       Text(r, "create_time"),  Text(r, "update_time"),
+                           Text(r, "expiry_time"),    Int64Text(r, "rank"),     Number(r, "max_num_score")};
+}
+
+// A list member that is present must be a list of records.
+std::vector<LeaderboardRecord> RecordsOf(const json& body, const char* name) {
+  std::vector<LeaderboardRecord> out;
+  const auto it = body.find(name);
+  if (it == body.end() || it->is_null()) return out;
+  if (!it->is_array()) throw std::runtime_error(std::string("\"") + name + "\" is not a list");
+  for (const json& r : *it) {
+    if (!r.is_object()) throw std::runtime_error(std::string("an entry of \"") + name + "\" is not a record");
+    out.push_back(RecordOf(r));
   }
   return out;
 }
@@ -265,6 +295,32 @@ void Client::WriteStorageObjects(const Session& session, const std::vector<Write
         }
       }
       return Result<std::vector<StorageObjectAck>>::Success(std::move(acks));
+    }));
+  });
+}
+
+void Client::ListTournamentRecords(const Session& session, const std::string& tournamentId,
+                                   const std::vector<std::string>& ownerIds, std::optional<int> limit,
+                                   const std::optional<int64_t>& expiry, const std::string& cursor,
+                                   Callback<TournamentRecordList> done) {
+  net::FormFields query;
+  for (const std::string& owner : ownerIds) query.emplace_back("owner_ids", owner);
+  if (limit) query.emplace_back("limit", std::to_string(*limit));
+  if (!cursor.empty()) query.emplace_back("cursor", cursor);
+  if (expiry) query.emplace_back("expiry", std::to_string(*expiry));
+  const std::string path = "/v2/tournament/" + net::UrlEncode(tournamentId, net::SpaceEncoding::Percent);
+  net::HttpRequest request =
+      Request(*this, net::HttpMethod::Get, net::AppendQuery(path, query), {}, Bearer(session));
+  http_->Send(std::move(request), [done = std::move(done)](const net::HttpResponse& response) {
+    if (!done) return;
+    done(Parse<TournamentRecordList>(response, [](const json& b) {
+      TournamentRecordList list;
+      list.records = RecordsOf(b, "records");
+      list.owner_records = RecordsOf(b, "owner_records");
+      list.next_cursor = Text(b, "next_cursor");
+      list.prev_cursor = Text(b, "prev_cursor");
+      list.rank_count = Int64Text(b, "rank_count");
+      return Result<TournamentRecordList>::Success(std::move(list));
     }));
   });
 }

@@ -60,6 +60,12 @@ class Client {
                           Callback<std::vector<StorageObject>> done);
   void WriteStorageObjects(const Session& session, const std::vector<WriteStorageObject>& objects,
                            Callback<std::vector<StorageObjectAck>> done);
+  // A tournament's records: the top page of `limit` records (none asked when limit is unset) and
+  // the records of `ownerIds`; `expiry` picks an ended period, `cursor` a further page.
+  void ListTournamentRecords(const Session& session, const std::string& tournamentId,
+                             const std::vector<std::string>& ownerIds, std::optional<int> limit,
+                             const std::optional<int64_t>& expiry, const std::string& cursor,
+                             Callback<TournamentRecordList> done);
   // GET "{scheme}://{host}:{port}/healthcheck"; success is any 2xx answer.
   void HealthCheck(Callback<Done> done);
 

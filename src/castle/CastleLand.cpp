@@ -16,11 +16,18 @@
 #include "castle/CastleManager.h"
 #include "castle/ItemConfigDataList.h"
 #include "castle/ItemAnim.h"
+#include "castle/ItemChangeWallPaper.h"
 #include "castle/ItemKinds.h"
+#include "castle/ItemTileChange.h"
 #include "castle/RoomManager.h"
 #include "castle/SelectItemLoading.h"
+#include "castle/TileEffectChangeTexture.h"
+#include "castle/WallPaperEffectChange.h"
 #include "castle/WorldLabel.h"
 #include "core/config/GeneralConfig.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/objects/Prefabs.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/system/Debug.h"
@@ -96,17 +103,35 @@ engine::GameObject& Look(const std::string& name, engine::Transform& parent, con
   return t.gameObject();
 }
 
+// A tile by its name in the tile folder; none (logged) for a name that is empty or points
+// outside the resources, so it is never laid.
+std::optional<engine::TileRef> TileNamed(const std::string& name, int itemId) {
+  const std::string path = std::string(kTileFolder) + name;
+  if (name.empty() || !engine::Resources::IsSafePath(path)) {
+    engine::Debug::LogError(std::string(CastleItemPlace::Path) + ": item " + std::to_string(itemId) + " names tile \"" +
+                            name + "\", which is not a tile; not laid");
+    return std::nullopt;
+  }
+  return engine::TileRef{name, engine::Resources::LoadSprite(path)};
+}
+
+// The tiles of the row: the plain tile, then one per look.
+std::vector<std::optional<engine::TileRef>> RowTiles(const ItemConfigData& row) {
+  std::vector<std::optional<engine::TileRef>> tiles;
+  for (const std::string& name : ChapterFormat::Split(row.Tile, ';')) tiles.push_back(TileNamed(name, row.ID));
+  return tiles;
+}
+
 // The floor a tile item restyles: its plain tile on every cell, the item standing on it.
 engine::Transform& TileFloor(engine::Transform& room, const ItemConfigData& row, const CastleItemPlace& place) {
   engine::Transform& floor = Node("Floor_" + std::to_string(row.ID), room, {place.X, place.Y, 0});
   const float cell = place.Size / static_cast<float>(std::max(1, place.Columns));
   floor.gameObject().AddComponent<engine::Grid>().SetCellSize({cell, cell, 0});
   auto& tiles = floor.gameObject().AddComponent<engine::Tilemap>();
-  const std::vector<std::string> names = ChapterFormat::Split(row.Tile, ';');
-  if (!names.empty() && !names[0].empty()) {
-    const engine::TileRef plain{names[0], engine::Resources::LoadSprite(std::string(kTileFolder) + names[0])};
+  const std::vector<std::optional<engine::TileRef>> row_tiles = RowTiles(row);
+  if (!row_tiles.empty() && row_tiles.front()) {
     for (int c = 0; c < place.Columns; ++c) {
-      for (int r = 0; r < place.Rows; ++r) tiles.SetTile({c - place.Columns / 2, r - place.Rows / 2, 0}, plain);
+      for (int r = 0; r < place.Rows; ++r) tiles.SetTile({c - place.Columns / 2, r - place.Rows / 2, 0}, *row_tiles.front());
     }
   }
   auto& order = floor.gameObject().AddComponent<engine::SpriteRenderer>();
@@ -114,37 +139,109 @@ engine::Transform& TileFloor(engine::Transform& room, const ItemConfigData& row,
   return floor;
 }
 
+// The effects a restyle places one by one: a puff that plays for a moment and then tells its item.
+constexpr std::string_view kTileEffectPath = "Effect/Eff/Castle/eff_tile_change";
+constexpr std::string_view kWallPaperEffectPath = "Effect/Eff/Castle/eff_wallpaper_change";
+constexpr float kRestyleEffectLength = 0.5f;
+constexpr float kRestyleEffectSize = 0.2f;
+// Over the room's items.
+constexpr int kRestyleEffectOrder = 12000;
+
+template <class Report>
+void RegisterRestyleEffect(std::string_view path) {
+  engine::Prefabs::Register(std::string(path), [](engine::Transform& parent) -> engine::GameObject& {
+    engine::GameObject& root = engine::GameObject::Create("RestyleEffect", &parent);
+    static const std::shared_ptr<const engine::AnimatorController> controller = [] {
+      auto c = std::make_shared<engine::AnimatorController>();
+      c->name = "RestylePuff";
+      c->states.push_back({"Play", engine::AnimationClip{"puff", kRestyleEffectLength}, 1.0f});
+      return c;
+    }();
+    root.AddComponent<engine::Animator>().SetRuntimeAnimatorController(controller);
+    root.AddComponent<Report>();
+    CastleLand::Block("Puff", root.transform(), "castle_cloud", {}, kRestyleEffectSize, kRestyleEffectSize * 0.6f,
+                      kRestyleEffectOrder);
+    return root;
+  });
+}
+
+// A tile item restyles the floor it stands on: one tile set (plain, then a tile per look), its
+// effects on the changed cells' centres.
+void GiveTileSets(ItemTileChange& item, const ItemConfigData& row, engine::Transform& floor) {
+  item.tileChangeArray = {TileArray{RowTiles(row)}};
+  item.effectGameObjectArray = {std::string(kTileEffectPath)};
+  item.grid = floor.gameObject().GetComponent<engine::Grid>();
+  if (const engine::Grid* grid = item.grid.get()) {
+    const engine::Vector3 half = floor.TransformPoint(grid->cellSize() * 0.5f) - floor.TransformPoint({});
+    item.positionOffset = {half.x, half.y, 0};
+  }
+}
+
+// A wallpaper item's strips are its parts: each shows the plain outline until built, then its
+// part of the chosen look, and gets a puff on each of its sprites as the build passes.
+void GiveStrips(ItemChangeWallPaper& item, const std::vector<std::string>& looks, const CastleItemPlace& place) {
+  const int parts = std::max(1, place.Pieces);
+  const float width = place.Size / static_cast<float>(parts);
+  const std::optional<engine::SpriteRef> plain = engine::Resources::LoadSprite("Castle/castle_outline");
+  for (int k = 0; k < parts; ++k) {
+    const float x = place.Size * ((static_cast<float>(k) + 0.5f) / static_cast<float>(parts) - 0.5f);
+    engine::Transform& strip = Node("Strip" + std::to_string(k + 1), item.transform(), {x, 0, 0});
+    strip.SetLocalScale({width / CastleLand::kPlaceholderUnits, place.Size / CastleLand::kPlaceholderUnits, 1});
+    strip.gameObject().AddComponent<engine::SpriteRenderer>().SetSprite(plain);
+    ChangeSpriteArray entry;
+    entry.changeSprite.push_back(plain);
+    for (const std::string& look : looks) entry.changeSprite.push_back(engine::Resources::LoadSprite(look));
+    item.changeSpriteArray.push_back(std::move(entry));
+    item.effectArray.emplace_back(kWallPaperEffectPath);
+    item.positionOffsetArray.push_back({});
+  }
+}
+
 // One castle item from its table row: a faint outline until a story builds it, then one of
 // its three looks; pressing and holding it opens the choice.
 ItemAnim& Item(engine::Transform& room, const ItemConfigData& row, const CastleItemPlace& place) {
+  // The layout names the kind the castle's content needs; the item table's own kind otherwise.
+  const std::string kindName = place.Kind.empty() ? row.Kind : place.Kind;
   const bool tiled = row.ItemType == 1 && place.Columns > 0 && place.Rows > 0;
+  // A wallpaper's direct children are its strips and nothing else.
+  const bool wall = kindName == "ItemChangeWallPaper";
   engine::Transform& holder = tiled ? TileFloor(room, row, place) : room;
   const engine::Vector3 at = tiled ? engine::Vector3{} : engine::Vector3{place.X, place.Y, 0};
   engine::Transform& t = Node("Item_" + std::to_string(row.ID), holder, at);
-  // Its look goes inactive under the item before the item wakes and reads the record.
-  engine::GameObject& plain = engine::GameObject::Create("OriginalImage", &t);
-  // See-through in its picture, so a room's fade to white keeps it faint.
-  CastleLand::Block("Outline", plain.transform(), "castle_outline", {}, place.Size, place.Size * 0.6f, 0);
-  const std::string looks = row.Image.empty() ? row.ImageName : row.Image;
+  const std::vector<std::string> looks = ChapterFormat::Split(row.Image.empty() ? row.ImageName : row.Image, ';');
+  engine::GameObject* plain = nullptr;
   std::vector<engine::Handle<engine::GameObject>> variants;
   bool drawn = false;
-  for (const std::string& name : ChapterFormat::Split(looks, ';')) {
-    engine::GameObject& look = Look(name, t, name, place);
-    look.SetActive(false);
-    variants.emplace_back(&look);
-    drawn = drawn || !WorldLabel::IsPlaceholder(engine::Resources::LoadSprite(name));
+  for (const std::string& name : looks) drawn = drawn || !WorldLabel::IsPlaceholder(engine::Resources::LoadSprite(name));
+  if (!wall) {
+    // Its look goes inactive under the item before the item wakes and reads the record.
+    plain = &engine::GameObject::Create("OriginalImage", &t);
+    // See-through in its picture, so a room's fade to white keeps it faint.
+    CastleLand::Block("Outline", plain->transform(), "castle_outline", {}, place.Size, place.Size * 0.6f, 0);
+    for (const std::string& name : looks) {
+      engine::GameObject& look = Look(name, t, name, place);
+      look.SetActive(false);
+      variants.emplace_back(&look);
+    }
   }
-  // Until its pictures are drawn the item says what it is.
-  if (!drawn) WorldLabel::Create(row.Name, t, {0, -place.Size * 0.45f, 0}, std::max(place.Size, kLeastLabelWidth));
   auto& area = t.gameObject().AddComponent<engine::BoxCollider2D>();
   area.SetSize({place.Size, place.Size});
-  // The layout names the kind the castle's content needs; the item table's own kind otherwise.
-  ItemAnim* kind = ItemKinds::AddItem(place.Kind.empty() ? row.Kind : place.Kind, t.gameObject());
+  ItemAnim* kind = ItemKinds::AddItem(kindName, t.gameObject());
   ItemAnim& item = kind != nullptr ? *kind : *ItemKinds::AddItem(ItemKinds::kDefaultKind, t.gameObject());
-  item.originalImage = &plain;
+  if (plain != nullptr) item.originalImage = plain;
   item.imageArray = std::move(variants);
   ItemKinds::Configure(item, row);
   item.isChangeSortIndex = true;
+  if (auto* tileItem = dynamic_cast<ItemTileChange*>(&item); tileItem != nullptr && tiled) {
+    GiveTileSets(*tileItem, row, holder);
+  }
+  if (auto* wallItem = dynamic_cast<ItemChangeWallPaper*>(&item)) GiveStrips(*wallItem, looks, place);
+  // Until its pictures are drawn the item says what it is (beside a wallpaper, whose children
+  // are all strips).
+  if (!drawn) {
+    const engine::Vector3 below{0, -place.Size * 0.45f, 0};
+    WorldLabel::Create(row.Name, wall ? holder : t, wall ? at + below : below, std::max(place.Size, kLeastLabelWidth));
+  }
   return item;
 }
 
@@ -283,6 +380,8 @@ void CastleLand::Build() {
   LimitMarkers(scenery);
   engine::GameObject::Create("BuildManager").AddComponent<BuildManager>();
   SelectItemLoading::RegisterPrefab();
+  RegisterRestyleEffect<TileEffectChangeTexture>(kTileEffectPath);
+  RegisterRestyleEffect<WallPaperEffectChange>(kWallPaperEffectPath);
 }
 
 }  // namespace game

@@ -14,16 +14,24 @@
 
 #include "castle/CameraControl.h"
 #include "castle/CastleItemPlace.h"
+#include "castle/ItemChangeWallPaper.h"
 #include "castle/ItemConfigDataList.h"
+#include "castle/ItemTileChange.h"
+#include "castle/TileEffectChangeTexture.h"
+#include "castle/WallPaperEffectChange.h"
 #include "core/record/UserData.h"
 #include "core/record/UserDataManager.h"
 #include "engine/render/Camera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Tilemap.h"
+#include "progression/ChapterFormat.h"
 #include "progression/ChapterReader.h"
 #include "progression/TaskConfigDataList.h"
 #include "roles/Role.h"
 #include "support/EngineFixture.h"
+#include "support/RecordingCastleStory.h"
 #include "support/ScopedDataDir.h"
 
 namespace {
@@ -134,6 +142,108 @@ TEST_F(CastleLandTest, EveryPlaceTheFirstTwoChaptersSendACharacterOrTheCameraIsO
     }
   }
   EXPECT_GT(places, 20);
+}
+
+// --- The restyling items of the shipped castle ---
+
+std::vector<std::string> TableField(int id, std::string game::ItemConfigData::*field) {
+  const auto table = game::ItemConfigDataList::Load();
+  if (!table) return {};
+  for (const game::ItemConfigData& row : table->data) {
+    if (row.ID == id) return game::ChapterFormat::Split(row.*field, ';');
+  }
+  return {};
+}
+
+class CastleRestyle : public CastleLandTest {
+ protected:
+  CastleRestyle() {
+    // No choice step: the look set below is the one built.
+    engine::Object::DestroyImmediate(engine::GameObject::Find("BuildManager"));
+  }
+  template <class Kind>
+  static Kind* ItemNamed(const std::string& name) {
+    engine::GameObject* go = engine::GameObject::Find(name);
+    return go != nullptr ? go->GetComponent<Kind>() : nullptr;
+  }
+  // Steps until the build reports its end (bounded); the most effects seen at once.
+  int BuildUntilReported(const engine::GameObject& item) {
+    int most = 0;
+    StepUntil([&] {
+      most = std::max(most, static_cast<int>(item.GetComponentsInChildren<game::TileEffectChangeTexture>().size() +
+                                             item.GetComponentsInChildren<game::WallPaperEffectChange>().size()));
+      return story.itemReports > 0;
+    }, 600);
+    Step(2);
+    return most;
+  }
+
+  testing_support::RecordingCastleStory story;
+};
+
+TEST_F(CastleRestyle, TheHallCarpetsBuildSweepsItsCellsToTheChosenLookAndAPreviewSwapsThem) {
+  auto* carpet = ItemNamed<game::ItemTileChange>("Item_101");
+  ASSERT_NE(carpet, nullptr);
+  const std::vector<std::string> tiles = TableField(101, &game::ItemConfigData::Tile);
+  ASSERT_EQ(tiles.size(), 4u);
+  ASSERT_EQ(carpet->tileChangeArray.size(), 1u);
+  ASSERT_EQ(carpet->tileChangeArray[0].tiles.size(), tiles.size());
+  for (std::size_t k = 0; k < tiles.size(); ++k) {
+    ASSERT_TRUE(carpet->tileChangeArray[0].tiles[k].has_value()) << k;
+    EXPECT_EQ(carpet->tileChangeArray[0].tiles[k]->name, tiles[k]);
+  }
+  engine::Tilemap* floor = carpet->transform().parent()->gameObject().GetComponent<engine::Tilemap>();
+  ASSERT_NE(floor, nullptr);
+  auto cellsHolding = [floor](const std::string& name) {
+    int n = 0;
+    for (const engine::Vector3Int& cell : floor->cellBounds().allPositionsWithin()) {
+      const auto tile = floor->GetTile(cell);
+      if (tile && tile->name == name) ++n;
+    }
+    return n;
+  };
+  const int cells = cellsHolding(tiles[0]);
+  ASSERT_GT(cells, 0);
+
+  carpet->selectImage = 1;
+  carpet->PlayEffect(0);
+  // Every changed cell gets its effect while the sweep runs; each one ends and is cleared.
+  EXPECT_GT(BuildUntilReported(carpet->gameObject()), 1);
+  EXPECT_EQ(story.itemReports, 1);
+  EXPECT_EQ(cellsHolding(tiles[2]), cells);
+  EXPECT_EQ(carpet->gameObject().GetComponentsInChildren<game::TileEffectChangeTexture>().size(), 0u);
+  EXPECT_FALSE(log.Contains("no tile sets"));
+  EXPECT_FALSE(log.Contains("cannot report its end"));
+
+  carpet->SelectShowImage(2, true);
+  EXPECT_EQ(cellsHolding(tiles[3]), cells);
+  EXPECT_EQ(cellsHolding(tiles[2]), 0);
+}
+
+TEST_F(CastleRestyle, TheKitchenWallpapersStripsTakeTheirPartOfTheChosenLook) {
+  auto* wall = ItemNamed<game::ItemChangeWallPaper>("Item_303");
+  ASSERT_NE(wall, nullptr);
+  const std::vector<std::string> looks = TableField(303, &game::ItemConfigData::ImageName);
+  ASSERT_EQ(looks.size(), 3u);
+  ASSERT_EQ(wall->changeSpriteArray.size(), static_cast<std::size_t>(wall->transform().childCount()));
+  ASSERT_GE(wall->transform().childCount(), 2);
+  auto stripLooks = [wall] {
+    std::set<std::string> names;
+    for (int c = 0; c < wall->transform().childCount(); ++c) {
+      names.insert(wall->transform().GetChild(c)->gameObject().GetComponent<engine::SpriteRenderer>()->spriteName());
+    }
+    return names;
+  };
+  wall->SelectShowImage(1, true);
+  EXPECT_EQ(stripLooks(), std::set<std::string>{looks[1]});
+
+  wall->selectImage = 0;
+  wall->PlayEffect(0);
+  EXPECT_GE(BuildUntilReported(wall->gameObject()), 1);
+  EXPECT_EQ(story.itemReports, 1);
+  EXPECT_EQ(stripLooks(), std::set<std::string>{looks[0]});
+  EXPECT_FALSE(log.Contains("has no look list"));
+  EXPECT_FALSE(log.Contains("cannot report its end"));
 }
 
 // --- The shipped layout ---

@@ -1,12 +1,20 @@
 // The castle's online entries follow the connection and the server's settings.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
 #include "castle/CastleSceneUIManager.h"
 #include "core/config/Config.h"
 #include "core/config/GeneralConfig.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Button.h"
+#include "nakama/Client.h"
+#include "nakama/Session.h"
 #include "support/EngineFixture.h"
+#include "support/FakeNakamaServer.h"
 #include "support/OnlineFakes.h"
 
 namespace {
@@ -102,6 +110,8 @@ struct Answers {
   float after = 0.3f;
   std::shared_ptr<TournamentButtonNavigationResult> route;
   int routeQuestions = 0;
+  // The banner question goes to the game server's client instead of `tournament`.
+  bool askTheServer = false;
 };
 
 Answers* answers = nullptr;
@@ -120,6 +130,7 @@ class AnsweredCastle : public game::CastleSceneUIManager {
  protected:
   ServerTask<bool> AskCastleLuckyDrawDue() override { return AnswerAfter(answers->after, answers->lucky); }
   ServerTask<bool> AskCastleTournamentBannerDue() override {
+    if (answers->askTheServer) return CastleSceneUIManager::AskCastleTournamentBannerDue();
     return AnswerAfter(answers->after, answers->tournament);
   }
   ServerTask<std::shared_ptr<TournamentButtonNavigationResult>> AskTournamentRoute() override {
@@ -271,6 +282,80 @@ TEST_F(CastleLiveFeatures, AFailedQuestionIsLoggedAndOpensNothing) {
                            "server went away"));
   EXPECT_FALSE(IsOpen(DialogType::LuckyDrawDlg));
 }
+
+// The banner question answered by a scripted game server on loopback: a running tournament,
+// and the player's records in it.
+struct RecordCase {
+  const char* name;
+  testing_support::CannedAnswer records;
+  bool banner;
+  const char* logged;
+};
+
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
+
+class BannerAndRecords : public CastleLiveFeatures, public testing::WithParamInterface<RecordCase> {
+ protected:
+  BannerAndRecords() {
+    script.askTheServer = true;
+    nakama::ClientOptions options;
+    options.port = server.Port();
+    online.nakama->client = std::make_shared<nakama::Client>(options);
+    online.nakama->session =
+        nakama::Session::Restore(testing_support::MakeSessionToken({{"uid", "u1"}, {"exp", 4000000000}}),
+                                 testing_support::MakeSessionToken({{"uid", "u1"}, {"exp", 4000000001}}));
+    const nlohmann::json running{{"success", true},
+                                 {"tournament",
+                                  {{"id", "cup"}, {"can_enter", true}, {"start_active", 1000}, {"end_active", 2000000000}}}};
+    server.Answer("POST /v2/rpc/get_last_tournament_rpc", {200, nlohmann::json{{"payload", running.dump()}}.dump()});
+  }
+  bool RecordsAsked() {
+    for (const auto& seen : server.Seen()) {
+      if (seen.path == "/v2/tournament/cup") return true;
+    }
+    return false;
+  }
+  // A frame of game time with a moment of real time for the loopback answers.
+  void StepWithIo() {
+    Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+
+  testing_support::FakeNakamaHttp server;
+};
+
+TEST_P(BannerAndRecords, TheBannerIsForPlayersWithoutAScoreYet) {
+  server.Answer("GET /v2/tournament/cup", GetParam().records);
+  display->ScheduleLuckyDrawAndTournamentBannerAsync();
+  for (int i = 0; i < 3000 && !RecordsAsked(); ++i) StepWithIo();
+  ASSERT_TRUE(RecordsAsked()) << [this] {
+    std::string seen;
+    for (const auto& r : server.Seen()) seen += r.method + " " + r.path + "\n";
+    for (const auto& l : log.Lines()) seen += l.message + "\n";
+    return seen;
+  }();
+  const float asked = engine::Time::time();
+  while (engine::Time::time() - asked < 3.0f && !IsOpen(DialogType::TournamentBannerDlg)) StepWithIo();
+  EXPECT_EQ(IsOpen(DialogType::TournamentBannerDlg), GetParam().banner);
+  if (GetParam().banner) {
+    // A second after the answers arrived (they take a few frames on loopback).
+    EXPECT_GE(engine::Time::time() - asked, game::CastleSceneUIManager::kBannerDelay);
+    EXPECT_LT(engine::Time::time() - asked, game::CastleSceneUIManager::kBannerDelay + 0.5f);
+  }
+  if (*GetParam().logged != '\0') EXPECT_TRUE(log.Contains(GetParam().logged));
+  EXPECT_FALSE(log.Contains("eligibility check failed"));
+}
+
+const RecordCase kRecordCases[] = {
+    {"NoRecord", {200, R"({"records":[{"owner_id":"u7","score":"300"}]})"}, true, ""},
+    {"OwnRecord", {200, R"({"owner_records":[{"owner_id":"u1","score":"20"}]})"}, false, ""},
+    {"BrokenReply", {200, R"({"owner_records":"u1")"}, false, "[NakamaTournament] GetMyTournamentRecordAsync failed: "},
+    {"ServerError", {500, R"({"code":13,"message":"Internal Server Error"})"}, false,
+     "[NakamaTournament] GetMyTournamentRecordAsync failed: Internal Server Error"},
+};
+
+INSTANTIATE_TEST_SUITE_P(CastleLiveFeatures, BannerAndRecords, testing::ValuesIn(kRecordCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct LevelCase {
   const char* name;

@@ -213,6 +213,48 @@ TEST_F(ApiServerTest, StorageListPagesThroughACollection) {
   EXPECT_EQ(keys, (std::vector<std::string>{"k0", "k1", "k2", "k3", "k4"}));
 }
 
+TEST_F(ApiServerTest, TournamentRecordsListTheTopPageAndTheNamedOwners) {
+  const auto roya = server_->SignIn("cup-device-00001");
+  const auto sina = server_->SignIn("cup-device-00002");
+  const auto newcomer = server_->SignIn("cup-device-00003");
+  auto submit = [](const ServerProcess::SignedIn& who, const char* name, int score) {
+    return server_->ServerRpc("test_tournament_record_rpc", {{"tournament_id", "spring cup"}, {"user_id", who.userId},
+                                                              {"username", name}, {"score", score}, {"subscore", 1}});
+  };
+  submit(roya, "roya", 300);
+  submit(sina, "sina", 500);
+  // The best score stays; the submission is counted.
+  const json again = submit(roya, "roya", 100);
+  EXPECT_EQ(again["score"], 300);
+  EXPECT_EQ(again["num_score"], 2);
+
+  auto c = server_->Client();
+  const auto both = c.Get("/v2/tournament/spring%20cup?limit=1&owner_ids=" + roya.userId + "&owner_ids=" + newcomer.userId,
+                          ServerProcess::Bearer(newcomer.token));
+  ASSERT_EQ(both->status, 200) << both->body;
+  const json body = json::parse(both->body);
+  ASSERT_EQ(body["records"].size(), 1u);
+  EXPECT_EQ(body["records"][0]["owner_id"], sina.userId);
+  EXPECT_EQ(body["records"][0]["score"], "500");
+  EXPECT_EQ(body["records"][0]["rank"], "1");
+  ASSERT_EQ(body["owner_records"].size(), 1u) << "the newcomer has no record";
+  EXPECT_EQ(body["owner_records"][0]["owner_id"], roya.userId);
+  EXPECT_EQ(body["owner_records"][0]["rank"], "2");
+  EXPECT_EQ(body["owner_records"][0]["username"], "roya");
+
+  // Only the owners asked about when no limit is given; nothing at all for an unknown tournament.
+  const json owners = json::parse(c.Get("/v2/tournament/spring%20cup?owner_ids=" + sina.userId,
+                                        ServerProcess::Bearer(newcomer.token))->body);
+  EXPECT_FALSE(owners.contains("records"));
+  EXPECT_EQ(owners["owner_records"].size(), 1u);
+  EXPECT_EQ(json::parse(c.Get("/v2/tournament/autumn?limit=5", ServerProcess::Bearer(newcomer.token))->body), json::object());
+
+  ExpectError(c.Get("/v2/tournament/spring%20cup?limit=1"), 401, 16);
+  ExpectError(c.Get("/v2/tournament/spring%20cup?owner_ids=not-a-user", ServerProcess::Bearer(newcomer.token)), 400, 3);
+  ExpectError(c.Get("/v2/tournament/spring%20cup?limit=0", ServerProcess::Bearer(newcomer.token)), 400, 3);
+  ExpectError(c.Get("/v2/tournament/spring%20cup?limit=1&cursor=abc", ServerProcess::Bearer(newcomer.token)), 400, 3);
+}
+
 TEST(ServerStart, ASecondServerOnTheSameDataFolderIsRefused) {
   servertest::TempDir dir;
   ServerProcess first(ServerOptions{false, false, {}}, dir.path());

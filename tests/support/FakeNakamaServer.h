@@ -48,6 +48,8 @@ struct SeenRequest {
   std::string authorization;
   std::string contentType;
   std::string body;
+  // Every query parameter in order, repeated names included.
+  std::vector<std::pair<std::string, std::string>> params;
 };
 
 struct CannedAnswer {
@@ -61,7 +63,10 @@ class FakeNakamaHttp {
     auto handler = [this](const httplib::Request& request, httplib::Response& response) {
       SeenRequest seen{request.method, request.path, {}, request.get_header_value("Authorization"),
                        request.get_header_value("Content-Type"), request.body};
-      for (const auto& [name, value] : request.params) seen.query[name] = value;
+      for (const auto& [name, value] : request.params) {
+        seen.query[name] = value;
+        seen.params.emplace_back(name, value);
+      }
       CannedAnswer answer{404, R"({"error":"Not Found","code":5,"message":"Not Found"})"};
       {
         std::lock_guard lock(mutex_);

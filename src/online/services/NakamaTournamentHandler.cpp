@@ -1,7 +1,14 @@
 // The tournament service.
 #include "online/services/NakamaTournamentHandler.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
 #include "engine/loop/WallClock.h"
+#include "engine/system/Debug.h"
+#include "nakama/Client.h"
+#include "nakama/Session.h"
 #include "online/core/NakamaManager.h"
 
 namespace game {
@@ -11,6 +18,20 @@ namespace {
 using Answer = NakamaTournamentHandler::Answer;
 
 Answer Refused() { return Answer::FromResult(std::shared_ptr<NakamaTournamentHandler::GameState>()); }
+
+bool Mentions(std::string text, std::string_view word) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text.find(word) != std::string::npos;
+}
+
+void LogLookUpFailure(const std::string& message) {
+  // Asking about a tournament that has ended is expected near its end; anything else is a fault.
+  if (Mentions(message, "ended")) {
+    engine::Debug::LogWarning("[NakamaTournament] GetMyTournamentRecordAsync skipped (tournament ended): " + message);
+  } else {
+    engine::Debug::LogError("[NakamaTournament] GetMyTournamentRecordAsync failed: " + message);
+  }
+}
 
 }  // namespace
 
@@ -75,12 +96,58 @@ bool NakamaTournamentHandler::IsBannerDue(const std::shared_ptr<LastTournament>&
   return !t.Id.empty() && t.CanEnter && t.StartActive <= now && now < t.EndActive;
 }
 
+std::shared_ptr<NakamaTournamentHandler::Record> NakamaTournamentHandler::OwnRecordIn(
+    const nakama::TournamentRecordList& list, const std::string& ownerId) {
+  if (!list.owner_records.empty()) return std::make_shared<Record>(list.owner_records.front());
+  const auto own = std::find_if(list.records.begin(), list.records.end(),
+                                [&ownerId](const Record& r) { return r.owner_id == ownerId; });
+  return own != list.records.end() ? std::make_shared<Record>(*own) : nullptr;
+}
+
+ServerTask<NakamaTournamentHandler::MyRecordLookup> NakamaTournamentHandler::LookUpMyTournamentRecordAsync(
+    const std::string& tournamentId, std::optional<int64_t> expiryUnix) {
+  const NakamaManager* manager = NakamaManager::instance();
+  if (tournamentId.empty() || manager == nullptr || !manager->client || !manager->session) {
+    co_return MyRecordLookup{true, nullptr};
+  }
+  const std::shared_ptr<nakama::Client> client = manager->client;
+  const std::shared_ptr<nakama::Session> session = manager->session;
+  using Listed = nakama::Result<nakama::TournamentRecordList>;
+  // A named awaitable: GCC 12 mishandles braced temporaries holding capturing lambdas.
+  OnMainThread<Listed> call([client, session, tournamentId, expiryUnix](OnMainThread<Listed>::Done done) {
+    client->ListTournamentRecords(*session, tournamentId, {session->UserId()}, 1, expiryUnix, {},
+                                  [done = std::move(done)](const Listed& answer) { done(answer); });
+  });
+  Listed answer;
+  try {
+    answer = co_await call;
+  } catch (const std::exception& e) {
+    LogLookUpFailure(e.what());
+    co_return MyRecordLookup{true, nullptr};
+  }
+  if (!answer.Ok()) {
+    LogLookUpFailure(answer.error.message);
+    co_return MyRecordLookup{true, nullptr};
+  }
+  co_return MyRecordLookup{false, OwnRecordIn(*answer.value, session->UserId())};
+}
+
+ServerTask<std::shared_ptr<NakamaTournamentHandler::Record>> NakamaTournamentHandler::GetMyTournamentRecordAsync(
+    const std::string& tournamentId, std::optional<int64_t> expiryUnix) {
+  const MyRecordLookup found = co_await LookUpMyTournamentRecordAsync(tournamentId, expiryUnix);
+  co_return found.record;
+}
+
 ServerTask<bool> NakamaTournamentHandler::ShouldShowCastleTournamentBannerAsync() {
   const NakamaManager* manager = NakamaManager::instance();
   if (manager == nullptr || !manager->IsOnline()) co_return false;
   const std::shared_ptr<LastTournament> last =
       co_await NakamaRPCUtility::GetLastTournamentAsync(manager->client, manager->session);
-  co_return IsBannerDue(last, engine::WallClock::UnixSeconds());
+  if (!IsBannerDue(last, engine::WallClock::UnixSeconds())) co_return false;
+  // A player who already has a score there has seen the tournament; an unanswered question
+  // shows nothing rather than a banner that may be wrong.
+  const MyRecordLookup own = co_await LookUpMyTournamentRecordAsync(last->tournament->Id, std::nullopt);
+  co_return !own.failed && own.record == nullptr;
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "nakama/ApiTypes.h"
 #include "online/core/NakamaRPCUtility.h"
 #include "online/core/Task.h"
 
@@ -44,7 +45,25 @@ class NakamaTournamentHandler {
   // no answer came.
   static ServerTask<std::shared_ptr<TournamentButtonNavigationResult>> ResolveButtonNavigationAsync();
   static TournamentButtonNavigationResult RouteFor(const std::shared_ptr<LastTournament>& last, int64_t now);
-  // True when the last tournament can be entered and runs now. A missing or failed answer is false.
+  using Record = nakama::LeaderboardRecord;
+  // The player's own record in a tournament; `failed` when it could not be asked, or no readable
+  // answer came (logged).
+  struct MyRecordLookup {
+    bool failed = false;
+    std::shared_ptr<Record> record;
+  };
+
+  // The player's record in the tournament (of the period that ended at `expiryUnix` when given);
+  // null when there is none, and null after a logged line when the question failed.
+  static ServerTask<std::shared_ptr<Record>> GetMyTournamentRecordAsync(
+      const std::string& tournamentId, std::optional<int64_t> expiryUnix = std::nullopt);
+  static ServerTask<MyRecordLookup> LookUpMyTournamentRecordAsync(const std::string& tournamentId,
+                                                                  std::optional<int64_t> expiryUnix);
+  // The owner's record in an answer: the first of its owner records, else the first of its page
+  // that the owner holds.
+  static std::shared_ptr<Record> OwnRecordIn(const nakama::TournamentRecordList& list, const std::string& ownerId);
+  // True when the last tournament can be entered, runs now and the player has no record in it
+  // yet. A missing or failed answer to either question is false.
   static ServerTask<bool> ShouldShowCastleTournamentBannerAsync();
   // The castle's test on one answer at Unix second `now`.
   static bool IsBannerDue(const std::shared_ptr<LastTournament>& last, int64_t now);

@@ -219,6 +219,65 @@ TEST_F(ClientTest, StorageWritesPutTheObjectsWithTheirPermissions) {
                            "value":"{\"avatars\":[]}","permission_read":1,"permission_write":1}]})"));
 }
 
+TEST_F(ClientTest, TournamentRecordsAreAGetNamingTheOwnersOneByOne) {
+  server.Answer("GET /v2/tournament/weekly cup",
+                {200, R"({"records":[{"leaderboard_id":"weekly cup","owner_id":"u2","username":"Roya","score":"1200",
+                        "subscore":"3","num_score":2,"rank":"1","max_num_score":5}],
+                        "owner_records":[{"leaderboard_id":"weekly cup","owner_id":"u1","score":"40","rank":"7"}],
+                        "next_cursor":"abc","rank_count":"9"})"});
+  nakama::Client client(Options());
+  auto session = SignedIn();
+  Awaited<nakama::TournamentRecordList> done;
+  client.ListTournamentRecords(*session, "weekly cup", {"u1", "u3"}, 1, 1700000000, "", done.Callback());
+  auto result = done.Get();
+  ASSERT_TRUE(result.Ok()) << result.error.message;
+  ASSERT_EQ(result.value->records.size(), 1u);
+  EXPECT_EQ(result.value->records[0].owner_id, "u2");
+  EXPECT_EQ(result.value->records[0].score, "1200");
+  EXPECT_EQ(result.value->records[0].num_score, 2);
+  EXPECT_EQ(result.value->records[0].max_num_score, 5);
+  ASSERT_EQ(result.value->owner_records.size(), 1u);
+  EXPECT_EQ(result.value->owner_records[0].owner_id, "u1");
+  EXPECT_EQ(result.value->owner_records[0].rank, "7");
+  EXPECT_EQ(result.value->next_cursor, "abc");
+  EXPECT_EQ(result.value->rank_count, "9");
+
+  const auto seen = server.Seen();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].method, "GET");
+  EXPECT_EQ(seen[0].path, "/v2/tournament/weekly cup");
+  EXPECT_EQ(seen[0].authorization, "Bearer " + session->AuthToken());
+  const std::vector<std::pair<std::string, std::string>> query{
+      {"owner_ids", "u1"}, {"owner_ids", "u3"}, {"limit", "1"}, {"expiry", "1700000000"}};
+  EXPECT_EQ(seen[0].params, query);
+}
+
+TEST_F(ClientTest, TournamentRecordsMayLeaveOutTheirEmptyLists) {
+  server.Answer("GET /v2/tournament/t1", {200, "{}"});
+  nakama::Client client(Options());
+  Awaited<nakama::TournamentRecordList> done;
+  client.ListTournamentRecords(*SignedIn(), "t1", {"u1"}, std::nullopt, std::nullopt, "", done.Callback());
+  auto result = done.Get();
+  ASSERT_TRUE(result.Ok()) << result.error.message;
+  EXPECT_TRUE(result.value->records.empty());
+  EXPECT_TRUE(result.value->owner_records.empty());
+  const auto seen = server.Seen();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].params, (std::vector<std::pair<std::string, std::string>>{{"owner_ids", "u1"}}));
+}
+
+TEST_F(ClientTest, TournamentRecordsOfAnotherShapeAreAnError) {
+  for (const char* body : {R"({"owner_records":{"owner_id":"u1"}})", R"({"records":["u1"]})", "[]"}) {
+    server.Answer("GET /v2/tournament/t1", {200, body});
+    nakama::Client client(Options());
+    Awaited<nakama::TournamentRecordList> done;
+    client.ListTournamentRecords(*SignedIn(), "t1", {"u1"}, 1, std::nullopt, "", done.Callback());
+    auto result = done.Get();
+    EXPECT_FALSE(result.Ok()) << body;
+    EXPECT_FALSE(result.error.message.empty()) << body;
+  }
+}
+
 TEST_F(ClientTest, HealthCheckIsAGetOfItsAddress) {
   EXPECT_EQ(nakama::Client::HealthCheckUrl("https", "game.example", 7350), "https://game.example:7350/healthcheck");
   server.Answer("GET /healthcheck", {200, "{}"});

@@ -1,5 +1,6 @@
 // The official JavaScript client against gildmere-server: sign-in, refresh, account, storage,
-// server functions over HTTP (session and HTTP key) and over the socket, socket connect and close.
+// server functions over HTTP (session and HTTP key) and over the socket, tournament records,
+// socket connect and close.
 import assert from "node:assert/strict";
 import { createRequire } from "node:module";
 
@@ -108,6 +109,14 @@ await step("server functions answer their records", async () => {
   assert.ok(versions.payload.data.current_version);
   const missing = await errorOf(client.rpc(session, "no_such_rpc", {}));
   assert.equal(missing.status, 404);
+});
+
+await step("tournament records are listed for the named owners", async () => {
+  const list = await client.listTournamentRecords(session, "js cup", [session.user_id], 10);
+  assert.deepEqual(list.records ?? [], []);
+  assert.deepEqual(list.owner_records ?? [], []);
+  const bad = await errorOf(client.listTournamentRecords(session, "js cup", ["not-a-user"], 10));
+  assert.equal(bad.status, 400);
 });
 
 await step("socket connects, answers a ping and a function call, and closes", async () => {
