@@ -66,11 +66,15 @@ void ItemTileChange::Showtile(int index) {
 void ItemTileChange::DealItemUnlock() {
   tempSelectIndex = -1;
   selectImage = SavedChoice();
-  // The floor shows a built tile item; its outline marks only what is still to build.
-  if (engine::GameObject* plain = originalImage.get()) plain->SetActive(selectImage == -1);
+  ShowOutline(selectImage == -1);
   if (selectImage == -1) return;
   if (engine::Transform* parent = transform().parent()) parent->gameObject().SetActive(true);
   ShowImage(selectImage);
+}
+
+void ItemTileChange::ShowOutline(bool shown) {
+  // The floor shows a built tile item; its outline marks only what is still to build.
+  if (engine::GameObject* plain = originalImage.get()) plain->SetActive(shown);
 }
 
 void ItemTileChange::StopPulse() {
@@ -127,6 +131,7 @@ engine::Routine ItemTileChange::BuildThenEffect(float roleAnimWaitEffectTime) {
   }
   if (noEffect || tileChangeArray.empty()) {
     Showtile(selectImage);
+    ShowOutline(false);
     CastleStory::ReportItemAniFinish();
     co_return;
   }
@@ -160,6 +165,7 @@ engine::Routine ItemTileChange::WaitForChangeImage() {
   }
   FinishAnim();
   Showtile(selectImage);
+  ShowOutline(false);
   CastleStory::ReportItemAniFinish();
 }
 

@@ -55,6 +55,7 @@ class ItemTileChange : public ItemAnim {
 
  private:
   engine::Tilemap* Map();
+  void ShowOutline(bool shown);
   // Set s's tile at index k of its list (0 the plain tile); nothing outside the list.
   std::optional<engine::TileRef> SetTile(std::size_t s, int k) const;
   void StopPulse();

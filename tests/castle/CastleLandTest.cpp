@@ -211,6 +211,8 @@ TEST_F(CastleRestyle, TheHallCarpetsBuildSweepsItsCellsToTheChosenLookAndAPrevie
   EXPECT_GT(BuildUntilReported(carpet->gameObject()), 1);
   EXPECT_EQ(story.itemReports, 1);
   EXPECT_EQ(cellsHolding(tiles[2]), cells);
+  ASSERT_NE(carpet->originalImage.get(), nullptr);
+  EXPECT_FALSE(carpet->originalImage->activeSelf()) << "a built carpet shows no outline";
   EXPECT_EQ(carpet->gameObject().GetComponentsInChildren<game::TileEffectChangeTexture>().size(), 0u);
   EXPECT_FALSE(log.Contains("no tile sets"));
   EXPECT_FALSE(log.Contains("cannot report its end"));

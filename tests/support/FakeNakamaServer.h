@@ -48,7 +48,7 @@ struct SeenRequest {
   std::string authorization;
   std::string contentType;
   std::string body;
-  // Every query parameter in order, repeated names included.
+  // Every query parameter, repeated names included: by name, each name's values in order.
   std::vector<std::pair<std::string, std::string>> params;
 };
 

@@ -248,7 +248,7 @@ TEST_F(ClientTest, TournamentRecordsAreAGetNamingTheOwnersOneByOne) {
   EXPECT_EQ(seen[0].path, "/v2/tournament/weekly cup");
   EXPECT_EQ(seen[0].authorization, "Bearer " + session->AuthToken());
   const std::vector<std::pair<std::string, std::string>> query{
-      {"owner_ids", "u1"}, {"owner_ids", "u3"}, {"limit", "1"}, {"expiry", "1700000000"}};
+      {"expiry", "1700000000"}, {"limit", "1"}, {"owner_ids", "u1"}, {"owner_ids", "u3"}};
   EXPECT_EQ(seen[0].params, query);
 }
 
