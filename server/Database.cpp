@@ -418,20 +418,22 @@ TournamentRecord RowToRecord(const Statement& s) {
 
 TournamentRecord Database::WriteTournamentRecord(const std::string& tournamentId, const std::string& ownerId,
                                                  const std::string& username, int64_t score, int64_t subscore,
-                                                 const std::string& metadata) {
+                                                 const std::optional<std::string>& metadata) {
   std::lock_guard lock(mutex_);
   Transaction tx(db_);
   const int64_t now = Now();
   {
     Statement s(db_,
                 "INSERT INTO tournament_record (tournament_id, owner_id, username, score, subscore, num_score,"
-                " metadata, create_time, update_time) VALUES (?1, ?2, ?3, ?4, ?5, 1, ?6, ?7, ?7)"
+                " metadata, create_time, update_time) VALUES (?1, ?2, ?3, ?4, ?5, 1, COALESCE(?6, '{}'), ?7, ?7)"
                 " ON CONFLICT (tournament_id, owner_id) DO UPDATE SET num_score = num_score + 1,"
-                " username = excluded.username, metadata = excluded.metadata, update_time = excluded.update_time,"
+                " username = excluded.username, metadata = COALESCE(?6, metadata), update_time = excluded.update_time,"
                 " subscore = CASE WHEN excluded.score > score OR (excluded.score = score AND excluded.subscore > subscore)"
                 " THEN excluded.subscore ELSE subscore END,"
                 " score = MAX(score, excluded.score)");
-    s.Bind(1, tournamentId).Bind(2, ownerId).Bind(3, username).Bind(4, score).Bind(5, subscore).Bind(6, metadata).Bind(7, now);
+    s.Bind(1, tournamentId).Bind(2, ownerId).Bind(3, username).Bind(4, score).Bind(5, subscore).Bind(7, now);
+    // Left unbound, the metadata is NULL: the stored one stays.
+    if (metadata) s.Bind(6, *metadata);
     s.Step();
   }
   Statement read(db_, (std::string("SELECT ") + kRecordColumns +

@@ -120,10 +120,11 @@ class Database {
                                   const std::optional<std::string>& userId, int limit,
                                   const std::string& cursor, std::string* nextCursor);
 
-  // Keeps the owner's best score (a higher subscore breaks a tie) and counts the submission.
+  // Keeps the owner's best score (a higher subscore breaks a tie) and counts the submission; the
+  // metadata given replaces the stored one.
   TournamentRecord WriteTournamentRecord(const std::string& tournamentId, const std::string& ownerId,
                                          const std::string& username, int64_t score, int64_t subscore,
-                                         const std::string& metadata);
+                                         const std::optional<std::string>& metadata);
   // Higher scores first, then higher subscores, then the earlier record.
   TournamentRecords ListTournamentRecords(const std::string& tournamentId, const std::vector<std::string>& ownerIds,
                                           int limit);

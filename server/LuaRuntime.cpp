@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -328,21 +329,25 @@ int NkStorageList(lua_State* L) {
 
 // (id, owner_id, username, score, subscore, metadata): the owner's record as it now stands.
 int NkTournamentRecordWrite(lua_State* L) {
-  const std::string id = luaL_checkstring(L, 1);
-  const std::string owner = luaL_checkstring(L, 2);
-  if (id.empty() || owner.empty()) throw std::runtime_error("tournament_record_write expects an id and an owner id");
-  const std::string username = luaL_optstring(L, 3, "");
+  // Checked before any C++ object exists: a Lua argument error unwinds past destructors.
+  const char* idText = luaL_checkstring(L, 1);
+  const char* ownerText = luaL_checkstring(L, 2);
+  const char* usernameText = luaL_optstring(L, 3, "");
   const int64_t score = luaL_checkinteger(L, 4);
   const int64_t subscore = luaL_optinteger(L, 5, 0);
-  json metadata = json::object();
+  const std::string id = idText;
+  const std::string owner = ownerText;
+  const std::string username = usernameText;
+  if (id.empty() || owner.empty()) throw std::runtime_error("tournament_record_write expects an id and an owner id");
+  std::optional<std::string> metadata;
   if (lua_istable(L, 6)) {
-    metadata = ToJson(L, 6, 0);
-    if (!metadata.is_object()) metadata = json::object();
+    json value = ToJson(L, 6, 0);
+    if (!value.is_object()) value = json::object();  // an empty table is an empty object
+    metadata = value.dump();
   } else if (!lua_isnoneornil(L, 6)) {
     throw std::runtime_error("tournament_record_write expects the metadata to be a table");
   }
-  const TournamentRecord r =
-      RuntimeOf(L).db().WriteTournamentRecord(id, owner, username, score, subscore, metadata.dump());
+  const TournamentRecord r = RuntimeOf(L).db().WriteTournamentRecord(id, owner, username, score, subscore, metadata);
   lua_createtable(L, 0, 8);
   lua_pushstring(L, r.tournamentId.c_str());
   lua_setfield(L, -2, "leaderboard_id");

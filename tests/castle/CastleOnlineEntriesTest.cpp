@@ -342,7 +342,9 @@ TEST_P(BannerAndRecords, TheBannerIsForPlayersWithoutAScoreYet) {
     EXPECT_GE(engine::Time::time() - asked, game::CastleSceneUIManager::kBannerDelay);
     EXPECT_LT(engine::Time::time() - asked, game::CastleSceneUIManager::kBannerDelay + 0.5f);
   }
-  if (*GetParam().logged != '\0') EXPECT_TRUE(log.Contains(GetParam().logged));
+  if (*GetParam().logged != '\0') {
+    EXPECT_TRUE(log.Contains(GetParam().logged));
+  }
   EXPECT_FALSE(log.Contains("eligibility check failed"));
 }
 

@@ -145,6 +145,30 @@ TEST_F(LuaRuntimeTest, StorageFromModulesKeepsOwnersAndVersions) {
   EXPECT_FALSE(out["version"].get<std::string>().empty());
 }
 
+TEST_F(LuaRuntimeTest, TournamentScoresFromModulesKeepTheBestAndRefuseBadArguments) {
+  Module("m", R"(
+    local nk = require("nakama")
+    nk.register_rpc(function(ctx, payload)
+      nk.tournament_record_write("cup", ctx.user_id, "roya", 70, 2, { level = 4 })
+      local kept = nk.tournament_record_write("cup", ctx.user_id, "roya", 30, 9)
+      local noScore = pcall(nk.tournament_record_write, "cup", ctx.user_id, "roya")
+      local noOwner = pcall(nk.tournament_record_write, "cup", "", "roya", 5)
+      return nk.json_encode({ score = kept.score, subscore = kept.subscore, count = kept.num_score,
+                              noScore = noScore, noOwner = noOwner })
+    end, "score")
+  )");
+  auto rt = Start();
+  const auto out = nlohmann::json::parse(rt->CallRpc("score", {"u1", "", {}, {}}, ""));
+  EXPECT_EQ(out["score"], 70);
+  EXPECT_EQ(out["subscore"], 2) << "a lower score leaves the best one's subscore";
+  EXPECT_EQ(out["count"], 2);
+  EXPECT_EQ(out["noScore"], false);
+  EXPECT_EQ(out["noOwner"], false);
+  const gmserver::TournamentRecords listed = db_.ListTournamentRecords("cup", {"u1"}, 10);
+  ASSERT_EQ(listed.ownerRecords.size(), 1u);
+  EXPECT_EQ(listed.ownerRecords[0].metadata, R"({"level":4})") << "a submission without metadata keeps the stored one";
+}
+
 }  // namespace
 
 namespace {

@@ -62,7 +62,7 @@ class FakeNakamaHttp {
   FakeNakamaHttp() {
     auto handler = [this](const httplib::Request& request, httplib::Response& response) {
       SeenRequest seen{request.method, request.path, {}, request.get_header_value("Authorization"),
-                       request.get_header_value("Content-Type"), request.body};
+                       request.get_header_value("Content-Type"), request.body, {}};
       for (const auto& [name, value] : request.params) {
         seen.query[name] = value;
         seen.params.emplace_back(name, value);
