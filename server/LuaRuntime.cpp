@@ -176,26 +176,28 @@ int FieldInt(lua_State* L, int idx, const char* name, int fallback) {
   return out;
 }
 
+// Sets a member of the table on top of the stack.
+void SetField(lua_State* L, const char* name, const std::string& value) {
+  lua_pushlstring(L, value.data(), value.size());
+  lua_setfield(L, -2, name);
+}
+void SetField(lua_State* L, const char* name, int64_t value) {
+  lua_pushinteger(L, value);
+  lua_setfield(L, -2, name);
+}
+
 void PushObject(lua_State* L, const StorageObject& o) {
   lua_createtable(L, 0, 9);
-  lua_pushstring(L, o.collection.c_str());
-  lua_setfield(L, -2, "collection");
-  lua_pushstring(L, o.key.c_str());
-  lua_setfield(L, -2, "key");
-  lua_pushstring(L, o.userId.c_str());
-  lua_setfield(L, -2, "user_id");
+  SetField(L, "collection", o.collection);
+  SetField(L, "key", o.key);
+  SetField(L, "user_id", o.userId);
   PushJson(L, json::parse(o.value, nullptr, false));
   lua_setfield(L, -2, "value");
-  lua_pushstring(L, o.version.c_str());
-  lua_setfield(L, -2, "version");
-  lua_pushinteger(L, o.permissionRead);
-  lua_setfield(L, -2, "permission_read");
-  lua_pushinteger(L, o.permissionWrite);
-  lua_setfield(L, -2, "permission_write");
-  lua_pushinteger(L, o.createTime);
-  lua_setfield(L, -2, "create_time");
-  lua_pushinteger(L, o.updateTime);
-  lua_setfield(L, -2, "update_time");
+  SetField(L, "version", o.version);
+  SetField(L, "permission_read", o.permissionRead);
+  SetField(L, "permission_write", o.permissionWrite);
+  SetField(L, "create_time", o.createTime);
+  SetField(L, "update_time", o.updateTime);
 }
 
 void PushObjects(lua_State* L, const std::vector<StorageObject>& objects) {
@@ -349,22 +351,14 @@ int NkTournamentRecordWrite(lua_State* L) {
   }
   const TournamentRecord r = RuntimeOf(L).db().WriteTournamentRecord(id, owner, username, score, subscore, metadata);
   lua_createtable(L, 0, 8);
-  lua_pushstring(L, r.tournamentId.c_str());
-  lua_setfield(L, -2, "leaderboard_id");
-  lua_pushstring(L, r.ownerId.c_str());
-  lua_setfield(L, -2, "owner_id");
-  lua_pushstring(L, r.username.c_str());
-  lua_setfield(L, -2, "username");
-  lua_pushinteger(L, r.score);
-  lua_setfield(L, -2, "score");
-  lua_pushinteger(L, r.subscore);
-  lua_setfield(L, -2, "subscore");
-  lua_pushinteger(L, r.numScore);
-  lua_setfield(L, -2, "num_score");
-  lua_pushinteger(L, r.createTime);
-  lua_setfield(L, -2, "create_time");
-  lua_pushinteger(L, r.updateTime);
-  lua_setfield(L, -2, "update_time");
+  SetField(L, "leaderboard_id", r.tournamentId);
+  SetField(L, "owner_id", r.ownerId);
+  SetField(L, "username", r.username);
+  SetField(L, "score", r.score);
+  SetField(L, "subscore", r.subscore);
+  SetField(L, "num_score", r.numScore);
+  SetField(L, "create_time", r.createTime);
+  SetField(L, "update_time", r.updateTime);
   return 1;
 }
 
