@@ -252,9 +252,20 @@ function(gm_add_tests)
       add_dependencies(${target} art)
     endif()
     # No game server address: games started by tests play offline unless a test names a server.
+    # The first-hour walks run the game some fifty times each: their own entries below.
     gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 120
+      TEST_FILTER "-FirstHour.*"
       PROPERTIES ENVIRONMENT "GM_TEST=1;GILDMERE_NAKAMA_HOST=")
   endforeach()
+  if(TARGET test_apps_gildmere)
+    foreach(walk ANewPlayerPlaysFromTheStartMenuToTheRewardOfStageOne
+                 StoppedAtRandomPointsAndRestartedItEndsWhereAnUninterruptedWalkEnds)
+      add_test(NAME FirstHour.${walk} COMMAND test_apps_gildmere --gtest_filter=FirstHour.${walk}
+        WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+      set_tests_properties(FirstHour.${walk} PROPERTIES ENVIRONMENT "GM_TEST=1;GILDMERE_NAKAMA_HOST="
+        TIMEOUT 2400 LABELS slow)
+    endforeach()
+  endif()
   # The board, rules and level programs once more, whole, from a folder with no resources/ in
   # it: a test that finds the shipped content through the current folder fails here.
   set(elsewhere ${CMAKE_BINARY_DIR}/from-another-folder)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -15,6 +16,7 @@
 
 #include "board/Board.h"
 #include "board/Cell.h"
+#include "core/config/TestConfig.h"
 #include "core/record/SaveFileSchema.h"
 #include "core/app/SceneTransManager.h"
 #include "core/record/UserDataManager.h"
@@ -44,7 +46,7 @@ namespace {
 constexpr std::string_view kBootDone = "InitGame: start menu shown";
 constexpr float kSwipeSeconds = 0.2f;
 
-enum class Kind { Wait, Tap, Hold, Press, Release, Drag, Swipe, Key, Until, Shot };
+enum class Kind { Wait, Tap, Hold, Press, Release, Drag, Swipe, Key, Until, Shot, Autoplay, TapCell, Quit };
 
 struct Step {
   Kind kind = Kind::Wait;
@@ -154,6 +156,9 @@ std::optional<std::string> ParseLine(const std::string& raw, int number, Step& s
       return bad("wants: swipe ROW,COL ROW,COL");
     }
     if (std::abs(step.r1 - step.r2) + std::abs(step.c1 - step.c2) != 1) return bad("the cells are not neighbours");
+  } else if (word == "tapcell") {
+    step.kind = Kind::TapCell;
+    if (!cell_of(step.r1, step.c1) || !nothing_left()) return bad("wants: tapcell ROW,COL");
   } else if (word == "key") {
     step.kind = Kind::Key;
     step.name = rest();
@@ -171,6 +176,14 @@ std::optional<std::string> ParseLine(const std::string& raw, int number, Step& s
     if (end == limit.c_str() || *end != '\0' || step.seconds < 0 || step.name.empty()) {
       return bad("wants: until TEXT SECONDS");
     }
+  } else if (word == "autoplay") {
+    // The level's own test auto-play: the hint's move (or a bomb) once the board settles.
+    step.kind = Kind::Autoplay;
+    step.name = rest();
+    if (step.name != "on" && step.name != "off") return bad("wants: autoplay on|off");
+  } else if (word == "quit") {
+    step.kind = Kind::Quit;
+    if (!nothing_left()) return bad("wants: quit");
   } else if (word == "shot") {
     step.kind = Kind::Shot;
     step.name = rest();
@@ -181,9 +194,11 @@ std::optional<std::string> ParseLine(const std::string& raw, int number, Step& s
   return std::nullopt;
 }
 
-std::optional<std::string> ReadScript(const std::string& path, std::vector<Step>& steps) {
+// An include line names a script whose steps come in its place, its path relative to the
+// including script's folder.
+std::optional<std::string> ReadScript(const std::filesystem::path& path, std::vector<Step>& steps, int depth = 0) {
   std::ifstream in(path);
-  if (!in) return "--input: cannot read " + path;
+  if (!in) return "--input: cannot read " + path.string();
   std::string raw;
   int number = 0;
   while (std::getline(in, raw)) {
@@ -191,8 +206,15 @@ std::optional<std::string> ReadScript(const std::string& path, std::vector<Step>
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     const auto first = raw.find_first_not_of(" \t");
     if (first == std::string::npos || raw[first] == '#') continue;
+    const std::string line = raw.substr(first);
+    if (line.rfind("include ", 0) == 0) {
+      const std::string name = line.substr(8);
+      if (depth >= 8) return path.string() + " line " + std::to_string(number) + ": includes nest too deep";
+      if (auto why = ReadScript(path.parent_path() / name, steps, depth + 1)) return why;
+      continue;
+    }
     Step step;
-    if (auto why = ParseLine(raw.substr(first), number, step)) return why;
+    if (auto why = ParseLine(line, number, step)) return depth == 0 ? why : path.filename().string() + ": " + *why;
     steps.push_back(std::move(step));
   }
   return std::nullopt;
@@ -358,6 +380,15 @@ void RunSteps() {
         Key(step.name);
         done();
         return;
+      case Kind::Quit:
+        // As the player closing the game: it saves and ends.
+        done();
+        engine::Application::Quit();
+        return;
+      case Kind::Autoplay:
+        game::TestConfig::isAutoMatch = step.name == "on";
+        done();
+        continue;
       case Kind::Shot:
         if (s.frontEnd == nullptr || !s.frontEnd->WriteFrame(step.name)) {
           Fail(step, "the frame could not be written to " + step.name);
@@ -366,9 +397,10 @@ void RunSteps() {
         done();
         continue;
       case Kind::Tap:
-      case Kind::Hold: {
+      case Kind::Hold:
+      case Kind::TapCell: {
         if (!s.pressed) {
-          const auto at = CentreOf(step.name, why);
+          const auto at = step.kind == Kind::TapCell ? CellPixel(step.r1, step.c1, why) : CentreOf(step.name, why);
           if (!at) {
             Fail(step, why);
             return;
@@ -450,7 +482,7 @@ bool WriteJson(const std::string& path, const nlohmann::ordered_json& json) {
 void TestDriver::AddFlags(engine::CommandLine& cl, DriverFlags& f) {
   cl.AddInteger("level", "N", "open the game scene on level N once the boot is done (sets the record's level)",
                 &f.level, 1, 100000);
-  cl.AddText("input", "FILE", "play the input script FILE (see README: wait, tap, hold, press, release, drag, swipe, key, until, shot)",
+  cl.AddText("input", "FILE", "play the input script FILE (see README: wait, tap, hold, press, release, drag, swipe, tapcell, key, until, autoplay, quit, shot)",
              &f.input);
   cl.AddInteger("clock", "UNIX_SECONDS", "start the wall clock at that moment; it advances with game time",
                 &f.clock, 0, 253402300799);

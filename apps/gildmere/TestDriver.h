@@ -10,10 +10,14 @@
 //   press X Y / release X Y screen pixels from the top-left corner, as the window's mouse
 //   drag X1 Y1 X2 Y2 S      press, move over S seconds, release
 //   swipe R1,C1 R2,C2       cell to neighbouring cell of the current board, row 0 at the bottom
+//   tapcell R,C             press and release on a cell of the current board
 //   key NAME                Escape (the back key) or a letter
 //   until TEXT S            until a log line (after the last one an earlier until matched)
 //                           holds TEXT, at most S seconds
+//   autoplay on|off         the level plays its hint's move itself once the board settles
+//   quit                    ends the run as closing the window does (the game saves)
 //   shot FILE.png           writes the frame
+//   include FILE            the steps of the script FILE (relative to this script's folder)
 // A step that cannot be done stops the run with exit status 3 and one line naming the step.
 #pragma once
 

@@ -360,7 +360,7 @@ engine::Routine ItemAnim::PlayBaseEffect(float roleAnimWaitEffectTime) {
   bool placed = false;
   for (std::size_t i = 0; i < parts.size() && !(isPlaySingleAnim && i > 0); ++i) {
     engine::Transform& parent = isEffectNotInOriginal ? transform() : parts[i]->transform();
-    engine::GameObject* effect = effectObj.empty() ? nullptr : engine::Prefabs::Instantiate(effectObj, &parent);
+    engine::GameObject* effect = ItemLooks::CreateEffect(effectObj, parent);
     if (effect == nullptr) continue;
     effect->transform().SetLocalPosition(effectPositionOffset);
     effectGameObject = effect;

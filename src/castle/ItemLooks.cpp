@@ -1,6 +1,9 @@
 // Looks, pulses and effect templates of the castle items.
 #include "castle/ItemLooks.h"
 
+#include <set>
+#include <string>
+
 #include "engine/system/Debug.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Prefabs.h"
@@ -78,6 +81,14 @@ engine::GameObject* ItemLooks::CreateEffect(std::string_view path, engine::Trans
   if (path.empty()) return nullptr;
   if (!engine::Resources::IsSafePath(path)) {
     engine::Debug::LogError("item effect \"" + std::string(path) + "\" lies outside the resources; not used");
+    return nullptr;
+  }
+  // The build steps end without their effect, so a template not made yet is told once.
+  if (!engine::Prefabs::Exists(path)) {
+    static std::set<std::string, std::less<>> told;
+    if (told.emplace(path).second) {
+      engine::Debug::LogWarning("item effect \"" + std::string(path) + "\" has no template yet; the build plays without it");
+    }
     return nullptr;
   }
   return engine::Prefabs::Instantiate(path, &parent);

@@ -44,8 +44,8 @@ class ItemLooks {
   static bool MarkOneEnded(std::vector<bool>& ended);
   static bool AllEnded(const std::vector<bool>& ended);
 
-  // A copy of the effect template under parent; null (logged) for a path that is empty,
-  // leaves the resources or names no template.
+  // A copy of the effect template under parent; null for a path that is empty, leaves the
+  // resources (an error) or names no template yet (a warning, once per path).
   static engine::GameObject* CreateEffect(std::string_view path, engine::Transform& parent);
   // The template part of a table's effect text ("path|x*y*z)"), refused paths made empty.
   static std::string EffectPath(std::string_view effect);

@@ -111,7 +111,8 @@ engine::Routine GameLogic::SendAnalyticsData(int32_t finishIndex) {
 
   const std::string address = NetworkConfig::AnalyticsDataAddress();
   if (!NetworkConfig::IsWebAddress(address)) {
-    DebugUtils::LogError(DebugType::NetWork, "Level report kept: no http or https address is set");
+    // An address left empty in the settings is a choice (offline builds), not a fault.
+    engine::Debug::Log("NetWork : Level report kept: no http or https address is set");
     SendAnalyticsDataFailSave(line);
     co_return;
   }

@@ -10,6 +10,7 @@
 #include "analytics/AnalyticsEvents.h"
 #include "analytics/NetworkConfig.h"
 #include "core/log/DebugUtils.h"
+#include "engine/system/Debug.h"
 #include "core/log/FormUpload.h"
 #include "core/config/GeneralConfig.h"
 #include "core/record/UserDataManager.h"
@@ -66,7 +67,8 @@ engine::Routine InitGame::ResendLegacyAnalytics() {
 
 engine::Routine InitGame::PostLegacyFile(std::string path, std::string address, std::string text) {
   if (!IsWebAddress(address)) {
-    DebugUtils::LogError(DebugType::NetWork, "Legacy analytics kept in " + path + ": no http or https address is set");
+    // An address left empty in the settings is a choice (offline builds), not a fault.
+    engine::Debug::Log("NetWork : Legacy analytics kept in " + path + ": no http or https address is set");
     co_return;
   }
   // A named list: GCC 12 destroys a braced temporary inside co_await twice.

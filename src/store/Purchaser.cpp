@@ -39,9 +39,12 @@ void Purchaser::InitializePurchasing() {
     return;
   }
   try {
+    // No back-end can be made until the store subsystem brings its own. The boot retries
+    // every few seconds, so the missing store is told once, not as an error every time.
+    if (storeMissingTold) return;
+    storeMissingTold = true;
     AnalyticsEvents::SendEvent("iap_init_started");
-    // No back-end can be made until the store subsystem brings its own.
-    engine::Debug::LogError("Purchaser: Failed to create store instance");
+    engine::Debug::LogWarning("Purchaser: no store on this device, purchases are off");
     AnalyticsEvents::SendEvent("iap_init_failed", {{"reason", "store_creation_failed"}});
   } catch (const std::exception& e) {
     engine::Debug::LogError(std::string("Purchaser: Failed to initialize purchasing: ") + e.what());

@@ -23,7 +23,7 @@ class Purchaser : public engine::Component, public StoreFront {
   void OpenGamePage() override;
 
   // Brings up the store back-end when the device has internet; every outcome is logged and
-  // sent as an analytics event. Never throws.
+  // sent as an analytics event (a missing store once). Never throws.
   void InitializePurchasing();
 
  protected:
@@ -31,6 +31,7 @@ class Purchaser : public engine::Component, public StoreFront {
 
  private:
   static inline engine::Handle<Purchaser> instance;
+  bool storeMissingTold = false;
 };
 
 }  // namespace game

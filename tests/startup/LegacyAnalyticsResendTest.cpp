@@ -119,6 +119,11 @@ TEST_F(LegacyAnalyticsResendTest, NoAddressSetKeepsTheFile) {
   ASSERT_TRUE(StepUntilMenu());
   EXPECT_TRUE(Posts().empty());
   EXPECT_TRUE(log.Contains("no http or https address is set"));
+  for (const auto& line : log.Lines()) {
+    if (line.message.find("no http or https address") != std::string::npos) {
+      EXPECT_NE(line.type, engine::LogType::Error) << "an empty address is a setting, not a fault";
+    }
+  }
   EXPECT_EQ(Read(NetworkConfig::LevelDataFile), "level rows");
 }
 

@@ -397,8 +397,25 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"NoBoardYet", "swipe 0,0 0,1\n", "input line 1 (swipe 0,0 0,1): no board is in play", 600},
         Failure{"OffTheBoard", "until GameLogic: Init 30\nswipe 20,0 21,0\n", "input line 2 (swipe 20,0 21,0): cell 20,0 is not on the board", 1200},
         Failure{"UnknownKey", "key F1\n", "input line 1 (key F1): the keys are Escape", 600},
-        Failure{"RunEndsFirst", "wait 100\n", "input line 1 (wait 100): the run ended before it was done", 60}),
+        Failure{"RunEndsFirst", "wait 100\n", "input line 1 (wait 100): the run ended before it was done", 60},
+        Failure{"AutoplayWhat", "autoplay maybe\n", "input line 1 (autoplay maybe): wants: autoplay on|off", 60},
+        Failure{"TapCellBeforeABoard", "tapcell 0,0\n", "input line 1 (tapcell 0,0): no board is in play", 600},
+        Failure{"IncludeMissing", "include no-such-script.txt\n", "--input: cannot read", 60}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A quit step ends the run at once, well before its frames, and the game saves as it ends.
+TEST_F(GildmereDriver, AQuitStepEndsTheRunThereAndTheRecordIsSaved) {
+  const auto fields = Write("record.json", R"({"scrollNum": 7})");
+  // Without the quit the run's frames would see the wait through.
+  const auto script = Write("quit.txt", "until InitGame: start menu shown 30\nquit\nwait 20\n");
+  const GameRun first = Game("--record " + Q(fields) + " --input " + Q(script), 6000);
+  EXPECT_EQ(first.status, 3) << "the step after the quit was never done";
+  EXPECT_NE(first.err.find("input line 3 (wait 20): the run ended before it was done"), std::string::npos) << first.err;
+  const auto dumped = dir.path() / "after.json";
+  const GameRun second = Game("--dump-record " + Q(dumped), 30);
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(nlohmann::json::parse(Read(dumped))["scrollNum"], 7);
+}
 
 TEST_F(GildmereDriver, AScriptThatCannotBeReadIsRefused) {
   const GameRun run = Game("--input " + Q(dir.path() / "missing.txt"), 10);
@@ -408,16 +425,9 @@ TEST_F(GildmereDriver, AScriptThatCannotBeReadIsRefused) {
 
 // The opening story done and scrolls for the first task (task 1, one step, cost 1).
 constexpr const char* kFirstTaskRecord = R"({"finishTaskString": "0;", "scrollNum": 5, "tutorialProgress": 10})";
-// Task 1's story once Brena's first line shows: her line ends, the carpet is built in the look the
-// player confirms, then John speaks: one tap shows his whole line, the next ends it.
-constexpr const char* kTaskOneAfterItsFirstLine =
-    "tap RightDialog\n"
-    "wait 1\n"
-    "tap ConfirmBtn\n"
-    "until DialogUIManager: line Plot_1_1_2 shown 20\n"
-    "tap LeftDialog\n"
-    "wait 0.2\n"
-    "tap LeftDialog\n";
+// Task 1's story once Brena's first line shows, as the first-hour walk plays it.
+const std::string kTaskOneAfterItsFirstLine =
+    "include " + std::string(GM_SOURCE_DIR) + "/tests/fixtures/firsthour/task-1-after-its-first-line.txt\n";
 // Into the castle and its task panel.
 constexpr const char* kOpenTaskPanel =
     "until InitGame: start menu shown 30\n"
