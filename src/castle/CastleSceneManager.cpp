@@ -28,7 +28,10 @@ void CastleSceneManager::Start() {
   if (engine::GameObject* director = cinemaDirector.get()) director->SetActive(false);
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudioMusic("music_castle");
   if (CastleSceneUIManager* display = CastleSceneUIManager::Instance()) display->ShowUI();
-  if (UserDataManager::Instance().userData().tutorialProgress == kCastleTutorialProgress) {
+  // The first pointers after the first win, and the press-and-hold pointer when the game was
+  // left between the garden gate's story and it (it would never come again otherwise).
+  const int32_t progress = UserDataManager::Instance().userData().tutorialProgress;
+  if (progress == kCastleTutorialProgress || progress == kHoldTutorialProgress) {
     if (TutorialManager* tutorials = TutorialManager::Instance()) tutorials->ShowTutorial();
   }
 }

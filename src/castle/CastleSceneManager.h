@@ -17,6 +17,7 @@ class CastleSceneManager : public BaseSceneManager {
   static constexpr int kFrameRate = 60;
   // The first level has just been won: the castle tutorial follows the arrival.
   static constexpr int kCastleTutorialProgress = 3;
+  static constexpr int kHoldTutorialProgress = 7;
 
   // The story authoring tool is shown instead of the display.
   bool cinemaMode = false;

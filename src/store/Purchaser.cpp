@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "analytics/AnalyticsEvents.h"
 #include "core/log/DebugUtils.h"
@@ -39,12 +40,12 @@ void Purchaser::InitializePurchasing() {
     return;
   }
   try {
-    // No back-end can be made until the store subsystem brings its own. The boot retries
-    // every few seconds, so the missing store is told once, not as an error every time.
-    if (storeMissingTold) return;
-    storeMissingTold = true;
     AnalyticsEvents::SendEvent("iap_init_started");
-    engine::Debug::LogWarning("Purchaser: no store on this device, purchases are off");
+    // No back-end can be made until the store subsystem brings its own. The boot retries
+    // every ten seconds, so the missing store is logged once, not as an error every time.
+    if (!std::exchange(storeMissingTold, true)) {
+      engine::Debug::LogWarning("Purchaser: no store on this device, purchases are off");
+    }
     AnalyticsEvents::SendEvent("iap_init_failed", {{"reason", "store_creation_failed"}});
   } catch (const std::exception& e) {
     engine::Debug::LogError(std::string("Purchaser: Failed to initialize purchasing: ") + e.what());

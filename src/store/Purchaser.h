@@ -23,7 +23,7 @@ class Purchaser : public engine::Component, public StoreFront {
   void OpenGamePage() override;
 
   // Brings up the store back-end when the device has internet; every outcome is logged and
-  // sent as an analytics event (a missing store once). Never throws.
+  // sent as an analytics event (a missing store is logged once). Never throws.
   void InitializePurchasing();
 
  protected:

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "castle/CastleSceneManager.h"
+#include "castle/Tutorial3.h"
 #include "castle/CastleSceneUIManager.h"
 #include "core/app/GlobalVariables.h"
 #include "core/events/MessageDispatcher.h"
@@ -331,6 +332,17 @@ TEST_F(CastleArrival, TheCastleTutorialFollowsTheArrivalAfterTheFirstWin) {
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->name(), "1");
   EXPECT_TRUE(GlobalVariables::ShowingTutorial);
+}
+
+TEST_F(CastleArrival, APlayerWhoLeftBeforeThePressAndHoldPointerGetsItOnTheNextArrival) {
+  game::Tutorial3::RegisterPrefab();
+  record().level = 10;
+  record().tutorialProgress = 7;
+  EnterCastle();
+  Step();
+  const engine::GameObject* shown = game::TutorialManager::Instance()->ShownTutorial();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->name(), "3");
 }
 
 // --- Slides ---

@@ -61,6 +61,9 @@ struct Milestone {
   std::vector<int> rooms;          // rooms opened by a story
   // Whether the run's step is done by the record (used to resume after a stop).
   std::function<bool(const json&)> reached;
+  // A run that only finishes the step, for a stop that left it half done.
+  const char* resumeScript = nullptr;
+  std::function<bool(const json&)> halfDone;
 };
 
 bool LevelAtLeast(const json& r, int n) { return r["level"].get<int>() >= n; }
@@ -82,11 +85,13 @@ const std::vector<Milestone>& Walk() {
       {"10-level-6.txt", 7, 1, 6, "0;1;2;", 1, {"1.1", "1.3"}, {}, [](const json& r) { return LevelAtLeast(r, 7); }},
       {"11-level-7.txt", 8, 2, 6, "0;1;2;", 1, {"1.1", "1.3"}, {}, [](const json& r) { return LevelAtLeast(r, 8); }},
       {"12-task-3-and-the-cat.txt", 8, 0, 6, "0;1;2;3;4;", 1, {"1.1", "1.3", "1.2", "1.4"}, {},
-       [](const json& r) { return Finished(r, "0;1;2;3;4;"); }},
+       [](const json& r) { return Finished(r, "0;1;2;3;4;"); }, "12-the-cat-resumed.txt",
+       [](const json& r) { return r["finishTaskString"] == "0;1;2;3;"; }},
       {"13-level-8.txt", 9, 2, 6, "0;1;2;3;4;", 1, {"1.1", "1.3", "1.2", "1.4"}, {}, [](const json& r) { return LevelAtLeast(r, 9); }},
       {"14-level-9.txt", 10, 3, 6, "0;1;2;3;4;", 1, {"1.1", "1.3", "1.2", "1.4"}, {}, [](const json& r) { return LevelAtLeast(r, 10); }},
       {"15-task-5.txt", 10, 0, 8, "0;1;2;3;4;5;", 1, {"1.1", "1.3", "1.2", "1.4", "2.3"}, {2},
-       [](const json& r) { return r["tutorialProgress"].get<int>() >= 8; }},
+       [](const json& r) { return r["tutorialProgress"].get<int>() >= 8; }, "15-task-5-resumed.txt",
+       [](const json& r) { return r["tutorialProgress"] == 7; }},
       {"16-stage-reward.txt", 10, 0, 8, "", 2, {"1.1", "1.3", "1.2", "1.4", "2.3"}, {2}, [](const json& r) { return r["stage"].get<int>() >= 2; }},
   };
   return walk;
@@ -166,6 +171,14 @@ class FirstHour : public ::testing::Test {
     return out;
   }
 
+  // The record as the next start loads it: the castle's first pointers (progress 3 to 5) lead
+  // into the first task and start again from the first one when the game stopped between them.
+  static json AsLoaded(json grants) {
+    const int progress = grants["tutorialProgress"].get<int>();
+    if (progress >= 3 && progress <= 5) grants["tutorialProgress"] = 3;
+    return grants;
+  }
+
   std::string Script(const Milestone& m) const { return (Fixtures() / m.script).string(); }
 
   testing_support::ScopedTempDir dir;
@@ -232,9 +245,9 @@ TEST_F(FirstHour, StoppedAtRandomPointsAndRestartedItEndsWhereAnUninterruptedWal
   int stops = 0;
   while (next < walk.size()) {
     const Milestone& m = walk[next];
-    // About one run in three is stopped somewhere in its first 40 s of game time.
+    // About one run in three is stopped somewhere in its first 100 s of game time.
     if (std::uniform_int_distribution<int>(0, 2)(random) == 0) {
-      const int frames = std::uniform_int_distribution<int>(60, 2400)(random);
+      const int frames = std::uniform_int_distribution<int>(60, 6000)(random);
       const WalkRun cut = Game(Script(m), frames, std::string("cut-") + m.script);
       ASSERT_TRUE(cut.status == 0 || cut.status == 3) << m.script << " stopped at frame " << frames << "\n" << cut.log;
       EXPECT_EQ(ErrorLines(cut.log), std::vector<std::string>{}) << m.script << " stopped at frame " << frames;
@@ -242,9 +255,17 @@ TEST_F(FirstHour, StoppedAtRandomPointsAndRestartedItEndsWhereAnUninterruptedWal
       ++stops;
       const WalkRun back = Game("", 120, std::string("back-") + m.script);
       ASSERT_EQ(back.status, 0) << back.log;
-      EXPECT_EQ(Grants(back.record), Grants(cut.record))
+      EXPECT_EQ(Grants(back.record), AsLoaded(Grants(cut.record)))
           << m.script << " stopped at frame " << frames << ": the restarted game is behind what the stopped one held";
       if (m.reached(back.record)) {
+        ++next;
+        continue;
+      }
+      if (m.halfDone && m.halfDone(back.record)) {
+        const WalkRun rest = Game((Fixtures() / m.resumeScript).string(), kFrames, m.resumeScript);
+        ASSERT_EQ(rest.status, 0) << m.resumeScript << "\n" << rest.log.substr(rest.log.size() > 4000 ? rest.log.size() - 4000 : 0);
+        EXPECT_EQ(ErrorLines(rest.log), std::vector<std::string>{}) << m.resumeScript;
+        logs += rest.log;
         ++next;
         continue;
       }
