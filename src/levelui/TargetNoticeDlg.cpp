@@ -12,6 +12,7 @@
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "engine/objects/Prefabs.h"
+#include "engine/system/Resources.h"
 #include "level/GameLogic.h"
 #include "rules/GetHaveElementAndCellTool.h"
 #include "tween/Easing.h"
@@ -42,7 +43,8 @@ Slot BuildSlot(const std::string& name, engine::RectTransform& banner, float x) 
   Slot slot;
   slot.item = &item.gameObject();
   engine::RectTransform& plate = UiShapes::Place("Plate", item, {250.0f, 250.0f}, {0.0f, 30.0f});
-  UiShapes::Fill(plate, {0.98f, 0.93f, 0.80f, 1.0f});
+  UiShapes::Fill(plate, {0.98f, 0.93f, 0.80f, 1.0f}, engine::Resources::LoadSprite("Textures/UI/target_plate"))
+      .SetType(engine::Image::Type::Sliced);
   slot.image = &UiShapes::Fill(UiShapes::Place("Image", item, {kIconSize, kIconSize}, {0.0f, 30.0f}),
                                engine::Color::white());
   slot.text = &UiShapes::Label(UiShapes::Place("Text", item, {280.0f, 80.0f}, {0.0f, -130.0f}), 64,
@@ -61,9 +63,11 @@ engine::GameObject& TargetNoticeDlg::Build(engine::Transform& parent) {
   engine::RectTransform& root = UiShapes::Rect(DialogTypeName(DialogType::TargetNoticeDlg), parent);
   UiShapes::Stretch(root);
   engine::RectTransform& banner = UiShapes::Place("BG", root, kBannerSize, kRestPosition);
-  UiShapes::Fill(banner, DialogLook::kTitleBar);
+  UiShapes::Fill(banner, DialogLook::kTitleBar, engine::Resources::LoadSprite("Textures/UI/dialog_title"))
+      .SetType(engine::Image::Type::Sliced);
   engine::RectTransform& inner = UiShapes::Place("Inner", banner, kBannerSize - engine::Vector2{40.0f, 40.0f}, {0, 0});
-  UiShapes::Fill(inner, DialogLook::kPanel);
+  UiShapes::Fill(inner, DialogLook::kPanel, engine::Resources::LoadSprite("Textures/UI/dialog_panel"))
+      .SetType(engine::Image::Type::Sliced);
   TextLabel& title = UiShapes::Label(UiShapes::Place("Title", banner, {800.0f, 100.0f}, {0.0f, 185.0f}), 60,
                                      DialogLook::kBodyText);
   title.SetFontStyle(engine::FontStyle::Bold);
