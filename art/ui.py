@@ -162,6 +162,13 @@ def day_card(colour, flat=False):
     return doc
 
 
+def next_mark():
+    doc = Doc()
+    doc.add(path("M16,30 H84 L50,80 Z", fill="#5a5a5a", opacity=0.5, transform="translate(0 5)"),
+            path("M16,30 H84 L50,80 Z", fill=WHITE, stroke="#6a6a6a", stroke_width=4, stroke_linejoin="round"))
+    return doc
+
+
 def glow(colour=GOLD):
     """A soft halo with rays, behind a prize that has just opened."""
     doc = Doc()
@@ -234,6 +241,8 @@ def pictures(cat, resources):
     cat.add("Textures/UI/daily_flash", day_card(WHITE, flat=True), 180, 190)
     cat.add("Textures/UI/lock", icon(G.lock()), 128)
     cat.add("Textures/UI/daily_glow", glow(), 200)
+    # The conversation's "tap for the next line" mark: a near-white triangle the panel tints.
+    cat.add("Textures/UI/next", next_mark(), 64)
     cat.add("Textures/UI/tick", icon(G.check(WHITE), "#4cbb47"), 96)
     cat.add("Textures/UI/badge", badge(), 120, 96)
     # The castle's side buttons, each a glyph on its badge.
@@ -310,12 +319,99 @@ def pictures(cat, resources):
         cat.add("Textures/RoomName/room_%d" % stage, banner(["#3a6fe0", "#4cbb47", "#f59a23", "#9a4fd0", "#e8423f"][stage - 1]),
                 300)
         cat.add("Textures/RoomEffect/room_%d" % stage, _glow(), 256)
+    # The conversations' portraits: every PERSON_MOOD picture the chapter scripts name.
+    for name in sorted(conversation_pictures(resources)):
+        person, _, mood = name.partition("_")
+        cat.add("Textures/Role/" + name, speaker(person, mood), 420, 560)
     # Task icons: one per task of the chapters, drawn from the words of its name.
     for task_file in sorted((resources / "Config" / "Task").glob("chapter*.json")):
         for row in json.loads(task_file.read_text()).get("data", []):
             name = row.get("TitleImage")
             if name:
                 cat.add("Textures/TaskIcon/" + name, task_icon(name), 160)
+
+
+def conversation_pictures(resources):
+    """The fourth field of each conversation line (key|name key|role|picture|side; lines apart
+    by ';')."""
+    names = set()
+    for script in sorted((resources / "Config" / "Plot").glob("Chapter*.xml")):
+        for content in re.findall(r'Content="([^"]*)"', script.read_text(encoding="utf-8")):
+            for line in content.split(";"):
+                fields = line.split("|")
+                if len(fields) >= 4 and re.fullmatch(r"[A-Za-z0-9_]+", fields[3]):
+                    names.add(fields[3])
+    return names
+
+
+# The speakers' looks by the pictures' person names (the butler is John, the knight Arthur).
+SPEAKERS = {"Butler": "John", "Knight": "Arthur", "Maid": ("#ffd9b8", "#7a4a22", "#e8423f", "")}
+
+
+def speaker(person, mood):
+    """A speaker from the waist up, 3:4, for the conversation panels; the mood sets the brows,
+    the eyes and the mouth."""
+    looks = SPEAKERS.get(person, person)
+    looks = person_looks(looks) if isinstance(looks, str) else looks
+    skin, hair, coat, extra = looks
+    mood = mood.lower()
+    doc = Doc(300, 400)
+    parts = [ellipse(150, 392, 120, 10, fill=INK, opacity=0.2),
+             # Shoulders and coat, with a collar.
+             path("M40,400 Q40,270 150,262 Q260,270 260,400 Z", fill=coat, stroke=INK, stroke_width=6),
+             path("M118,266 L150,312 L182,266", fill=shade(coat, 0.5), stroke=INK, stroke_width=4),
+             rect(132, 222, 36, 48, 10, fill=shade(skin, -0.1), stroke=INK, stroke_width=5),
+             # Head, ears, hair.
+             circle(78, 170, 16, fill=skin, stroke=INK, stroke_width=5),
+             circle(222, 170, 16, fill=skin, stroke=INK, stroke_width=5),
+             ellipse(150, 160, 74, 84, fill=skin, stroke=INK, stroke_width=6),
+             path("M76,162 Q66,66 150,64 Q234,66 224,162 Q210,110 150,108 Q96,110 76,162 Z", fill=hair, stroke=INK,
+                  stroke_width=5),
+             circle(108, 192, 12, fill="#f49a9a", opacity=0.45), circle(192, 192, 12, fill="#f49a9a", opacity=0.45)]
+    if person == "Brena":
+        # Long hair down to the shoulders.
+        parts.insert(1, path("M70,170 Q60,300 96,300 L100,200 Z M230,170 Q240,300 204,300 L200,200 Z", fill=hair,
+                             stroke=INK, stroke_width=5))
+    brow = {"surprised": (-10, 0), "glad": (-4, 0), "excited": (-8, 0), "worried": (0, 8), "thinking": (0, -6)}
+    lift, tilt = brow.get(mood, (0, 0))
+    for side in (-1, 1):
+        x = 150 + side * 32
+        inner = tilt if side == -1 else -tilt if mood == "thinking" else tilt
+        parts.append(path("M%g,%g L%g,%g" % (x - 14 * side, 130 + lift - inner, x + 14 * side, 128 + lift),
+                          stroke=INK, stroke_width=6, stroke_linecap="round"))
+        if mood in ("glad", "excited"):
+            parts.append(path("M%g,156 Q%g,144 %g,156" % (x - 10, x, x + 10), fill="none", stroke=INK,
+                              stroke_width=5, stroke_linecap="round"))
+        else:
+            r = 9 if mood == "surprised" else 7
+            parts += [ellipse(x, 154, r, r + 3, fill=INK), circle(x + 2, 150, 2.5, fill=WHITE)]
+    mouth = {
+        "glad": path("M124,196 Q150,226 176,196 Z", fill="#a83a3a", stroke=INK, stroke_width=4),
+        "excited": path("M118,192 Q150,236 182,192 Z", fill="#a83a3a", stroke=INK, stroke_width=4),
+        "surprised": ellipse(150, 206, 12, 16, fill="#a83a3a", stroke=INK, stroke_width=4),
+        "worried": path("M128,210 Q150,196 172,210", fill="none", stroke=INK, stroke_width=5, stroke_linecap="round"),
+        "thinking": path("M136,206 L166,200", stroke=INK, stroke_width=5, stroke_linecap="round"),
+    }.get(mood, path("M128,198 Q150,216 172,198", fill="none", stroke=INK, stroke_width=5, stroke_linecap="round"))
+    parts.append(mouth)
+    if extra == "beard":
+        parts.append(path("M96,196 Q150,276 204,196 Q186,222 150,224 Q114,222 96,196 Z", fill=hair, stroke=INK,
+                          stroke_width=4))
+    elif extra == "hat":
+        parts.append(path("M70,104 Q150,30 230,104 Z", fill=coat, stroke=INK, stroke_width=5))
+    elif extra == "crown":
+        parts.append(path("M104,78 L110,44 L128,62 L150,34 L172,62 L190,44 L196,78 Z", fill=GOLD, stroke=INK,
+                          stroke_width=4))
+    if mood == "excited":
+        parts += [sparkle(58, 70, 16, GOLD), sparkle(246, 96, 12, GOLD)]
+    elif mood == "worried":
+        parts.append(path("M232,120 q10,16 0,24 q-10,-8 0,-24 Z", fill="#8fd3f4", stroke=INK, stroke_width=3))
+    elif mood == "thinking":
+        parts += [circle(236, 84, 8, fill=WHITE, stroke=INK, stroke_width=3),
+                  circle(256, 60, 12, fill=WHITE, stroke=INK, stroke_width=3)]
+    elif mood == "surprised":
+        parts.append(path("M240,60 v30 M240,102 v4", stroke=GOLD_DARK, stroke_width=8, stroke_linecap="round"))
+    doc.add(*parts)
+    return doc
 
 
 def task_icon(name):

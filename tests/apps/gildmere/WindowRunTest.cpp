@@ -39,6 +39,8 @@ constexpr const char* kSize = "360x640";
 // above kOtherScreen.
 constexpr double kSamePicture = 4.0;
 constexpr double kOtherScreen = 20.0;
+// A frame shrunk to fit a small desktop and grown back loses its finest lines, not its content.
+constexpr double kSoftenedPicture = 10.0;
 const std::vector<std::string> kShots = {"menu", "castle", "level", "back"};
 
 fs::path Fixture(const std::string& name) { return fs::path(GM_SOURCE_DIR) / "tests/fixtures/firsthour" / name; }
@@ -136,9 +138,10 @@ class GildmereWindow : public ::testing::Test {
   }
 
   // One run of the round in `folder`: headless, or in the window on `display`.
-  ChildRun Round(const fs::path& folder, const std::optional<std::string>& display) {
+  ChildRun Round(const fs::path& folder, const std::optional<std::string>& display,
+                 const std::string& scriptText = Read(Fixture("window.txt"))) {
     fs::create_directories(folder / "data");
-    std::string script = Read(Fixture("window.txt"));
+    std::string script = scriptText;
     for (std::size_t at; (at = script.find("{dir}")) != std::string::npos;) script.replace(at, 5, folder.string());
     std::ofstream(folder / "round.txt") << script;
     std::vector<std::string> args = {"--dt", "0.0166667", "--frames", "3000", "--seed", "7", "--clock", "1782907200",
@@ -197,6 +200,29 @@ TEST_F(GildmereWindow, TheRoundInAWindowShowsWhatTheHeadlessRunDraws) {
   EXPECT_GT(MeanDifference(shown[1].get(), shown[2].get()), kOtherScreen);
   // Back in the castle after the level, as it was before.
   EXPECT_LT(MeanDifference(shown[1].get(), shown[3].get()), kOtherScreen);
+}
+
+// A desktop smaller than the phone's screen: the window is shrunk to fit, and its shots are
+// still of the game's size, scaled back up from what the window shows.
+TEST_F(GildmereWindow, AWindowShrunkToFitASmallDesktopStillGivesShotsOfTheGamesSize) {
+  VirtualDisplay display(480, 400);
+  if (!display.running()) GTEST_SKIP() << "no X server for the window: " << display.whyNot();
+  const std::string script = "until InitGame: start menu shown 60\nwait 1\nshot {dir}/menu.png\n";
+
+  const ChildRun windowed = Round(dir.path() / "window", display.name(), script);
+  ASSERT_EQ(windowed.exitCode, 0) << windowed.output;
+  const ChildRun headless = Round(dir.path() / "headless", std::nullopt, script);
+  ASSERT_EQ(headless.exitCode, 0) << headless.output;
+
+  Picture window = Load(dir.path() / "window/menu.png");
+  Picture offscreen = Load(dir.path() / "headless/menu.png");
+  ASSERT_TRUE(window && offscreen) << IMG_GetError();
+  EXPECT_EQ(window->w, offscreen->w);
+  EXPECT_EQ(window->h, offscreen->h);
+  // Shrunk to about half and grown back, the picture is softer but the same.
+  const double difference = MeanDifference(window.get(), offscreen.get());
+  std::cout << "shrunk: the window's frame differs from the offscreen one by " << difference << " on average\n";
+  EXPECT_LT(difference, kSoftenedPicture);
 }
 
 }  // namespace
