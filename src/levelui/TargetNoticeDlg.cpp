@@ -27,6 +27,8 @@ constexpr engine::Vector2 kRestPosition{0.0f, 1400.0f};
 constexpr engine::Vector2 kBannerSize{960.0f, 520.0f};
 constexpr engine::Vector2 kSlotSize{300.0f, 330.0f};
 constexpr float kIconSize = 190.0f;
+// How far each of two targets sits from the banner's middle.
+constexpr float kSlotX = 180.0f;
 
 void PlaySound(const char* name) {
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudioEffect(name, false, 1.0f);
@@ -72,8 +74,8 @@ engine::GameObject& TargetNoticeDlg::Build(engine::Transform& parent) {
                                      DialogLook::kBodyText);
   title.SetFontStyle(engine::FontStyle::Bold);
   DialogLook::Localize(title, "TargetNoticeDlg_Title");
-  const Slot first = BuildSlot("targetItem1", banner, -180.0f);
-  const Slot second = BuildSlot("targetItem2", banner, 180.0f);
+  const Slot first = BuildSlot("targetItem1", banner, -kSlotX);
+  const Slot second = BuildSlot("targetItem2", banner, kSlotX);
 
   first.item->transform().SetLocalScale({0, 0, 0});
   second.item->transform().SetLocalScale({0, 0, 0});
@@ -161,6 +163,10 @@ void TargetNoticeDlg::FillSlots(const std::vector<int32_t>& tarIDArray) {
   // A level without targets shows an empty banner and still closes.
   if (engine::GameObject* first = targetItem1.get()) first->SetActive(tarIDArray.size() > 1);
   if (engine::GameObject* second = targetItem2.get()) second->SetActive(tarIDArray.size() > 2);
+  // One target sits in the middle of the banner, two side by side.
+  if (auto* first = targetItem1 ? dynamic_cast<engine::RectTransform*>(&targetItem1->transform()) : nullptr) {
+    first->SetAnchoredPosition({tarIDArray.size() > 2 ? -kSlotX : 0.0f, first->anchoredPosition().y});
+  }
   if (tarIDArray.size() > 1) fill(firstTargetImage.get(), firstTargetText.get(), tarIDArray[1]);
   if (tarIDArray.size() > 2) fill(secondTargetImage.get(), secondTargetText.get(), tarIDArray[2]);
 }

@@ -163,6 +163,15 @@ class GildmereWindow : public ::testing::Test {
     return RunChild(testing_support::BuiltProgram("gildmere"), args, kTimeLimitSeconds);
   }
 
+  // The run ended well, in a window that opened, and leaked nothing of the game's.
+  static void ExpectARunInTheWindow(const ChildRun& run) {
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (const std::string& leak : OwnLeaks(run.output)) ADD_FAILURE() << "the game leaks in a window:\n" << leak;
+    for (const char* fallback : {"running headless", "drawing offscreen"}) {
+      EXPECT_EQ(run.output.find(fallback), std::string::npos) << "the window did not open:\n" << run.output;
+    }
+  }
+
   ScopedTempDir dir;
 };
 
@@ -171,12 +180,8 @@ TEST_F(GildmereWindow, TheRoundInAWindowShowsWhatTheHeadlessRunDraws) {
   if (!display.running()) GTEST_SKIP() << "no X server for the window: " << display.whyNot();
 
   const ChildRun windowed = Round(dir.path() / "window", display.name());
-  ASSERT_EQ(windowed.exitCode, 0) << windowed.output;
-  for (const std::string& leak : OwnLeaks(windowed.output)) ADD_FAILURE() << "the game leaks in a window:\n" << leak;
-  EXPECT_EQ(windowed.output.find("running headless"), std::string::npos)
-      << "the window did not open:\n" << windowed.output;
-  EXPECT_EQ(windowed.output.find("drawing offscreen"), std::string::npos)
-      << "the window did not open:\n" << windowed.output;
+  ExpectARunInTheWindow(windowed);
+  if (HasFatalFailure()) return;
   const ChildRun headless = Round(dir.path() / "headless", std::nullopt);
   ASSERT_EQ(headless.exitCode, 0) << headless.output;
 
@@ -210,7 +215,8 @@ TEST_F(GildmereWindow, AWindowShrunkToFitASmallDesktopStillGivesShotsOfTheGamesS
   const std::string script = "until InitGame: start menu shown 60\nwait 1\nshot {dir}/menu.png\n";
 
   const ChildRun windowed = Round(dir.path() / "window", display.name(), script);
-  ASSERT_EQ(windowed.exitCode, 0) << windowed.output;
+  ExpectARunInTheWindow(windowed);
+  if (HasFatalFailure()) return;
   const ChildRun headless = Round(dir.path() / "headless", std::nullopt, script);
   ASSERT_EQ(headless.exitCode, 0) << headless.output;
 
