@@ -1,6 +1,7 @@
 """Interface pictures: icons, boosters, badges, gauges, panels, avatars and frames, portraits,
 task icons, room titles and the effects' sparks."""
 import json
+import math
 import re
 
 import glyphs as G
@@ -144,6 +145,60 @@ def button(colour):
     return doc
 
 
+def day_card(colour, flat=False):
+    """One day of the daily bonus: a rounded card with a band at the top for the day's name and a
+    round well for the prize."""
+    doc = Doc(180, 190)
+    if flat:
+        doc.add(rect(4, 4, 172, 182, 26, fill=WHITE))
+        return doc
+    doc.add(rect(4, 10, 172, 176, 26, fill=INK, opacity=0.3),
+            rect(4, 4, 172, 176, 26, fill=doc.linear([(0, shade(colour, 0.3)), (1, shade(colour, -0.15))]),
+                 stroke=shade(colour, -0.5), stroke_width=5),
+            path("M6.5,48 V30 Q6.5,6.5 30,6.5 H150 Q173.5,6.5 173.5,30 V48 Z", fill=shade(colour, -0.35)),
+            circle(90, 108, 58, fill=shade(colour, 0.45), opacity=0.55),
+            circle(90, 108, 58, fill="none", stroke=shade(colour, -0.3), stroke_width=3, opacity=0.6),
+            rect(20, 54, 140, 10, 5, fill=WHITE, opacity=0.25))
+    return doc
+
+
+def next_mark():
+    doc = Doc()
+    doc.add(path("M16,30 H84 L50,80 Z", fill="#5a5a5a", opacity=0.5, transform="translate(0 5)"),
+            path("M16,30 H84 L50,80 Z", fill=WHITE, stroke="#6a6a6a", stroke_width=4, stroke_linejoin="round"))
+    return doc
+
+
+def glow(colour=GOLD):
+    """A soft halo with rays, behind a prize that has just opened."""
+    doc = Doc()
+    rays = "".join("M50,50 L%g,%g L%g,%g Z" % (50 + 50 * math.cos(math.radians(a - 7)), 50 + 50 * math.sin(math.radians(a - 7)),
+                                              50 + 50 * math.cos(math.radians(a + 7)), 50 + 50 * math.sin(math.radians(a + 7)))
+                   for a in range(0, 360, 30))
+    doc.add(path(rays, fill=shade(colour, 0.4), opacity=0.55),
+            circle(50, 50, 42, fill=doc.radial([(0, WHITE, 1), (0.45, shade(colour, 0.3), 0.8), (1, colour, 0)], 0.5, 0.5, 0.5)))
+    return doc
+
+
+def badge():
+    """A near-white pill the interface tints (the seventh day's unlimited lives)."""
+    doc = Doc(120, 96)
+    doc.add(rect(4, 10, 112, 82, 40, fill="#555555", opacity=0.5),
+            rect(4, 4, 112, 82, 40, fill=doc.linear([(0, WHITE), (1, "#dcdcdc")]), stroke="#5a5a5a", stroke_width=4),
+            rect(22, 12, 76, 18, 9, fill=WHITE, opacity=0.6))
+    return doc
+
+
+def target_plate():
+    """A near-white recessed tile the interface tints; corners in the outer quarter so it slices."""
+    doc = Doc(200, 200)
+    doc.add(rect(4, 8, 192, 188, 36, fill="#000000", opacity=0.22),
+            rect(4, 4, 192, 188, 36, fill=doc.linear([(0, WHITE), (1, "#e4ddd2")]), stroke="#8a7a6a", stroke_width=5),
+            rect(18, 18, 164, 160, 26, fill=doc.linear([(0, "#d8cfc2"), (0.25, "#f2ece4"), (1, WHITE)])),
+            rect(18, 18, 164, 160, 26, fill="none", stroke="#b4a898", stroke_width=2))
+    return doc
+
+
 def spark(colour=WHITE):
     doc = Doc()
     doc.add(circle(50, 50, 46, fill=doc.radial([(0, colour, 1), (0.35, colour, 0.8), (1, colour, 0)], 0.5, 0.5, 0.5)),
@@ -163,13 +218,8 @@ def pictures(cat, resources):
     cat.add(el2 + "Conncted-Button", icon(G.link("#4cbb47"), "#e6f6e0", "square"), 128)
     cat.add(el2 + "DisConncted-Button", icon(G.link("#8c95a6", broken=True), "#eeeeee", "square"), 128)
     # The language list's flags, by the engine's language names (Persian is "Unknown").
-    for language, colours in (("Unknown", ("#239f40", WHITE, "#da0000")), ("English", ("#012169", WHITE, "#c8102e")),
-                              ("French", ("#0055a4", WHITE, "#ef4135")), ("Spanish", ("#aa151b", "#f1bf00", "#aa151b")),
-                              ("German", ("#000000", "#dd0000", "#ffce00")), ("Portuguese", ("#006600", "#ff0000", "#ff0000")),
-                              ("Japanese", (WHITE, WHITE, WHITE)), ("Korean", (WHITE, WHITE, WHITE)),
-                              ("Russian", (WHITE, "#0039a6", "#d52b1e")), ("Italian", ("#009246", WHITE, "#ce2b37")),
-                              ("Chinese", ("#de2910", "#de2910", "#de2910"))):
-        cat.add(el2 + language, _flag(colours), 128)
+    for language, flag in FLAGS.items():
+        cat.add(el2 + language, _flag(*flag), 128)
     # Reward icons of the castle's stage rewards.
     cat.add(el2 + "heart", icon(G.heart()), 128)
     cat.add(el2 + "hammer", booster("Hammer"), 128)
@@ -185,6 +235,25 @@ def pictures(cat, resources):
     cat.add(bi + "shezhi_music_1", icon(G.note(WHITE), "#4cbb47"), 128)
     cat.add(bi + "shezhi_music_close_1", icon(G.note("#d8d0e8", off=True), "#8c95a6"), 128)
     cat.add("Textures/UI/stage_gift", icon(G.gift()), 160)
+    # The daily bonus: a card per day, locked or open, its padlock, tick and glow.
+    cat.add("Textures/UI/daily_locked", day_card("#d9654a"), 180, 190)
+    cat.add("Textures/UI/daily_open", day_card("#5cb848"), 180, 190)
+    cat.add("Textures/UI/daily_flash", day_card(WHITE, flat=True), 180, 190)
+    cat.add("Textures/UI/lock", icon(G.lock()), 128)
+    cat.add("Textures/UI/daily_glow", glow(), 200)
+    # The conversation's "tap for the next line" mark: a near-white triangle the panel tints.
+    cat.add("Textures/UI/next", next_mark(), 64)
+    cat.add("Textures/UI/tick", icon(G.check(WHITE), "#4cbb47"), 96)
+    cat.add("Textures/UI/badge", badge(), 120, 96)
+    # The castle's side buttons, each a glyph on its badge.
+    cu = "Textures/CastleUI/"
+    for name, glyph, back in (("task", G.scroll(), "#f59a23"), ("inbox", G.mail("#fff4dc"), "#3a6fe0"),
+                               ("chat", G.chat(), "#4cbb47"), ("event", G.trophy(), "#9a4fd0"),
+                               ("bank", G.coin(), "#f49ab8"), ("sale", G.gift(), "#f6c33b"),
+                               ("combo", G.sparkles(), "#e8423f"), ("profile", "", "#b8ab98")):
+        cat.add(cu + name, icon(glyph, back), 190)
+    # Behind each target's picture (the target notice, the level-start dialog, the level's counters).
+    cat.add("Textures/UI/target_plate", target_plate(), 200)
     cat.add("Textures/UI/juanzhou", icon(G.scroll()), 128)
     for i in range(8):
         cat.add("Avatars/avatar_%d" % i, avatar(i), 160)
@@ -250,12 +319,99 @@ def pictures(cat, resources):
         cat.add("Textures/RoomName/room_%d" % stage, banner(["#3a6fe0", "#4cbb47", "#f59a23", "#9a4fd0", "#e8423f"][stage - 1]),
                 300)
         cat.add("Textures/RoomEffect/room_%d" % stage, _glow(), 256)
+    # The conversations' portraits: every PERSON_MOOD picture the chapter scripts name.
+    for name in sorted(conversation_pictures(resources)):
+        person, _, mood = name.partition("_")
+        cat.add("Textures/Role/" + name, speaker(person, mood), 420, 560)
     # Task icons: one per task of the chapters, drawn from the words of its name.
     for task_file in sorted((resources / "Config" / "Task").glob("chapter*.json")):
         for row in json.loads(task_file.read_text()).get("data", []):
             name = row.get("TitleImage")
             if name:
                 cat.add("Textures/TaskIcon/" + name, task_icon(name), 160)
+
+
+def conversation_pictures(resources):
+    """The fourth field of each conversation line (key|name key|role|picture|side; lines apart
+    by ';')."""
+    names = set()
+    for script in sorted((resources / "Config" / "Plot").glob("Chapter*.xml")):
+        for content in re.findall(r'Content="([^"]*)"', script.read_text(encoding="utf-8")):
+            for line in content.split(";"):
+                fields = line.split("|")
+                if len(fields) >= 4 and re.fullmatch(r"[A-Za-z0-9_]+", fields[3]):
+                    names.add(fields[3])
+    return names
+
+
+# The speakers' looks by the pictures' person names (the butler is John, the knight Arthur).
+SPEAKERS = {"Butler": "John", "Knight": "Arthur", "Maid": ("#ffd9b8", "#7a4a22", "#e8423f", "")}
+
+
+def speaker(person, mood):
+    """A speaker from the waist up, 3:4, for the conversation panels; the mood sets the brows,
+    the eyes and the mouth."""
+    looks = SPEAKERS.get(person, person)
+    looks = person_looks(looks) if isinstance(looks, str) else looks
+    skin, hair, coat, extra = looks
+    mood = mood.lower()
+    doc = Doc(300, 400)
+    parts = [ellipse(150, 392, 120, 10, fill=INK, opacity=0.2),
+             # Shoulders and coat, with a collar.
+             path("M40,400 Q40,270 150,262 Q260,270 260,400 Z", fill=coat, stroke=INK, stroke_width=6),
+             path("M118,266 L150,312 L182,266", fill=shade(coat, 0.5), stroke=INK, stroke_width=4),
+             rect(132, 222, 36, 48, 10, fill=shade(skin, -0.1), stroke=INK, stroke_width=5),
+             # Head, ears, hair.
+             circle(78, 170, 16, fill=skin, stroke=INK, stroke_width=5),
+             circle(222, 170, 16, fill=skin, stroke=INK, stroke_width=5),
+             ellipse(150, 160, 74, 84, fill=skin, stroke=INK, stroke_width=6),
+             path("M76,162 Q66,66 150,64 Q234,66 224,162 Q210,110 150,108 Q96,110 76,162 Z", fill=hair, stroke=INK,
+                  stroke_width=5),
+             circle(108, 192, 12, fill="#f49a9a", opacity=0.45), circle(192, 192, 12, fill="#f49a9a", opacity=0.45)]
+    if person == "Brena":
+        # Long hair down to the shoulders.
+        parts.insert(1, path("M70,170 Q60,300 96,300 L100,200 Z M230,170 Q240,300 204,300 L200,200 Z", fill=hair,
+                             stroke=INK, stroke_width=5))
+    brow = {"surprised": (-10, 0), "glad": (-4, 0), "excited": (-8, 0), "worried": (0, 8), "thinking": (0, -6)}
+    lift, tilt = brow.get(mood, (0, 0))
+    for side in (-1, 1):
+        x = 150 + side * 32
+        inner = tilt if side == -1 else -tilt if mood == "thinking" else tilt
+        parts.append(path("M%g,%g L%g,%g" % (x - 14 * side, 130 + lift - inner, x + 14 * side, 128 + lift),
+                          stroke=INK, stroke_width=6, stroke_linecap="round"))
+        if mood in ("glad", "excited"):
+            parts.append(path("M%g,156 Q%g,144 %g,156" % (x - 10, x, x + 10), fill="none", stroke=INK,
+                              stroke_width=5, stroke_linecap="round"))
+        else:
+            r = 9 if mood == "surprised" else 7
+            parts += [ellipse(x, 154, r, r + 3, fill=INK), circle(x + 2, 150, 2.5, fill=WHITE)]
+    mouth = {
+        "glad": path("M124,196 Q150,226 176,196 Z", fill="#a83a3a", stroke=INK, stroke_width=4),
+        "excited": path("M118,192 Q150,236 182,192 Z", fill="#a83a3a", stroke=INK, stroke_width=4),
+        "surprised": ellipse(150, 206, 12, 16, fill="#a83a3a", stroke=INK, stroke_width=4),
+        "worried": path("M128,210 Q150,196 172,210", fill="none", stroke=INK, stroke_width=5, stroke_linecap="round"),
+        "thinking": path("M136,206 L166,200", stroke=INK, stroke_width=5, stroke_linecap="round"),
+    }.get(mood, path("M128,198 Q150,216 172,198", fill="none", stroke=INK, stroke_width=5, stroke_linecap="round"))
+    parts.append(mouth)
+    if extra == "beard":
+        parts.append(path("M96,196 Q150,276 204,196 Q186,222 150,224 Q114,222 96,196 Z", fill=hair, stroke=INK,
+                          stroke_width=4))
+    elif extra == "hat":
+        parts.append(path("M70,104 Q150,30 230,104 Z", fill=coat, stroke=INK, stroke_width=5))
+    elif extra == "crown":
+        parts.append(path("M104,78 L110,44 L128,62 L150,34 L172,62 L190,44 L196,78 Z", fill=GOLD, stroke=INK,
+                          stroke_width=4))
+    if mood == "excited":
+        parts += [sparkle(58, 70, 16, GOLD), sparkle(246, 96, 12, GOLD)]
+    elif mood == "worried":
+        parts.append(path("M232,120 q10,16 0,24 q-10,-8 0,-24 Z", fill="#8fd3f4", stroke=INK, stroke_width=3))
+    elif mood == "thinking":
+        parts += [circle(236, 84, 8, fill=WHITE, stroke=INK, stroke_width=3),
+                  circle(256, 60, 12, fill=WHITE, stroke=INK, stroke_width=3)]
+    elif mood == "surprised":
+        parts.append(path("M240,60 v30 M240,102 v4", stroke=GOLD_DARK, stroke_width=8, stroke_linecap="round"))
+    doc.add(*parts)
+    return doc
 
 
 def task_icon(name):
@@ -284,12 +440,71 @@ def _row_of_stars():
     return doc
 
 
-def _flag(colours):
+# How each flag is drawn: bands across ("h", top first) or up ("v", left first) with their widths,
+# and an emblem on top.
+FLAGS = {
+    "Unknown": ("h", (("#239f40", 1), (WHITE, 1), ("#da0000", 1)), "emblem:#da0000"),
+    "English": ("cross", (("#012169", 1),), None),
+    "French": ("v", (("#0055a4", 1), (WHITE, 1), ("#ef4135", 1)), None),
+    "Spanish": ("h", (("#aa151b", 1), ("#f1bf00", 2), ("#aa151b", 1)), None),
+    "German": ("h", (("#000000", 1), ("#dd0000", 1), ("#ffce00", 1)), None),
+    "Portuguese": ("v", (("#006600", 2), ("#ff0000", 3)), "disc:#ffcc00:40"),
+    "Japanese": ("h", ((WHITE, 1),), "disc:#bc002d:50"),
+    "Korean": ("h", ((WHITE, 1),), "taeguk"),
+    "Russian": ("h", ((WHITE, 1), ("#0039a6", 1), ("#d52b1e", 1)), None),
+    "Italian": ("v", (("#009246", 1), (WHITE, 1), ("#ce2b37", 1)), None),
+    "Chinese": ("h", (("#de2910", 1),), "star:#ffde00"),
+}
+
+
+def _flag(way, bands, emblem):
+    """A waving-free flag card: 88 x 64 with a rounded ink rim, clipped bands inside."""
     doc = Doc()
-    a, b, c = colours
-    doc.add(rect(6, 18, 88, 64, 8, fill=b, stroke=INK, stroke_width=3),
-            rect(7.5, 19.5, 85, 20, 6, fill=a), rect(7.5, 60.5, 85, 20, 6, fill=c),
-            rect(6, 18, 88, 64, 8, fill="none", stroke=INK, stroke_width=3))
+    x0, y0, w, h = 6, 18, 88, 64
+    clip = doc.uid("flag")
+    doc.defs.append('<clipPath id="%s"><rect x="%g" y="%g" width="%g" height="%g" rx="8"/></clipPath>' % (clip, x0, y0, w, h))
+    parts = []
+    total = sum(n for _, n in bands)
+    at = 0.0
+    for colour, n in bands:
+        size = (w if way == "v" else h) * n / total
+        if way == "v":
+            parts.append(rect(x0 + at, y0, size + 0.6, h, fill=colour))
+        else:
+            parts.append(rect(x0, y0 + at, w, size + 0.6, fill=colour))
+        at += size
+    cx, cy = x0 + w / 2, y0 + h / 2
+    if way == "cross":
+        # A simple union flag: diagonals, then the broad cross.
+        parts += [path("M%g,%g L%g,%g M%g,%g L%g,%g" % (x0, y0, x0 + w, y0 + h, x0 + w, y0, x0, y0 + h), stroke=WHITE,
+                       stroke_width=12),
+                  path("M%g,%g L%g,%g M%g,%g L%g,%g" % (x0, y0, x0 + w, y0 + h, x0 + w, y0, x0, y0 + h),
+                       stroke="#c8102e", stroke_width=4),
+                  path("M%g,%g H%g M%g,%g V%g" % (x0, cy, x0 + w, cx, y0, y0 + h), stroke=WHITE, stroke_width=18),
+                  path("M%g,%g H%g M%g,%g V%g" % (x0, cy, x0 + w, cx, y0, y0 + h), stroke="#c8102e", stroke_width=10)]
+    kind, _, rest = (emblem or "").partition(":")
+    if kind == "disc":
+        colour, _, where = rest.partition(":")
+        ex = x0 + w * float(where) / 100.0
+        parts.append(circle(ex, cy, 16 if where == "50" else 13, fill=colour, stroke=INK if where != "50" else "none",
+                            stroke_width=1.5))
+    elif kind == "emblem":
+        parts.append(path("M%g,%g q-6,4 0,10 q6,-6 0,-10 M%g,%g q-8,0 -8,4 M%g,%g q8,0 8,4" % (cx, cy - 6, cx - 2, cy + 2,
+                                                                                              cx + 2, cy + 2),
+                          fill="none", stroke=rest, stroke_width=2.2, stroke_linecap="round"))
+    elif kind == "taeguk":
+        parts += [path("M%g,%g a12,12 0 0,1 24,0 a6,6 0 0,1 -12,0 a6,6 0 0,0 -12,0 Z" % (cx - 12, cy), fill="#cd2e3a"),
+                  path("M%g,%g a12,12 0 0,0 24,0 a6,6 0 0,1 -12,0 a6,6 0 0,0 -12,0 Z" % (cx - 12, cy), fill="#0047a0")]
+        for bx, by in ((x0 + 14, y0 + 12), (x0 + w - 14, y0 + 12), (x0 + 14, y0 + h - 12), (x0 + w - 14, y0 + h - 12)):
+            parts.append(path("M%g,%g h10 M%g,%g h10 M%g,%g h10" % (bx - 5, by - 4, bx - 5, by, bx - 5, by + 4),
+                              stroke="#000000", stroke_width=2))
+    elif kind == "star":
+        parts.append(path(shape_d("star", x0 + 18, y0 + 17, 10), fill=rest))
+        for k, (sx, sy) in enumerate(((34, 8), (40, 14), (40, 23), (34, 29))):
+            parts.append(path(shape_d("star", x0 + sx, y0 + sy, 3.4), fill=rest))
+    doc.add(group(parts, clip_path="url(#%s)" % clip),
+            rect(x0, y0, w, 18, 8, fill=WHITE, opacity=0.18),
+            rect(x0, y0, w, h, 8, fill="none", stroke=INK, stroke_width=3))
     return doc
 
 

@@ -127,10 +127,13 @@ int main(int argc, char** argv) {
   // Before the first scene, so interface text lays out with the fonts it is drawn with.
   sdl::FrontEndOptions view;
   view.placeholders = game::PlaceholderLooks::Rules();
-  view.presentation = flags.screenshot || gildmere::TestDriver::NeedsPictures(flags.driver)
-                          ? sdl::Presentation::Offscreen
-                      : flags.headless ? sdl::Presentation::Headless
-                                       : sdl::Presentation::Window;
+  // A script's shots are read from the window where one opens, so the window's drawing is
+  // what they show; --headless (and --screenshot) draw them offscreen.
+  const bool shots = gildmere::TestDriver::NeedsPictures(flags.driver);
+  view.presentation = flags.screenshot || (shots && flags.headless) ? sdl::Presentation::Offscreen
+                      : flags.headless                              ? sdl::Presentation::Headless
+                                                                    : sdl::Presentation::Window;
+  view.offscreenWithoutWindow = shots;
   view.title = "Gildmere";
   view.screenshot = flags.screenshot;
   const auto frontEnd = sdl::FrontEnd::Start(view);

@@ -53,6 +53,9 @@ std::unique_ptr<FrontEnd> FrontEnd::Start(const FrontEndOptions& options) {
       SDL_StartTextInput();
       fe->mixer_ = MixerAudio::Open();
       fe->audio_ = std::make_unique<AudioMirror>(*fe->mixer_);
+    } else if (options.offscreenWithoutWindow && (fe->target_ = RenderTarget::OpenOffscreen(width, height))) {
+      fe->presentation_ = Presentation::Offscreen;
+      fe->notice_ = whyNot + "; drawing offscreen";
     } else {
       fe->notice_ = whyNot + "; running headless";
     }

@@ -42,6 +42,9 @@ struct FrontEndOptions {
   std::optional<std::filesystem::path> screenshot;
   // How the game's sprites without an image are drawn (PlaceholderArt).
   PlaceholderRules placeholders;
+  // Window: frames are still wanted where no window opens (the test driver's shots), so the
+  // front end draws offscreen instead of running headless.
+  bool offscreenWithoutWindow = false;
 };
 
 class FrontEnd {

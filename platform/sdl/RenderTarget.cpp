@@ -130,7 +130,14 @@ SurfacePtr RenderTarget::ReadPixels() const {
     engine::Debug::LogError(std::string("Front end: the frame could not be read: ") + SDL_GetError());
     return nullptr;
   }
-  return pixels;
+  // A window scaled to fit the desktop still gives a frame of the game's size.
+  if (outputWidth == width_ && outputHeight == height_) return pixels;
+  SurfacePtr sized(SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, kPixelFormat));
+  if (!sized || SDL_BlitScaled(pixels.get(), nullptr, sized.get(), nullptr) != 0) {
+    engine::Debug::LogError(std::string("Front end: the frame could not be scaled: ") + SDL_GetError());
+    return nullptr;
+  }
+  return sized;
 }
 
 bool RenderTarget::SavePng(const std::filesystem::path& file) const {

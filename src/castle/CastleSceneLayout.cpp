@@ -15,6 +15,7 @@
 #include "dialogs/DialogLook.h"
 #include "engine/animation/Animation.h"
 #include "engine/render/Camera.h"
+#include "engine/system/Resources.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -60,11 +61,19 @@ engine::RectTransform& Place(const std::string& name, engine::Transform& parent,
   return rect;
 }
 
-engine::Image& Fill(engine::RectTransform& rect, engine::Color color) {
+engine::Image& Fill(engine::RectTransform& rect, engine::Color color, const char* picture = nullptr) {
   auto& image = rect.gameObject().AddComponent<engine::Image>();
   image.SetColor(color);
+  if (picture != nullptr) image.SetSprite(engine::Resources::LoadSprite(picture));
   image.SetRaycastTarget(false);
   return image;
+}
+
+// The rounded face the dialogs' buttons use, in a colour, its corners kept at any size.
+void RoundedFace(engine::Image& image, engine::Color color) {
+  image.SetSprite(engine::Resources::LoadSprite("Textures/UI/dialog_button"));
+  image.SetType(engine::Image::Type::Sliced);
+  image.SetColor(color);
 }
 
 TextLabel& Label(engine::RectTransform& parent, int fontSize) {
@@ -79,12 +88,18 @@ TextLabel& Label(engine::RectTransform& parent, int fontSize) {
 }
 
 // A button with its picture, a label and the point it slides out to.
+// A picture is drawn in its own colours; without one the button is a rounded face in `color`.
 engine::Button& SlidingButton(engine::RectTransform& parent, const std::string& name, engine::Vector2 size,
                               engine::Vector2 position, engine::Vector2 anchor, engine::Color color,
-                              engine::Vector2 slideOut) {
+                              engine::Vector2 slideOut, const char* picture = nullptr) {
   engine::RectTransform& rect = Place(name, parent, size, position, anchor);
   auto& image = rect.gameObject().AddComponent<engine::Image>();
-  image.SetColor(color);
+  if (picture != nullptr) {
+    image.SetSprite(engine::Resources::LoadSprite(picture));
+    image.SetPreserveAspect(true);
+  } else {
+    RoundedFace(image, color);
+  }
   auto& button = rect.gameObject().AddComponent<engine::Button>();
   engine::RectTransform& end = MakeRect("EndPos", rect);
   end.SetAnchoredPosition(slideOut);
@@ -92,12 +107,13 @@ engine::Button& SlidingButton(engine::RectTransform& parent, const std::string& 
 }
 
 // A counter: an icon and a number on a dark panel.
-engine::Button& Counter(engine::RectTransform& parent, const std::string& name, float x, engine::Color icon,
+engine::Button& Counter(engine::RectTransform& parent, const std::string& name, float x, const char* icon,
                         engine::Handle<engine::Text>& text, engine::Handle<engine::Image>* iconImage) {
   engine::Button& button =
       SlidingButton(parent, name, {280, 96}, {x, -90}, {0.5f, 1.0f}, kPanel, {0, kTopSlide});
   auto& rect = static_cast<engine::RectTransform&>(button.transform());
-  engine::Image& picture = Fill(Place("Icon", rect, {84, 84}, {-98, 0}), icon);
+  engine::Image& picture = Fill(Place("Icon", rect, {96, 96}, {-98, 0}), engine::Color::white(), icon);
+  picture.SetPreserveAspect(true);
   if (iconImage != nullptr) *iconImage = &picture;
   engine::RectTransform& number = Place("Number", rect, {170, 90}, {38, 0});
   text = &Label(number, 52);
@@ -129,8 +145,7 @@ void Bars(CastleSceneUIManager& display, engine::RectTransform& root) {
   engine::RectTransform& skip =
       Place("skipButton", static_cast<engine::RectTransform&>(display.topMask->transform()), {240, 100}, {-150, 0},
             {1.0f, 0.5f});
-  auto& skipImage = skip.gameObject().AddComponent<engine::Image>();
-  skipImage.SetColor(kPanel);
+  RoundedFace(skip.gameObject().AddComponent<engine::Image>(), kPanel);
   display.skipButton = &skip.gameObject().AddComponent<engine::Button>();
   DialogLook::Localize(Label(skip, 44), "CastleScene_Skip");
   skip.gameObject().SetActive(false);
@@ -150,13 +165,14 @@ void CastleSceneLayout::Build(engine::Scene&) {
   Stretch(root);
   CastleSceneUIManager& display = displayGo.AddComponent<CastleSceneUIManager>();
 
-  display.lifeBtn = &Counter(root, "lifeBtn", -360, kLife, display.lifeText, &display.lifeImage);
-  display.glodBtn = &Counter(root, "glodBtn", -60, kCoin, display.coinNumText, &display.goldImage);
-  display.scrollBtn = &Counter(root, "scrollBtn", 240, kScroll, display.scrollNumText, nullptr);
-  display.settingBtn = &SlidingButton(root, "settingBtn", {100, 100}, {470, -90}, {0.5f, 1.0f}, kSide,
-                                      {0, kTopSlide});
+  display.lifeBtn = &Counter(root, "lifeBtn", -360, "Textures/Elements2/heart", display.lifeText, &display.lifeImage);
+  display.glodBtn = &Counter(root, "glodBtn", -60, "Textures/Elements2/icon-01jinbi", display.coinNumText,
+                             &display.goldImage);
+  display.scrollBtn = &Counter(root, "scrollBtn", 240, "Textures/UI/juanzhou", display.scrollNumText, nullptr);
+  display.settingBtn = &SlidingButton(root, "settingBtn", {110, 110}, {470, -90}, {0.5f, 1.0f}, kSide,
+                                      {0, kTopSlide}, "Textures/ButtonIcon/setting");
   display.profileButton = &SlidingButton(root, "profileButton", {130, 130}, {-460, -230}, {0.5f, 1.0f},
-                                         kStoneDark, {0, kTopSlide + 140});
+                                         kStoneDark, {0, kTopSlide + 140}, "Textures/CastleUI/profile");
   {
     // The avatar in its frame on the profile button.
     auto& rect = static_cast<engine::RectTransform&>(display.profileButton->transform());
@@ -166,7 +182,7 @@ void CastleSceneLayout::Build(engine::Scene&) {
     profile.frameImage->SetEnabled(false);
   }
   display.eventButton = &SlidingButton(root, "eventButton", {130, 130}, {460, -230}, {0.5f, 1.0f}, kSide,
-                                       {0, kTopSlide + 140});
+                                       {0, kTopSlide + 140}, "Textures/CastleUI/event");
 
   engine::Button& play = SlidingButton(root, "enterGameBtn", {440, 180}, {0, 170}, {0.5f, 0.0f},
                                        DialogLook::kPrimary, {0, -kBottomSlide});
@@ -175,15 +191,16 @@ void CastleSceneLayout::Build(engine::Scene&) {
   display.levelNumText = &level;
   display.enterGameBtn = &play;
   display.taskBtn = &SlidingButton(root, "taskBtn", {190, 190}, {-390, 170}, {0.5f, 0.0f}, kScroll,
-                                   {0, -kBottomSlide});
+                                   {0, -kBottomSlide}, "Textures/CastleUI/task");
   display.taskBtn->onClick.AddListener([handle = engine::Handle<CastleSceneUIManager>(display)] {
     if (handle) handle->TaskBtnClick();
   });
   display.inboxBtn = &SlidingButton(root, "inboxBtn", {150, 150}, {390, 170}, {0.5f, 0.0f}, kSide,
-                                    {0, -kBottomSlide});
+                                    {0, -kBottomSlide}, "Textures/CastleUI/inbox");
   display.GlobalChatBtn = &SlidingButton(root, "GlobalChatBtn", {130, 130}, {460, 400}, {0.5f, 0.0f}, kSide,
-                                         {kSideSlide, 0});
-  display.BankBtn = &SlidingButton(root, "BankBtn", {130, 130}, {460, 560}, {0.5f, 0.0f}, kCoin, {kSideSlide, 0});
+                                         {kSideSlide, 0}, "Textures/CastleUI/chat");
+  display.BankBtn = &SlidingButton(root, "BankBtn", {130, 130}, {460, 560}, {0.5f, 0.0f}, kCoin, {kSideSlide, 0},
+                                   "Textures/CastleUI/bank");
   display.BankBtn->gameObject().SetActive(false);
   {
     auto& bank = static_cast<engine::RectTransform&>(display.BankBtn->transform());
@@ -201,8 +218,10 @@ void CastleSceneLayout::Build(engine::Scene&) {
   engine::RectTransform& left = Place("LeftGrid", root, {140, 460}, {-460, 0}, {0.5f, 0.5f});
   MakeRect("EndPos", left).SetAnchoredPosition({-kSideSlide, 0});
   display.LeftGrid = &left.gameObject();
-  display.saleBtn = &SlidingButton(left, "saleBtn", {130, 130}, {0, 160}, {0.5f, 0.5f}, kLife, {0, 0});
-  display.ComboBtn = &SlidingButton(left, "ComboBtn", {130, 130}, {0, 0}, {0.5f, 0.5f}, kCoin, {0, 0});
+  display.saleBtn = &SlidingButton(left, "saleBtn", {130, 130}, {0, 160}, {0.5f, 0.5f}, kLife, {0, 0},
+                                   "Textures/CastleUI/sale");
+  display.ComboBtn = &SlidingButton(left, "ComboBtn", {130, 130}, {0, 0}, {0.5f, 0.5f}, kCoin, {0, 0},
+                                    "Textures/CastleUI/combo");
   display.saleBtn->gameObject().SetActive(false);
   display.ComboBtn->gameObject().SetActive(false);
   // The offers' countdowns under their buttons.
@@ -218,7 +237,7 @@ void CastleSceneLayout::Build(engine::Scene&) {
   auto& lifeRect = static_cast<engine::RectTransform&>(display.lifeBtn->transform());
   display.lifeRecoveTimeText = &Label(Place("LifeTime", lifeRect, {280, 50}, {0, -70}), 36);
   engine::RectTransform& unlimited = Place("unlimitLifeImage", lifeRect, {84, 84}, {-98, 0});
-  display.unlimitLifeImage = &Fill(unlimited, kCoin);
+  display.unlimitLifeImage = &Fill(unlimited, kCoin, "Textures/UI/badge");
   Label(unlimited, 56).SetText("∞");
   unlimited.gameObject().SetActive(false);
 
@@ -249,7 +268,7 @@ void CastleSceneLayout::Build(engine::Scene&) {
 
   // The stage gift, shown while it flies to the stage reward dialog.
   engine::RectTransform& gift = Place("stageRewardImage", root, {90, 90}, {0, 0}, {0.5f, 0.5f});
-  gift.gameObject().AddComponent<engine::Image>().SetColor(kCoin);
+  gift.gameObject().AddComponent<engine::Image>().SetSprite(engine::Resources::LoadSprite("Textures/UI/stage_gift"));
   gift.gameObject().SetActive(false);
   display.stageRewardImage = gift.gameObject().GetComponent<engine::Image>();
   display.stageRewardMidPosition = &Place("stageRewardMidPosition", root, {10, 10}, {-200, 300}, {0.5f, 0.5f}).gameObject();

@@ -37,8 +37,7 @@ namespace game {
 namespace {
 
 constexpr float kFade = 1.0f;
-constexpr engine::Color kLocked{0.82f, 0.30f, 0.25f, 1.0f};
-constexpr engine::Color kOpen{0.40f, 0.70f, 0.35f, 1.0f};
+constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 const char* DropName(DropType type) {
   switch (type) {
@@ -58,12 +57,15 @@ void SetActive(const engine::Handle<engine::GameObject>& go, bool active) {
 }
 
 constexpr float kSelectFlashSeconds = 0.3f;
-constexpr engine::Color kGlow{1.0f, 0.93f, 0.45f, 0.55f};
+constexpr engine::Color kGlow{1.0f, 1.0f, 1.0f, 0.85f};
 constexpr engine::Color kFlash{1.0f, 1.0f, 0.85f, 0.9f};
 constexpr engine::Color kTrail{1.0f, 0.95f, 0.6f, 0.45f};
 constexpr engine::Color kShine{0.98f, 0.80f, 0.22f, 0.9f};
-constexpr engine::Color kTick{0.13f, 0.45f, 0.20f, 1.0f};
 constexpr engine::Color kHeart{0.93f, 0.27f, 0.36f, 1.0f};
+
+engine::Image& Picture(engine::RectTransform& rect, const char* picture, engine::Color tint = kWhite) {
+  return UiShapes::Fill(rect, tint, engine::Resources::LoadSprite(picture));
+}
 
 }  // namespace
 
@@ -162,33 +164,32 @@ engine::GameObject& DailyBonusDlg::Build(engine::Transform& parent) {
     DailyBonusItem& item = cell.gameObject().AddComponent<DailyBonusItem>();
     engine::RectTransform& redBack = UiShapes::Rect("red", cell);
     UiShapes::Stretch(redBack);
-    UiShapes::Fill(redBack, kLocked);
+    Picture(redBack, "Textures/UI/daily_locked");
     item.red = &redBack.gameObject();
     engine::RectTransform& greenBack = UiShapes::Rect("green", cell);
     UiShapes::Stretch(greenBack);
-    UiShapes::Fill(greenBack, kOpen);
+    Picture(greenBack, "Textures/UI/daily_open");
     item.green = &greenBack.gameObject();
     item.drop = &UiShapes::Fill(UiShapes::Place("drop", cell, {110, 110}, {0, -12}), engine::Color::white());
-    item.lockIamge = &UiShapes::Fill(UiShapes::Place("lockIamge", cell, {80, 80}, {0, -12}), DialogLook::kTitleBar);
-    engine::RectTransform& glow = UiShapes::Place("showEffect", cell, {166, 150}, {0, -12});
-    UiShapes::Fill(glow, kGlow);
+    item.lockIamge = &Picture(UiShapes::Place("lockIamge", cell, {96, 96}, {0, -12}), "Textures/UI/lock");
+    engine::RectTransform& glow = UiShapes::Place("showEffect", cell, {170, 170}, {0, -12});
+    Picture(glow, "Textures/UI/daily_glow", kGlow);
     glow.SetSiblingIndex(2);
     glow.gameObject().SetActive(false);
     item.showEffect = &glow.gameObject();
     engine::RectTransform& shine = UiShapes::Place("idleEffect", cell, {126, 126}, {0, -12});
-    UiShapes::Fill(shine, kShine);
+    Picture(shine, "Effects/spark", kShine);
     shine.SetSiblingIndex(3);
     shine.gameObject().SetActive(false);
     item.idleEffect = &shine.gameObject();
     engine::RectTransform& flash = UiShapes::Place("selectEffect", cell, {180, 190}, {0, 0});
-    UiShapes::Fill(flash, kFlash);
+    Picture(flash, "Textures/UI/daily_flash", kFlash);
     flash.gameObject().AddComponent<engine::Animation>().SetClip(
         engine::AnimationClip{"selectEffect", kSelectFlashSeconds, engine::AnimationWrap::Once});
     flash.gameObject().SetActive(false);
     item.selectEffect = &flash.gameObject();
-    engine::RectTransform& tick = UiShapes::Place("gou", cell, {56, 56}, {55, -60});
-    UiShapes::Fill(tick, kTick);
-    UiShapes::Label(UiShapes::Place("Mark", tick, {56, 56}, {0, 0}), 40, engine::Color::white()).SetText("✓");
+    engine::RectTransform& tick = UiShapes::Place("gou", cell, {60, 60}, {58, -62});
+    Picture(tick, "Textures/UI/tick");
     item.gou = &tick.gameObject();
     const std::string day = CompositeFormat::Apply(LanguageConfig::GetString("DailyBonusDlg_Day"),
                                                    {std::to_string(i + 1)})
@@ -197,7 +198,7 @@ engine::GameObject& DailyBonusDlg::Build(engine::Transform& parent) {
     if (i == kDays - 1) {
       // The seventh day's hour of unlimited lives.
       engine::RectTransform& badge = UiShapes::Place("lifeBadge", cell, {60, 48}, {-55, -60});
-      UiShapes::Fill(badge, kHeart);
+      Picture(badge, "Textures/UI/badge", kHeart);
       UiShapes::Label(UiShapes::Place("Mark", badge, {60, 48}, {0, 0}), 36, engine::Color::white()).SetText("∞");
     }
     dialog.itemArray[static_cast<std::size_t>(i)] = &item;
@@ -222,7 +223,7 @@ engine::GameObject& DailyBonusDlg::Build(engine::Transform& parent) {
   dialog.lifeMoveMidPos = marker("lifeMoveMidPos", {0.5f, 1.0f}, {-200, -420});
   dialog.lifeMoveEndPos = marker("lifeMoveEndPos", {0.5f, 1.0f}, {-390, -90});
   engine::RectTransform& heart = UiShapes::Place("lifeImage", look.content(), {110, 110}, {0, 0});
-  dialog.lifeImage = &UiShapes::Fill(heart, kHeart);
+  dialog.lifeImage = &Picture(heart, "Textures/Elements2/heart");
   heart.gameObject().SetActive(false);
   return look.root();
 }

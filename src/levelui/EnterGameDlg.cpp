@@ -144,6 +144,13 @@ engine::RectTransform& Row(DialogLook& look, const std::string& name, float heig
   return row;
 }
 
+// The recessed tile behind a target's picture, in a colour.
+engine::Image& TargetPlate(engine::RectTransform& rect, engine::Color color) {
+  engine::Image& plate = U::Fill(rect, color, engine::Resources::LoadSprite("Textures/UI/target_plate"));
+  plate.SetType(engine::Image::Type::Sliced);
+  return plate;
+}
+
 engine::Button& TapArea(engine::RectTransform& rect, engine::Color color) {
   U::Fill(rect, color).SetRaycastTarget(true);
   return rect.gameObject().AddComponent<engine::Button>();
@@ -169,11 +176,11 @@ engine::GameObject& EnterGameDlg::Build(engine::Transform& parent) {
   dialog.tournamentSection = &U::Rect("tournamentSection", sections).gameObject();
 
   engine::RectTransform& targets = Row(look, "Targets", kTargetSlot.y + 20.0f);
-  dialog.DlgBG2 = &U::Fill(U::Place("DlgBG2", targets, {640.0f, kTargetSlot.y + 20.0f}, {0, 0}), kPlate);
+  dialog.DlgBG2 = &TargetPlate(U::Place("DlgBG2", targets, {640.0f, kTargetSlot.y + 20.0f}, {0, 0}), kPlate);
   const auto targetSlot = [&](const std::string& name, float x, engine::Handle<engine::Image>& image,
                               engine::Handle<engine::Text>& text) -> engine::GameObject& {
     engine::RectTransform& slot = U::Place(name, targets, kTargetSlot, {x, 0.0f});
-    U::Fill(U::Place("Plate", slot, {200.0f, 170.0f}, {0.0f, 30.0f}), kSlot);
+    TargetPlate(U::Place("Plate", slot, {200.0f, 170.0f}, {0.0f, 30.0f}), kSlot);
     image = &U::Fill(U::Place("Image", slot, {150.0f, 150.0f}, {0.0f, 30.0f}), kWhite);
     TextLabel& count = U::Label(U::Place("Text", slot, {240.0f, 70.0f}, {0.0f, -90.0f}), 56, DialogLook::kBodyText);
     count.SetFontStyle(engine::FontStyle::Bold);

@@ -58,6 +58,11 @@ engine::Image& Plate(engine::RectTransform& rect, engine::Color colour) {
   return face;
 }
 
+// A round badge in a colour (the close button's white disc, tinted).
+engine::Image& Disc(engine::RectTransform& rect, engine::Color colour) {
+  return U::Fill(rect, colour, engine::Resources::LoadSprite("Textures/UI/dialog_close"));
+}
+
 // A picture in its own colours, taking no touches.
 engine::Image& Picture(engine::RectTransform& rect, const char* sprite) {
   engine::Image& picture = U::Fill(rect, engine::Color::white(), engine::Resources::LoadSprite(sprite));
@@ -86,9 +91,7 @@ engine::GameObject& BuildTargetCounter(engine::Transform& parent) {
   sparks.gameObject().AddComponent<engine::ParticleSystem>();
   TextLabel& count = U::Label(U::Place("Count", root, {150.0f, 60.0f}, {0.0f, -62.0f}), 48, kWhite);
   count.SetFontStyle(engine::FontStyle::Bold);
-  engine::RectTransform& tick = U::Place("Gou", root, {70.0f, 70.0f}, {0.0f, -62.0f});
-  U::Fill(tick, {0.30f, 0.78f, 0.25f, 1.0f});
-  U::Label(U::Place("Mark", tick, {70.0f, 70.0f}, {0, 0}), 48, kWhite).SetText("✓");
+  Picture(U::Place("Gou", root, {76.0f, 76.0f}, {0.0f, -62.0f}), "Textures/UI/tick");
   return root.gameObject();
 }
 
@@ -96,7 +99,7 @@ engine::GameObject& BuildTargetCounter(engine::Transform& parent) {
 engine::GameObject& BuildGoldCounter(engine::Transform& parent) {
   engine::RectTransform& root = U::Rect("Gold", parent);
   root.SetSizeDelta({260.0f, 80.0f});
-  U::Fill(U::Place("Coin", root, {64.0f, 64.0f}, {-85.0f, 0.0f}), kGold);
+  Picture(U::Place("Coin", root, {64.0f, 64.0f}, {-85.0f, 0.0f}), "Textures/Elements2/icon-01jinbi");
   TextLabel& count = U::Label(U::Place("Num", root, {170.0f, 70.0f}, {35.0f, 0.0f}), 44, kWhite);
   count.SetFontStyle(engine::FontStyle::Bold);
   return root.gameObject();
@@ -109,7 +112,7 @@ void BuildBoosterSlots(GameSceneUIManager& ui, engine::RectTransform& boosters) 
     const float x = -140.0f + 140.0f * static_cast<float>(j);
     engine::RectTransform& slot = U::Place("Item" + std::to_string(j + 1), boosters, {124.0f, 124.0f}, {x, 0.0f});
     engine::RectTransform& glow = U::Place("Partical", slot, {144.0f, 144.0f}, {0, 0});
-    U::Fill(glow, kGold);
+    U::Fill(glow, kGold, engine::Resources::LoadSprite("Effects/spark"));
     glow.gameObject().SetActive(false);
     ui.ParticalArray.emplace_back(&glow.gameObject());
     engine::Image& face = Plate(U::Place("Face", slot, {124.0f, 124.0f}, {0, 0}), kPlateRim);
@@ -127,10 +130,10 @@ void BuildBoosterSlots(GameSceneUIManager& ui, engine::RectTransform& boosters) 
     ui.itemToggleArray.emplace_back(&toggle);
 
     engine::RectTransform& badge = U::Place("NumImage", slot, {56.0f, 56.0f}, {46.0f, 46.0f});
-    ui.itemNumImageArray.emplace_back(&U::Fill(badge, kGold));
+    ui.itemNumImageArray.emplace_back(&Disc(badge, kGold));
     ui.itemNumTextArray.emplace_back(&U::Label(U::Place("Num", badge, {56.0f, 56.0f}, {0, 0}), 34, DialogLook::kBodyText));
     engine::RectTransform& buy = U::Place("BuyImage", slot, {56.0f, 56.0f}, {46.0f, 46.0f});
-    U::Fill(buy, DialogLook::kPrimary).SetRaycastTarget(true);
+    Disc(buy, DialogLook::kPrimary).SetRaycastTarget(true);
     U::Label(U::Place("Plus", buy, {56.0f, 56.0f}, {0, 0}), 44, kWhite).SetText("+");
     buy.gameObject().AddComponent<engine::Button>().onClick.AddListener([display, j] {
       GameSceneUIManager* d = display.get();
@@ -142,7 +145,7 @@ void BuildBoosterSlots(GameSceneUIManager& ui, engine::RectTransform& boosters) 
     buy.gameObject().SetActive(false);
     ui.itemBuyImageArray.emplace_back(&buy.gameObject());
     engine::RectTransform& free = U::Place("Free", slot, {120.0f, 44.0f}, {0.0f, -58.0f});
-    U::Fill(free, DialogLook::kPrimary);
+    Plate(free, DialogLook::kPrimary);
     TextLabel& freeText = U::Label(U::Place("Label", free, {120.0f, 44.0f}, {0, 0}), 30, kWhite);
     DialogLook::Localize(freeText, "GameScene_Free");
     free.gameObject().SetActive(false);
@@ -150,10 +153,10 @@ void BuildBoosterSlots(GameSceneUIManager& ui, engine::RectTransform& boosters) 
 
     // The lock covers the slot; its picture sits on a holder that is shown or hidden.
     engine::RectTransform& lockParent = U::Place("Lock", slot, {124.0f, 124.0f}, {0, 0});
-    engine::Image& lock = U::Fill(U::Place("LockImage", lockParent, {124.0f, 124.0f}, {0, 0}), {0.15f, 0.12f, 0.10f, 0.85f});
+    // A dark round cover and a padlock on it.
+    engine::Image& lock = Disc(U::Place("LockImage", lockParent, {124.0f, 124.0f}, {0, 0}), {0.15f, 0.12f, 0.10f, 0.85f});
     lock.SetRaycastTarget(true);
-    U::Fill(U::Place("Shackle", lockParent, {50.0f, 40.0f}, {0.0f, 22.0f}), kGold).SetRaycastTarget(false);
-    U::Fill(U::Place("Body", lockParent, {70.0f, 50.0f}, {0.0f, -14.0f}), kGold).SetRaycastTarget(false);
+    Picture(U::Place("Padlock", lockParent, {84.0f, 84.0f}, {0.0f, 0.0f}), "Textures/UI/lock");
     lockParent.gameObject().AddComponent<engine::Button>().onClick.AddListener([display, j] {
       GameSceneUIManager* d = display.get();
       if (d == nullptr) return;
@@ -206,7 +209,8 @@ void BuildDisplay(engine::RectTransform& screen) {
   engine::RectTransform& right = U::Place("Right", rootRect, {700.0f, 300.0f}, {-370.0f, -160.0f}, kTopRight);
   ui.Right = &right;
   engine::RectTransform& targets = U::Place("TargetsPlate", right, {680.0f, 250.0f}, {0.0f, 0.0f});
-  U::Fill(targets, {0.0f, 0.0f, 0.0f, 0.30f});
+  U::Fill(targets, {0.30f, 0.18f, 0.10f, 0.85f}, engine::Resources::LoadSprite("Textures/UI/target_plate"))
+      .SetType(engine::Image::Type::Sliced);
   engine::RectTransform& grid = U::Place("Grid_", targets, {680.0f, 230.0f}, {0.0f, 0.0f});
   auto& row = grid.gameObject().AddComponent<engine::HorizontalLayoutGroup>();
   row.SetSpacing(12.0f);

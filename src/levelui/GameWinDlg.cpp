@@ -82,9 +82,10 @@ engine::RectTransform& Point(const std::string& name, engine::Transform& parent,
 }
 
 // A flying piece of the win screen: a small coin or scroll on the interface.
-engine::GameObject& BuildPiece(engine::Transform& parent, const std::string& name, engine::Color color) {
+engine::GameObject& BuildPiece(engine::Transform& parent, const std::string& name, const char* picture,
+                               engine::Color color) {
   engine::RectTransform& piece = UiShapes::Place(name, parent, {30.0f, 30.0f}, {0, 0});
-  UiShapes::Fill(piece, color).SetRaycastTarget(false);
+  Icon(piece, picture, color);
   return piece.gameObject();
 }
 
@@ -99,10 +100,10 @@ void GameWinDlg::RegisterPrefab() {
   engine::Prefabs::Register(DialogResourcePath(DialogType::GameWinDlg), &Build);
   // The pieces fly over the interface; the pools take these looks over their stand-ins.
   engine::Prefabs::Register("Effect/Eff/UI/eff_ui_jinbi2", [](engine::Transform& parent) -> engine::GameObject& {
-    return BuildPiece(parent, "eff_ui_jinbi2", kGold);
+    return BuildPiece(parent, "eff_ui_jinbi2", kCoinPicture, kGold);
   });
   engine::Prefabs::Register("Effect/Eff/UI/eff_ui_juanzoutuowei", [](engine::Transform& parent) -> engine::GameObject& {
-    return BuildPiece(parent, "eff_ui_juanzoutuowei", kScroll);
+    return BuildPiece(parent, "eff_ui_juanzoutuowei", kScrollPicture, kScroll);
   });
   if (!engine::Prefabs::Exists(kScrollEffect)) {
     engine::Prefabs::Register(kScrollEffect, [](engine::Transform& parent) -> engine::GameObject& {

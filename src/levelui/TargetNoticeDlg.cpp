@@ -12,6 +12,7 @@
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "engine/objects/Prefabs.h"
+#include "engine/system/Resources.h"
 #include "level/GameLogic.h"
 #include "rules/GetHaveElementAndCellTool.h"
 #include "tween/Easing.h"
@@ -26,6 +27,8 @@ constexpr engine::Vector2 kRestPosition{0.0f, 1400.0f};
 constexpr engine::Vector2 kBannerSize{960.0f, 520.0f};
 constexpr engine::Vector2 kSlotSize{300.0f, 330.0f};
 constexpr float kIconSize = 190.0f;
+// How far each of two targets sits from the banner's middle.
+constexpr float kSlotX = 180.0f;
 
 void PlaySound(const char* name) {
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudioEffect(name, false, 1.0f);
@@ -42,7 +45,8 @@ Slot BuildSlot(const std::string& name, engine::RectTransform& banner, float x) 
   Slot slot;
   slot.item = &item.gameObject();
   engine::RectTransform& plate = UiShapes::Place("Plate", item, {250.0f, 250.0f}, {0.0f, 30.0f});
-  UiShapes::Fill(plate, {0.98f, 0.93f, 0.80f, 1.0f});
+  UiShapes::Fill(plate, {0.98f, 0.93f, 0.80f, 1.0f}, engine::Resources::LoadSprite("Textures/UI/target_plate"))
+      .SetType(engine::Image::Type::Sliced);
   slot.image = &UiShapes::Fill(UiShapes::Place("Image", item, {kIconSize, kIconSize}, {0.0f, 30.0f}),
                                engine::Color::white());
   slot.text = &UiShapes::Label(UiShapes::Place("Text", item, {280.0f, 80.0f}, {0.0f, -130.0f}), 64,
@@ -61,15 +65,17 @@ engine::GameObject& TargetNoticeDlg::Build(engine::Transform& parent) {
   engine::RectTransform& root = UiShapes::Rect(DialogTypeName(DialogType::TargetNoticeDlg), parent);
   UiShapes::Stretch(root);
   engine::RectTransform& banner = UiShapes::Place("BG", root, kBannerSize, kRestPosition);
-  UiShapes::Fill(banner, DialogLook::kTitleBar);
+  UiShapes::Fill(banner, DialogLook::kTitleBar, engine::Resources::LoadSprite("Textures/UI/dialog_title"))
+      .SetType(engine::Image::Type::Sliced);
   engine::RectTransform& inner = UiShapes::Place("Inner", banner, kBannerSize - engine::Vector2{40.0f, 40.0f}, {0, 0});
-  UiShapes::Fill(inner, DialogLook::kPanel);
+  UiShapes::Fill(inner, DialogLook::kPanel, engine::Resources::LoadSprite("Textures/UI/dialog_panel"))
+      .SetType(engine::Image::Type::Sliced);
   TextLabel& title = UiShapes::Label(UiShapes::Place("Title", banner, {800.0f, 100.0f}, {0.0f, 185.0f}), 60,
                                      DialogLook::kBodyText);
   title.SetFontStyle(engine::FontStyle::Bold);
   DialogLook::Localize(title, "TargetNoticeDlg_Title");
-  const Slot first = BuildSlot("targetItem1", banner, -180.0f);
-  const Slot second = BuildSlot("targetItem2", banner, 180.0f);
+  const Slot first = BuildSlot("targetItem1", banner, -kSlotX);
+  const Slot second = BuildSlot("targetItem2", banner, kSlotX);
 
   first.item->transform().SetLocalScale({0, 0, 0});
   second.item->transform().SetLocalScale({0, 0, 0});
@@ -157,6 +163,10 @@ void TargetNoticeDlg::FillSlots(const std::vector<int32_t>& tarIDArray) {
   // A level without targets shows an empty banner and still closes.
   if (engine::GameObject* first = targetItem1.get()) first->SetActive(tarIDArray.size() > 1);
   if (engine::GameObject* second = targetItem2.get()) second->SetActive(tarIDArray.size() > 2);
+  // One target sits in the middle of the banner, two side by side.
+  if (auto* first = targetItem1 ? dynamic_cast<engine::RectTransform*>(&targetItem1->transform()) : nullptr) {
+    first->SetAnchoredPosition({tarIDArray.size() > 2 ? -kSlotX : 0.0f, first->anchoredPosition().y});
+  }
   if (tarIDArray.size() > 1) fill(firstTargetImage.get(), firstTargetText.get(), tarIDArray[1]);
   if (tarIDArray.size() > 2) fill(secondTargetImage.get(), secondTargetText.get(), tarIDArray[2]);
 }

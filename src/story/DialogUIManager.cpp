@@ -59,6 +59,13 @@ std::u32string JoinSpaces(const std::vector<std::u32string>& words, std::size_t 
   return out;
 }
 
+// A rounded near-white interface picture in a colour, its corners kept at any size.
+engine::Image& Rounded(engine::RectTransform& rect, engine::Color colour, const char* picture) {
+  engine::Image& image = UiShapes::Fill(rect, colour, engine::Resources::LoadSprite(picture));
+  image.SetType(engine::Image::Type::Sliced);
+  return image;
+}
+
 engine::Image& Portrait(engine::RectTransform& panel, const std::string& name, float x) {
   return UiShapes::Fill(UiShapes::Place(name, panel, kPortraitSize, {x, kPortraitY}), kPortrait);
 }
@@ -74,7 +81,7 @@ void BuildSide(DialogUIManager& ui, engine::RectTransform& root, float sign) {
       UiShapes::Place(left ? "LeftEndPosition" : "RightEndPosition", panel, {10, 10}, {sign * kPortraitX, kPortraitY});
   engine::Image& portrait = Portrait(panel, left ? "LeftRoleImage" : "RightRoleImage", sign * kPortraitX);
   engine::RectTransform& bgRect = UiShapes::Place(left ? "LeftBg" : "RightBg", panel, {1000, 300}, {0, -560});
-  engine::Image& bg = UiShapes::Fill(bgRect, kPanel);
+  engine::Image& bg = Rounded(bgRect, kPanel, "Textures/UI/dialog_button");
   engine::RectTransform& textRect = UiShapes::Rect(left ? "LeftContent" : "RightContent", bgRect);
   textRect.SetAnchors({0, 0}, {1, 1});
   textRect.SetOffsetMin({40, 30});
@@ -84,12 +91,12 @@ void BuildSide(DialogUIManager& ui, engine::RectTransform& root, float sign) {
   TextLabel& content = UiShapes::Label(textRect, DialogUIManager::kFontSize, engine::Color::white());
   engine::RectTransform& plate =
       UiShapes::Place(left ? "LeftNameHolder" : "RightNameHolder", panel, {340, 84}, {sign * 300, -390});
-  UiShapes::Fill(plate, kNamePlate);
+  Rounded(plate, kNamePlate, "Textures/UI/dialog_title");
   engine::RectTransform& nameRect = UiShapes::Rect(left ? "LeftRoleName" : "RightRoleName", plate);
   UiShapes::Stretch(nameRect);
   TextLabel& name = UiShapes::Label(nameRect, 44, engine::Color::white());
   engine::RectTransform& arrow = UiShapes::Place(left ? "LeftArrow" : "RightArrow", bgRect, {44, 44}, {-sign * 440, -110});
-  UiShapes::Fill(arrow, kArrow);
+  UiShapes::Fill(arrow, kArrow, engine::Resources::LoadSprite("Textures/UI/next"));
   panel.gameObject().SetActive(false);
 
   (left ? ui.leftDialog : ui.rightDialog) = &panel.gameObject();

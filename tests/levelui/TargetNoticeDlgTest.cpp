@@ -10,6 +10,7 @@
 #include "core/events/MessageDispatcher.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "engine/audio/AudioLog.h"
+#include "engine/ui/RectTransform.h"
 #include "level/GameLogic.h"
 #include "support/BoardFixture.h"
 #include "support/GameSceneFixture.h"
@@ -45,6 +46,24 @@ TEST_F(TargetNotice, OneTargetShowsTheFirstSlotOnly) {
   EXPECT_EQ(notice().firstTargetText->text(), "30");
   ASSERT_TRUE(notice().firstTargetImage->sprite().has_value());
   EXPECT_EQ(engine::AudioLog::CountPlays("board_moving"), 1u);
+}
+
+// The first slot's distance from the banner's middle.
+float FirstSlotX(const TargetNoticeDlg& dialog) {
+  return dynamic_cast<const engine::RectTransform&>(dialog.targetItem1->transform()).anchoredPosition().x;
+}
+
+TEST_F(TargetNotice, OneTargetSitsInTheMiddleOfTheBanner) {
+  Open({0, 0, 30});
+  ASSERT_TRUE(StepUntilNoticeWaits());
+  EXPECT_FLOAT_EQ(FirstSlotX(notice()), 0.0f);
+}
+
+TEST_F(TargetNotice, TwoTargetsSitSideBySide) {
+  Open({0, 4, 0, 9});
+  ASSERT_TRUE(StepUntilNoticeWaits());
+  EXPECT_LT(FirstSlotX(notice()), -100.0f);
+  EXPECT_GT(dynamic_cast<const engine::RectTransform&>(notice().targetItem2->transform()).anchoredPosition().x, 100.0f);
 }
 
 TEST_F(TargetNotice, ThreeTargetsListTheTwoWithTheLowestNumbers) {

@@ -16,6 +16,7 @@
 #include "progression/StageManage.h"
 #include "progression/TaskConfigDataList.h"
 #include "progression/TaskManager.h"
+#include "story/DialogUIManager.h"
 #include "support/StoryScene.h"
 
 namespace {
@@ -117,6 +118,9 @@ TEST_F(ShippedStagesTest, TablesScriptsTextsAndItemsAgree) {
           ASSERT_EQ(fields.size(), 5u) << line;
           ExpectText(texts, fields[0].substr(1), "line");
           ExpectText(texts, fields[1], "speaker");
+          const auto portrait =
+              engine::Resources::LoadSprite(std::string(game::DialogUIManager::kPortraitFolder) + fields[3]);
+          EXPECT_TRUE(portrait && portrait->file) << "no portrait picture for " << line;
         }
       }
     }
