@@ -17,13 +17,16 @@ namespace {
 constexpr const char* kStartSceneName = "Untitled";
 constexpr const char* kKeptSceneName = "DontDestroyOnLoad";
 
-std::vector<Handle<Component>> ComponentsOf(GameObject& go) {
+}  // namespace
+
+std::vector<Handle<Component>> World::ComponentsOf(GameObject& go) {
   std::vector<Handle<Component>> out;
-  for (Component* c : go.GetComponents<Component>()) out.emplace_back(c);
+  out.reserve(go.components_.size());
+  for (const auto& c : go.components_) {
+    if (c->alive()) out.emplace_back(c.get());
+  }
   return out;
 }
-
-}  // namespace
 
 World& World::Get() {
   static World world;

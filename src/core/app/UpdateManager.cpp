@@ -52,12 +52,10 @@ void PlayAll(List& list) {
 // Drops the tweens that completed, were killed, or were paused by someone other than PauseGame.
 template <class List>
 void Prune(List& list) {
-  for (auto i = list.size(); i-- > 0;) {
-    const auto& tween = list[i];
-    if (tween == nullptr || tween->IsComplete() || !tween->IsActive() || !tween->IsPlaying()) {
-      list.erase(list.begin() + static_cast<typename List::difference_type>(i));
-    }
-  }
+  // One sweep keeping the order; the checks only read the tweens.
+  std::erase_if(list, [](const auto& tween) {
+    return tween == nullptr || tween->IsComplete() || !tween->IsActive() || !tween->IsPlaying();
+  });
 }
 
 }  // namespace
