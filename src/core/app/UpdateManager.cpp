@@ -115,10 +115,11 @@ void UpdateManager::RunPass(UpdateList_t& live, UpdateList_t& snapshot,
   // Backwards, so removal by index stays right while items are only appended behind the
   // snapshot's entries; a clear ends the pass before an index could go stale.
   for (std::size_t i = snapshot.size(); i-- > 0;) {
-    const std::shared_ptr<IUpdate> item = snapshot[i];
-    if (!item->IsFinish()) {
+    // Asking is only a read; the item is held once its Finish may drop it.
+    if (!snapshot[i]->IsFinish()) {
       continue;
     }
+    const std::shared_ptr<IUpdate> item = snapshot[i];
     item->Finish();
     if (wasCleared()) {
       return;
