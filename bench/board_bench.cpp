@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -86,14 +87,30 @@ std::optional<std::string> BuildSettled(BoardSimulator& sim, int level, uint32_t
   return std::nullopt;
 }
 
+// The timed parts of a move are kept out of line, so that a profiler can count them alone
+// (valgrind --tool=callgrind --toggle-collect='*PlayOut*' --toggle-collect='*ChooseSwap*').
+
 // Steps frames until nothing moves, is posted or scheduled; the frames it took.
-int64_t PlayOut(BoardSimulator& sim) {
+[[gnu::noinline]] int64_t PlayOut(BoardSimulator& sim) {
   int64_t frames = 0;
   do {
     engine::Runtime::Step(BoardSimulator::kFrameTime);
     ++frames;
   } while (sim.Busy() && frames < BoardSimulator::kDefaultFramesMax);
   return frames;
+}
+
+// As a player scans the board: one of the moves the rules take, from a rotating start; none
+// when the level is over or out of moves, or no swap is left.
+[[gnu::noinline]] std::optional<BoardSimulator::Move> ChooseSwap(const BoardSimulator& sim, int start) {
+  const game::GameLogic* logic = sim.logic();
+  if (logic == nullptr || sim.currentBoard() == nullptr || logic->isFinish || logic->isFinishing ||
+      logic->TotleMoveCount() + 1 >= logic->levelData.move) {
+    return std::nullopt;
+  }
+  const std::vector<BoardSimulator::Move> moves = sim.AcceptedMoves();
+  if (moves.empty()) return std::nullopt;
+  return moves[static_cast<std::size_t>(start) % moves.size()];
 }
 
 // The shipped level named by the benchmark's argument, labelled; none (the run skipped) past
@@ -150,15 +167,7 @@ void BM_AcceptedMove(benchmark::State& state) {
   int64_t rebuilds = 0;
   int start = 0;
   for (auto _ : state) {
-    game::GameLogic* logic = sim.logic();
-    game::Board* board = sim.currentBoard();
-    // As a player scans the board: one of the moves the rules take, from a rotating start.
-    std::optional<BoardSimulator::Move> swap;
-    if (logic != nullptr && board != nullptr && !logic->isFinish && !logic->isFinishing &&
-        logic->TotleMoveCount() + 1 < logic->levelData.move) {
-      const std::vector<BoardSimulator::Move> moves = sim.AcceptedMoves();
-      if (!moves.empty()) swap = moves[static_cast<std::size_t>(start) % moves.size()];
-    }
+    const std::optional<BoardSimulator::Move> swap = ChooseSwap(sim, start);
     if (!swap) {
       state.PauseTiming();
       ++rebuilds;
@@ -170,7 +179,7 @@ void BM_AcceptedMove(benchmark::State& state) {
       continue;
     }
     start += 7;
-    const int32_t before = logic->TotleMoveCount();
+    const int32_t before = sim.logic()->TotleMoveCount();
     sim.PlayMove(*swap);
     frames += PlayOut(sim);
     if (sim.logic() != nullptr && sim.logic()->TotleMoveCount() > before) {
@@ -248,6 +257,9 @@ BENCHMARK(BM_SaveFirstStartRecord)->Unit(benchmark::kMicrosecond);
 
 // Like gildmere: --resources DIR and --data-dir DIR, the rest for the benchmark library. Without
 // --data-dir the run keeps its data in a fresh temporary folder, never the player's.
+// --moves N adds BM_AcceptedMoveFixed: exactly N iterations per level (moves and the rebuilds
+// between them), the same moves every run, so that instruction counts (valgrind
+// --tool=callgrind) compare between builds.
 int main(int argc, char** argv) {
   const std::vector<std::string> all(argv + 1, argv + argc);
   engine::Application::SetVersion(game::NakamaConfig::GetDefault().ClientVersion);
@@ -260,7 +272,20 @@ int main(int argc, char** argv) {
     scratch = engine::TemporaryDataFolder::Make("board_bench");
     if (!scratch) return 2;
   }
-  std::vector<std::string> kept = *rest;
+  std::vector<std::string> kept;
+  for (std::size_t i = 0; i < rest->size(); ++i) {
+    const std::string& arg = (*rest)[i];
+    if (arg == "--moves" && i + 1 < rest->size()) {
+      const int64_t moves = std::strtoll((*rest)[++i].c_str(), nullptr, 10);
+      if (moves <= 0) return 2;
+      benchmark::RegisterBenchmark("BM_AcceptedMoveFixed", BM_AcceptedMove)
+          ->Apply(Levels)
+          ->Iterations(moves)
+          ->Unit(benchmark::kMicrosecond);
+      continue;
+    }
+    kept.push_back(arg);
+  }
   std::vector<char*> args{argv[0]};
   for (std::string& arg : kept) args.push_back(arg.data());
   int count = static_cast<int>(args.size());

@@ -194,13 +194,6 @@ void Board::SetmovingCount(int value) {
   }
 }
 
-Cell* Board::CellAt(int row, int col) const {
-  if (row < 0 || col < 0 || row >= static_cast<int>(cells.size())) return nullptr;
-  const auto& line = cells[static_cast<std::size_t>(row)];
-  if (col >= static_cast<int>(line.size())) return nullptr;
-  return line[static_cast<std::size_t>(col)].get();
-}
-
 void Board::Create(int currMap) {
   engine::GameObject* box = container.get();
   if (box == nullptr) {

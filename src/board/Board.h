@@ -92,8 +92,14 @@ class Board : public engine::Component {
   // The frame pieces drawn around one cell.
   void CreateMapBoard(int row, int col);
 
-  // The cell at (row, col), or null off the grid.
-  Cell* CellAt(int row, int col) const;
+  // The cell at (row, col), or null off the grid. Inline: the match and drop checks ask it
+  // for every neighbour they look at.
+  Cell* CellAt(int row, int col) const {
+    if (row < 0 || col < 0 || row >= static_cast<int>(cells.size())) return nullptr;
+    const auto& line = cells[static_cast<std::size_t>(row)];
+    if (col >= static_cast<int>(line.size())) return nullptr;
+    return line[static_cast<std::size_t>(col)].get();
+  }
 
  private:
   void LinkFlowPaths();

@@ -236,6 +236,19 @@ void Seat(Cell& cell, Element* piece) {
   piece->SetCol(cell.col);
 }
 
+// Every run and square starts with a piece of the same colour right beside the moved one; where
+// there is none the match check would find nothing, so it is not asked.
+bool SameColourBeside(const Board& board, const Element& piece) {
+  constexpr int kSides[4][2] = {{+1, 0}, {-1, 0}, {0, +1}, {0, -1}};
+  for (const auto& side : kSides) {
+    const Cell* cell = board.CellAt(piece.row() + side[0], piece.col() + side[1]);
+    if (cell == nullptr) continue;
+    const Element* other = cell->element();
+    if (other != nullptr && other != &piece && other->color == piece.color) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<BoardSimulator::Move> BoardSimulator::AcceptedMoves() const {
@@ -265,6 +278,7 @@ std::vector<BoardSimulator::Move> BoardSimulator::AcceptedMoves() const {
         int type = -1;
         int weight = 0;
         for (Element* moved : {a, e}) {
+          if (!SameColourBeside(*b, *moved)) continue;
           const auto info = RemoveMatchTool::RemoveMatchCheck(*b, *moved, false);
           if (info && info->type != -1 && info->list && info->list->size() > 1) {
             type = std::max(type, info->type);

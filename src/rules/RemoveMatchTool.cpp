@@ -33,6 +33,7 @@ namespace game {
 namespace {
 
 constexpr int kRunReach = 4;  // cells a run walks on each side of its piece
+constexpr std::size_t kLongestRun = 2 * kRunReach + 1;  // reserved up front: one allocation a run
 
 struct Bounds {
   int rowLow = 0;
@@ -311,6 +312,7 @@ int RemoveMatchTool::Match(Board& board, Element* piece, bool fakeMove) {
 std::vector<Element*> RemoveMatchTool::CalVertical(Board& board, Element& piece, bool isAllArea) {
   std::vector<Element*> run;
   if (!StartsRun(piece)) return run;
+  run.reserve(kLongestRun);
   const Bounds bounds = BoundsOf(board, isAllArea);
   Walk(board, piece, bounds, +1, 0, run);
   run.push_back(&piece);
@@ -327,6 +329,7 @@ std::vector<Element*> RemoveMatchTool::CalHorizontal(Board& board, Element& piec
                                                      bool isAllArea) {
   std::vector<Element*> run;
   if (!StartsRun(piece)) return run;
+  run.reserve(kLongestRun);
   const Bounds bounds = BoundsOf(board, isAllArea);
   Walk(board, piece, bounds, 0, -1, run);
   run.push_back(&piece);
@@ -339,17 +342,25 @@ std::vector<Element*> RemoveMatchTool::FindFlyBomb(Board& board, Element& piece,
   const int row = piece.row();
   const int col = piece.col();
   const int color = piece.color;
+  // The four side neighbours are looked at once each; a corner only where both its sides hold.
+  Element* above = SquarePiece(board, bounds, row + 1, col, color);
+  Element* below = SquarePiece(board, bounds, row - 1, col, color);
+  if (above == nullptr && below == nullptr) return {};
+  Element* left = SquarePiece(board, bounds, row, col - 1, color);
+  Element* right = SquarePiece(board, bounds, row, col + 1, color);
   // Above + left, above + right, below + left, below + right.
-  constexpr int kSquares[4][2] = {{+1, -1}, {+1, +1}, {-1, -1}, {-1, +1}};
-  for (const auto& square : kSquares) {
-    const int dr = square[0];
-    const int dc = square[1];
-    Element* inColumn = SquarePiece(board, bounds, row + dr, col, color);
-    Element* inRow = SquarePiece(board, bounds, row, col + dc, color);
-    Element* diagonal = SquarePiece(board, bounds, row + dr, col + dc, color);
-    if (inColumn != nullptr && inRow != nullptr && diagonal != nullptr) {
-      return {inColumn, inRow, diagonal};
-    }
+  struct Square {
+    Element* inColumn;
+    Element* inRow;
+    int dr;
+    int dc;
+  };
+  const Square squares[4] = {{above, left, +1, -1}, {above, right, +1, +1}, {below, left, -1, -1},
+                             {below, right, -1, +1}};
+  for (const Square& square : squares) {
+    if (square.inColumn == nullptr || square.inRow == nullptr) continue;
+    Element* diagonal = SquarePiece(board, bounds, row + square.dr, col + square.dc, color);
+    if (diagonal != nullptr) return {square.inColumn, square.inRow, diagonal};
   }
   return {};
 }
@@ -359,6 +370,7 @@ std::shared_ptr<RemoveCheckInfo> RemoveMatchTool::RemoveMatchCheck(Board& board,
   const std::vector<Element*> vertical = CalVertical(board, piece, isAllArea);
   const std::vector<Element*> horizontal = CalHorizontal(board, piece, isAllArea);
   std::vector<Element*> square = FindFlyBomb(board, piece, isAllArea);
+  square.reserve(4);
   square.push_back(&piece);
   const std::size_t v = vertical.size();
   const std::size_t h = horizontal.size();

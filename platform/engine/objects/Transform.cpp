@@ -26,8 +26,16 @@ Transform* Transform::parent() const {
   return p != nullptr ? p->transform_ : nullptr;
 }
 
+bool Transform::Unturned() const {
+  return localRotation_.x == 0.0f && localRotation_.y == 0.0f && localRotation_.z == 0.0f &&
+         localRotation_.w == 1.0f && localScale_.x == 1.0f && localScale_.y == 1.0f &&
+         localScale_.z == 1.0f;
+}
+
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  const Vector3 inParent = localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
+  // Most holders are neither turned nor scaled; the rotation and scale would leave the point as it is.
+  const Vector3 inParent = Unturned() ? localPosition_ + local
+                                      : localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
   const Transform* p = parent();
   return p != nullptr ? p->TransformPoint(inParent) : inParent;
 }
@@ -35,6 +43,7 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   const Transform* p = parent();
   const Vector3 inParent = p != nullptr ? p->InverseTransformPoint(world) : world;
+  if (Unturned()) return inParent - localPosition_;
   return SafeDivide(Quaternion::Inverse(localRotation_) * (inParent - localPosition_),
                     localScale_);
 }

@@ -65,6 +65,8 @@ class Transform : public Component {
   Vector3 InverseTransformDirection(Vector3 world) const;
 
  private:
+  // No local rotation and a scale of one: placement is a plain offset.
+  bool Unturned() const;
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();

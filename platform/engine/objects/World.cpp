@@ -3,6 +3,7 @@
 #include "engine/objects/World.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/objects/Component.h"
 #include "engine/system/Debug.h"
@@ -17,13 +18,16 @@ namespace {
 constexpr const char* kStartSceneName = "Untitled";
 constexpr const char* kKeptSceneName = "DontDestroyOnLoad";
 
-std::vector<Handle<Component>> ComponentsOf(GameObject& go) {
+}  // namespace
+
+std::vector<Handle<Component>> World::ComponentsOf(GameObject& go) {
   std::vector<Handle<Component>> out;
-  for (Component* c : go.GetComponents<Component>()) out.emplace_back(c);
+  out.reserve(go.components_.size());
+  for (const auto& c : go.components_) {
+    if (c->alive()) out.emplace_back(c.get());
+  }
   return out;
 }
-
-}  // namespace
 
 World& World::Get() {
   static World world;
@@ -67,8 +71,10 @@ std::vector<std::unique_ptr<GameObject>>& World::SiblingsOf(GameObject& go) {
 
 void World::Detach(GameObject& go, std::unique_ptr<GameObject>& out) {
   auto& siblings = SiblingsOf(go);
-  auto it = std::find_if(siblings.begin(), siblings.end(),
-                         [&](const auto& p) { return p.get() == &go; });
+  // From the back: what leaves is most often what came last (a template's holder, a new copy).
+  const auto found = std::find_if(siblings.rbegin(), siblings.rend(),
+                                  [&](const auto& p) { return p.get() == &go; });
+  const auto it = std::next(found).base();
   out = std::move(*it);
   siblings.erase(it);
   go.parent_ = nullptr;
@@ -169,6 +175,7 @@ void World::Reconcile(Component& c) {
 
 void World::RefreshActive(GameObject& go) {
   std::vector<Handle<GameObject>> changed;
+  changed.reserve(go.children_.size() + 1);
   auto update = [&](auto&& self, GameObject& o) -> void {
     const bool parentActive = o.parent_ == nullptr || o.parent_->activeInHierarchy_;
     const bool now = o.activeSelf_ && parentActive;

@@ -111,6 +111,8 @@ class World {
   void DestroyGameObject(GameObject& go);
   void DestroyComponent(Component& c);
   static void MarkDead(GameObject& go);
+  // Handles to the live components of one object, taken before hooks that may change them.
+  static std::vector<Handle<Component>> ComponentsOf(GameObject& go);
   void Detach(GameObject& go, std::unique_ptr<GameObject>& out);
 
   std::vector<std::unique_ptr<Scene>> scenes_;  // every scene made since reset

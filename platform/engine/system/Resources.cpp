@@ -38,6 +38,11 @@ struct State {
   std::set<std::string> spritesWithoutFile;  // paths asked for that had no picture
   std::optional<std::map<std::string, float>> pixelsPerUnit;  // by folder under Sprites/
   fs::path pixelsPerUnitRoot;
+  // Pictures found under the current root, by the path asked for: copies of templates ask for
+  // the same few again and again, and each look-up resolves the file on disk. Missing ones are
+  // looked for every time (they may appear, and are recorded above).
+  std::map<std::string, SpriteRef, std::less<>> foundSprites;
+  fs::path foundSpritesRoot;
 };
 
 State& GetState() {
@@ -320,6 +325,8 @@ void Resources::SetRoot(fs::path root) {
   State& s = GetState();
   std::lock_guard<std::mutex> lock(s.mutex);
   s.canonicalRoot.reset();
+  s.foundSprites.clear();
+  s.foundSpritesRoot.clear();
   if (root.empty()) {
     s.root.reset();
   } else {
@@ -365,6 +372,14 @@ std::vector<std::string> Resources::LoadAllNames(std::string_view folder) {
 
 std::optional<SpriteRef> Resources::LoadSprite(std::string_view path) {
   if (!CheckPath(path) || path.empty()) return std::nullopt;
+  const fs::path root = Root();
+  {
+    State& s = GetState();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.foundSpritesRoot == root) {
+      if (const auto it = s.foundSprites.find(path); it != s.foundSprites.end()) return it->second;
+    }
+  }
   SpriteRef sprite;
   sprite.name = LastPart(path);
   sprite.file = FileOf(FindChecked("Sprites/" + std::string(path), kSpriteExtensions));
@@ -377,6 +392,13 @@ std::optional<SpriteRef> Resources::LoadSprite(std::string_view path) {
     s.spritesWithoutFile.insert(std::string(path));
   } else {
     sprite.pixelsPerUnit = PixelsPerUnitOf(*sprite.file);
+    State& s = GetState();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.foundSpritesRoot != root) {
+      s.foundSprites.clear();
+      s.foundSpritesRoot = root;
+    }
+    s.foundSprites.emplace(std::string(path), sprite);
   }
   return sprite;
 }

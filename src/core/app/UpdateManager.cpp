@@ -52,12 +52,10 @@ void PlayAll(List& list) {
 // Drops the tweens that completed, were killed, or were paused by someone other than PauseGame.
 template <class List>
 void Prune(List& list) {
-  for (auto i = list.size(); i-- > 0;) {
-    const auto& tween = list[i];
-    if (tween == nullptr || tween->IsComplete() || !tween->IsActive() || !tween->IsPlaying()) {
-      list.erase(list.begin() + static_cast<typename List::difference_type>(i));
-    }
-  }
+  // One sweep keeping the order; the checks only read the tweens.
+  std::erase_if(list, [](const auto& tween) {
+    return tween == nullptr || tween->IsComplete() || !tween->IsActive() || !tween->IsPlaying();
+  });
 }
 
 }  // namespace
@@ -117,10 +115,11 @@ void UpdateManager::RunPass(UpdateList_t& live, UpdateList_t& snapshot,
   // Backwards, so removal by index stays right while items are only appended behind the
   // snapshot's entries; a clear ends the pass before an index could go stale.
   for (std::size_t i = snapshot.size(); i-- > 0;) {
-    const std::shared_ptr<IUpdate> item = snapshot[i];
-    if (!item->IsFinish()) {
+    // Asking is only a read; the item is held once its Finish may drop it.
+    if (!snapshot[i]->IsFinish()) {
       continue;
     }
+    const std::shared_ptr<IUpdate> item = snapshot[i];
     item->Finish();
     if (wasCleared()) {
       return;

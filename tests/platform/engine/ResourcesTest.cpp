@@ -194,6 +194,24 @@ TEST_F(ResourcesTest, SpritesWithoutAPictureAreRecordedOncePerPath) {
   EXPECT_TRUE(Resources::SpritesWithoutFile().empty());
 }
 
+TEST_F(ResourcesTest, APictureAddedAfterAMissedLookUpIsFoundNextTime) {
+  EXPECT_FALSE(Resources::LoadSprite("gem")->file.has_value());
+  WriteFile(root_ / "Sprites" / "gem.png", "png");
+  EXPECT_EQ(Resources::LoadSprite("gem")->file, fs::canonical(root_) / "Sprites" / "gem.png");
+}
+
+TEST_F(ResourcesTest, PicturesFoundUnderOneRootAreLookedForAgainUnderANewOne) {
+  WriteFile(root_ / "Sprites" / "gem.png", "png");
+  ASSERT_TRUE(Resources::LoadSprite("gem")->file.has_value());
+  const fs::path other = root_.parent_path() / "other";
+  WriteFile(other / "Sprites" / "UI" / "gem.png", "png");
+  Resources::SetRoot(other);
+  EXPECT_EQ(Resources::LoadSprite("UI/gem")->file, fs::canonical(other) / "Sprites" / "UI" / "gem.png");
+  EXPECT_EQ(Resources::LoadSprite("gem")->file, std::nullopt);  // not the first root's picture
+  Resources::SetRoot(root_);
+  EXPECT_EQ(Resources::LoadSprite("gem")->file, fs::canonical(root_) / "Sprites" / "gem.png");
+}
+
 struct DensityCase {
   const char* sprite;
   float pixelsPerUnit;
