@@ -331,8 +331,7 @@ void CastleSceneUIManager::UpdateTimeText() {
   }
   engine::Text* timer = lifeRecoveTimeText.get();
   if (timer == nullptr) return;
-  const std::string text = LifeManager::CountdownText(remaining);
-  timer->SetText(text.empty() ? "Full" : text);
+  timer->SetText(LifeManager::TimerText(remaining));
 }
 
 void CastleSceneUIManager::UpdateBtnSprite() {

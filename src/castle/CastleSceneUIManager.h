@@ -102,7 +102,8 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
 
   // The counters and the play button's level.
   engine::Handle<engine::Text> lifeText;
-  // The time to the next life or to the end of the unlimited lives; "Full" when none is due.
+  // The time to the next life or to the end of the unlimited lives; the word for full lives
+  // when none is due.
   engine::Handle<engine::Text> lifeRecoveTimeText;
   engine::Handle<engine::Text> coinNumText;
   engine::Handle<engine::Text> scrollNumText;

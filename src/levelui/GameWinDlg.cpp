@@ -91,10 +91,7 @@ engine::GameObject& BuildPiece(engine::Transform& parent, const std::string& nam
 
 }  // namespace
 
-std::string GameWinDlg::LifeTimeText(int64_t seconds) {
-  const std::string text = LifeManager::CountdownText(seconds);
-  return text.empty() ? "Full" : text;
-}
+std::string GameWinDlg::LifeTimeText(int64_t seconds) { return LifeManager::TimerText(seconds); }
 
 void GameWinDlg::RegisterPrefab() {
   engine::Prefabs::Register(DialogResourcePath(DialogType::GameWinDlg), &Build);

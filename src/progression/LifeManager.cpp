@@ -6,6 +6,7 @@
 #include "core/config/GeneralConfig.h"
 #include "core/events/MessageDispatcher.h"
 #include "core/record/UserDataManager.h"
+#include "core/text/LanguageConfig.h"
 #include "engine/objects/GameObject.h"
 #include "engine/system/Debug.h"
 #include "engine/objects/Object.h"
@@ -109,6 +110,11 @@ std::string LifeManager::CountdownText(int64_t seconds) {
   if (seconds <= 0) return {};
   if (seconds >= 3600) return TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds % 3600 / 60);
   return TwoDigits(seconds / 60) + ":" + TwoDigits(seconds % 60);
+}
+
+std::string LifeManager::TimerText(int64_t seconds) {
+  std::string text = CountdownText(seconds);
+  return text.empty() ? LanguageConfig::GetString("UI_Full") : text;
 }
 
 }  // namespace game

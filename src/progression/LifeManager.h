@@ -31,6 +31,9 @@ class LifeManager : public engine::Component {
   // A countdown of t seconds: "hh:mm" from an hour on (hours not wrapped), "mm:ss" from a
   // minute on, "00:ss" below; empty when t is 0 or less (each view shows its own word then).
   static std::string CountdownText(int64_t seconds);
+  // A life timer's text: the countdown, or the word for full lives ("UI_Full") in the player's
+  // language when t is 0 or less.
+  static std::string TimerText(int64_t seconds);
 
   // The views that show lives; the castle display and the get-life dialog register them at
   // start-up. Each checks for itself whether it is on screen.

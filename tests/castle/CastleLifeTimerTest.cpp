@@ -1,9 +1,11 @@
-// The castle display's life count, life timer and unlimited-lives badge.
+// The castle display's life count, life timer (in English unless a test says otherwise) and
+// unlimited-lives badge.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "castle/CastleSceneUIManager.h"
+#include "core/text/LanguageConfig.h"
 #include "engine/loop/WallClock.h"
 #include "progression/LifeManager.h"
 #include "support/CastleDialogScene.h"
@@ -22,6 +24,7 @@ class CastleLifeTimer : public testing_support::CastleDialogScene {
     castle->lifeText = &engine::GameObject::Create("LifeText").AddComponent<engine::Text>();
     castle->lifeRecoveTimeText = &engine::GameObject::Create("LifeTime").AddComponent<engine::Text>();
     castle->unlimitLifeImage = &engine::GameObject::Create("Badge").AddComponent<engine::Image>();
+    game::LanguageConfig::SetCurrentLanguage(engine::SystemLanguage::English);
   }
   ~CastleLifeTimer() override {
     WallClock::SetOverride({});
@@ -74,6 +77,17 @@ TEST_F(CastleLifeTimer, FullLivesReadFull) {
   record().lifeConsumeTime = -1;
   castle->UpdateTimeText();
   EXPECT_EQ(Timer(), "Full");
+}
+
+TEST_F(CastleLifeTimer, FullLivesReadFullInPersianInThePersianInterface) {
+  game::LanguageConfig::SetCurrentLanguage(engine::SystemLanguage::Unknown);
+  record().life = 5;
+  record().lifeConsumeTime = -1;
+  castle->UpdateTimeText();
+  EXPECT_EQ(Timer(), "پر");
+  NextLifeIn(90);
+  castle->UpdateTimeText();
+  EXPECT_EQ(Timer(), "01:30");
 }
 
 TEST_F(CastleLifeTimer, WithoutAClockTheTextKeepsItsLastValue) {

@@ -1,4 +1,5 @@
-// Lives coming back on the local clock, the end of unlimited lives and the countdown texts.
+// Lives coming back on the local clock, the end of unlimited lives and the countdown and timer
+// texts.
 #include "progression/LifeManager.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "core/record/UserDataManager.h"
+#include "core/text/LanguageConfig.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/SceneManager.h"
@@ -13,6 +15,7 @@
 #include "support/BusRecorder.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedDataDir.h"
+#include "support/TextTables.h"
 
 namespace {
 
@@ -197,5 +200,25 @@ INSTANTIATE_TEST_SUITE_P(Texts, Countdown,
                                          CountdownCase{360'000, "100:00"}, CountdownCase{7500, "02:05"},
                                          CountdownCase{172'000, "47:46"}, CountdownCase{0, ""},
                                          CountdownCase{-5, ""}));
+
+// A timer with no life due reads the word for full lives in the player's language; a running
+// one reads its countdown in any language.
+TEST(LifeTimerText, FullLivesReadInThePlayersLanguage) {
+  testing_support::ScopedTextTables tables{""};
+  const struct {
+    engine::SystemLanguage language;
+    int64_t seconds;
+    const char* text;
+  } cases[] = {{engine::SystemLanguage::Unknown, 0, "پر"},
+               {engine::SystemLanguage::Unknown, -1, "پر"},
+               {engine::SystemLanguage::English, 0, "Full"},
+               {engine::SystemLanguage::Unknown, 90, "01:30"},
+               {engine::SystemLanguage::English, 3600, "01:00"}};
+  for (const auto& c : cases) {
+    game::LanguageConfig::SetCurrentLanguage(c.language);
+    EXPECT_EQ(LifeManager::TimerText(c.seconds), c.text)
+        << engine::SystemLanguageName(c.language) << " " << c.seconds;
+  }
+}
 
 }  // namespace
