@@ -177,22 +177,35 @@ void Camera3DManager::ControlScaleStep() {
   }
 }
 
-void Camera3DManager::HandleDelayMoveBack() {
+bool Camera3DManager::HandleDelayMoveBack() {
   CameraMoveLimitManager* limits = CameraMoveLimitManager::Instance();
-  if (limits == nullptr) return;
+  if (limits == nullptr) return false;
   const float across = PanSpeedX * 0.0070710676f;
   const float up = PanSpeedY * 0.011547005f;
+  bool moved = false;
   if (limits->GetRightLimitPosition() < 200 && !panActive && !delayMoveX) {
     transform().Translate({-across, 0, -across});
+    moved = true;
   }
   if (limits->GetLeftLimitPosition() > -200 && !panActive && !delayMoveX) {
     transform().Translate({across, 0, across});
+    moved = true;
   }
   if (limits->GetUpLimitPosition() < 100 && !panActive && !delayMoveY) {
     transform().Translate({0, -up, 0});
+    moved = true;
   }
   if (limits->GetDownLimitPosition() > -100 && !panActive && !delayMoveY) {
     transform().Translate({0, up, 0});
+    moved = true;
+  }
+  return moved;
+}
+
+void Camera3DManager::SettleInsideLimits() {
+  // Bounded: limits closer together than the screen push both ways for ever.
+  constexpr int kMostSteps = 5000;
+  for (int step = 0; step < kMostSteps && HandleDelayMoveBack(); ++step) {
   }
 }
 

@@ -26,6 +26,10 @@ class Camera3DManager : public CastleCameraBase {
   void ReleaseCinemaControl();
   void StopMove();
   void RestoreDelayMove();
+  // Brings a camera placed outside its limits back inside at once, where the push-back would
+  // take it over the next frames: a scene opening on a place saved for another screen, or on
+  // the place a new record holds, shows the castle rather than the sky above it.
+  void SettleInsideLimits();
 
  protected:
   void Awake() override;
@@ -41,7 +45,8 @@ class Camera3DManager : public CastleCameraBase {
   bool OutOfLimit() const;
   void ControlMoveStep();
   void ControlScaleStep();
-  void HandleDelayMoveBack();
+  // One push-back step; false when the camera needed none.
+  bool HandleDelayMoveBack();
 };
 
 }  // namespace game

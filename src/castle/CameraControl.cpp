@@ -41,6 +41,7 @@ void CameraControl::Start() {
     const PositionInfo& saved = *record.cameraSavePositioin;
     camera3D->transform().SetPosition({saved.x, saved.y, saved.z});
   }
+  camera3D->SettleInsideLimits();
 }
 
 void CameraControl::Update() {

@@ -293,12 +293,16 @@ void Rooms(engine::Transform& scenery) {
 
 // The camera stays inside while the left marker is at or left of the screen's left edge, the
 // right one at or right of it, the up marker at or above the bottom edge and the down marker
-// at or below it; the push-back keeps a further 200 (x) or 100 (y) pixels.
+// at or below it; the push-back keeps a further 200 (x) or 100 (y) pixels. The up marker
+// lets the screen's bottom rise to the grass a little below the castle's door, so at the
+// opening zoom the view goes no higher than the sky just over the towers; every story view
+// (the highest is the hall's at zoom 3.5) stays clear of it, so no push-back moves a story's
+// camera.
 void LimitMarkers(engine::Transform& scenery) {
   auto& limits = engine::GameObject::Create("CameraMoveLimitManager").AddComponent<CameraMoveLimitManager>();
   limits.leftLimit = &Node("LeftLimit", scenery, {-3.7f, 0, 0}).gameObject();
   limits.rightLimit = &Node("RightLimit", scenery, {3.9f, 0, 0}).gameObject();
-  limits.upLimit = &Node("UpLimit", scenery, {0, 1.2f, 0}).gameObject();
+  limits.upLimit = &Node("UpLimit", scenery, {0, -2.0f, 0}).gameObject();
   limits.downLimit = &Node("DownLimit", scenery, {0, -9.0f, 0}).gameObject();
 }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include "castle/Camera3DManager.h"
 #include "castle/CameraControl.h"
 #include "castle/CastleItemPlace.h"
 #include "castle/ItemChangeWallPaper.h"
@@ -22,7 +23,9 @@
 #include "core/record/UserData.h"
 #include "core/record/UserDataManager.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Runtime.h"
 #include "engine/objects/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Tilemap.h"
@@ -338,6 +341,79 @@ TEST(CastleLayout, EachBuildOfTheFirstTwoChaptersBuildsAnItemOfTheKindItCallsFor
   }
   // The first two stages build every item of the castle.
   EXPECT_EQ(built.size(), layout->size());
+}
+
+// Where the castle opens for a player past the first tutorials: the place the record saved,
+// brought inside the camera's limits at once when it lies beyond them.
+class CastleOpening : public testing_support::EngineFixture {
+ protected:
+  ~CastleOpening() override {
+    game::UserDataManager::Reset();
+    engine::Screen::SetResolution(1080, 1920);
+  }
+
+  // The castle scene opens on a screen of that size for a record that saved that place.
+  static engine::Transform& Open(int width, int height, game::PositionInfo saved) {
+    engine::Runtime::Reset(engine::ClockSource::Virtual);
+    engine::Screen::SetResolution(width, height);
+    game::UserDataManager::Reset();
+    game::UserData record;
+    record.tutorialProgress = 10;
+    record.cameraSavePositioin = saved;
+    game::UserDataManager::Instance().SetUserData(record);
+    game::CastleLand::Build();
+    Step();
+    return game::CameraControl::Instance()->camera3D->transform();
+  }
+
+  // The screen point of an edge of a block of the castle drawing ((-0.5, -0.5) to (0.5, 0.5)).
+  static engine::Vector3 OnScreen(const std::string& block, engine::Vector3 corner) {
+    const engine::Transform* t = engine::GameObject::Find("Land")->transform().Find("Scenery/Castle/" + block);
+    EXPECT_NE(t, nullptr) << block;
+    if (t == nullptr) return {};
+    return game::CameraControl::Instance()->defaultCamera->WorldToScreenPoint(t->TransformPoint(corner));
+  }
+
+  testing_support::ScopedDataDir data;
+};
+
+TEST_F(CastleOpening, APlaceAboveTheCastleOpensOnTheWholeCastleWithTheGroundBeforeIt) {
+  const struct {
+    const char* name;
+    int width;
+    int height;
+    game::PositionInfo saved;
+  } cases[] = {{"the new record's place", 1080, 1920, {78.1f, 73.3f, -102.5f}},
+               {"the new record's place, small screen", 720, 1280, {78.1f, 73.3f, -102.5f}},
+               {"high in the sky", 1080, 1920, {78.1f, 90.0f, -102.5f}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Transform& camera = Open(c.width, c.height, c.saved);
+    const float height = static_cast<float>(c.height);
+    EXPECT_LT(OnScreen("RoofLeft", {0, 0.5f, 0}).y, height);
+    EXPECT_LT(OnScreen("KeepRoof", {0, 0.5f, 0}).y, height);
+    // The castle's foot in the lower half, with the grass and the path below it.
+    const engine::Vector3 base = OnScreen("WallBack", {0, -0.5f, 0});
+    EXPECT_GT(base.y, 0.0f);
+    EXPECT_LT(base.y, height / 2);
+    // The next frames leave it there: it is inside the limits.
+    const engine::Vector3 opened = camera.position();
+    Step(30);
+    EXPECT_NEAR(camera.position().x, opened.x, 1e-4f);
+    EXPECT_NEAR(camera.position().y, opened.y, 1e-4f);
+    EXPECT_NEAR(camera.position().z, opened.z, 1e-4f);
+  }
+}
+
+TEST_F(CastleOpening, APlaceInsideTheLimitsIsKeptAsSaved) {
+  // Where the first story leaves the camera, and the kitchen's story.
+  for (const game::PositionInfo saved :
+       {game::PositionInfo{-7.41f, 0.0f, -16.38f}, game::PositionInfo{-5.21f, 0.0f, -14.75f}}) {
+    const engine::Vector3 at = Open(1080, 1920, saved).position();
+    EXPECT_FLOAT_EQ(at.x, saved.x);
+    EXPECT_FLOAT_EQ(at.y, saved.y);
+    EXPECT_FLOAT_EQ(at.z, saved.z);
+  }
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ class CastleSceneDrawn : public sdl_test::OffscreenScene {
     record.life = 4;
     // The boosters of level 12 were unlocked on an earlier arrival: nothing is due.
     record.UnlockSpoon = true;
-    // Left looking at the castle's keep, with the sky above its towers.
-    const engine::Vector3 camera = game::CastleLand::CameraLookingAt({0.0f, 1.8f, 0.0f});
+    // Left looking at the castle's door, with the keep, the towers and the sky above.
+    const engine::Vector3 camera = game::CastleLand::CameraLookingAt({0.0f, 0.0f, 0.0f});
     record.cameraSavePositioin = game::PositionInfo{camera.x, camera.y, camera.z};
     game::UserDataManager::Instance().SetUserData(record);
     game::UserDataManager::Instance().InitDesEncrypt({});
@@ -64,9 +64,8 @@ TEST_F(CastleSceneDrawn, ShowsTheBackdropTheCountersAndThePlayButtonWithTheLevel
   // level (level 12 is one).
   EXPECT_TRUE(sdl_test::Near(AtScreen(4, 600), SDL_Color{166, 219, 245, 255}, 20))
       << sdl_test::Show(AtScreen(4, 600));
-  // The keep's drawn stone in the world below the screen's centre (the camera is 1.2 units
-  // above it).
-  EXPECT_TRUE(sdl_test::Near(AtScreen(180, 200), SDL_Color{193, 186, 203, 255}, 20)) << sdl_test::Show(AtScreen(180, 200));
+  // The keep's drawn stone beside the door, just below the screen's centre.
+  EXPECT_TRUE(sdl_test::Near(AtScreen(120, 305), SDL_Color{193, 186, 203, 255}, 20)) << sdl_test::Show(AtScreen(120, 305));
   const SDL_Color play = AtScreen(180 - 60 * scale, 170 * scale);
   // The drawn red button is shaded: red well above green and blue wherever it is read.
   EXPECT_TRUE(play.r > 180 && play.g < 130 && play.b < 130) << sdl_test::Show(play);
