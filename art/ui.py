@@ -169,6 +169,16 @@ def next_mark():
     return doc
 
 
+def plot_bubble():
+    """A speech bubble with three dots, its tail at the lower left where the speaker's head is."""
+    doc = Doc(120, 90)
+    body = "M14,4 H106 Q116,4 116,14 V54 Q116,64 106,64 H34 L6,86 L20,64 H14 Q4,64 4,54 V14 Q4,4 14,4 Z"
+    doc.add(path(body, fill="#000000", opacity=0.2, transform="translate(0 3)"),
+            path(body, fill=WHITE, stroke="#6a6a6a", stroke_width=3, stroke_linejoin="round"),
+            *(circle(x, 34, 7, fill="#5a5a5a") for x in (38, 60, 82)))
+    return doc
+
+
 def glow(colour=GOLD):
     """A soft halo with rays, behind a prize that has just opened."""
     doc = Doc()
@@ -243,6 +253,7 @@ def pictures(cat, resources):
     cat.add("Textures/UI/daily_glow", glow(), 200)
     # The conversation's "tap for the next line" mark: a near-white triangle the panel tints.
     cat.add("Textures/UI/next", next_mark(), 64)
+    cat.add("Textures/UI/plot_bubble", plot_bubble(), 240, 180)
     cat.add("Textures/UI/tick", icon(G.check(WHITE), "#4cbb47"), 96)
     cat.add("Textures/UI/badge", badge(), 120, 96)
     # The castle's side buttons, each a glyph on its badge.

@@ -10,6 +10,8 @@
 #include "engine/render/Camera.h"
 #include "engine/objects/Prefabs.h"
 #include "engine/render/Screen.h"
+#include "engine/system/Resources.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "roles/RoleManager.h"
@@ -18,8 +20,6 @@
 namespace game {
 
 namespace {
-
-constexpr engine::Color kBubble{1.0f, 1.0f, 1.0f, 0.95f};
 
 engine::Vector2 SizeOf(const engine::Transform* t) {
   const auto* rect = dynamic_cast<const engine::RectTransform*>(t);
@@ -36,8 +36,10 @@ void PliotBubbleManager::RegisterPrefab() {
     // Placed by its lower-left corner, as the clamping below measures it.
     rect.SetPivot({0.0f, 0.0f});
     rect.SetSizeDelta(kSize);
-    UiShapes::Fill(rect, kBubble);
-    UiShapes::Fill(UiShapes::Place("Dots", rect, {70, 16}, {0, 0}), {0.3f, 0.3f, 0.3f, 1.0f});
+    // A speech bubble whose tail, at its lower left corner, points at the speaker's head.
+    auto& body = rect.gameObject().AddComponent<engine::Image>();
+    body.SetSprite(engine::Resources::LoadSprite(std::string(kPicture)));
+    body.SetRaycastTarget(false);
     rect.gameObject().AddComponent<PliotBubbleManager>();
     return rect.gameObject();
   });

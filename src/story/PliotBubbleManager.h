@@ -17,6 +17,7 @@ class PliotBubbleManager : public engine::Component {
  public:
   static constexpr std::string_view kPrefabPath = "Prefabs/UI/PlotBubble";
   static constexpr engine::Vector2 kSize{120, 90};
+  static constexpr std::string_view kPicture = "Textures/UI/plot_bubble";
 
   // Registers the bubble's template, which the castle display instantiates per line.
   static void RegisterPrefab();

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "PlotScene.h"
 #include "castle/Camera3DManager.h"
 #include "castle/CameraControl.h"
@@ -11,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/objects/Prefabs.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Image.h"
 #include "story/PlotDialogManager.h"
 
 namespace {
@@ -55,6 +59,19 @@ TEST_F(PliotBubbleManagerTest, SitsOverTheSpeakersHead) {
   const engine::Vector3 at = BubbleAt();
   EXPECT_NEAR(at.x, 108.0f, 0.5f);
   EXPECT_NEAR(at.y, 192.0f, 0.5f);
+}
+
+TEST_F(PliotBubbleManagerTest, IsOneDrawnSpeechBubblePicture) {
+  engine::GameObject* bubble = engine::Prefabs::Instantiate(game::PliotBubbleManager::kPrefabPath, canvas);
+  ASSERT_NE(bubble, nullptr);
+  // One picture, the bubble itself: no plain box with a bar standing in for it.
+  const std::vector<engine::Image*> images = bubble->GetComponentsInChildren<engine::Image>();
+  ASSERT_EQ(images.size(), 1u);
+  const std::optional<engine::SpriteRef>& picture = images[0]->sprite();
+  ASSERT_TRUE(picture.has_value());
+  EXPECT_EQ(picture->name, "plot_bubble");
+  EXPECT_TRUE(picture->file.has_value()) << "the bubble is drawn as a generated shape";
+  EXPECT_FALSE(images[0]->raycastTarget()) << "a tap through the bubble still ends the line";
 }
 
 TEST_F(PliotBubbleManagerTest, StaysInsideTheDisplay) {
