@@ -241,11 +241,9 @@ void BM_SaveFirstStartRecord(benchmark::State& state) {
   fs::remove_all(folder, ec);
 }
 
-constexpr int kMaxLevels = 64;
-
 void Levels(benchmark::internal::Benchmark* b) {
-  // With no levels found, one run reports the error.
-  b->DenseRange(0, std::max(0, std::min(LevelCount(), kMaxLevels) - 1));
+  // Every shipped level; with none found, one run reports the error.
+  b->DenseRange(0, std::max(0, LevelCount() - 1));
 }
 
 BENCHMARK(BM_BuildLevel)->Apply(Levels)->Unit(benchmark::kMillisecond);
