@@ -166,11 +166,30 @@ void World::Reconcile(Component& c) {
     List(c);
     if (!c.started_) pendingStart_.push_back(self);
     Guard([&] { c.OnEnable(); });
-  } else if (!want && c.enabledDelivered_) {
-    c.enabledDelivered_ = false;
-    NoteLeaving(c);
-    Guard([&] { c.OnDisable(); });
+  } else if (!want) {
+    DeliverDisable(c);
   }
+}
+
+void World::DeliverDisable(Component& c) {
+  if (!c.enabledDelivered_) return;
+  c.enabledDelivered_ = false;
+  NoteLeaving(c);
+  Guard([&] { c.OnDisable(); });
+}
+
+// Both destroy paths: no routine of a dying component may run again, and it hears OnDisable
+// before any OnDestroy of its tree.
+void World::BeginDestroy(Component& c) {
+  c.destroying_ = true;
+  RoutineScheduler::Get().StopAll(c);
+  DeliverDisable(c);
+}
+
+void World::DeliverDestroy(Component& c) {
+  if (!c.awake_ || c.destroyDelivered_) return;
+  c.destroyDelivered_ = true;
+  Guard([&] { c.OnDestroy(); });
 }
 
 void World::RefreshActive(GameObject& go) {
@@ -239,23 +258,10 @@ void World::DestroyGameObject(GameObject& go) {
     for (auto& c : ComponentsOf(*h)) components.push_back(c);
   }
   for (auto& h : components) {
-    if (!h) continue;
-    Component& c = *h;
-    c.destroying_ = true;
-    RoutineScheduler::Get().StopAll(c);
-    if (c.enabledDelivered_) {
-      c.enabledDelivered_ = false;
-      NoteLeaving(c);
-      Guard([&] { c.OnDisable(); });
-    }
+    if (h) BeginDestroy(*h);
   }
   for (auto& h : components) {
-    if (!h) continue;
-    Component& c = *h;
-    if (c.awake_ && !c.destroyDelivered_) {
-      c.destroyDelivered_ = true;
-      Guard([&] { c.OnDestroy(); });
-    }
+    if (h) DeliverDestroy(*h);
   }
   if (!self) return;  // a hook destroyed an ancestor, which took this one along
   MarkDead(go);
@@ -273,17 +279,9 @@ void World::MarkDead(GameObject& go) {
 
 void World::DestroyComponent(Component& c) {
   Handle<Component> self(c);
-  c.destroying_ = true;
-  RoutineScheduler::Get().StopAll(c);
-  if (c.enabledDelivered_) {
-    c.enabledDelivered_ = false;
-    NoteLeaving(c);
-    Guard([&] { c.OnDisable(); });
-  }
-  if (self && c.awake_ && !c.destroyDelivered_) {
-    c.destroyDelivered_ = true;
-    Guard([&] { c.OnDestroy(); });
-  }
+  BeginDestroy(c);
+  if (!self) return;
+  DeliverDestroy(c);
   if (!self) return;
   c.life_->alive = false;
   ++registryDead_;

@@ -110,6 +110,9 @@ class World {
   void RunPass(Pass pass, Call&& call);
   void DestroyGameObject(GameObject& go);
   void DestroyComponent(Component& c);
+  void DeliverDisable(Component& c);
+  void BeginDestroy(Component& c);
+  void DeliverDestroy(Component& c);
   static void MarkDead(GameObject& go);
   // Handles to the live components of one object, taken before hooks that may change them.
   static std::vector<Handle<Component>> ComponentsOf(GameObject& go);
