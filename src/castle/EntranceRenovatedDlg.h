@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRef.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 
@@ -26,6 +27,8 @@ class EntranceRenovatedDlg : public BaseDialog {
   std::vector<std::optional<engine::SpriteRef>> spriteArray;
   std::vector<std::optional<engine::SpriteRef>> effectTextureArray;
   engine::Handle<engine::Image> roomNameImage;
+  // The stage's name, written across the room-name picture in the player's language.
+  engine::Handle<engine::Text> roomNameText;
   engine::Handle<engine::Button> closeBtn;
   engine::Handle<engine::Button> continueBtn;
   engine::Handle<engine::GameObject> effectParent;
@@ -42,6 +45,7 @@ class EntranceRenovatedDlg : public BaseDialog {
 
  private:
   engine::Routine EnableButtonsLater();
+  void ShowRoomName(int32_t stage);
   static engine::GameObject& Build(engine::Transform& parent);
   engine::Handle<engine::GameObject> effect_;
   static inline engine::Handle<EntranceRenovatedDlg> instance;

@@ -70,6 +70,9 @@ engine::Image& Picture(engine::RectTransform& rect, const char* sprite) {
   return picture;
 }
 constexpr engine::Color kGold{1.0f, 0.80f, 0.22f, 1.0f};
+// The top bar darkened, as a dark veil over it looked.
+constexpr engine::Color kCoinRow{0.21f, 0.12f, 0.08f, 1.0f};
+constexpr float kCoinRowWidth = 250.0f;
 constexpr engine::Color kGaugeBack{0.18f, 0.10f, 0.06f, 0.9f};
 constexpr engine::Color kGaugeFill{0.50f, 0.82f, 0.30f, 1.0f};
 constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
@@ -202,8 +205,10 @@ void BuildDisplay(engine::RectTransform& screen) {
   TextLabel& movesLabel =
       U::Label(U::Place("MovesLabel", movesPlate, {184.0f, 40.0f}, {0.0f, -48.0f}), 30, DialogLook::kBodyText);
   DialogLook::Localize(movesLabel, "GameScene_Moves");
-  engine::RectTransform& goldGrid = U::Place("GoldGrid", left, {260.0f, 80.0f}, {0.0f, -118.0f});
-  U::Fill(goldGrid, {0.0f, 0.0f, 0.0f, 0.35f});
+  // Opaque: the bonus phase fades the coin row's pictures in to full. Narrow enough that the
+  // level's end slides it wholly off the screen with the rest of the panel.
+  engine::RectTransform& goldGrid = U::Place("GoldGrid", left, {kCoinRowWidth, 80.0f}, {0.0f, -118.0f});
+  U::Fill(goldGrid, kCoinRow);
   ui.GoldGrid = &goldGrid.gameObject();
 
   engine::RectTransform& right = U::Place("Right", rootRect, {700.0f, 300.0f}, {-370.0f, -160.0f}, kTopRight);

@@ -465,13 +465,25 @@ void GameSceneUIManager::ActivePingYu(MessageDispatcherType, const std::any& arg
 
 void GameSceneUIManager::GameEnd(MessageDispatcherType, const std::any&) {
   MessageDispatcher::Instance().SendMessage(MessageDispatcherType::PlayerCanPlay, false);
-  if (engine::RectTransform* left = Left.get()) tween::DOLocalMoveX(*left, left->localPosition().x - kSidePanelSlide, kFadeTime);
+  if (engine::RectTransform* left = Left.get()) SlideOut(*left, left->localPosition().x - kSidePanelSlide);
   if (engine::RectTransform* right = Right.get()) {
-    tween::DOLocalMoveX(*right, right->localPosition().x + kSidePanelSlide, kFadeTime);
+    SlideOut(*right, right->localPosition().x + kSidePanelSlide);
     if (engine::GameObject* setting = btnSetting.get()) {
-      tween::DOLocalMoveX(setting->transform(), right->localPosition().x + kSidePanelSlide, kFadeTime);
+      SlideOut(setting->transform(), right->localPosition().x + kSidePanelSlide);
     }
   }
+}
+
+void GameSceneUIManager::SlideOut(engine::Transform& panel, float x) {
+  // The win screen stops every running tween as it opens, before a slide is over: a slide cut
+  // short still ends where it was going, or the panel would stay half on screen.
+  tween::DOLocalMoveX(panel, x, kFadeTime)->OnKill([moved = engine::Handle<engine::Transform>(panel), x] {
+    if (engine::Transform* t = moved.get()) {
+      engine::Vector3 at = t->localPosition();
+      at.x = x;
+      t->SetLocalPosition(at);
+    }
+  });
 }
 
 void GameSceneUIManager::BtnSettingClicked() {

@@ -186,6 +186,8 @@ class GameSceneUIManager : public engine::Component, public LevelDisplay, public
   void AfterGameTime(float seconds, std::function<void()> done);
   void SkipBonus();
   void FitCamera();
+  // Tweens a side panel's x to `x`; it lands there even when the tween is stopped early.
+  static void SlideOut(engine::Transform& panel, float x);
   void LoadTournamentBadge();
 
   void SetSlotArmed(int32_t j, bool on);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "core/record/UserDataManager.h"
 #include "engine/audio/AudioLog.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Button.h"
@@ -185,6 +187,43 @@ TEST_F(GameSceneDisplay, TheLevelEndSlidesTheSidePanelsAway) {
   EXPECT_NEAR(display().Left->localPosition().x, left - 300.0f, 1e-3f);
   EXPECT_NEAR(display().Right->localPosition().x, right + 300.0f, 1e-3f);
   EXPECT_FALSE(bus->FramesOf(Msg::PlayerCanPlay, false).empty());
+}
+
+// The win screen clears every running tween as it opens, 0.35 s into the 0.5 s slide.
+TEST_F(GameSceneDisplay, TheSidePanelsLandClearOfTheScreenWhenTheWinScreenCutsTheirSlideShort) {
+  const float left = display().Left->localPosition().x;
+  const float right = display().Right->localPosition().x;
+  MessageDispatcher::Instance().SendMessage(Msg::GameEnd);
+  Step(21, kDt);
+  UpdateManager::Instance()->ClearLoopData();
+  Step(2, kDt);
+  EXPECT_NEAR(display().Left->localPosition().x, left - 300.0f, 1e-3f);
+  EXPECT_NEAR(display().Right->localPosition().x, right + 300.0f, 1e-3f);
+  // No picture of the level and moves panel stays on the screen, not even a sliver.
+  for (const engine::Image* image : display().Left->gameObject().GetComponentsInChildren<engine::Image>()) {
+    if (!image->enabled() || !image->gameObject().activeInHierarchy()) continue;
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(&image->transform());
+    ASSERT_NE(rect, nullptr);
+    float rightEdge = -1e9f;
+    for (const engine::Vector3& corner : rect->GetWorldCorners()) rightEdge = std::max(rightEdge, corner.x);
+    EXPECT_LE(rightEdge, 0.5f) << image->gameObject().name() << " still shows at the left edge";
+  }
+}
+
+// The bonus phase fades the coin row in from transparent; it must come back as it was drawn,
+// not darker.
+TEST_F(GameSceneDisplay, TheCoinRowFadesBackInToItsOwnLook) {
+  std::vector<engine::Color> before;
+  const auto images = display().GoldGrid->GetComponentsInChildren<engine::Image>();
+  for (const engine::Image* image : images) before.push_back(image->color());
+  display().ActiveCoinAndBookGrid(true);
+  Step(70, kDt);
+  ASSERT_EQ(images.size(), before.size());
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    SCOPED_TRACE(images[i]->gameObject().name());
+    EXPECT_NEAR(images[i]->color().a, before[i].a, 1e-3f);
+    EXPECT_NEAR(images[i]->color().r, before[i].r, 1e-3f);
+  }
 }
 
 TEST_F(GameSceneDisplayAfterTutorial, TheSettingsButtonOpensAndClosesThePanel) {
