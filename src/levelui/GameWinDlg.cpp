@@ -91,8 +91,6 @@ engine::GameObject& BuildPiece(engine::Transform& parent, const std::string& nam
 
 }  // namespace
 
-std::string GameWinDlg::LifeTimeText(int64_t seconds) { return LifeManager::TimerText(seconds); }
-
 void GameWinDlg::RegisterPrefab() {
   engine::Prefabs::Register(DialogResourcePath(DialogType::GameWinDlg), &Build);
   // The pieces fly over the interface; the pools take these looks over their stand-ins.
@@ -335,7 +333,7 @@ void GameWinDlg::UpdateLifeLine() {
       remaining = record.lifeConsumeTime + 1800 - LifeManager::LocalSeconds();
     }
   }
-  if (LifeTime) LifeTime->SetText(LifeTimeText(remaining));
+  if (LifeTime) LifeTime->SetText(LifeManager::TimerText(remaining));
 }
 
 void GameWinDlg::PressEsc(MessageDispatcherType, const std::any&) { StartCollect(); }

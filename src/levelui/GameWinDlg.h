@@ -32,8 +32,6 @@ class GameWinDlg : public BaseDialog {
   static GameWinDlg* Instance() { return instance.get(); }
   static engine::GameObject& Build(engine::Transform& parent);
   static void RegisterPrefab();
-  // The life line's time: "hh:mm", "mm:ss", "00:ss", or the word for full lives at 0 or less.
-  static std::string LifeTimeText(int64_t seconds);
 
   engine::Handle<engine::Text> scrollNumText;
   engine::Handle<engine::Text> coinNumText;

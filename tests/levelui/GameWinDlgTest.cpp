@@ -99,7 +99,7 @@ TEST_F(GameWinDlgTest, TheLifeLineShowsTheTimeToTheNextLife) {
     int64_t seconds;
     const char* text;
   } cases[] = {{4000, "01:06"}, {75, "01:15"}, {9, "00:09"}, {0, "Full"}, {-1, "Full"}, {360000, "100:00"}};
-  for (const auto& c : cases) EXPECT_EQ(GameWinDlg::LifeTimeText(c.seconds), c.text) << c.seconds;
+  for (const auto& c : cases) EXPECT_EQ(LifeManager::TimerText(c.seconds), c.text) << c.seconds;
 
   record().life = 3;
   record().lifeConsumeTime = LifeManager::LocalSeconds() + 2200;  // 4,000 s to go
