@@ -28,7 +28,8 @@ function(gm_library target srcs include deps)
   set_property(GLOBAL APPEND PROPERTY GM_OBJECT_LIBS ${target}_objects)
 endfunction()
 
-# platform/<folder> -> platform_<folder>; every one but the engine may use the engine.
+# platform/<folder> -> platform_<folder>. The encodings (UTF-8, Base64) are built on the standard
+# library alone and the engine only on them; every other folder may use both and each other.
 function(gm_add_platform_libraries)
   file(GLOB dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/*)
   set(libs "")
@@ -47,7 +48,7 @@ function(gm_add_platform_libraries)
         set_source_files_properties(${dir}/system/Resources.cpp PROPERTIES
           COMPILE_DEFINITIONS GM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
       endif()
-      if(NOT name STREQUAL "engine" AND TARGET platform_engine)
+      if(NOT name STREQUAL "engine" AND NOT name STREQUAL "encoding" AND TARGET platform_engine)
         target_link_libraries(${target} PUBLIC platform_engine)
       endif()
     else()
@@ -57,12 +58,15 @@ function(gm_add_platform_libraries)
     endif()
     list(APPEND libs ${target})
   endforeach()
-  # Platform layers may use each other (net under nakama, engine under all).
+  # Platform layers may use each other (net under nakama, engine under all, encodings under the
+  # engine).
   foreach(t ${libs})
     get_target_property(type ${t} TYPE)
-    if(type STREQUAL "STATIC_LIBRARY")
+    if(t STREQUAL "platform_engine")
+      target_link_libraries(${t} PUBLIC platform_encoding)
+    elseif(type STREQUAL "STATIC_LIBRARY" AND NOT t STREQUAL "platform_encoding")
       foreach(o ${libs})
-        if(NOT o STREQUAL t AND NOT t STREQUAL "platform_engine")
+        if(NOT o STREQUAL t)
           target_link_libraries(${t} PUBLIC ${o})
         endif()
       endforeach()

@@ -13,7 +13,7 @@
 #include "engine/system/Debug.h"
 #include "text/ArabicShaper.h"
 #include "text/LineWrapper.h"
-#include "text/Utf8.h"
+#include "encoding/Utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = [] {
@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)quiet;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-  const std::u32string chars = text::Utf8::Decode(bytes);
-  if (text::Utf8::Decode(text::Utf8::Encode(chars)) != chars) std::abort();
+  const std::u32string chars = encoding::Utf8::Decode(bytes);
+  if (encoding::Utf8::Decode(encoding::Utf8::Encode(chars)) != chars) std::abort();
 
   std::vector<std::size_t> sources;
   const std::u32string shaped = text::ArabicShaper::Shape(chars, sources);

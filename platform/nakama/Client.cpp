@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "nakama/Base64.h"
+#include "encoding/Base64.h"
 #include "net/HttpClient.h"
 #include "net/UrlEncoding.h"
 
@@ -160,7 +160,7 @@ net::HttpRequest Request(const Client& client, net::HttpMethod method, const std
   return request;
 }
 
-std::string Basic(const ClientOptions& options) { return "Basic " + Base64Encode(options.serverKey + ":"); }
+std::string Basic(const ClientOptions& options) { return "Basic " + encoding::Base64Encode(options.serverKey + ":"); }
 
 std::string Bearer(const Session& session) { return "Bearer " + session.AuthToken(); }
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "engine/loop/WallClock.h"
-#include "nakama/Base64.h"
+#include "encoding/Base64.h"
 
 namespace nakama {
 namespace {
@@ -16,7 +16,8 @@ std::optional<nlohmann::json> Claims(const std::string& token) {
   if (first == std::string::npos) return std::nullopt;
   const std::size_t second = token.find('.', first + 1);
   if (second == std::string::npos || token.find('.', second + 1) != std::string::npos) return std::nullopt;
-  const std::optional<std::string> payload = Base64UrlDecode(std::string_view(token).substr(first + 1, second - first - 1));
+  const std::optional<std::string> payload =
+      encoding::Base64Decode(std::string_view(token).substr(first + 1, second - first - 1), encoding::Base64Alphabet::Url);
   if (!payload) return std::nullopt;
   nlohmann::json claims = nlohmann::json::parse(*payload, nullptr, false);
   if (!claims.is_object()) return std::nullopt;

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/input/Input.h"
-#include "engine/ui/Utf8.h"
+#include "encoding/Utf8.h"
 #include "sdl/QuadPainter.h"
 
 namespace sdl {
@@ -148,7 +148,7 @@ engine::Rect ScreenGui::Window(int id, const engine::Rect& rect, const WindowCon
   Area area;
   area.id = id;
   area.rect = rect;
-  area.title = engine::Utf8::Decode(title);
+  area.title = encoding::Utf8::Decode(title);
   area.tint = tint_;
   areas_.push_back(std::move(area));
   // The window closes even when its content throws.
@@ -207,7 +207,7 @@ void ScreenGui::EndScrollView() {
 void ScreenGui::Label(std::string_view text, const engine::GuiStyle& style) {
   if (areas_.empty()) BeginEvent();
   Item& item = Add(Kind::Label);
-  item.text = engine::Utf8::Decode(text);
+  item.text = encoding::Utf8::Decode(text);
   item.size = SizeOf(style);
 }
 
@@ -215,7 +215,7 @@ bool ScreenGui::Button(std::string_view text, float height) {
   if (areas_.empty()) BeginEvent();
   const Key key = NextKey();
   Item& item = Add(Kind::Button);
-  item.text = engine::Utf8::Decode(text);
+  item.text = encoding::Utf8::Decode(text);
   item.height = std::isfinite(height) ? std::max(0.0f, height) : 0.0f;
   item.key = key;
   return pressed_ == key;
@@ -224,7 +224,7 @@ bool ScreenGui::Button(std::string_view text, float height) {
 void ScreenGui::Label(const engine::Rect& rect, std::string_view text, const engine::GuiStyle& style) {
   if (areas_.empty()) BeginEvent();
   Item& item = Add(Kind::FixedLabel);
-  item.text = engine::Utf8::Decode(text);
+  item.text = encoding::Utf8::Decode(text);
   item.size = SizeOf(style);
   item.rect = rect;
 }

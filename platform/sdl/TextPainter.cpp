@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ui/Utf8.h"
+#include "encoding/Utf8.h"
 #include "sdl/QuadPainter.h"
 
 namespace sdl {
@@ -50,7 +50,7 @@ int TextPainter::RunWidth(TTF_Font* font, const std::u32string& text) {
   if (it == widths_.end()) {
     Width made;
     int h = 0;
-    if (TTF_SizeUTF8(font, engine::Utf8::Encode(text).c_str(), &made.width, &h) != 0) made.width = 0;
+    if (TTF_SizeUTF8(font, encoding::Utf8::Encode(text).c_str(), &made.width, &h) != 0) made.width = 0;
     it = widths_.emplace(WidthKey{font, text}, made).first;
   }
   it->second.lastFrame = frame_;
@@ -73,7 +73,7 @@ void TextPainter::Draw(DrawList& list, const std::vector<TextSpan>& line, float 
     auto it = cache_.find(key);
     if (it == cache_.end()) {
       Cached made;
-      const std::string utf8 = engine::Utf8::Encode(run.text);
+      const std::string utf8 = encoding::Utf8::Encode(run.text);
       SurfacePtr picture(TTF_RenderUTF8_Blended(font, utf8.c_str(), opaque));
       if (picture) {
         made.texture.reset(SDL_CreateTextureFromSurface(renderer, picture.get()));

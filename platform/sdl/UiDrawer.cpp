@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextAnchor.h"
-#include "engine/ui/Utf8.h"
+#include "encoding/Utf8.h"
 
 namespace sdl {
 namespace {
@@ -222,7 +222,7 @@ void UiDrawer::DrawPanel(const engine::Image& image, const Corners& corners, con
   const float tall = std::hypot(corners[1].x - corners[0].x, corners[1].y - corners[0].y);
   if (text_ == nullptr || style.initials.empty() || wide < kSmallestLabelledPanel || tall < kSmallestLabelledPanel) return;
   const TextStyle initials{Times(style.label, tint), std::min(tall * 0.4f, 28.0f), FontWeight::Bold};
-  const std::vector<TextSpan> line{{engine::Utf8::Decode(style.initials), initials}};
+  const std::vector<TextSpan> line{{encoding::Utf8::Decode(style.initials), initials}};
   const LineMetrics m = text_->Measure(line, 1.0f, initials);
   const SDL_FPoint centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
   text_->Draw(list_, line, centre.x - m.width / 2, centre.y + (m.ascent - m.descent) / 2, 1.0f, 1.0f);
@@ -294,7 +294,7 @@ void UiDrawer::DrawText(const engine::Text& label, const Projection& to) {
   if (rt == nullptr || text_ == nullptr) return;
   const SDL_Color colour = QuadPainter::ToSdl(label.visibleColor());
   if (colour.a == 0) return;
-  const std::u32string text = engine::Utf8::Decode(label.text());
+  const std::u32string text = encoding::Utf8::Decode(label.text());
   if (text.empty()) return;
   const engine::TextGenerator& layout = label.cachedTextGenerator();
   const engine::Rect r = rt->rect();

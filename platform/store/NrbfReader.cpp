@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "encoding/Utf8.h"
 #include "store/NrbfArray.h"
 #include "store/NrbfRecordType.h"
 #include "store/StoreError.h"
@@ -74,43 +75,6 @@ bool IsArrayRecord(uint8_t r) {
 }
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
-
-// Length of a valid UTF-8 sequence at s[i], or 0.
-std::size_t Utf8Sequence(const std::string& s, std::size_t i, uint32_t& cp) {
-  const auto b0 = static_cast<uint8_t>(s[i]);
-  std::size_t n = 0;
-  uint32_t min = 0;
-  if (b0 < 0x80) {
-    cp = b0;
-    return 1;
-  } else if ((b0 & 0xE0) == 0xC0) {
-    n = 2, cp = b0 & 0x1F, min = 0x80;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    n = 3, cp = b0 & 0x0F, min = 0x800;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    n = 4, cp = b0 & 0x07, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (s.size() - i < n) return 0;
-  for (std::size_t k = 1; k < n; ++k) {
-    const auto b = static_cast<uint8_t>(s[i + k]);
-    if ((b & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return n;
-}
-
-bool ValidUtf8(const std::string& s) {
-  uint32_t cp = 0;
-  for (std::size_t i = 0; i < s.size();) {
-    const std::size_t n = Utf8Sequence(s, i, cp);
-    if (!n) return false;
-    i += n;
-  }
-  return true;
-}
 
 bool ValidDecimal(const std::string& s) {
   if (s.empty() || s.size() > 64) return false;
@@ -232,7 +196,7 @@ class Parser {
     if (n > Remaining()) Fail("a string of " + std::to_string(n) + " bytes runs past the stream");
     std::string s(reinterpret_cast<const char*>(bytes_.data() + pos_), n);
     pos_ += n;
-    if (!ValidUtf8(s)) Fail("a string is not valid UTF-8");
+    if (!encoding::Utf8::IsValid(s)) Fail("a string is not valid UTF-8");
     return s;
   }
 
@@ -251,10 +215,10 @@ class Parser {
         if (n == 0) Fail("a character is not one UTF-16 unit in UTF-8");
         Need(n - 1);
         pos_ = start + n;
-        uint32_t cp = 0;
-        const std::string seq(reinterpret_cast<const char*>(bytes_.data() + start), n);
-        if (Utf8Sequence(seq, 0, cp) != n) Fail("a character is not valid UTF-8");
-        return static_cast<char16_t>(cp);
+        const std::string_view seq(reinterpret_cast<const char*>(bytes_.data() + start), n);
+        const encoding::Utf8::Char c = encoding::Utf8::Read(seq, 0);
+        if (!c.valid() || c.length != n) Fail("a character is not valid UTF-8");
+        return static_cast<char16_t>(c.value);
       }
       case PrimitiveType::Decimal: {
         std::string text = Text();

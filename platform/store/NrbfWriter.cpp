@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <variant>
 
+#include "encoding/Utf8.h"
 #include "store/NrbfArray.h"
 #include "store/NrbfRecordType.h"
 #include "store/StoreError.h"
@@ -43,19 +44,11 @@ class Sink {
     } while (n);
     out_.insert(out_.end(), s.begin(), s.end());
   }
+  // A lone surrogate has no UTF-8 form and is written as U+FFFD.
   void Utf8(char16_t c) {
-    uint32_t cp = c;
-    if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;  // a lone surrogate has no UTF-8 form
-    if (cp < 0x80) {
-      U8(static_cast<uint8_t>(cp));
-    } else if (cp < 0x800) {
-      U8(static_cast<uint8_t>(0xC0 | (cp >> 6)));
-      U8(static_cast<uint8_t>(0x80 | (cp & 0x3F)));
-    } else {
-      U8(static_cast<uint8_t>(0xE0 | (cp >> 12)));
-      U8(static_cast<uint8_t>(0x80 | ((cp >> 6) & 0x3F)));
-      U8(static_cast<uint8_t>(0x80 | (cp & 0x3F)));
-    }
+    std::string bytes;
+    encoding::Utf8::Append(bytes, c);
+    out_.insert(out_.end(), bytes.begin(), bytes.end());
   }
   std::vector<uint8_t> Take() { return std::move(out_); }
 

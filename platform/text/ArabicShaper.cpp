@@ -6,7 +6,7 @@
 #include <limits>
 #include <numeric>
 
-#include "text/Utf8.h"
+#include "encoding/Utf8.h"
 
 namespace text {
 
@@ -34,7 +34,7 @@ void AppendUnchanged(std::u32string_view line, std::size_t offset, std::u32strin
 }  // namespace
 
 std::string ArabicShaper::Shape(std::string_view logicalUtf8) {
-  return Utf8::Encode(Shape(Utf8::Decode(logicalUtf8)));
+  return encoding::Utf8::Encode(Shape(encoding::Utf8::Decode(logicalUtf8)));
 }
 
 std::u32string ArabicShaper::Shape(std::u32string_view logical) {

@@ -17,7 +17,7 @@
 #include "dialogs/DialogManagerTemp.h"
 #include "engine/system/Debug.h"
 #include "engine/objects/GameObject.h"
-#include "engine/ui/Utf8.h"
+#include "encoding/Utf8.h"
 #include "online/core/AsyncTask.h"
 #include "online/core/NakamaManager.h"
 #include "online/services/NakamaAccountHandler.h"
@@ -45,12 +45,12 @@ bool IsWhiteSpace(char32_t c) {
 }
 
 std::string Trim(const std::string& text) {
-  const std::u32string chars = engine::Utf8::Decode(text);
+  const std::u32string chars = encoding::Utf8::Decode(text);
   std::size_t begin = 0;
   std::size_t end = chars.size();
   while (begin < end && IsWhiteSpace(chars[begin])) ++begin;
   while (end > begin && IsWhiteSpace(chars[end - 1])) --end;
-  return engine::Utf8::Encode(std::u32string_view(chars).substr(begin, end - begin));
+  return encoding::Utf8::Encode(std::u32string_view(chars).substr(begin, end - begin));
 }
 
 std::string WithCount(const char* format, int32_t count) {
@@ -194,8 +194,8 @@ void RenameDlg::SaveLocalName() {
 
 void RenameDlg::OnDisplayNameInputChanged(const std::string& text) {
   if (!nameInput) return;
-  if (engine::Utf8::Utf16Length(text) > static_cast<std::size_t>(MaxDisplayNameLength)) {
-    nameInput->SetText(engine::Utf8::TruncateUtf16(text, MaxDisplayNameLength));
+  if (encoding::Utf8::Utf16Length(text) > static_cast<std::size_t>(MaxDisplayNameLength)) {
+    nameInput->SetText(encoding::Utf8::TruncateUtf16(text, MaxDisplayNameLength));
   }
 }
 
@@ -215,7 +215,7 @@ bool RenameDlg::ValidateDisplayName(const std::string& name, std::string& errorM
                              MinDisplayNameLength);
     return false;
   }
-  const std::size_t length = engine::Utf8::Utf16Length(trimmed);
+  const std::size_t length = encoding::Utf8::Utf16Length(trimmed);
   if (length < static_cast<std::size_t>(MinDisplayNameLength)) {
     errorMessage = WithCount("نام نمایشی باید حداقل {0} کاراکتر باشد.", MinDisplayNameLength);
     return false;

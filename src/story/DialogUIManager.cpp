@@ -19,7 +19,7 @@
 #include "engine/ui/TextMeasurer.h"
 #include "story/PlotDialogManager.h"
 #include "story/PlotManager.h"
-#include "text/Utf8.h"
+#include "encoding/Utf8.h"
 #include "tween/TransformTweens.h"
 #include "tween/UiTweens.h"
 
@@ -329,15 +329,15 @@ void DialogUIManager::ShowString() {
   showStringIndex += showSpeed * engine::Time::deltaTime();
   const int shown = static_cast<int>(showStringIndex);
   DealShowString(shown);
-  const std::u32string content = text::Utf8::Decode(currContent);
+  const std::u32string content = encoding::Utf8::Decode(currContent);
   const std::size_t n = std::min(content.size(), static_cast<std::size_t>(std::max(shown, 0)));
   // The label shapes what it is given for display: the prefix stays in reading order here.
-  if (TextLabel* label = SideOf(showType).content.get()) label->SetText(text::Utf8::Encode(content.substr(0, n)));
+  if (TextLabel* label = SideOf(showType).content.get()) label->SetText(encoding::Utf8::Encode(content.substr(0, n)));
   if (showStringIndex > static_cast<float>(content.size())) showStringFinish = true;
 }
 
 void DialogUIManager::DealShowString(int showIndex) {
-  const std::u32string content = text::Utf8::Decode(currContent);
+  const std::u32string content = encoding::Utf8::Decode(currContent);
   const std::size_t lastBreak = content.rfind(U'\n');
   const bool hasHead = lastBreak != std::u32string::npos;
   const std::u32string head = hasHead ? content.substr(0, lastBreak) : std::u32string();
@@ -349,10 +349,10 @@ void DialogUIManager::DealShowString(int showIndex) {
   std::u32string acc = words[0];
   for (std::size_t k = 1; k < words.size(); ++k) {
     const std::u32string candidate = acc + U" " + words[k];
-    if (GetContentLength(text::Utf8::Encode(candidate)) >= limit) {
+    if (GetContentLength(encoding::Utf8::Encode(candidate)) >= limit) {
       std::u32string rebuilt = JoinSpaces(words, 0, k) + U"\n" + JoinSpaces(words, k, words.size());
       if (hasHead) rebuilt = head + U"\n" + rebuilt;
-      currContent = text::Utf8::Encode(rebuilt);
+      currContent = encoding::Utf8::Encode(rebuilt);
       return;
     }
     if (candidate.size() >= static_cast<std::size_t>(std::max(showIndex, 0)) || k + 1 == words.size()) return;
@@ -365,7 +365,7 @@ float DialogUIManager::GetContentLength(std::string_view text) const {
   engine::FontFace face;
   if (label != nullptr) face = {label->font(), label->fontSize(), label->fontStyle()};
   // Persian letters are measured in the joined forms they are drawn in.
-  const std::u32string shaped = text::Utf8::Decode(UIPersianUtils::ToPersian(text));
+  const std::u32string shaped = encoding::Utf8::Decode(UIPersianUtils::ToPersian(text));
   return engine::TextMeasurer::Get().Advance(shaped, face);
 }
 

@@ -12,7 +12,7 @@
 #include "support/EngineFixture.h"
 #include "support/RecordingTextLabel.h"
 #include "support/TextTables.h"
-#include "text/Utf8.h"
+#include "encoding/Utf8.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ using testing_support::RecordingTextLabel;
 using testing_support::ScopedTextTables;
 using testing_support::StubLanguageRecord;
 
-const std::string kPedarShown = text::Utf8::Encode(U"\uFEAD\uFEAA\uFB58");
+const std::string kPedarShown = encoding::Utf8::Encode(U"\uFEAD\uFEAA\uFB58");
 
 class LocalizationTextTest : public testing_support::EngineFixture {
  protected:

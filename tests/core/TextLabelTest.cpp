@@ -13,7 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 #include "support/TextTables.h"
-#include "text/Utf8.h"
+#include "encoding/Utf8.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ using engine::SystemLanguage;
 using game::LanguageConfig;
 using game::TextLabel;
 
-const std::string kPedarShown = text::Utf8::Encode(U"\uFEAD\uFEAA\uFB58");
+const std::string kPedarShown = encoding::Utf8::Encode(U"\uFEAD\uFEAA\uFB58");
 
 class TextLabelTest : public testing_support::EngineFixture {
  protected:

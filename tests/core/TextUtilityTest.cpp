@@ -8,7 +8,7 @@
 #include "core/text/LanguageConfig.h"
 #include "support/RecordingTextLabel.h"
 #include "support/TextTables.h"
-#include "text/Utf8.h"
+#include "encoding/Utf8.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ using game::TextUtility;
 using testing_support::RecordingTextLabel;
 using testing_support::ScopedTextTables;
 
-std::string U8(const std::u32string& s) { return text::Utf8::Encode(s); }
+std::string U8(const std::u32string& s) { return encoding::Utf8::Encode(s); }
 
 const std::u32string kSalam = U"\u0633\u0644\u0627\u0645";
 const std::u32string kDonya = U"\u062F\u0646\u06CC\u0627";

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "text/Utf8.h"
+#include "encoding/Utf8.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ using game::UIPersianUtils;
 
 // Expected display strings are written in presentation forms from the Unicode charts, left to
 // right as drawn.
-std::string U8(const std::u32string& s) { return text::Utf8::Encode(s); }
+std::string U8(const std::u32string& s) { return encoding::Utf8::Encode(s); }
 
 const std::u32string kSalamShown = U"\uFEE1\uFEFC\uFEB3";         // سلام
 const std::u32string kDonyaShown = U"\uFE8E\uFBFF\uFEE7\uFEA9";   // دنیا

@@ -22,7 +22,7 @@
 #include "engine/render/Screen.h"
 #include "story/DialogUIManager.h"
 #include "support/ScopedTempDir.h"
-#include "text/Utf8.h"
+#include "encoding/Utf8.h"
 
 namespace {
 
@@ -297,10 +297,10 @@ TEST_F(PlotDialogTest, PersianLinesBreakOnTheirDrawnWidthInReadingOrderAndShowSh
   ASSERT_TRUE(UntilLineShown());
   ASSERT_EQ(panel->textMaxLenght, 920.0f);
   Step(3);
-  const std::u32string logical = text::Utf8::Decode(line);
+  const std::u32string logical = encoding::Utf8::Decode(line);
   const std::string revealed = Shown(0);
-  ASSERT_GE(text::Utf8::Decode(revealed).size(), 6u);
-  EXPECT_EQ(text::Utf8::Encode(logical.substr(0, text::Utf8::Decode(revealed).size())), revealed)
+  ASSERT_GE(encoding::Utf8::Decode(revealed).size(), 6u);
+  EXPECT_EQ(encoding::Utf8::Encode(logical.substr(0, encoding::Utf8::Decode(revealed).size())), revealed)
       << "the revealed part is the line's start in reading order";
   EXPECT_EQ(panel->leftContent->text(), game::UIPersianUtils::ToPersian(revealed)) << "drawn shaped";
   ASSERT_TRUE(StepUntil([this] { return panel->showStringFinish; }, 200));

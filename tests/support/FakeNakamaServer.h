@@ -22,7 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "nakama/Base64.h"
+#include "encoding/Base64.h"
 #include "support/LoopbackWebSocketServer.h"
 
 namespace testing_support {
@@ -30,7 +30,7 @@ namespace testing_support {
 // A token as the server signs them: header.claims.signature, base64url without padding.
 inline std::string MakeSessionToken(const nlohmann::json& claims) {
   auto url = [](std::string text) {
-    std::string coded = nakama::Base64Encode(text);
+    std::string coded = encoding::Base64Encode(text);
     for (char& c : coded) {
       if (c == '+') c = '-';
       if (c == '/') c = '_';

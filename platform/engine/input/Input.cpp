@@ -8,7 +8,7 @@
 
 #include "engine/system/Debug.h"
 #include "engine/objects/EngineHooks.h"
-#include "engine/ui/Utf8.h"
+#include "encoding/Utf8.h"
 
 namespace engine {
 namespace {
@@ -211,9 +211,9 @@ void Input::InjectKeyDown(KeyCode key) {
 void Input::InjectText(std::string_view typed) {
   // What is not UTF-8 decodes as the replacement character; dropped, so a field never holds
   // a broken character.
-  std::u32string chars = Utf8::Decode(typed);
+  std::u32string chars = encoding::Utf8::Decode(typed);
   std::erase(chars, U'\uFFFD');
-  S().pendingTyped += Utf8::Encode(chars);
+  S().pendingTyped += encoding::Utf8::Encode(chars);
 }
 
 void Input::BeginFrame() {

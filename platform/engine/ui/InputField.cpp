@@ -6,7 +6,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Utf8.h"
+#include "encoding/Utf8.h"
 
 namespace engine {
 namespace {
@@ -47,7 +47,7 @@ std::string InputField::Limited(std::string value) const {
     std::erase_if(value, [](char c) { return c == '\n' || c == '\r'; });
   }
   if (characterLimit_ > 0)
-    value = Utf8::TruncateUtf16(value, static_cast<std::size_t>(characterLimit_));
+    value = encoding::Utf8::TruncateUtf16(value, static_cast<std::size_t>(characterLimit_));
   return value;
 }
 
@@ -115,9 +115,9 @@ void InputField::TypeText(std::string_view typed) {
 
 void InputField::Backspace() {
   if (!AcceptsTyping() || text_.empty()) return;
-  std::u32string chars = Utf8::Decode(text_);
+  std::u32string chars = encoding::Utf8::Decode(text_);
   chars.pop_back();
-  Set(Utf8::Encode(chars), Notify::Yes);
+  Set(encoding::Utf8::Encode(chars), Notify::Yes);
 }
 
 void InputField::Submit() {

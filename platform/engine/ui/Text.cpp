@@ -3,7 +3,7 @@
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextMeasurer.h"
-#include "engine/ui/Utf8.h"
+#include "encoding/Utf8.h"
 
 namespace engine {
 namespace {
@@ -19,7 +19,7 @@ void Refresh(auto& cache, const std::string& text, const TextGenerationSettings&
   cache.text = text;
   cache.settings = settings;
   cache.measurerGeneration = generation;
-  make(Utf8::Decode(text));
+  make(encoding::Utf8::Decode(text));
 }
 
 }  // namespace

@@ -5,38 +5,10 @@
 
 #include "core/text/CompositeFormat.h"
 #include "core/log/LogManagerDestroyer.h"
+#include "encoding/Utf8.h"
 #include "engine/objects/GameObject.h"
 
 namespace game {
-namespace {
-
-// Byte length of the longest prefix of at most `units` UTF-16 units, never splitting a
-// character (a stray byte counts as one unit).
-std::size_t PrefixBytes(std::string_view text, std::size_t units) {
-  std::size_t bytes = 0;
-  std::size_t used = 0;
-  while (bytes < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[bytes]);
-    std::size_t length = 1;
-    std::size_t width = 1;
-    if (lead >= 0xF0 && lead < 0xF8) {
-      length = 4;
-      width = 2;
-    } else if (lead >= 0xE0) {
-      length = lead < 0xF0 ? 3 : 1;
-    } else if (lead >= 0xC0) {
-      length = 2;
-    }
-    if (bytes + length > text.size()) length = 1;
-    if (used + width > units) break;
-    used += width;
-    bytes += length;
-  }
-  return bytes;
-}
-
-}  // namespace
-
 LogManager::LogManager() = default;
 
 void LogManager::Init() {
@@ -71,10 +43,10 @@ void LogManager::Log(std::string_view message, const std::optional<Arguments>& a
 }
 
 std::string LogManager::LineFor(std::string_view message, const std::optional<Arguments>& arguments) {
-  const std::string_view cut = message.substr(0, PrefixBytes(message, kMaxMessageLength));
-  if (!arguments) return std::string(cut);
+  std::string cut = encoding::Utf8::TruncateUtf16(message, kMaxMessageLength);
+  if (!arguments) return cut;
   std::optional<std::string> filled = CompositeFormat::Apply(cut, *arguments);
-  return filled ? std::move(*filled) : std::string(cut);
+  return filled ? std::move(*filled) : cut;
 }
 
 void LogManager::EnableNativeLogs() { Init(); }

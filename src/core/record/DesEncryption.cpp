@@ -3,6 +3,8 @@
 
 #include <openssl/crypto.h>
 
+#include "encoding/Utf8.h"
+
 namespace game {
 
 namespace {
@@ -15,19 +17,12 @@ std::array<uint8_t, N> PasswordBytes(const std::string& password) {
   out.fill('0');
   std::size_t chars = 0;
   for (std::size_t i = 0; i < password.size() && chars < N; ++chars) {
-    const auto b = static_cast<uint8_t>(password[i]);
-    if (b < 0x80) {
-      out[chars] = b;
-      ++i;
-      continue;
-    }
-    out[chars] = '?';
-    const std::size_t length = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
-    std::size_t k = 1;
-    while (k < length && i + k < password.size() &&
-           (static_cast<uint8_t>(password[i + k]) & 0xC0) == 0x80)
-      ++k;
-    i += k == length ? length : 1;
+    const encoding::Utf8::Char c = encoding::Utf8::Read(password, i);
+    out[chars] = c.value < 0x80 && c.valid() ? static_cast<uint8_t>(c.value) : '?';
+    // A whole sequence is one character even when its value is not; a cut-off one gives up
+    // only its lead byte.
+    const bool whole = c.status == encoding::Utf8::Status::Valid || c.status == encoding::Utf8::Status::Malformed;
+    i += whole ? c.length : 1;
   }
   return out;
 }

@@ -6,7 +6,7 @@
 
 #include "core/text/LanguageConfig.h"
 #include "core/text/UIPersianUtils.h"
-#include "text/Utf8.h"
+#include "encoding/Utf8.h"
 
 namespace game {
 
@@ -49,12 +49,12 @@ void TextUtility::SetTranslatedText(ITextLabel& targetText, std::string_view tex
   }
   targetText.SetFont(LanguageConfig::FontCollect[engine::SystemLanguage::Unknown]);
   targetText.SetMiddleCenterAlignment();
-  const std::u32string broken = text::Utf8::Decode(BreakIntoLines(targetText, textValue));
-  targetText.SetText(Shape(targetText, text::Utf8::Encode(Trim(broken))));
+  const std::u32string broken = encoding::Utf8::Decode(BreakIntoLines(targetText, textValue));
+  targetText.SetText(Shape(targetText, encoding::Utf8::Encode(Trim(broken))));
 }
 
 std::string TextUtility::BreakIntoLines(const ITextLabel& targetText, std::string_view textValue) {
-  const std::u32string text = text::Utf8::Decode(textValue);
+  const std::u32string text = encoding::Utf8::Decode(textValue);
   const std::vector<std::size_t> starts = targetText.LineStarts(text);
   std::u32string result;
   result.reserve(text.size() + starts.size());
@@ -72,7 +72,7 @@ std::string TextUtility::BreakIntoLines(const ITextLabel& targetText, std::strin
     from = next;
   }
   result.append(text, from, std::u32string::npos);
-  return text::Utf8::Encode(result);
+  return encoding::Utf8::Encode(result);
 }
 
 std::string TextUtility::Shape(const ITextLabel& targetText, std::string_view text) {

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "text/ArabicShaper.h"
-#include "text/Utf8.h"
+#include "encoding/Utf8.h"
 
 namespace game {
 
@@ -100,7 +100,7 @@ std::string UIPersianUtils::ToPersianWithMeta(std::string_view text) {
       stack.push_back(static_cast<int>(tags.size() - 1));
       states.push_back(stack);
     } else {
-      const std::u32string chars = text::Utf8::Decode(piece);
+      const std::u32string chars = encoding::Utf8::Decode(piece);
       logical += chars;
       stateOf.insert(stateOf.end(), chars.size(), states.size() - 1);
     }
@@ -113,7 +113,7 @@ std::string UIPersianUtils::ToPersianWithMeta(std::string_view text) {
   std::vector<int> open;
   for (std::size_t i = 0; i < shaped.size(); ++i) {
     MoveToTags(open, states[stateOf[sources[i]]], tags, out);
-    out += text::Utf8::Encode(std::u32string_view(&shaped[i], 1));
+    out += encoding::Utf8::Encode(std::u32string_view(&shaped[i], 1));
   }
   MoveToTags(open, {}, tags, out);
   return out;

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "nakama/Base64.h"
 #include "support/FakeNakamaServer.h"
 
 namespace {
@@ -57,16 +56,6 @@ TEST(Session, TokensThatAreNotSessionTokensGiveNoSession) {
                                    noExpiry, notJson, std::string("a.%%%.c")}) {
     EXPECT_EQ(nakama::Session::Restore(token, ""), nullptr) << token;
   }
-}
-
-TEST(Base64, UrlDecodingTakesUnpaddedAndUrlLetters) {
-  EXPECT_EQ(nakama::Base64UrlDecode("Pz8_"), "???");
-  EXPECT_EQ(nakama::Base64UrlDecode("Pj4-"), ">>>");
-  EXPECT_EQ(nakama::Base64UrlDecode("YQ"), "a");
-  EXPECT_EQ(nakama::Base64UrlDecode("YWI"), "ab");
-  EXPECT_EQ(nakama::Base64UrlDecode("YWI="), "ab");
-  EXPECT_EQ(nakama::Base64UrlDecode("Y"), std::nullopt);
-  EXPECT_EQ(nakama::Base64Encode("defaultkey:"), "ZGVmYXVsdGtleTo=");
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 #include "engine/gui/GuiLayer.h"
 #include "engine/input/Input.h"
-#include "engine/ui/Utf8.h"
+#include "encoding/Utf8.h"
 #include "platform/sdl/OffscreenScene.h"
 
 namespace {
@@ -240,7 +240,7 @@ TEST_F(ScreenGuiWrap, LinesBreakAtLineBreaksThenSpacesThenInsideLongWords) {
       {U"aa aaaaaa", Width(U"aaaa"), {U"aa", U"aaaa", U"aa"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(gui->Wrap(c.text, 20.0f, c.width), c.lines) << engine::Utf8::Encode(c.text);
+    EXPECT_EQ(gui->Wrap(c.text, 20.0f, c.width), c.lines) << encoding::Utf8::Encode(c.text);
   }
 }
 

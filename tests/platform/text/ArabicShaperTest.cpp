@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "text/Utf8.h"
+#include "encoding/Utf8.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ TEST_P(ArabicShaperForms, ShapesIntoDisplayOrder) {
   const std::u32string shaped = text::ArabicShaper::Shape(std::u32string_view(c.logical));
   EXPECT_EQ(Hex(shaped), Hex(c.display));
   // The UTF-8 entry point gives the same.
-  EXPECT_EQ(text::ArabicShaper::Shape(std::string_view(text::Utf8::Encode(c.logical))),
-            text::Utf8::Encode(c.display));
+  EXPECT_EQ(text::ArabicShaper::Shape(std::string_view(encoding::Utf8::Encode(c.logical))),
+            encoding::Utf8::Encode(c.display));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ArabicShaper, MalformedUtf8IsShownAsReplacementNotDropped) {
   EXPECT_EQ(text::ArabicShaper::Shape(std::string_view("\xD9\xBE\xFF")),
-            text::Utf8::Encode(U"\uFFFD\uFB56"));
+            encoding::Utf8::Encode(U"\uFFFD\uFB56"));
 }
 
 }  // namespace
