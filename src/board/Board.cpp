@@ -27,7 +27,7 @@
 #include "engine/objects/Transform.h"
 #include "rules/LevelDisplay.h"
 #include "rules/GetHaveElementAndCellTool.h"
-#include "rules/ProcessTool.h"
+#include "rules/ProcessToolQueries.h"
 #include "rules/RemoveCheckInfo.h"
 #include "rules/RemoveMatchTool.h"
 #include "rules/RunningLevel.h"
@@ -248,7 +248,7 @@ void Board::Create(int currMap) {
         DebugUtils::LogError(DebugType::Other, "the cell template makes no cell");
         return;
       }
-      go->transform().SetLocalPosition(ProcessTool::GetPosition(*this, row, col));
+      go->transform().SetLocalPosition(ProcessToolQueries::GetPosition(*this, row, col));
       go->SetName("bg_" + CellSuffix(row, col));
       cell->board = this;
       cell->row = row;
@@ -276,7 +276,7 @@ void Board::Create(int currMap) {
   }
   layingOut = false;
 
-  if (ProcessTool::ElementInTargetState(kJewelTargetCode)) PlaceJewelExits();
+  if (ProcessToolQueries::ElementInTargetState(kJewelTargetCode)) PlaceJewelExits();
 
   // Once the board has a move the dead-board query changes nothing, so it is asked again only
   // while the board stays dead.
@@ -407,7 +407,7 @@ void Board::InitOneElement(int row, int col, int fblag) {
   cell->board = this;
   cell->row = row;
   cell->col = col;
-  const engine::Vector3 centre = ProcessTool::GetPosition(*this, row, col);
+  const engine::Vector3 centre = ProcessToolQueries::GetPosition(*this, row, col);
   ElementGenerator* factory = ElementGenerator::Instance();
   const auto make = [&](int code, const std::string& prefix, ElementLayerType layer,
                         engine::Vector3 at) -> Element* {
@@ -476,7 +476,7 @@ void Board::InitOneElement(int row, int col, int fblag) {
 
 void Board::Recolour(Element& piece) {
   std::vector<int> colours = colorList;
-  ProcessTool::ListRandom(colours);
+  ProcessToolQueries::ListRandom(colours);
   for (int colour : colours) {
     piece.CreateStandard(colour, true, true);
     if (RemoveMatchTool::RemoveMatchCheck(*this, piece, true)->type ==
@@ -502,7 +502,7 @@ void Board::RefreshBoard() {
 void Board::RandomOneCellToCreateCustomElement(int type) {
   std::vector<Cell*> free = GetHaveElementAndCellTool::GetNormalCellList(*this);
   if (free.empty()) return;
-  ProcessTool::ListRandom(free);
+  ProcessToolQueries::ListRandom(free);
   Cell* cell = free.back();
   Element* piece = cell->element();
   if (piece == nullptr) return;
@@ -526,7 +526,7 @@ void Board::CreateMapBoard(int row, int col) {
   const bool ur = present(Direction::RightUp);
   const bool dl = present(Direction::LeftDown);
   const bool dr = present(Direction::RightDown);
-  const engine::Vector3 centre = ProcessTool::GetPosition(*this, row, col);
+  const engine::Vector3 centre = ProcessToolQueries::GetPosition(*this, row, col);
   const auto piece = [&](int id) {
     if (engine::GameObject* go = PoolManager::Ins().SpawnEffect(id, &box->transform(), true)) {
       Place(*go, centre);

@@ -3,8 +3,6 @@
 
 #include <utility>
 
-#include "board/messages/RenderMessageEvent.h"
-#include "core/events/LogicMessageEvent.h"
 #include "core/app/UpdateManager.h"
 #include "engine/system/Debug.h"
 
@@ -23,13 +21,11 @@ bool& DropLogged() {
 
 }  // namespace
 
-void BoardMessages::Logic(LogicMessageType type, std::any payload) {
-  if (UpdateManager* loop = UpdateManager::Instance()) {
-    loop->AddMessageToLogicUpdate(LogicMessageEvent(type, std::move(payload)));
-  }
+void BoardMessages::Logic(LogicMessageEvent message) {
+  if (UpdateManager* loop = UpdateManager::Instance()) loop->AddMessageToLogicUpdate(std::move(message));
 }
 
-void BoardMessages::Render(RenderMessageType type, std::any payload) {
+void BoardMessages::Render(RenderMessageType type, RenderPayload payload) {
   if (const RenderSink& sink = Sink()) {
     sink(RenderMessageEvent(type, std::move(payload)));
     return;

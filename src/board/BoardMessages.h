@@ -2,25 +2,28 @@
 // in posting order. The one way to post a board message.
 #pragma once
 
-#include <any>
 #include <functional>
+#include <utility>
 
-#include "board/messages/RenderMessageType.h"
-#include "core/events/LogicMessageType.h"
+#include "board/messages/RenderMessageEvent.h"
+#include "core/events/LogicMessageEvent.h"
 
 namespace game {
-
-struct RenderMessageEvent;
 
 class BoardMessages {
  public:
   using RenderSink = std::function<void(RenderMessageEvent)>;
 
-  // Handled by the next logic step; nowhere when there is no frame loop.
-  static void Logic(LogicMessageType type, std::any payload);
+  // Handled by the next logic step; nowhere when there is no frame loop. A record given by value
+  // is shared from here on.
+  static void Logic(LogicMessageEvent message);
+  template <class Payload>
+  static void Logic(LogicMessageType type, Payload&& payload) {
+    Logic(LogicMessageEvent(type, std::forward<Payload>(payload)));
+  }
   // Played by the next render step of the registered render side (the game scene's render
   // manager registers itself when it wakes); without one the post is dropped, logged once.
-  static void Render(RenderMessageType type, std::any payload);
+  static void Render(RenderMessageType type, RenderPayload payload = {});
 
   // The render side's entry; an empty sink unregisters.
   static void SetRenderSink(RenderSink sink);

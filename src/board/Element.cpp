@@ -31,9 +31,7 @@
 #include "core/config/PlayGameData.h"
 #include "core/assets/PoolManager.h"
 #include "core/app/UpdateManager.h"
-#include "engine/render/Camera.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/objects/Prefabs.h"
 #include "engine/render/SpriteRenderer.h"
@@ -43,7 +41,7 @@
 #include "rules/DropAndMoveTool.h"
 #include "rules/GetHaveElementAndCellTool.h"
 #include "rules/LevelDisplay.h"
-#include "rules/ProcessTool.h"
+#include "rules/ProcessToolQueries.h"
 #include "rules/RunningLevel.h"
 #include "tween/TransformTweens.h"
 #include "tween/TweenManager.h"
@@ -64,17 +62,12 @@ constexpr int kCloudSlot = 11;
 bool InRange(int v, int low, int high) { return v >= low && v <= high; }
 
 // Kinds a player may swipe or tap.
-bool IsPlayable(int type) {
-  return InRange(type, 1, 7) || InRange(type, 10, 14) || type == 21 || type == 22 || type == 51 ||
-         type == 52 || type == 61 || type == 62;
-}
-
 void ShowTapEffect(Board& board, bool shown) {
   if (engine::GameObject* tap = board.TapEffect.get()) tap->SetActive(shown);
 }
 
 void RaiseCloudTarget(RunningLevel& logic, int code, bool isUpdateTargetInfo) {
-  if (!ProcessTool::ElementInTargetState(code)) return;
+  if (!ProcessToolQueries::ElementInTargetState(code)) return;
   auto raise = [](std::vector<int>& slots) {
     if (slots.size() > static_cast<std::size_t>(kCloudSlot)) ++slots[kCloudSlot];
   };
@@ -174,7 +167,7 @@ int Element::getWeight() const {
     const auto entry = logic->WeightDic.find(color);
     if (entry != logic->WeightDic.end()) weight = entry->second;
   }
-  if (ProcessTool::ElementInTargetState(color) && !ProcessTool::isCollectFinish(color)) {
+  if (ProcessToolQueries::ElementInTargetState(color) && !ProcessToolQueries::isCollectFinish(color)) {
     weight += kTargetWeightBonus;
   }
   return weight;
@@ -234,26 +227,9 @@ void Element::Explode(bool grassFlag, int colorToRemove) {
   const engine::Vector3 end{counter.x, counter.y, 0.0f};
   const float speed = PlayGameData::Instance().gameConfig.CoinFlySpeed;
   const float time = speed > 0.0f ? engine::Vector3::Distance(start, end) / speed : 0.0f;
-  loop->AddMessageToLogicUpdate(LogicMessageEvent(
-      LogicMessageType::GoldFlyToTarget,
-      GoldFlyToTargetMessage(start, end, time, ProcessTool::GetCoinNumByBombType(_type), board,
-                             ContainerOf(owner))));
-}
-
-void Element::OnMouseExit() {
-  const RunningLevel* logic = RunningLevel::Instance();
-  if (logic == nullptr || !logic->isUserCanPlay) return;
-  if (!IsPlayable(_type) || !dragged || _Moving) return;
-  if (Board* owner = board.get()) {
-    ShowTapEffect(*owner, false);
-    owner->currentTouchElem = nullptr;
-  }
-  dragged = false;
-  engine::Vector3 pointer = engine::Input::mousePosition();
-  if (const engine::Camera* camera = engine::Camera::main()) {
-    pointer = camera->ScreenToWorldPoint(pointer);
-  }
-  ProcessDrag(dragStartPos - pointer);
+  BoardMessages::Logic(LogicMessageType::GoldFlyToTarget,
+                       GoldFlyToTargetMessage(start, end, time, ProcessToolQueries::GetCoinNumByBombType(_type), board,
+                                              ContainerOf(owner)));
 }
 
 void Element::ProcessDrag(engine::Vector3 deltaPos) {
@@ -281,12 +257,8 @@ void Element::ProcessDrag(engine::Vector3 deltaPos) {
     MoveFail(dir);
     return;
   }
-  if (UpdateManager* loop = UpdateManager::Instance()) {
-    loop->AddMessageToLogicUpdate(
-        LogicMessageEvent(LogicMessageType::SwitchElement,
-                          SwitchMessage(board, engine::Handle<Element>(this),
-                                        engine::Handle<Element>(hitPiece), true, dir)));
-  }
+  BoardMessages::Logic(LogicMessageType::SwitchElement,
+                       SwitchMessage(board, engine::Handle<Element>(this), engine::Handle<Element>(hitPiece), true, dir));
 }
 
 void Element::MoveFail(Direction dir) {

@@ -5,7 +5,6 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Handle.h"
-#include "engine/input/MouseHandler.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -17,7 +16,7 @@ namespace game {
 class Board;
 class Cell;
 
-class Element : public engine::Component, public engine::MouseHandler {
+class Element : public engine::Component {
  public:
   engine::Handle<engine::GameObject> img;  // the picture child "Img" with the sprite renderer
 
@@ -103,8 +102,6 @@ class Element : public engine::Component, public engine::MouseHandler {
   engine::SpriteRenderer* ImgRenderer() const;
   // The cell at the piece's row and column on its board, or null.
   Cell* OwnCell() const;
-
-  void OnMouseExit() override;
 
  protected:
   void Awake() override;

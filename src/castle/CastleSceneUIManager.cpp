@@ -420,7 +420,7 @@ void CastleSceneUIManager::SetStage() {
 
 // --- Bus ---
 
-void CastleSceneUIManager::CloseAllDialogs(MessageDispatcherType, const std::any&) {
+void CastleSceneUIManager::CloseAllDialogs(MessageDispatcherType, const BusMessage&) {
   if (isChecking) return;
   UpdateManager* loop = UpdateManager::Instance();
   if (loop == nullptr) return;
@@ -447,7 +447,7 @@ void CastleSceneUIManager::CloseAllDialogs(MessageDispatcherType, const std::any
       }));
 }
 
-void CastleSceneUIManager::PressEsc(MessageDispatcherType, const std::any&) {
+void CastleSceneUIManager::PressEsc(MessageDispatcherType, const BusMessage&) {
   DialogManagerTemp* dialogs = DialogManagerTemp::Instance();
   if (dialogs == nullptr || dialogs->IsDialogShowing()) return;
   if (StoryState::StepRunning()) return;

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/events/BusMessage.h"
 #include "core/events/MessageDispatcherType.h"
 #include "core/hooks/CastleScreen.h"
 #include "dialogs/BaseUIManager.h"
@@ -254,9 +255,9 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
 
   // --- Bus ---
   // The buttons slide back once no dialog has shown for 0.2 s; at most one watcher runs.
-  void CloseAllDialogs(MessageDispatcherType type, const std::any& arg);
+  void CloseAllDialogs(MessageDispatcherType type, const BusMessage& arg);
   // The quit dialog, when nothing else holds the screen.
-  void PressEsc(MessageDispatcherType type, const std::any& arg);
+  void PressEsc(MessageDispatcherType type, const BusMessage& arg);
   // Lets go of the bus; also called by the scene switcher before it leaves the castle.
   void Destroy();
 

@@ -375,7 +375,7 @@ engine::Routine DailyBonusDlg::CloseLater() {
   Close(true);
 }
 
-void DailyBonusDlg::PressEsc(MessageDispatcherType, const std::any&) { QuitBtnClick(); }
+void DailyBonusDlg::PressEsc(MessageDispatcherType, const BusMessage&) { QuitBtnClick(); }
 
 void DailyBonusDlg::Close(bool) {
   if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) {

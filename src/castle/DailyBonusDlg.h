@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/events/BusMessage.h"
 #include "core/record/DayStamp.h"
 #include "core/types/DropType.h"
 #include "dialogs/BaseDialog.h"
@@ -90,7 +91,7 @@ class DailyBonusDlg : public BaseDialog {
 
   void Show(const std::any& obj) override;
   void QuitBtnClick();
-  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
+  void PressEsc(MessageDispatcherType iMessageType, const BusMessage& arg) override;
   // Reports the gain to analytics and adds boosters of a kind to the record through its setters.
   static void GetGoods(DropType type, int32_t goodsNum);
   using BaseDialog::Close;

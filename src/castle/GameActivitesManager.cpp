@@ -10,8 +10,8 @@ namespace game {
 namespace {
 
 // The dialog kind a dialog message carries; None for anything else.
-DialogType DialogOf(const std::any& arg) {
-  if (const auto* type = std::any_cast<DialogType>(&arg)) return *type;
+DialogType DialogOf(const BusMessage& arg) {
+  if (const auto* type = std::get_if<DialogType>(&arg)) return *type;
   return DialogType::None;
 }
 
@@ -25,12 +25,12 @@ void GameActivitesManager::Init() {
   for (auto& [type, activity] : AllGameActivies) activity->Init();
 }
 
-void GameActivitesManager::OpenDlg(MessageDispatcherType, const std::any& arg) {
+void GameActivitesManager::OpenDlg(MessageDispatcherType, const BusMessage& arg) {
   const DialogType dialog = DialogOf(arg);
   for (auto& [type, activity] : AllGameActivies) activity->WhenDlgOpen(dialog);
 }
 
-void GameActivitesManager::RecoverDlg(MessageDispatcherType, const std::any& arg) {
+void GameActivitesManager::RecoverDlg(MessageDispatcherType, const BusMessage& arg) {
   const DialogType dialog = DialogOf(arg);
   for (auto& [type, activity] : AllGameActivies) activity->WhenDlgRecover(dialog);
 }

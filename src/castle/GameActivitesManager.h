@@ -8,6 +8,7 @@
 
 #include "castle/ActivitesType.h"
 #include "castle/GameActivitesBase.h"
+#include "core/events/BusMessage.h"
 #include "core/events/MessageDispatcherType.h"
 #include "core/app/Singleton.h"
 
@@ -19,8 +20,8 @@ class GameActivitesManager : public Singleton<GameActivitesManager> {
 
   // Listens for dialogs opening and recovering, then sets up every activity.
   void Init();
-  void OpenDlg(MessageDispatcherType iMessageType, const std::any& arg);
-  void RecoverDlg(MessageDispatcherType iMessageType, const std::any& arg);
+  void OpenDlg(MessageDispatcherType iMessageType, const BusMessage& arg);
+  void RecoverDlg(MessageDispatcherType iMessageType, const BusMessage& arg);
   // Starts every activity that is not running and is due.
   void UpdateByOneSecond();
   // Stops listening and tears every activity down.

@@ -28,7 +28,7 @@ std::optional<std::string> ArgumentText(const std::any& obj) {
 
 }  // namespace
 
-void BaseDialog::ChangeLangage(MessageDispatcherType, const std::any&) {}
+void BaseDialog::ChangeLangage(MessageDispatcherType, const BusMessage&) {}
 
 void BaseDialog::Show() { ShowBody(); }
 
@@ -69,7 +69,7 @@ void BaseDialog::ShowBody() {
   MessageDispatcher::Instance().SendMessage(MessageDispatcherType::PlayerCanPlay, false);
 }
 
-void BaseDialog::PressEsc(MessageDispatcherType, const std::any&) {
+void BaseDialog::PressEsc(MessageDispatcherType, const BusMessage&) {
   if (DialogManagerTemp* manager = DialogManagerTemp::Instance()) {
     manager->CloseDialog(type, true, true);
   }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/types/DialogType.h"
+#include "core/events/BusMessage.h"
 #include "core/events/MessageDispatcherType.h"
 #include "dialogs/BaseUI.h"
 #include "engine/animation/AnimationClip.h"
@@ -39,7 +40,7 @@ class BaseDialog : public BaseUI {
   bool isDestroy = false;
 
   // Bus-handler shaped hooks; empty here.
-  virtual void ChangeLangage(MessageDispatcherType iMessageType, const std::any& arg);
+  virtual void ChangeLangage(MessageDispatcherType iMessageType, const BusMessage& arg);
   // Shows the dialog without an argument and without touching the castle display.
   virtual void Show();
   // Shows the dialog with an argument whose meaning each dialog defines. In the castle scene the
@@ -48,7 +49,7 @@ class BaseDialog : public BaseUI {
   // back at once.
   virtual void Show(const std::any& obj);
   // Asks the manager to close this dialog with animation and return handling.
-  virtual void PressEsc(MessageDispatcherType iMessageType, const std::any& arg);
+  virtual void PressEsc(MessageDispatcherType iMessageType, const BusMessage& arg);
   // Closes with the hide animation when asked and possible, otherwise at once. `isShowAllBtn` is
   // for overrides.
   virtual void Close(bool isAnim, bool isShowAllBtn);

@@ -26,7 +26,7 @@ inline void LogUi(DialogType type, std::string_view text) {
 
 inline void LogUi(std::string_view text) { DebugUtils::Log(DebugType::UI, std::string(text)); }
 
-inline void Send(MessageDispatcherType message, const std::any& arg = {}) {
+inline void Send(MessageDispatcherType message, const BusMessage& arg = {}) {
   MessageDispatcher::Instance().SendMessage(message, arg);
 }
 

@@ -28,7 +28,7 @@ void ForceUpdateDlg::Awake() {
 
 void ForceUpdateDlg::QuitBtnClick() { if (StoreFront* store = StoreFront::Instance()) store->OpenGamePage(); }
 
-void ForceUpdateDlg::PressEsc(MessageDispatcherType, const std::any&) {}
+void ForceUpdateDlg::PressEsc(MessageDispatcherType, const BusMessage&) {}
 
 void ForceUpdateDlg::Close(bool /*isAnim*/) {
   if (DialogManagerTemp* manager = DialogManagerTemp::Instance()) {

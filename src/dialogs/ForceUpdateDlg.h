@@ -4,6 +4,7 @@
 
 #include <any>
 
+#include "core/events/BusMessage.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Handle.h"
@@ -18,7 +19,7 @@ class ForceUpdateDlg : public BaseDialog {
   // The store button: opens the game's store page; the dialog stays open.
   void QuitBtnClick();
   // The back key cannot dismiss it.
-  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
+  void PressEsc(MessageDispatcherType iMessageType, const BusMessage& arg) override;
   using BaseDialog::Close;
   // With animation and return handling, whatever `isAnim` says; no control calls it.
   void Close(bool isAnim);

@@ -119,7 +119,7 @@ void GeneralPopUpDlg::Close() {
   ForceClose();
 }
 
-void GeneralPopUpDlg::PressEsc(MessageDispatcherType, const std::any&) {
+void GeneralPopUpDlg::PressEsc(MessageDispatcherType, const BusMessage&) {
   if (_currentData && (_currentData->preventEscClose || _currentData->preventManualClose)) return;
   ForceClose();
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "core/events/BusMessage.h"
 #include "core/config/GeneralPopUpDlgData.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/objects/GameObject.h"
@@ -43,7 +44,7 @@ class GeneralPopUpDlg : public BaseDialog {
   // Refuses (logged, nothing shown) no argument, a null record or an argument of another kind.
   void Show(const std::any& obj) override;
   // Closes unless the record prevents the back key or any manual close.
-  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
+  void PressEsc(MessageDispatcherType iMessageType, const BusMessage& arg) override;
   // The close button: closes unless the record prevents any manual close.
   void Close();
   // Closes in every case, at once and with return handling, even during the show animation.

@@ -78,7 +78,7 @@ void GetRewardDlg::Show(const std::any& obj) {
   (UserDataManager::Instance().*row.setStock)(GeneralConfig::ItemUnlockSendNumber[static_cast<std::size_t>(index)]);
 }
 
-void GetRewardDlg::PressEsc(MessageDispatcherType, const std::any&) { Close(true); }
+void GetRewardDlg::PressEsc(MessageDispatcherType, const BusMessage&) { Close(true); }
 
 void GetRewardDlg::Close(bool) {
   if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) {

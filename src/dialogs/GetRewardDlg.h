@@ -4,6 +4,7 @@
 
 #include <any>
 
+#include "core/events/BusMessage.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/objects/Handle.h"
 #include "engine/ui/Image.h"
@@ -23,7 +24,7 @@ class GetRewardDlg : public BaseDialog {
   using BaseDialog::Show;
   // obj: the DropType unlocked.
   void Show(const std::any& obj) override;
-  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
+  void PressEsc(MessageDispatcherType iMessageType, const BusMessage& arg) override;
   using BaseDialog::Close;
   void Close(bool isAnim);
 

@@ -77,7 +77,7 @@ void HavingFunDlg::ShowRateDlg() { OpenInsteadOf(DialogType::RateDlg); }
 
 void HavingFunDlg::ShowFeedbackDlg() { OpenInsteadOf(DialogType::FeedbackDlg); }
 
-void HavingFunDlg::PressEsc(MessageDispatcherType, const std::any&) { ShowFeedbackDlg(); }
+void HavingFunDlg::PressEsc(MessageDispatcherType, const BusMessage&) { ShowFeedbackDlg(); }
 
 void HavingFunDlg::BtnCloseClick() {
   // The opening must not bring the bars back in after the castle is restored.

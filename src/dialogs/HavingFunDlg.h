@@ -4,6 +4,7 @@
 
 #include <any>
 
+#include "core/events/BusMessage.h"
 #include "dialogs/RolePromptDlg.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Handle.h"
@@ -29,7 +30,7 @@ class HavingFunDlg : public RolePromptDlg {
   // The same towards the feedback prompt.
   void ShowFeedbackDlg();
   // The back key leads to the feedback prompt.
-  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
+  void PressEsc(MessageDispatcherType iMessageType, const BusMessage& arg) override;
   // Closes with animation and return handling and gives the castle back as the rating and
   // feedback prompts do.
   void BtnCloseClick() override;

@@ -17,6 +17,6 @@ void LoadingDlg::Awake() {
   instance = this;
 }
 
-void LoadingDlg::PressEsc(MessageDispatcherType, const std::any&) {}
+void LoadingDlg::PressEsc(MessageDispatcherType, const BusMessage&) {}
 
 }  // namespace game

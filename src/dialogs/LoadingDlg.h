@@ -2,6 +2,7 @@
 // flows open and close it.
 #pragma once
 
+#include "core/events/BusMessage.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Handle.h"
@@ -14,7 +15,7 @@ class LoadingDlg : public BaseDialog {
   static engine::GameObject& Build(engine::Transform& parent);
 
   // The back key cannot dismiss it.
-  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
+  void PressEsc(MessageDispatcherType iMessageType, const BusMessage& arg) override;
 
  protected:
   void Awake() override;

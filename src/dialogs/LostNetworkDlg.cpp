@@ -28,7 +28,7 @@ void LostNetworkDlg::Awake() {
 
 void LostNetworkDlg::BtnCloseClicked() { Close(false); }
 
-void LostNetworkDlg::PressEsc(MessageDispatcherType, const std::any&) { Close(false); }
+void LostNetworkDlg::PressEsc(MessageDispatcherType, const BusMessage&) { Close(false); }
 
 void LostNetworkDlg::Close(bool /*isAnim*/) {
   DebugUtils::Log(DebugType::NetWork, "NetWork Faile! ");

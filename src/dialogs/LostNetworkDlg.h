@@ -1,6 +1,7 @@
 // The notice that the connection is missing, opened by every failed online precondition.
 #pragma once
 
+#include "core/events/BusMessage.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Handle.h"
@@ -14,7 +15,7 @@ class LostNetworkDlg : public BaseDialog {
 
   // The close button.
   void BtnCloseClicked();
-  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
+  void PressEsc(MessageDispatcherType iMessageType, const BusMessage& arg) override;
   using BaseDialog::Close;
   // Always with the close animation and return handling, whatever `isAnim` says.
   void Close(bool isAnim);

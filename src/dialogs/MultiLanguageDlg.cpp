@@ -215,7 +215,7 @@ void MultiLanguageDlg::BtnCloseClicked() {
   Close(true);
 }
 
-void MultiLanguageDlg::PressEsc(MessageDispatcherType, const std::any&) { BtnCloseClicked(); }
+void MultiLanguageDlg::PressEsc(MessageDispatcherType, const BusMessage&) { BtnCloseClicked(); }
 
 void MultiLanguageDlg::Close(bool /*isAnim*/) {
   if (DialogManagerTemp* manager = DialogManagerTemp::Instance()) {
@@ -223,6 +223,6 @@ void MultiLanguageDlg::Close(bool /*isAnim*/) {
   }
 }
 
-void MultiLanguageDlg::ChangeLangage(MessageDispatcherType, const std::any&) {}
+void MultiLanguageDlg::ChangeLangage(MessageDispatcherType, const BusMessage&) {}
 
 }  // namespace game

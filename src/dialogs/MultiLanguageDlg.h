@@ -6,6 +6,7 @@
 #include <map>
 #include <string_view>
 
+#include "core/events/BusMessage.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Handle.h"
@@ -43,12 +44,12 @@ class MultiLanguageDlg : public BaseDialog {
   void CenterToSelected(const engine::GameObject& selected);
   // The characters come back and the dialog closes with animation and return handling.
   void BtnCloseClicked();
-  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
+  void PressEsc(MessageDispatcherType iMessageType, const BusMessage& arg) override;
   using BaseDialog::Close;
   // With animation and return handling, whatever `isAnim` says.
   void Close(bool isAnim);
   // The toggles keep their own names in every language.
-  void ChangeLangage(MessageDispatcherType iMessageType, const std::any& arg) override;
+  void ChangeLangage(MessageDispatcherType iMessageType, const BusMessage& arg) override;
 
  protected:
   void Awake() override;

@@ -48,7 +48,7 @@ void QuitGameDlg::QuitBtnClick() {
 
 void QuitGameDlg::CloseBtnClick() { CloseQuitDialog(); }
 
-void QuitGameDlg::PressEsc(MessageDispatcherType, const std::any&) { CloseQuitDialog(); }
+void QuitGameDlg::PressEsc(MessageDispatcherType, const BusMessage&) { CloseQuitDialog(); }
 
 void QuitGameDlg::Close() { CloseQuitDialog(); }
 

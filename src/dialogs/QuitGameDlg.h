@@ -3,6 +3,7 @@
 
 #include <any>
 
+#include "core/events/BusMessage.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Handle.h"
@@ -17,7 +18,7 @@ class QuitGameDlg : public BaseDialog {
   // Closes the dialog, then leaves the game.
   void QuitBtnClick();
   void CloseBtnClick();
-  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
+  void PressEsc(MessageDispatcherType iMessageType, const BusMessage& arg) override;
   using BaseDialog::Close;
   void Close();
   // Leaves for the device's home screen. A desktop has none, so the app ends instead, through

@@ -141,7 +141,7 @@ void RenameDlg::Show(const std::any& obj) {
   }
 }
 
-void RenameDlg::PressEsc(MessageDispatcherType, const std::any&) { BtnCloseClicked(); }
+void RenameDlg::PressEsc(MessageDispatcherType, const BusMessage&) { BtnCloseClicked(); }
 
 void RenameDlg::Close(bool /*isAnim*/) {
   if (DialogManagerTemp* manager = DialogManagerTemp::Instance()) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/events/BusMessage.h"
 #include "core/events/GameEvent.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/objects/Handle.h"
@@ -54,7 +55,7 @@ class RenameDlg : public BaseDialog {
   // Refuses (does not show) an argument that is not a whole number.
   void Show(const std::any& obj) override;
   // The back key closes as the close button does.
-  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
+  void PressEsc(MessageDispatcherType iMessageType, const BusMessage& arg) override;
   using BaseDialog::Close;
   // Asks the manager to close this dialog with animation and return handling; the argument is
   // not used.

@@ -105,7 +105,7 @@ void RolePromptDlg::BtnCloseClick() {
   HideIfClosed();
 }
 
-void RolePromptDlg::PressEsc(MessageDispatcherType, const std::any&) { BtnCloseClick(); }
+void RolePromptDlg::PressEsc(MessageDispatcherType, const BusMessage&) { BtnCloseClick(); }
 
 void RolePromptDlg::Close(bool /*isAnim*/) {
   if (DialogManagerTemp* manager = DialogManagerTemp::Instance()) manager->CloseDialog(type, true, true);

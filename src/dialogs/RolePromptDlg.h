@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/events/BusMessage.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/loop/Coroutine.h"
 #include "engine/objects/GameObject.h"
@@ -41,7 +42,7 @@ class RolePromptDlg : public BaseDialog {
   void Show() override;
   // The base show with the animator switched off: the prompt's own slide replaces it.
   void Show(const std::any& obj) override;
-  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
+  void PressEsc(MessageDispatcherType iMessageType, const BusMessage& arg) override;
   using BaseDialog::Close;
   // With animation and return handling, whatever `isAnim` says.
   void Close(bool isAnim);

@@ -185,7 +185,7 @@ void SettingDlg::FillNames() {
   if (catNameInput) catNameInput->SetText(record.catName.empty() ? kNoCatName : record.catName);
 }
 
-void SettingDlg::UpdatePanelInfo(MessageDispatcherType, const std::any&) { FillNames(); }
+void SettingDlg::UpdatePanelInfo(MessageDispatcherType, const BusMessage&) { FillNames(); }
 
 void SettingDlg::Close(bool /*isAnim*/) {
   MessageDispatcher::Instance().UnRegisterMessageHandler(MessageDispatcherType::UpdateUserData,
@@ -195,7 +195,7 @@ void SettingDlg::Close(bool /*isAnim*/) {
   }
 }
 
-void SettingDlg::PressEsc(MessageDispatcherType, const std::any&) { Close(false); }
+void SettingDlg::PressEsc(MessageDispatcherType, const BusMessage&) { Close(false); }
 
 void SettingDlg::CastleNameBtnClicked() {
   if (DialogManagerTemp* manager = DialogManagerTemp::Instance()) {
@@ -333,7 +333,7 @@ void SettingDlg::BtnLoginFacebookClicked() {
   if (FacebookUtilities* social = FacebookUtilities::instance()) social->LoginWithFacebook();
 }
 
-void SettingDlg::GetMyFaceBookData(MessageDispatcherType, const std::any&) { ShowFaceBookInfo(); }
+void SettingDlg::GetMyFaceBookData(MessageDispatcherType, const BusMessage&) { ShowFaceBookInfo(); }
 
 void SettingDlg::ShowFaceBookInfo() {
   // The legacy layer holds no profile in this game.

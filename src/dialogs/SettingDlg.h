@@ -6,6 +6,7 @@
 #include <any>
 #include <optional>
 
+#include "core/events/BusMessage.h"
 #include "core/text/TextLabel.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/objects/GameObject.h"
@@ -72,7 +73,7 @@ class SettingDlg : public BaseDialog {
   using BaseDialog::Close;
   // Stops following the record's names and closes with animation and return handling.
   void Close(bool isAnim);
-  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
+  void PressEsc(MessageDispatcherType iMessageType, const BusMessage& arg) override;
 
   // The rename dialog for the castle (0) or the cat (1).
   void CastleNameBtnClicked();
@@ -91,10 +92,10 @@ class SettingDlg : public BaseDialog {
   void OpenInstagramProfile();
   void BtnLoginFacebookClicked();
   // Bus handler of UpdateUserData: the record's names into the two fields.
-  void UpdatePanelInfo(MessageDispatcherType iMessageType, const std::any& arg);
+  void UpdatePanelInfo(MessageDispatcherType iMessageType, const BusMessage& arg);
   void RefreshConnectPhoneButtonState();
   void ShowFaceBookInfo();
-  void GetMyFaceBookData(MessageDispatcherType iMessageType, const std::any& arg);
+  void GetMyFaceBookData(MessageDispatcherType iMessageType, const BusMessage& arg);
 
  protected:
   void Awake() override;

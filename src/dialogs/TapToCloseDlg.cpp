@@ -18,7 +18,7 @@ void TapToCloseDlg::BtnCloseClicked() {
   Close(true);
 }
 
-void TapToCloseDlg::PressEsc(MessageDispatcherType, const std::any&) { BtnCloseClicked(); }
+void TapToCloseDlg::PressEsc(MessageDispatcherType, const BusMessage&) { BtnCloseClicked(); }
 
 void TapToCloseDlg::Close(bool /*isAnim*/) {
   if (DialogManagerTemp* manager = DialogManagerTemp::Instance()) manager->CloseDialog(type, true, true);

@@ -4,6 +4,7 @@
 
 #include <any>
 
+#include "core/events/BusMessage.h"
 #include "dialogs/BaseDialog.h"
 
 namespace game {
@@ -15,7 +16,7 @@ class TapToCloseDlg : public BaseDialog {
   void Show(const std::any& obj) override;
   // Shows the characters again, then closes with animation and return handling.
   void BtnCloseClicked();
-  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
+  void PressEsc(MessageDispatcherType iMessageType, const BusMessage& arg) override;
   using BaseDialog::Close;
   // With animation and return handling, whatever `isAnim` says.
   void Close(bool isAnim);

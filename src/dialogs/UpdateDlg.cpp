@@ -34,7 +34,7 @@ void UpdateDlg::Awake() {
 
 void UpdateDlg::QuitBtnClick() { if (StoreFront* store = StoreFront::Instance()) store->OpenGamePage(); }
 
-void UpdateDlg::PressEsc(MessageDispatcherType, const std::any&) { Close(false); }
+void UpdateDlg::PressEsc(MessageDispatcherType, const BusMessage&) { Close(false); }
 
 void UpdateDlg::Close(bool /*isAnim*/) {
   if (DialogManagerTemp* manager = DialogManagerTemp::Instance()) {

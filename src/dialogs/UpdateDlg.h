@@ -3,6 +3,7 @@
 
 #include <any>
 
+#include "core/events/BusMessage.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Handle.h"
@@ -16,7 +17,7 @@ class UpdateDlg : public BaseDialog {
 
   // The store button: opens the game's store page; the dialog stays open.
   void QuitBtnClick();
-  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
+  void PressEsc(MessageDispatcherType iMessageType, const BusMessage& arg) override;
   using BaseDialog::Close;
   // With animation and return handling, whatever `isAnim` says.
   void Close(bool isAnim);

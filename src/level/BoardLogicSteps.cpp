@@ -1,10 +1,11 @@
 // The board's logic messages as the frame loop hands them over, and its render step.
 #include "level/BoardLogicSteps.h"
 
-#include <any>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "board/Board.h"
@@ -53,32 +54,40 @@ void BoardLogicSteps::ClearRenderData() {
 
 namespace {
 
+// The record a message carries: shared records and the board handle alike.
+template <class T>
+const T* Record(const LogicMessageEvent& message) {
+  if constexpr (std::is_constructible_v<LogicPayload, T>) {
+    return std::get_if<T>(&message.message);
+  } else {
+    const auto* shared = std::get_if<std::shared_ptr<T>>(&message.message);
+    return shared != nullptr ? shared->get() : nullptr;
+  }
+}
+
 // The board a message acts on, or null for the kinds that name none.
 const Board* BoardOf(const LogicMessageEvent& message) {
-  const std::any& payload = message.message;
   switch (message.type) {
     case LogicMessageType::SwitchElement:
-      if (const auto* swap = std::any_cast<SwitchMessage>(&payload)) return swap->board.get();
+      if (const auto* swap = Record<SwitchMessage>(message)) return swap->board.get();
       break;
     case LogicMessageType::RemoveElementList:
-      if (const auto* list = std::any_cast<RemoveElementListMessage>(&payload)) return list->board.get();
+      if (const auto* list = Record<RemoveElementListMessage>(message)) return list->board.get();
       break;
     case LogicMessageType::ButterFlyToTarget:
-      if (const auto* flight = std::any_cast<ButterFlyToTargetMessage>(&payload)) return flight->board.get();
+      if (const auto* flight = Record<ButterFlyToTargetMessage>(message)) return flight->board.get();
       break;
     case LogicMessageType::GoldFlyToTarget:
-      if (const auto* coins = std::any_cast<GoldFlyToTargetMessage>(&payload)) return coins->board.get();
+      if (const auto* coins = Record<GoldFlyToTargetMessage>(message)) return coins->board.get();
       break;
     case LogicMessageType::RemoveElementListToCreateBomb:
-      if (const auto* group = std::any_cast<RemoveElementListToBombMessage>(&payload)) return group->board.get();
+      if (const auto* group = Record<RemoveElementListToBombMessage>(message)) return group->board.get();
       break;
     case LogicMessageType::ShowAllArea:
-      if (const auto* board = std::any_cast<engine::Handle<Board>>(&payload)) return board->get();
+      if (const auto* board = Record<engine::Handle<Board>>(message)) return board->get();
       break;
     case LogicMessageType::ProcessDoubleClick:
-      if (const auto* tap = std::any_cast<std::shared_ptr<ProcessDoubleClick>>(&payload)) {
-        return *tap != nullptr ? (*tap)->board.get() : nullptr;
-      }
+      if (const auto* tap = Record<ProcessDoubleClick>(message)) return tap->board.get();
       break;
     default:
       break;
@@ -86,16 +95,12 @@ const Board* BoardOf(const LogicMessageEvent& message) {
   return nullptr;
 }
 
+// The kind's record; a payload of another kind, or an empty one, fails the message.
 template <class T>
 const T& Payload(const LogicMessageEvent& message) {
-  return std::any_cast<const T&>(message.message);
-}
-
-template <class T>
-const T& Shared(const LogicMessageEvent& message) {
-  const auto& payload = std::any_cast<const std::shared_ptr<T>&>(message.message);
-  if (payload == nullptr) throw std::invalid_argument("the payload is empty");
-  return *payload;
+  const T* record = Record<T>(message);
+  if (record == nullptr) throw std::invalid_argument("the payload is not the kind's, or empty");
+  return *record;
 }
 
 }  // namespace
@@ -115,8 +120,9 @@ bool BoardLogicSteps::HandleLogicMessage(UpdateManager& loop, const LogicMessage
       });
       break;
     case LogicMessageType::CreateBombWhenFinish: {
-      auto bonus = std::any_cast<std::shared_ptr<game::CreateBombWhenFinish>>(message.message);
-      if (bonus == nullptr) throw std::invalid_argument("the payload is empty");
+      const auto* shared = std::get_if<std::shared_ptr<game::CreateBombWhenFinish>>(&message.message);
+      if (shared == nullptr || *shared == nullptr) throw std::invalid_argument("the payload is not the kind's, or empty");
+      std::shared_ptr<game::CreateBombWhenFinish> bonus = *shared;
       loop.StartRoutineNextFrame([&loop, bonus] { return BonusRoutines::CreateBombWhenFinish(loop, bonus); });
       break;
     }
@@ -144,7 +150,7 @@ bool BoardLogicSteps::HandleLogicMessage(UpdateManager& loop, const LogicMessage
       break;
     case LogicMessageType::ProcessDoubleClick:
       // A bomb that went before its double tap came up has nothing left to set off.
-      if (Element* bomb = Shared<ProcessDoubleClick>(message).elem.get()) bomb->ProcessDoubleClick();
+      if (Element* bomb = Payload<ProcessDoubleClick>(message).elem.get()) bomb->ProcessDoubleClick();
       break;
     default:
       // Reserved kinds and unknown numbers.

@@ -229,7 +229,7 @@ void BonusRoutines::ButterFlyToTarget(UpdateManager& loop, const ButterFlyToTarg
   Board* board = message.board.get();
   engine::Transform* butterfly = message.element.get();
   if (board == nullptr) return;
-  BoardMessages::Render(RenderMessageType::ButterFly, std::any{});
+  BoardMessages::Render(RenderMessageType::ButterFly);
   engine::GameObject& effect = EffectOrStandIn(kButterflyEffect, ContainerOf(*board), "ButterFly");
   effect.SetActive(true);
   effect.transform().SetRotation(engine::Quaternion::identity());

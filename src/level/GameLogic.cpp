@@ -256,7 +256,7 @@ std::vector<std::pair<MessageDispatcherType, MessageHandler>> GameLogic::Handler
           {T::GameEnd, MessageHandler(this, &GameLogic::GameEnd)}};
 }
 
-void GameLogic::GameStart(MessageDispatcherType, const std::any&) {
+void GameLogic::GameStart(MessageDispatcherType, const BusMessage&) {
   engine::Debug::Log("GameLogic: GameStart");
   MessageDispatcher::Instance().SendMessage(MessageDispatcherType::InitSkillPanel);
 

@@ -23,6 +23,7 @@
 #include "engine/loop/Routine.h"
 #include "engine/objects/Transform.h"
 #include "engine/math/Vector3.h"
+#include "level/BoardInput.h"
 #include "rules/RunningLevel.h"
 
 namespace game {
@@ -119,10 +120,10 @@ class GameLogic : public engine::Component, public RunningLevel {
   // The end of a move: clouds grow, chests close, praise, then the next map or area, the
   // dead-board check and input back on.
   void PlayerControlFinish(Board& board);
-  void MoveArea(MessageDispatcherType iMessageType, const std::any& obj);
-  void MoveMap(MessageDispatcherType iMessageType, const std::any& obj);
+  void MoveArea(MessageDispatcherType iMessageType, const BusMessage& obj);
+  void MoveMap(MessageDispatcherType iMessageType, const BusMessage& obj);
   // Keeps the area with the first jewel in view.
-  void TryToMoveCamera(MessageDispatcherType iMessageType, const std::any& obj);
+  void TryToMoveCamera(MessageDispatcherType iMessageType, const BusMessage& obj);
   // Drops the board's selection kSelectionTime from now.
   std::shared_ptr<ActionUpdate> CancelCurrentTouchElem(Board& board);
   // The dead-board check after a move: a dead board is reshuffled over the next frames with
@@ -131,7 +132,7 @@ class GameLogic : public engine::Component, public RunningLevel {
   // Shows the hint maxWaitTime from now.
   std::shared_ptr<ActionUpdate> TipShow(std::shared_ptr<RemoveCheckInfo> info);
   // Takes the shown hint off the board.
-  void StopTip(MessageDispatcherType iMessageType, const std::any& obj);
+  void StopTip(MessageDispatcherType iMessageType, const BusMessage& obj);
   void AutoMatch(const std::shared_ptr<RemoveCheckInfo>& info);
   // Raises the weights of the colours the level asks for on the attempts the tables name.
   void AdjustHard(int32_t ChallenageNum);
@@ -168,10 +169,10 @@ class GameLogic : public engine::Component, public RunningLevel {
   // Opens the target notice and subscribes the controller on the bus.
   void Init();
   // The target notice has closed: start boosters, then play.
-  void GameStart(MessageDispatcherType iMessageType, const std::any& obj);
+  void GameStart(MessageDispatcherType iMessageType, const BusMessage& obj);
   // Turns the player's input on.
   void StartLogic();
-  void EnableOrDeEnablePlayerControll(MessageDispatcherType iMessageType, const std::any& obj);
+  void EnableOrDeEnablePlayerControll(MessageDispatcherType iMessageType, const BusMessage& obj);
   // Tries every swap of the window without keeping it; true when the board has neither an
   // unblocked bomb nor a swap that matches.
   bool isDie(Board& board);
@@ -192,7 +193,7 @@ class GameLogic : public engine::Component, public RunningLevel {
   void LoseAction();
   // The end of a won level's bonus phase: the level stops, the board fades out and the win
   // screen opens kWinDialogDelay later.
-  void GameEnd(MessageDispatcherType iMessageType, const std::any& obj);
+  void GameEnd(MessageDispatcherType iMessageType, const BusMessage& obj);
 
   // The legacy level report of this attempt (finishIndex 1 a win, 2 a failure, 3 leaving after a
   // loss): one line posted as the form field "data"; a line not taken is kept for the next start.
@@ -225,7 +226,6 @@ class GameLogic : public engine::Component, public RunningLevel {
   void SettleWatch(float deltaTime);
   void TipStep(float deltaTime);
   void AutoMatchStep();
-  void TapStep(float deltaTime);
   // A spoon or hammer hit on the tapped cell.
   void BoosterHit(Board& board, Cell& cell);
   void SelectionStep(Board& board, Cell& cell, Element& piece, engine::Vector3 world);
@@ -237,6 +237,8 @@ class GameLogic : public engine::Component, public RunningLevel {
   void MoveOnBelt(Board& board, Cell& from, Cell& next, bool top, float seconds);
   void RemoveMatchOrDrop(Board& board, Cell& cell);
 
+  friend class BoardInput;
+  BoardInput input_;
   static inline engine::Handle<GameLogic> _instance;
   static inline std::function<void()> unplayableLevelHandler;
 

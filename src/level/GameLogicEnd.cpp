@@ -75,7 +75,7 @@ void GameLogic::SettleAccounts(const std::vector<Cell*>& CellList, const std::ve
 // The submission goes to the tournament service, which comes with the online layer.
 void GameLogic::SubmitTournamentWinBeforeDialog() {}
 
-void GameLogic::GameEnd(MessageDispatcherType, const std::any&) {
+void GameLogic::GameEnd(MessageDispatcherType, const BusMessage&) {
   engine::Debug::Log("GameLogic: GameEnd");
   if (UpdateManager* loop = UpdateManager::Instance()) loop->PauseGame();
   if (LevelDisplay* display = LevelDisplay::Instance()) display->SetisCanSkipFinish(false);

@@ -98,7 +98,7 @@ std::shared_ptr<ActionUpdate> GameLogic::TipShow(std::shared_ptr<RemoveCheckInfo
   return item;
 }
 
-void GameLogic::StopTip(MessageDispatcherType, const std::any&) {
+void GameLogic::StopTip(MessageDispatcherType, const BusMessage&) {
   StopRoutine(coroutin);
   std::vector<engine::Handle<Cell>> cells;
   const auto add = [&cells](const Element* piece) {

@@ -1,4 +1,4 @@
-// The level controller's heartbeat: the player's taps and drags, the settle watch, the end of a
+// The level controller's heartbeat: the player's taps (from BoardInput), the settle watch, the end of a
 // move, the moves between areas and maps, and the visible reshuffle of a dead board.
 #include <algorithm>
 #include <memory>
@@ -21,10 +21,6 @@
 #include "core/events/MessageDispatcher.h"
 #include "core/config/PlayGameData.h"
 #include "core/app/UpdateManager.h"
-#include "engine/render/Camera.h"
-#include "engine/physics/Collider2D.h"
-#include "engine/input/Input.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/loop/Time.h"
 #include "level/GameLogic.h"
 #include "level/MoveAreaInfo.h"
@@ -38,14 +34,8 @@ namespace game {
 
 namespace {
 
-// The pieces a tap can select: the colours, the bombs, shells, jewels and chests.
-bool IsSelectable(int type) {
-  return (type >= 1 && type <= 7) || (type >= 10 && type <= 14) || type == 21 || type == 22 ||
-         type == 51 || type == 52 || type == 61 || type == 62;
-}
-
-void Send(MessageDispatcherType type, std::any arg = {}) {
-  MessageDispatcher::Instance().SendMessage(type, std::move(arg));
+void Send(MessageDispatcherType type, const BusMessage& arg = {}) {
+  MessageDispatcher::Instance().SendMessage(type, arg);
 }
 
 void PlaySound(const std::string& name) {
@@ -86,7 +76,7 @@ void GameLogic::Update() {
   SettleWatch(dt);
   AutoMatchStep();
   TipStep(dt);
-  TapStep(dt);
+  input_.Step(*this, dt);
 }
 
 void GameLogic::SettleWatch(float deltaTime) {
@@ -181,50 +171,18 @@ void GameLogic::AfterMoveEnd(float delay) {
     const int areas = static_cast<int>(board->data.areaList.size());
     if (logic->currMap < maps - 1 && !logic->isMapMoving) {
       if (ProcessTool::targetIsZero(*board)) {
-        Send(MessageDispatcherType::MoveMap, MoveAreaInfo(board, logic->currMap + 1));
+        Send(MessageDispatcherType::MoveMap, std::make_shared<const MoveAreaInfo>(board, logic->currMap + 1));
         return;
       }
     } else if (board->currArea < areas - 1 && !logic->isAreaMoving) {
       if (ProcessTool::targetIsZero(*board)) {
-        Send(MessageDispatcherType::MoveArea, MoveAreaInfo(board, board->currArea + 1));
+        Send(MessageDispatcherType::MoveArea, std::make_shared<const MoveAreaInfo>(board, board->currArea + 1));
         return;
       }
     }
     // A dead board gives the input back itself once it is reshuffled.
     if (!logic->IsRefeshElement(*board)) Send(MessageDispatcherType::PlayerCanPlay, true);
   });
-}
-
-void GameLogic::TapStep(float deltaTime) {
-  currentClickCD += deltaTime;
-  Board* current = currentBoard.get();
-  const bool pressed = engine::Input::GetMouseButtonDown(0);
-  if (!(pressed && currentClickCD > pressClickCD && current != nullptr && current->movingCount() == 0)) {
-    if (current != nullptr && engine::Input::GetMouseButtonUp(0)) {
-      if (Element* dragging = current->currentDragElem.get()) {
-        dragging->dragged = false;
-        current->currentDragElem = nullptr;
-      }
-    }
-    return;
-  }
-  currentClickCD = 0.0f;
-  const engine::Camera* camera = engine::Camera::main();
-  if (camera == nullptr) return;
-  const engine::Vector3 screen = engine::Input::mousePosition();
-  engine::Vector3 world = camera->ScreenToWorldPoint({screen.x, screen.y, -camera->transform().position().z});
-  world.z = 0.0f;
-  engine::Collider2D* hit = engine::Physics2D::OverlapPoint({world.x, world.y});
-  Element* piece = hit != nullptr ? hit->GetComponent<Element>() : nullptr;
-  if (piece == nullptr || !isUserCanPlay) return;
-  Board* board = piece->board.get();
-  if (board == nullptr || !GetHaveElementAndCellTool::CheckCellInCrrentArea(*board, *piece)) return;
-  Cell* cell = board->CellAt(piece->row(), piece->col());
-  if (cell == nullptr) return;
-  const engine::Handle<Element> tapped(piece);
-  if (dropType() == DropType::Spoon || dropType() == DropType::Hammer) BoosterHit(*board, *cell);
-  if (tapped.get() == nullptr) return;
-  SelectionStep(*board, *cell, *piece, world);
 }
 
 void GameLogic::BoosterHit(Board& board, Cell& cell) {
@@ -262,7 +220,6 @@ void GameLogic::BoosterHit(Board& board, Cell& cell) {
 }
 
 void GameLogic::SelectionStep(Board& board, Cell& cell, Element& piece, engine::Vector3 world) {
-  if (cell.Blocked() || !IsSelectable(piece.type()) || piece.moving()) return;
   Element* selected = board.currentTouchElem.get();
   if (isCanDoubleActiveBomb && dropType() != DropType::Glove && selected == &piece) {
     board.currentTouchElem = nullptr;
@@ -308,8 +265,8 @@ std::shared_ptr<ActionUpdate> GameLogic::CancelCurrentTouchElem(Board& board) {
   return item;
 }
 
-void GameLogic::EnableOrDeEnablePlayerControll(MessageDispatcherType, const std::any& obj) {
-  const bool* on = std::any_cast<bool>(&obj);
+void GameLogic::EnableOrDeEnablePlayerControll(MessageDispatcherType, const BusMessage& obj) {
+  const bool* on = std::get_if<bool>(&obj);
   if (on == nullptr) return;
   if (*on && (isFinish || totleMoveCount >= levelData.move)) return;
   isUserCanPlay = *on;
@@ -326,8 +283,9 @@ void GameLogic::EnableOrDeEnablePlayerControll(MessageDispatcherType, const std:
   }
 }
 
-void GameLogic::MoveArea(MessageDispatcherType, const std::any& obj) {
-  const auto* info = std::any_cast<MoveAreaInfo>(&obj);
+void GameLogic::MoveArea(MessageDispatcherType, const BusMessage& obj) {
+  const auto* shared = std::get_if<std::shared_ptr<const MoveAreaInfo>>(&obj);
+  const MoveAreaInfo* info = shared != nullptr ? shared->get() : nullptr;
   Board* board = info != nullptr ? info->board.get() : nullptr;
   if (board == nullptr) return;
   board->currArea = info->newAreaIndex;
@@ -335,8 +293,9 @@ void GameLogic::MoveArea(MessageDispatcherType, const std::any& obj) {
   AreaMoveTool::SetAnchorPoint(*board, board->currArea, true);
 }
 
-void GameLogic::MoveMap(MessageDispatcherType, const std::any& obj) {
-  const auto* info = std::any_cast<MoveAreaInfo>(&obj);
+void GameLogic::MoveMap(MessageDispatcherType, const BusMessage& obj) {
+  const auto* shared = std::get_if<std::shared_ptr<const MoveAreaInfo>>(&obj);
+  const MoveAreaInfo* info = shared != nullptr ? shared->get() : nullptr;
   engine::Transform* parent = BoardParent.get();
   if (info == nullptr || parent == nullptr) return;
   const int to = info->newAreaIndex;
@@ -359,8 +318,8 @@ void GameLogic::MoveMap(MessageDispatcherType, const std::any& obj) {
   });
 }
 
-void GameLogic::TryToMoveCamera(MessageDispatcherType, const std::any& obj) {
-  const auto* handle = std::any_cast<engine::Handle<Board>>(&obj);
+void GameLogic::TryToMoveCamera(MessageDispatcherType, const BusMessage& obj) {
+  const auto* handle = std::get_if<engine::Handle<Board>>(&obj);
   Board* board = handle != nullptr ? handle->get() : nullptr;
   const Board* current = currentBoard.get();
   if (board == nullptr || current == nullptr) return;
@@ -376,7 +335,7 @@ void GameLogic::TryToMoveCamera(MessageDispatcherType, const std::any& obj) {
   }
   if (jewel == nullptr) {
     if (ProcessTool::isCollectFinish(22)) return;
-    Send(MessageDispatcherType::MoveArea, MoveAreaInfo(board, 0));
+    Send(MessageDispatcherType::MoveArea, std::make_shared<const MoveAreaInfo>(board, 0));
     return;
   }
   if (GetHaveElementAndCellTool::CheckCellInCrrentArea(*board, *jewel) &&
@@ -385,7 +344,7 @@ void GameLogic::TryToMoveCamera(MessageDispatcherType, const std::any& obj) {
   }
   for (int a = static_cast<int>(board->data.areaList.size()) - 1; a >= 0; --a) {
     if (GetHaveElementAndCellTool::CheckCellInCustomArea(*board, *jewel, a)) {
-      Send(MessageDispatcherType::MoveArea, MoveAreaInfo(board, a));
+      Send(MessageDispatcherType::MoveArea, std::make_shared<const MoveAreaInfo>(board, a));
       return;
     }
   }

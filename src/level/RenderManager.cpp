@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "board/Board.h"
@@ -108,14 +109,17 @@ constexpr int32_t kThornsKept = 11000;  // a bramble hit that leaves a layer
 
 template <class T>
 const T& Payload(const RenderMessageEvent& message) {
-  const auto& payload = std::any_cast<const std::shared_ptr<T>&>(message.message);
-  if (payload == nullptr) FX::Fail("the payload is empty");
-  return *payload;
+  const auto* payload = std::get_if<std::shared_ptr<T>>(&message.message);
+  if (payload == nullptr) FX::Fail("the payload is not the kind's");
+  if (*payload == nullptr) FX::Fail("the payload is empty");
+  return **payload;
 }
 
 template <class T>
-T Value(const RenderMessageEvent& message) {
-  return std::any_cast<T>(message.message);
+const T& Value(const RenderMessageEvent& message) {
+  const T* value = std::get_if<T>(&message.message);
+  if (value == nullptr) FX::Fail("the payload is not the kind's");
+  return *value;
 }
 
 void LogNotShown(int kind, const std::string& why) {

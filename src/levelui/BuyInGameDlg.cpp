@@ -120,7 +120,7 @@ void BuyInGameDlg::BtnCloseClicked() {
   Close(true);
 }
 
-void BuyInGameDlg::PressEsc(MessageDispatcherType, const std::any&) { BtnCloseClicked(); }
+void BuyInGameDlg::PressEsc(MessageDispatcherType, const BusMessage&) { BtnCloseClicked(); }
 
 void BuyInGameDlg::Close(bool isAnim) {
   if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) dialogs->CloseDialog(DialogType::BuyInGameDlg, isAnim, true);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/types/DropType.h"
+#include "core/events/BusMessage.h"
 #include "core/events/MessageDispatcherType.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/objects/GameObject.h"
@@ -38,7 +39,7 @@ class BuyInGameDlg : public BaseDialog {
   void Show(const std::any& obj) override;
   void BuyBtnCLick();
   void BtnCloseClicked();
-  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
+  void PressEsc(MessageDispatcherType iMessageType, const BusMessage& arg) override;
   // Adds a pack to the stock of buyIndex.
   void AddItem();
   using BaseDialog::Close;

@@ -643,7 +643,7 @@ engine::Routine EnterGameDlg::StartTournamentGameAsync() {
 
 // --- Closing ---
 
-void EnterGameDlg::PressEsc(MessageDispatcherType, const std::any&) { Close(false); }
+void EnterGameDlg::PressEsc(MessageDispatcherType, const BusMessage&) { Close(false); }
 
 void EnterGameDlg::Close(bool /*isAnim*/) {
   for (const auto& tip : lockTextArray) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/events/BusMessage.h"
 #include "board/LevelData.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/loop/Coroutine.h"
@@ -85,7 +86,7 @@ class EnterGameDlg : public BaseDialog {
   void Show() override;
   // Null: an ordinary start; 1 or 2 (int32_t): the retry screen in the game scene.
   void Show(const std::any& obj) override;
-  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
+  void PressEsc(MessageDispatcherType iMessageType, const BusMessage& arg) override;
   void Close(bool isAnim);
 
   void StartBtnClick();

@@ -294,9 +294,9 @@ void GameLoseDlg::BtnCloseClicked() {
   if (records.userData().life >= GeneralConfig::LifeTotal - 1) records.SetLifeConsumeTime(LifeManager::LocalSeconds());
 }
 
-void GameLoseDlg::PressEsc(MessageDispatcherType, const std::any&) { BtnCloseClicked(); }
+void GameLoseDlg::PressEsc(MessageDispatcherType, const BusMessage&) { BtnCloseClicked(); }
 
-void GameLoseDlg::PurchaseSuccess(MessageDispatcherType, const std::any&) { ShowCoins(); }
+void GameLoseDlg::PurchaseSuccess(MessageDispatcherType, const BusMessage&) { ShowCoins(); }
 
 void GameLoseDlg::Close(bool isAnim) {
   HideCoinPanel();

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/events/BusMessage.h"
 #include "core/events/MessageDispatcherType.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/objects/GameObject.h"
@@ -52,8 +53,8 @@ class GameLoseDlg : public BaseDialog {
   void BtnConfirmClicked();
   // Give up: the retry screen (in a tournament, the loss is submitted and the result shown).
   void BtnCloseClicked();
-  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
-  void PurchaseSuccess(MessageDispatcherType iMessageType, const std::any& arg);
+  void PressEsc(MessageDispatcherType iMessageType, const BusMessage& arg) override;
+  void PurchaseSuccess(MessageDispatcherType iMessageType, const BusMessage& arg);
   using BaseDialog::Close;
   void Close(bool isAnim);
 

@@ -407,7 +407,7 @@ void GameSceneUIManager::AfterGameTime(float seconds, std::function<void()> done
   }));
 }
 
-void GameSceneUIManager::InitSkillPanel(MessageDispatcherType, const std::any&) {
+void GameSceneUIManager::InitSkillPanel(MessageDispatcherType, const BusMessage&) {
   const GameLogic* logic = GameLogic::Instance();
   engine::GameObject* root = SkillRoot.get();
   if (logic == nullptr) return;
@@ -430,8 +430,8 @@ void GameSceneUIManager::InitSkillPanel(MessageDispatcherType, const std::any&) 
   if (root != nullptr) root->SetActive(true);
 }
 
-void GameSceneUIManager::AddSkillPower(MessageDispatcherType, const std::any& arg) {
-  const float* amount = std::any_cast<float>(&arg);
+void GameSceneUIManager::AddSkillPower(MessageDispatcherType, const BusMessage& arg) {
+  const float* amount = std::get_if<float>(&arg);
   if (amount == nullptr) return;
   powerValue += *amount;
   engine::GameObject* effect = ShuShowEff.get();
@@ -449,10 +449,9 @@ void GameSceneUIManager::AddSkillPower(MessageDispatcherType, const std::any& ar
   }
 }
 
-void GameSceneUIManager::ActivePingYu(MessageDispatcherType, const std::any& arg) {
-  const int32_t* key = std::any_cast<int32_t>(&arg);
-  const int* plain = std::any_cast<int>(&arg);
-  const int32_t code = key != nullptr ? *key : plain != nullptr ? *plain : 0;
+void GameSceneUIManager::ActivePingYu(MessageDispatcherType, const BusMessage& arg) {
+  const int32_t* key = std::get_if<int32_t>(&arg);
+  const int32_t code = key != nullptr ? *key : 0;
   engine::Image* figure = PingYu.get();
   if (figure == nullptr) return;
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudioEffect("comment_all", false, 1.0f);
@@ -463,7 +462,7 @@ void GameSceneUIManager::ActivePingYu(MessageDispatcherType, const std::any& arg
   });
 }
 
-void GameSceneUIManager::GameEnd(MessageDispatcherType, const std::any&) {
+void GameSceneUIManager::GameEnd(MessageDispatcherType, const BusMessage&) {
   MessageDispatcher::Instance().SendMessage(MessageDispatcherType::PlayerCanPlay, false);
   if (engine::RectTransform* left = Left.get()) SlideOut(*left, left->localPosition().x - kSidePanelSlide);
   if (engine::RectTransform* right = Right.get()) {

@@ -65,10 +65,10 @@ class GameSceneUIManager : public engine::Component, public LevelDisplay, public
   void ToggleThreeSeleted(bool isOn);
   // Input on or off: every slot follows it (not while the guide runs) and an armed booster is
   // disarmed.
-  void EnableOrDeEnablePlayerControll(MessageDispatcherType iMessageType, const std::any& arg);
+  void EnableOrDeEnablePlayerControll(MessageDispatcherType iMessageType, const BusMessage& arg);
   // The guide keeps only slot k usable; -1 lifts that.
-  void DropGuide(MessageDispatcherType iMessageType, const std::any& arg);
-  void PurchaseSuccess(MessageDispatcherType iMessageType, const std::any& arg);
+  void DropGuide(MessageDispatcherType iMessageType, const BusMessage& arg);
+  void PurchaseSuccess(MessageDispatcherType iMessageType, const BusMessage& arg);
   void FirstBuyBtnClick() { ShowBuyItemDlg(DropType::Spoon); }
   void SecondBuyBtnClick() { ShowBuyItemDlg(DropType::Hammer); }
   void ThirdBuyBtnClick() { ShowBuyItemDlg(DropType::Glove); }
@@ -106,12 +106,12 @@ class GameSceneUIManager : public engine::Component, public LevelDisplay, public
   void SetisCanSkipFinish(bool value) override;
 
   // Gauge set-up from the level's skill weights, and gain; both also on the bus.
-  void InitSkillPanel(MessageDispatcherType iMessageType, const std::any& arg);
-  void AddSkillPower(MessageDispatcherType iMessageType, const std::any& arg);
+  void InitSkillPanel(MessageDispatcherType iMessageType, const BusMessage& arg);
+  void AddSkillPower(MessageDispatcherType iMessageType, const BusMessage& arg);
   // Praise figure for a praise key (51 to 54).
-  void ActivePingYu(MessageDispatcherType iMessageType, const std::any& arg);
+  void ActivePingYu(MessageDispatcherType iMessageType, const BusMessage& arg);
   // The level is over: input off, the side panels slide away.
-  void GameEnd(MessageDispatcherType iMessageType, const std::any& arg);
+  void GameEnd(MessageDispatcherType iMessageType, const BusMessage& arg);
 
   // A booster touch of the level controller: a good one takes one from the stock (or the
   // level's free use) and reports it; either way the slots disarm.

@@ -146,8 +146,8 @@ void GameSceneUIManager::DropUsed(DropType type, bool isSuccessful) {
   logic->SetdropType(DropType::None);
 }
 
-void GameSceneUIManager::EnableOrDeEnablePlayerControll(MessageDispatcherType, const std::any& arg) {
-  const bool* on = std::any_cast<bool>(&arg);
+void GameSceneUIManager::EnableOrDeEnablePlayerControll(MessageDispatcherType, const BusMessage& arg) {
+  const bool* on = std::get_if<bool>(&arg);
   if (on == nullptr) return;
   GameLogic* logic = GameLogic::Instance();
   if (logic == nullptr || !logic->isGuiding) {
@@ -160,8 +160,8 @@ void GameSceneUIManager::EnableOrDeEnablePlayerControll(MessageDispatcherType, c
   for (int32_t j = 0; j < kSlots; ++j) HideTip(j);
 }
 
-void GameSceneUIManager::DropGuide(MessageDispatcherType, const std::any& arg) {
-  const int32_t* slot = std::any_cast<int32_t>(&arg);
+void GameSceneUIManager::DropGuide(MessageDispatcherType, const BusMessage& arg) {
+  const int32_t* slot = std::get_if<int32_t>(&arg);
   const int32_t k = slot != nullptr ? *slot : -1;
   for (int32_t j = 0; j < kSlots; ++j) {
     const bool usable = k == -1 || j == k;
@@ -171,7 +171,7 @@ void GameSceneUIManager::DropGuide(MessageDispatcherType, const std::any& arg) {
   if (engine::Selectable* settings = BtnSet.get()) settings->SetInteractable(k == -1);
 }
 
-void GameSceneUIManager::PurchaseSuccess(MessageDispatcherType, const std::any&) { ShowItem(); }
+void GameSceneUIManager::PurchaseSuccess(MessageDispatcherType, const BusMessage&) { ShowItem(); }
 
 void GameSceneUIManager::ShowBuyItemDlg(DropType kind) {
   if (DialogOpener* dialogs = DialogOpener::Instance()) dialogs->ShowDialog(DialogType::BuyInGameDlg, kind, DialogType::None);

@@ -336,7 +336,7 @@ void GameWinDlg::UpdateLifeLine() {
   if (LifeTime) LifeTime->SetText(LifeManager::TimerText(remaining));
 }
 
-void GameWinDlg::PressEsc(MessageDispatcherType, const std::any&) { StartCollect(); }
+void GameWinDlg::PressEsc(MessageDispatcherType, const BusMessage&) { StartCollect(); }
 
 void GameWinDlg::Bounce(const std::shared_ptr<tween::Sequence>& bounce) {
   if (bounce) bounce->Restart();

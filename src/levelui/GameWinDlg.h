@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/events/BusMessage.h"
 #include "core/events/MessageDispatcherType.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/objects/GameObject.h"
@@ -68,7 +69,7 @@ class GameWinDlg : public BaseDialog {
   void Show(const std::any& obj) override;
   // The tap: the coins and scrolls fly, then the way back to the castle.
   void StartCollect();
-  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
+  void PressEsc(MessageDispatcherType iMessageType, const BusMessage& arg) override;
   // This build has no reward videos: the offer is never shown and this does nothing.
   void ClickDoubleReward() {}
   // The reward of a watched video: the coins of the win doubled.

@@ -108,15 +108,15 @@ void Guide::OnDestroy() {
   }
 }
 
-void Guide::ActiveGuideListener(MessageDispatcherType, const std::any&) {
+void Guide::ActiveGuideListener(MessageDispatcherType, const BusMessage&) {
   Bus().RegisterMessageHandler(MessageDispatcherType::PlayerCanPlay, MessageHandler(this, &Guide::StartGuide));
 }
 
-void Guide::StartGuide(MessageDispatcherType iMessageType, const std::any& arg) {
+void Guide::StartGuide(MessageDispatcherType iMessageType, const BusMessage& arg) {
   GameLogic* logic = GameLogic::Instance();
   if (logic == nullptr || logic->isFinish) return;
   if (iMessageType == MessageDispatcherType::PlayerCanPlay) {
-    const bool* on = std::any_cast<bool>(&arg);
+    const bool* on = std::get_if<bool>(&arg);
     if (on == nullptr || !*on) return;
   }
   if (logic->isGuiding) return;
@@ -129,7 +129,7 @@ void Guide::StartGuide(MessageDispatcherType iMessageType, const std::any& arg) 
   RunScript();
 }
 
-void Guide::PauseGuide(MessageDispatcherType, const std::any&) {
+void Guide::PauseGuide(MessageDispatcherType, const BusMessage&) {
   if (GameLogic* logic = GameLogic::Instance()) {
     logic->isGuiding = false;
     logic->isCanDoubleActiveBomb = true;

@@ -95,9 +95,9 @@ class Guide : public engine::Component {
   int32_t Step() const { return _Step; }
   void SetStep(int32_t value) { _Step = value; }
 
-  void StartGuide(MessageDispatcherType iMessageType, const std::any& arg);
-  void PauseGuide(MessageDispatcherType iMessageType, const std::any& arg);
-  void ActiveGuideListener(MessageDispatcherType iMessageType, const std::any& arg);
+  void StartGuide(MessageDispatcherType iMessageType, const BusMessage& arg);
+  void PauseGuide(MessageDispatcherType iMessageType, const BusMessage& arg);
+  void ActiveGuideListener(MessageDispatcherType iMessageType, const BusMessage& arg);
   void StopGuide();
   // The close button.
   void Pause();
@@ -144,7 +144,7 @@ class Guide : public engine::Component {
   bool BoosterStep();
   bool SkillStep();
   void LevelOneTimed(bool second);
-  void OnSelectedDrop(MessageDispatcherType iMessageType, const std::any& arg);
+  void OnSelectedDrop(MessageDispatcherType iMessageType, const BusMessage& arg);
   void CheckBomb(int row, int col);
 
   int32_t _Step = 0;

@@ -266,9 +266,9 @@ bool Guide::BoosterStep() {
   return true;
 }
 
-void Guide::OnSelectedDrop(MessageDispatcherType, const std::any& arg) {
+void Guide::OnSelectedDrop(MessageDispatcherType, const BusMessage& arg) {
   const BoosterLevel* b = BoosterLevelOf(level);
-  const DropType* chosen = std::any_cast<DropType>(&arg);
+  const DropType* chosen = std::get_if<DropType>(&arg);
   if (b == nullptr || chosen == nullptr || *chosen != b->booster) return;
   if (engine::Transform* area = TipArea.get()) area->gameObject().SetActive(false);
   if (engine::GameObject* picture = (this->*b->buttonPicture).get()) picture->SetActive(false);

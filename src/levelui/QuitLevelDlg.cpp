@@ -79,7 +79,7 @@ void QuitLevelDlg::CloseBtnClick() {
   }
 }
 
-void QuitLevelDlg::PressEsc(MessageDispatcherType, const std::any&) { CloseBtnClick(); }
+void QuitLevelDlg::PressEsc(MessageDispatcherType, const BusMessage&) { CloseBtnClick(); }
 
 void QuitLevelDlg::Close(bool /*isAnim*/) { CloseBtnClick(); }
 

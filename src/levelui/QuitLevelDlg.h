@@ -4,6 +4,7 @@
 
 #include <any>
 
+#include "core/events/BusMessage.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Handle.h"
@@ -23,7 +24,7 @@ class QuitLevelDlg : public BaseDialog {
   using BaseDialog::Close;
   using BaseDialog::Show;
   void Show(const std::any& obj) override;
-  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
+  void PressEsc(MessageDispatcherType iMessageType, const BusMessage& arg) override;
   // Closes the dialog the same way whatever isAnim says; the level goes on.
   void Close(bool isAnim);
   void CloseBtnClick();

@@ -110,7 +110,7 @@ void SettingPanel::Hide() { gameObject().SetActive(false); }
 
 void SettingPanel::SettingBtnClick() { Hide(); }
 
-void SettingPanel::ClickMouse(MessageDispatcherType, const std::any&) {
+void SettingPanel::ClickMouse(MessageDispatcherType, const BusMessage&) {
   if (gameObject().activeSelf()) Hide();
 }
 

@@ -6,6 +6,7 @@
 #include <any>
 #include <optional>
 
+#include "core/events/BusMessage.h"
 #include "core/events/MessageDispatcherType.h"
 #include "dialogs/BaseUI.h"
 #include "engine/objects/Handle.h"
@@ -37,7 +38,7 @@ class SettingPanel : public BaseUI {
   void ExitBtnClick();
   // The panel's own close button.
   void SettingBtnClick();
-  void ClickMouse(MessageDispatcherType type, const std::any& arg);
+  void ClickMouse(MessageDispatcherType type, const BusMessage& arg);
   void SubmitTournamentLoseOnExit();
   void ShowSoundInfo();
   void ShowMusicInfo();

@@ -40,7 +40,7 @@ void SlidingBanner::Update() {
   if (isCanCheck && engine::Input::GetMouseButtonDown(0)) CloseByPlayer();
 }
 
-void SlidingBanner::PressEsc(MessageDispatcherType, const std::any&) {
+void SlidingBanner::PressEsc(MessageDispatcherType, const BusMessage&) {
   if (isCanCheck) CloseByPlayer();
 }
 

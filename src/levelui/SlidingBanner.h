@@ -5,6 +5,7 @@
 #include <any>
 #include <functional>
 
+#include "core/events/BusMessage.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/loop/Coroutine.h"
 #include "engine/objects/Handle.h"
@@ -28,7 +29,7 @@ class SlidingBanner : public BaseDialog {
   using BaseDialog::Close;
   // Animated: slides out, then FinishClose. Otherwise jumps back and CloseAtOnce.
   void Close(bool isAnim);
-  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg) override;
+  void PressEsc(MessageDispatcherType iMessageType, const BusMessage& arg) override;
   // Waits showTime, then slides out.
   engine::Routine HideSelf(float showTime);
 

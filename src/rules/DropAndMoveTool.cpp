@@ -19,7 +19,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/objects/Transform.h"
 #include "rules/GetHaveElementAndCellTool.h"
-#include "rules/ProcessTool.h"
+#include "rules/ProcessToolQueries.h"
 #include "rules/RemoveMatchTool.h"
 #include "rules/RunningLevel.h"
 #include "tween/TransformTweens.h"
@@ -129,7 +129,7 @@ void Spawn(Board& board, Cell& cell) {
   if (engine::GameObject* container = board.container.get()) {
     object->transform().SetParent(&container->transform(), engine::Reparent::KeepLocal);
   }
-  object->transform().SetLocalPosition(ProcessTool::GetPositionByDirection(
+  object->transform().SetLocalPosition(ProcessToolQueries::GetPositionByDirection(
       board, cell.row, cell.col, static_cast<Direction>(cell.pathDirection())));
   Name(*piece, cell);
   if (engine::SpriteRenderer* picture = piece->ImgRenderer()) picture->SetSortingOrder(kPieceOrder);
@@ -142,7 +142,7 @@ void Spawn(Board& board, Cell& cell) {
   piece->SpeedUp();
   StopTweens(*piece);
   tween::TweenerPtr move =
-      MoveAt(*piece, ProcessTool::GetPosition(board, cell.row, cell.col), Registry::Board);
+      MoveAt(*piece, ProcessToolQueries::GetPosition(board, cell.row, cell.col), Registry::Board);
   OnArrival(move, board, cell, Passage::Ordinary);
 }
 
@@ -185,7 +185,7 @@ void Arrive(const engine::Handle<Board>& boardHandle, const engine::Handle<Cell>
   // The match rule may have taken the piece away after all.
   Element* landed = pieceHandle.get();
   if (landed == nullptr || cell->element() != landed) return;
-  tween::DOLocalJump(landed->transform(), ProcessTool::GetPosition(*board, cell->row, cell->col),
+  tween::DOLocalJump(landed->transform(), ProcessToolQueries::GetPosition(*board, cell->row, cell->col),
                      kLandingPower, 1, kLandingTime);
 }
 
@@ -304,7 +304,7 @@ Cell& DropAndMoveTool::MoveOneElement(Board& board, Cell& CurrentCell, Cell& Nex
   piece->SetCol(NextCell.col);
   piece->SpeedUp();
   StopTweens(*piece);
-  const engine::Vector3 target = ProcessTool::GetPosition(board, NextCell.row, NextCell.col);
+  const engine::Vector3 target = ProcessToolQueries::GetPosition(board, NextCell.row, NextCell.col);
 
   if (!isNextCell || Tool::CellsIsNeighbor(CurrentCell, NextCell)) {
     tween::TweenerPtr move = MoveAt(*piece, target, Registry::Board);
@@ -312,12 +312,12 @@ Cell& DropAndMoveTool::MoveOneElement(Board& board, Cell& CurrentCell, Cell& Nex
   } else {
     // A portal: out of play on the way, so nothing matches it mid-passage.
     piece->removed = true;
-    const engine::Vector3 beyond = ProcessTool::GetPositionByDirection(
+    const engine::Vector3 beyond = ProcessToolQueries::GetPositionByDirection(
         board, CurrentCell.row, CurrentCell.col, static_cast<Direction>(CurrentCell.previousDirection));
     const Direction exitFlow = static_cast<Direction>(NextCell.pathDirection());
     const engine::Vector3 entry =
         IsStraight(exitFlow)
-            ? ProcessTool::GetPositionByDirection(board, NextCell.row, NextCell.col, exitFlow)
+            ? ProcessToolQueries::GetPositionByDirection(board, NextCell.row, NextCell.col, exitFlow)
             : target;
     tween::TweenerPtr into = MoveAt(*piece, beyond, Registry::Board);
     into->OnComplete([boardHandle = engine::Handle<Board>(&board),

@@ -16,7 +16,7 @@
 #include "core/config/GeneralConfig.h"
 #include "core/ui/UIType.h"
 #include "engine/math/Random.h"
-#include "rules/ProcessTool.h"
+#include "rules/ProcessToolQueries.h"
 #include "rules/RunningLevel.h"
 
 namespace game {
@@ -266,7 +266,7 @@ std::vector<Cell*> GetHaveElementAndCellTool::GetCellAround4(const Board& board,
   for (Direction d : {Direction::Left, Direction::Right, Direction::Up, Direction::Down}) {
     if (Cell* next = GetCell(board, d, row, col)) around.push_back(next);
   }
-  return ProcessTool::ListRandom(around);
+  return ProcessToolQueries::ListRandom(around);
 }
 
 bool GetHaveElementAndCellTool::CellsIsNeighbor(const Cell& one, const Cell& two) {
@@ -324,7 +324,7 @@ int GetHaveElementAndCellTool::RandomCreateElement(const Board& board, const Cel
   const RunningLevel* logic = RunningLevel::Instance();
   if (const Creater* creater = isCanRandom(board, cell)) {
     if (logic != nullptr && logic->canDropJewel && creater->index == 1 && board.JewelNum == 0 &&
-        !ProcessTool::isCollectFinish(22)) {
+        !ProcessToolQueries::isCollectFinish(22)) {
       return 22;
     }
     const float r = engine::Random::value();

@@ -12,7 +12,7 @@
 #include "core/app/UpdateManager.h"
 #include "engine/system/Debug.h"
 #include "engine/objects/Transform.h"
-#include "rules/ProcessTool.h"
+#include "rules/ProcessToolQueries.h"
 #include "tween/Easing.h"
 #include "tween/Sequence.h"
 #include "tween/TransformTweens.h"
@@ -52,7 +52,7 @@ RemoveCheckInfo::RemoveCheckInfo(int32_t type, std::optional<ElementList> list, 
                                  Element* owner)
     : type(type), board(board), owner(owner) {
   if (!list) return;
-  ProcessTool::DelReapet(*list);
+  ProcessToolQueries::DelReapet(*list);
   for (const engine::Handle<Element>& piece : *list) {
     if (const Element* e = piece.get()) totalWeight += e->getWeight();
   }

@@ -24,7 +24,7 @@
 #include "engine/objects/Transform.h"
 #include "rules/BoardStep.h"
 #include "rules/GetHaveElementAndCellTool.h"
-#include "rules/ProcessTool.h"
+#include "rules/ProcessToolQueries.h"
 #include "rules/RemoveCheckInfo.h"
 #include "rules/RunningLevel.h"
 
@@ -99,7 +99,7 @@ RemoveCheckInfo::ElementList Handles(const std::vector<Element*>& pieces) {
 
 std::vector<Element*> Joined(std::vector<Element*> first, const std::vector<Element*>& second) {
   first.insert(first.end(), second.begin(), second.end());
-  return ProcessTool::DelReapet(first);
+  return ProcessToolQueries::DelReapet(first);
 }
 
 constexpr int kNone = static_cast<int>(ElementType::None);

@@ -67,7 +67,7 @@ void SkillManager::OnDestroy() {
       MessageDispatcherType::ActiveSkill, MessageHandler(this, &SkillManager::ActiveSkill));
 }
 
-void SkillManager::ActiveSkill(MessageDispatcherType, const std::any&) { ++requestNum; }
+void SkillManager::ActiveSkill(MessageDispatcherType, const BusMessage&) { ++requestNum; }
 
 void SkillManager::Update() {
   const UpdateManager* loop = UpdateManager::Instance();

@@ -5,6 +5,7 @@
 #include <any>
 #include <cstdint>
 
+#include "core/events/BusMessage.h"
 #include "core/events/MessageDispatcherType.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
@@ -21,7 +22,7 @@ class SkillManager : public engine::Component {
   static SkillManager* Instance() { return instance.get(); }
 
   // Bus handler of ActiveSkill: one more full gauge to spend.
-  void ActiveSkill(MessageDispatcherType iMessageType, const std::any& arg);
+  void ActiveSkill(MessageDispatcherType iMessageType, const BusMessage& arg);
   bool GetIsSkilling() const { return isSkilling; }
 
   void OpenBook();

@@ -181,7 +181,7 @@ void InitGame::StartLoadingData() {
   });
 }
 
-void InitGame::StartLoadData(MessageDispatcherType, const std::any&) {
+void InitGame::StartLoadData(MessageDispatcherType, const BusMessage&) {
   if (!isHotFixConnected) {
     if (hotFixDownLoadCoroutine.isRunning()) StopCoroutine(hotFixDownLoadCoroutine);
     StartLoadingData();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/types/DialogType.h"
+#include "core/events/BusMessage.h"
 #include "core/events/MessageDispatcherType.h"
 #include "engine/loop/AsyncOperation.h"
 #include "engine/objects/Component.h"
@@ -151,7 +152,7 @@ class InitGame : public engine::Component {
   std::optional<engine::SpriteRef> GetAtlasImage(std::string_view spriteName) const;
 
   // Bus handler of StartLoadData: starts the loading again unless a hot-fix service answered.
-  void StartLoadData(MessageDispatcherType iMessageType, const std::any& arg);
+  void StartLoadData(MessageDispatcherType iMessageType, const BusMessage& arg);
 
   // Opens the forced update dialog when the client is below the minimum version, else the
   // optional one when it is below the current version. Unparseable versions are logged and

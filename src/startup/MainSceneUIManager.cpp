@@ -55,7 +55,7 @@ void MainSceneUIManager::PlayBtnClick() {
   });
 }
 
-void MainSceneUIManager::PressEsc(MessageDispatcherType, const std::any&) {
+void MainSceneUIManager::PressEsc(MessageDispatcherType, const BusMessage&) {
   DialogManagerTemp* dialogs = DialogManagerTemp::Instance();
   if (dialogs == nullptr || dialogs->IsDialogShowing()) return;
   dialogs->ShowDialog(DialogType::QuitGameDlg, {}, DialogType::None);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "core/events/BusMessage.h"
 #include "core/events/MessageDispatcherType.h"
 #include "engine/loop/AsyncOperation.h"
 #include "engine/objects/Component.h"
@@ -28,7 +29,7 @@ class MainSceneUIManager : public engine::Component {
   // The play button's action.
   void PlayBtnClick();
   // Bus handler of PressEsc: the quit dialog when no dialog is showing.
-  void PressEsc(MessageDispatcherType iMessageType, const std::any& arg);
+  void PressEsc(MessageDispatcherType iMessageType, const BusMessage& arg);
   // A castle loader of its own; nothing starts it.
   engine::Routine LoadCastleScene();
 

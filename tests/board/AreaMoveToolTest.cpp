@@ -24,7 +24,7 @@ using testing_support::TestBoard;
 
 class CanPlayRecorder : public engine::Component {
  public:
-  void OnMessage(MessageDispatcherType, const std::any& arg) { seen.push_back(std::any_cast<bool>(arg)); }
+  void OnMessage(MessageDispatcherType, const BusMessage& arg) { seen.push_back(std::get<bool>(arg)); }
   std::vector<bool> seen;
 };
 

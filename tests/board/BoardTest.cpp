@@ -69,7 +69,7 @@ class BoardTest : public testing_support::BoardFixture {};
 // Records the PlayerCanPlay messages of the bus.
 class CanPlayRecorder : public engine::Component {
  public:
-  void OnMessage(MessageDispatcherType, const std::any& arg) { seen.push_back(std::any_cast<bool>(arg)); }
+  void OnMessage(MessageDispatcherType, const BusMessage& arg) { seen.push_back(std::get<bool>(arg)); }
   std::vector<bool> seen;
 };
 

@@ -223,7 +223,7 @@ TEST_F(ElementGeneratorTest, AnimatedCloudShowsItsPictureAfterTheEffect) {
   const auto shown = b.TakeRender();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].type, RenderMessageType::ShowOrHideSprite);
-  EXPECT_TRUE(std::any_cast<std::shared_ptr<ShowOrHideSprite>>(shown[0].message)->flag);
+  EXPECT_TRUE(std::get<std::shared_ptr<ShowOrHideSprite>>(shown[0].message)->flag);
 }
 
 TEST_F(ElementGeneratorTest, ShellUnderATopLayerIsShownInactive) {

@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <any>
+#include <memory>
+#include <variant>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ class BusListener : public engine::Component {
     MessageDispatcher::Instance().RegisterMessageHandler(type,
                                                          MessageHandler(this, &BusListener::OnMessage));
   }
-  void OnMessage(MessageDispatcherType, const std::any&) { ++count; }
+  void OnMessage(MessageDispatcherType, const BusMessage&) { ++count; }
   int count = 0;
 };
 
@@ -42,7 +43,7 @@ class ElementTest : public testing_support::EngineFixture {
     std::vector<Direction> dirs;
     for (const LogicMessageEvent& m : b.Logic()) {
       if (m.type == LogicMessageType::SwitchElement) {
-        dirs.push_back(std::any_cast<SwitchMessage>(m.message).dir);
+        dirs.push_back(std::get<std::shared_ptr<SwitchMessage>>(m.message)->dir);
       }
     }
     return dirs;
@@ -93,7 +94,7 @@ TEST_F(SwipeTest, DirectionOfASwipe) {
     }
     ASSERT_EQ(swaps.size(), 1u);
     EXPECT_EQ(swaps[0], c.dir);
-    const auto message = std::any_cast<SwitchMessage>(b.Logic()[0].message);
+    const SwitchMessage message = *std::get<std::shared_ptr<SwitchMessage>>(b.Logic()[0].message);
     EXPECT_EQ(message.element1.get(), piece);
     EXPECT_EQ(message.element2.get(),
               GetHaveElementAndCellTool::GetElement(*b.board, c.dir, 4, 4));
@@ -122,25 +123,6 @@ TEST_F(SwipeTest, SwipeOntoAPieceTheHitTestMissesIsRefused) {
   piece->ProcessDrag({0, -0.5f, 0});
   EXPECT_TRUE(PostedSwaps().empty());
   EXPECT_FALSE(piece->GetComponent<engine::BoxCollider2D>()->enabled());
-}
-
-TEST_F(SwipeTest, PointerLeavingADraggedPieceEndsTheDrag) {
-  piece->dragged = true;
-  b.board->currentTouchElem = piece;
-  piece->dragStartPos = engine::Vector3{0.5f, 0, 0};  // no camera: the pointer is read as (0, 0)
-  piece->OnMouseExit();
-  EXPECT_FALSE(piece->dragged);
-  EXPECT_FALSE(b.board->currentTouchElem);
-  EXPECT_EQ(PostedSwaps(), std::vector<Direction>{Direction::Left});
-}
-
-TEST_F(SwipeTest, PointerLeavingIsIgnoredWhilePlayIsOff) {
-  b.logic->isUserCanPlay = false;
-  piece->dragged = true;
-  piece->dragStartPos = engine::Vector3{0.5f, 0, 0};
-  piece->OnMouseExit();
-  EXPECT_TRUE(piece->dragged);
-  EXPECT_TRUE(PostedSwaps().empty());
 }
 
 TEST_F(ElementTest, DoubleTapSetsOffAFreeBombAndUsesAMove) {
@@ -200,7 +182,7 @@ TEST_F(ElementTest, UpgradeClosesOnlyOpenTreasures) {
     ASSERT_EQ(posted.size(), c.posts ? 1u : 0u);
     if (c.posts) {
       EXPECT_EQ(posted[0].type, c.kind);
-      EXPECT_EQ(std::any_cast<engine::Handle<Element>>(posted[0].message).get(), piece);
+      EXPECT_EQ(std::get<engine::Handle<Element>>(posted[0].message).get(), piece);
     }
     engine::Object::DestroyImmediate(&piece->gameObject());
   }

@@ -16,6 +16,7 @@
 namespace {
 
 using game::MessageDispatcher;
+using game::BusMessage;
 using game::MessageDispatcherType;
 using game::MessageHandler;
 
@@ -26,13 +27,13 @@ class Listener : public engine::Component {
  public:
   Listener(Journal& journal, std::string name) : journal(journal), name(std::move(name)) {}
 
-  void OnMessage(MessageDispatcherType type, const std::any& arg) {
+  void OnMessage(MessageDispatcherType type, const BusMessage& arg) {
     std::string line = name + ":" + std::to_string(static_cast<unsigned>(type));
-    if (const bool* flag = std::any_cast<bool>(&arg)) line += *flag ? ":true" : ":false";
+    if (const bool* flag = std::get_if<bool>(&arg)) line += *flag ? ":true" : ":false";
     journal.push_back(line);
     if (inside) inside();
   }
-  void OnOther(MessageDispatcherType, const std::any&) { journal.push_back(name + ":other"); }
+  void OnOther(MessageDispatcherType, const BusMessage&) { journal.push_back(name + ":other"); }
 
   Journal& journal;
   std::string name;
@@ -41,7 +42,7 @@ class Listener : public engine::Component {
 
 // A plain single instance as a subscriber.
 struct Activities : game::Singleton<Activities> {
-  void OnMessage(MessageDispatcherType, const std::any&) { ++calls; }
+  void OnMessage(MessageDispatcherType, const BusMessage&) { ++calls; }
   int calls = 0;
 };
 

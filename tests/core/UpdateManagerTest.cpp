@@ -401,7 +401,7 @@ class LogicStepTest : public UpdateManagerTest {
     for (std::size_t i = 0; i < areas.size(); ++i) board.AreaPosDic[static_cast<int>(i)] = areas[i];
     return board;
   }
-  void Post(game::LogicMessageType type, std::any payload) {
+  void Post(game::LogicMessageType type, game::LogicPayload payload) {
     manager->AddMessageToLogicUpdate(game::LogicMessageEvent(type, std::move(payload)));
   }
   void PostShowAllArea(game::Board& board) {
@@ -419,7 +419,7 @@ class LogicStepTest : public UpdateManagerTest {
 TEST_F(LogicStepTest, ReservedAndUnknownKindsAreDroppedAndLaterMessagesStillHandled) {
   game::Board& board = MakeBoard({{0.0f, 0.0f}, {0.0f, -5.0f}});
   for (int kind : {0, 2, 3, 9, 12, 13, 15, 99, -4}) {
-    Post(static_cast<game::LogicMessageType>(kind), std::any(kind));
+    Post(static_cast<game::LogicMessageType>(kind), game::LogicPayload());
   }
   PostShowAllArea(board);
   Step();
@@ -452,7 +452,7 @@ TEST_F(LogicStepTest, MessageForABoardWhoseAreaChangeIsPendingWaitsWithThoseBehi
 
 TEST_F(LogicStepTest, MessageThatFailsIsLoggedDroppedAndNeverHandledAgain) {
   game::Board& board = MakeBoard({{0.0f, 0.0f}, {0.0f, -5.0f}});
-  Post(game::LogicMessageType::SwitchElement, std::any(3));  // not a swap
+  Post(game::LogicMessageType::SwitchElement, engine::Handle<game::Board>(&board));  // not a swap
   Post(game::LogicMessageType::ProcessDoubleClick, std::shared_ptr<game::ProcessDoubleClick>());
   PostShowAllArea(board);
   Step();

@@ -15,6 +15,7 @@
 #include "analytics/Recorder.h"
 #include "core/record/DayStamp.h"
 #include "core/record/FileIOHelper.h"
+#include "core/events/BusMessage.h"
 #include "core/events/MessageDispatcherType.h"
 #include "core/app/GlobalVariables.h"
 #include "core/record/SaveFileSchema.h"
@@ -38,7 +39,7 @@ inline constexpr const char* kPassword = "Crumbleworth.Mist.Oskerva@4736";
 // Counts the bus messages that tell the friend list a new day has begun.
 class RefreshListener : public engine::Component {
  public:
-  void OnRefresh(game::MessageDispatcherType, const std::any&) { ++count; }
+  void OnRefresh(game::MessageDispatcherType, const game::BusMessage&) { ++count; }
   int count = 0;
 };
 

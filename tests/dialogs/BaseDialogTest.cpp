@@ -191,7 +191,7 @@ TEST_F(BaseDialogTest, AShowDrawsOverTheOtherDialogsAndTakesTheBoardInput) {
   d.Show();
   EXPECT_EQ(d.transform().GetSiblingIndex(), d.transform().parent()->childCount() - 1);
   ASSERT_EQ(bus.Count(Msg::PlayerCanPlay), 1);
-  EXPECT_FALSE(std::any_cast<bool>(bus.messages()[0].arg));
+  EXPECT_FALSE(std::get<bool>(bus.messages()[0].arg));
 }
 
 TEST_F(BaseDialogTest, TheBackKeyOperationClosesThroughTheManager) {

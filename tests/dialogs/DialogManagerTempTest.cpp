@@ -70,7 +70,7 @@ TEST_F(DialogManagerTempTest, ClosingTheCoverBringsTheCoveredDialogBack) {
   ASSERT_EQ(bus.Count(Msg::RecoverDlg), 1);
   const auto recovered = std::find_if(bus.messages().begin(), bus.messages().end(),
                                       [](const auto& m) { return m.type == Msg::RecoverDlg; });
-  EXPECT_EQ(std::any_cast<DialogType>(recovered->arg), A);
+  EXPECT_EQ(std::get<DialogType>(recovered->arg), A);
   EXPECT_EQ(bus.Count(Msg::CloseAllDialogs), 0);
 }
 
@@ -87,7 +87,7 @@ TEST_F(DialogManagerTempTest, ClosingTheLastDialogTellsTheSceneInOrder) {
   EXPECT_TRUE(OpenList().empty()) << "both entries of A go";
   EXPECT_FALSE(manager().IsDialogShowing());
   ASSERT_EQ(bus.Types(), (std::vector{Msg::CloseAllDialogs, Msg::PlayerCanPlay}));
-  EXPECT_TRUE(std::any_cast<bool>(bus.messages()[1].arg));
+  EXPECT_TRUE(std::get<bool>(bus.messages()[1].arg));
 }
 
 TEST_F(DialogManagerTempTest, CloseAllDialogsSendsOnlyItsOwnMessage) {
@@ -105,8 +105,8 @@ TEST_F(DialogManagerTempTest, CloseAllDialogsSendsOnlyItsOwnMessage) {
 TEST_F(DialogManagerTempTest, EveryShowTakesTheBoardInputAndAnnouncesTheKind) {
   manager().ShowDialog(A, {}, DialogType::None);
   ASSERT_EQ(bus.Types(), (std::vector{Msg::PlayerCanPlay, Msg::OpenDlg}));
-  EXPECT_FALSE(std::any_cast<bool>(bus.messages()[0].arg));
-  EXPECT_EQ(std::any_cast<DialogType>(bus.messages()[1].arg), A);
+  EXPECT_FALSE(std::get<bool>(bus.messages()[0].arg));
+  EXPECT_EQ(std::get<DialogType>(bus.messages()[1].arg), A);
 }
 
 TEST_F(DialogManagerTempTest, AKindStillPlayingItsShowCannotBeOpenedOrClosed) {

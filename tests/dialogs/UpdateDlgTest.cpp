@@ -129,7 +129,7 @@ TEST_F(UpdateDlgTest, LoadDataAsksTheBootObjectToGoOnLoading) {
   ShowSettled(DialogType::UpdateDlg);
   game::UpdateDlg::Instance()->LoadData();
   ASSERT_EQ(bus.Count(Msg::StartLoadData), 1);
-  EXPECT_FALSE(bus.messages()[0].arg.has_value());
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(bus.messages()[0].arg)) << "no argument";
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ class LevelEndOnTheController : public testing_support::EngineFixture {
   int Opened(DialogType kind) const {
     int n = 0;
     for (const auto& m : bus->messages()) {
-      const auto* opened = std::any_cast<DialogType>(&m.arg);
+      const auto* opened = std::get_if<DialogType>(&m.arg);
       if (m.type == MessageDispatcherType::OpenDlg && opened != nullptr && *opened == kind) ++n;
     }
     return n;

@@ -207,7 +207,7 @@ TEST_P(GameLogicPraise, TheLargerLadderStepIsSentAndTheFollowUpWaits) {
   ASSERT_EQ(bus.Count(Msg::PlayerCanPlay), 1);
   EXPECT_EQ(bus.Count(Msg::PingYu), c.praise != 0 ? 1 : 0);
   if (c.praise != 0) {
-    EXPECT_EQ(std::any_cast<int32_t>(bus.messages().front().arg), c.praise);
+    EXPECT_EQ(std::get<int32_t>(bus.messages().front().arg), c.praise);
   }
   // An item with limit t acts on the first run after its clock passed t.
   EXPECT_GE(frames * kDt, c.delay);

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <any>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -124,7 +123,7 @@ class RenderFixture : public testing_support::EngineFixture {
     return *piece;
   }
   engine::Handle<engine::Transform> Layer() const { return &b.board->container->transform(); }
-  void Post(Kind kind, std::any payload) {
+  void Post(Kind kind, RenderPayload payload) {
     b.render->AddMessageToRenderList(RenderMessageEvent(kind, std::move(payload)));
   }
   static std::string PictureOf(int code) {
@@ -165,7 +164,7 @@ class RenderGolden : public RenderFixture, public testing::WithParamInterface<Go
 };
 
 template <class T, class... Args>
-std::any Shared(Args&&... args) {
+RenderPayload Shared(Args&&... args) {
   return std::make_shared<T>(std::forward<Args>(args)...);
 }
 
@@ -262,7 +261,7 @@ GoldenCase NothingCase(const char* name, int kind) {
   return {name,
           [=](RenderFixture& f) {
             static_cast<RenderGolden&>(f).Piece(1, 1, 1, "plain");
-            return RenderMessageEvent(static_cast<Kind>(kind), std::any());
+            return RenderMessageEvent(static_cast<Kind>(kind), RenderPayload());
           },
           {}, {}, {}};
 }
@@ -638,7 +637,7 @@ TEST_F(RenderManagerTest, NothingPendingShowsNothingAndLeavesBothListsEmpty) {
 TEST_F(RenderManagerTest, FailedPlaybackIsLoggedAndTheRestOfTheStepStillPlaysOnce) {
   Element& ice = Piece(100, 0, 0, "ice");
   b.TakeRender();
-  Post(Kind::HammerHit, std::string("not a position"));
+  Post(Kind::HammerHit, true);  // a flag, not a position
   Post(Kind::ProcessIce, Shared<ProcessIce>(engine::Handle<Element>(), kMid, 100));  // piece gone
   Post(Kind::ProcessIce, Shared<ProcessIce>(engine::Handle<Element>(&ice), kMid, 999));  // no pool
   Post(Kind::SpoonHit, kMid);

@@ -71,7 +71,7 @@ class LevelScreenFixture : public GameSceneFixture {
   int Opened(game::DialogType type) const {
     int n = 0;
     for (const auto& m : opened->messages()) {
-      const auto* kind = std::any_cast<game::DialogType>(&m.arg);
+      const auto* kind = std::get_if<game::DialogType>(&m.arg);
       if (m.type == game::MessageDispatcherType::OpenDlg && kind != nullptr && *kind == type) ++n;
     }
     return n;
@@ -95,7 +95,7 @@ class LevelScreenFixture : public GameSceneFixture {
   int InputSent(bool on) const {
     int n = 0;
     for (const auto& m : opened->messages()) {
-      const bool* value = std::any_cast<bool>(&m.arg);
+      const bool* value = std::get_if<bool>(&m.arg);
       if (m.type == game::MessageDispatcherType::PlayerCanPlay && value != nullptr && *value == on) ++n;
     }
     return n;

@@ -131,7 +131,7 @@ TEST_F(TargetNotice, InputStaysOffUntilTheManagerHasClosedTheNotice) {
   // The manager's PlayerCanPlay comes first, then GameStart (whose handler turns input on too).
   const auto& messages = bus->messages;
   const auto first = std::find_if(messages.begin(), messages.end(), [](const auto& m) {
-    const bool* b = std::any_cast<bool>(&m.arg);
+    const bool* b = std::get_if<bool>(&m.arg);
     return m.type == Msg::PlayerCanPlay && b != nullptr && *b;
   });
   const auto gameStart = std::find_if(messages.begin(), messages.end(), [](const auto& m) { return m.type == Msg::GameStart; });

@@ -47,8 +47,8 @@ class InputListener : public engine::Component {
     MessageDispatcher::Instance().RegisterMessageHandler(
         MessageDispatcherType::PlayerCanPlay, MessageHandler(this, &InputListener::OnMessage));
   }
-  void OnMessage(MessageDispatcherType, const std::any& arg) {
-    seen.push_back(std::any_cast<bool>(arg));
+  void OnMessage(MessageDispatcherType, const BusMessage& arg) {
+    seen.push_back(std::get<bool>(arg));
   }
   std::vector<bool> seen;
 };
@@ -361,7 +361,7 @@ TEST_F(DealElementToolTest, FlyBombSendsOneBusyBeePerTargetThatStrikesOnArrival)
   std::vector<float> flights;
   for (const RenderMessageEvent& m : b.TakeRender()) {
     ASSERT_EQ(m.type, RenderMessageType::SingleBeeExplod);
-    flights.push_back(std::any_cast<std::shared_ptr<SingleBeeExplod>>(m.message)->flyTime);
+    flights.push_back(std::get<std::shared_ptr<SingleBeeExplod>>(m.message)->flyTime);
   }
   ASSERT_EQ(flights.size(), 2u);
   // (0,8) and (0,7) are chosen first; (0,5) and (0,2) then push them out, each in its place.
@@ -432,7 +432,7 @@ TEST_F(DealElementToolTest, ColourBombSweepsItsColourThenRemovesItselfAndTheColo
   for (Element* left : {honeyed, becoming, other}) EXPECT_FALSE(left->removed);
   const auto render = b.TakeRender();
   ASSERT_EQ(render.size(), 1u);
-  const auto& beams = *std::any_cast<std::shared_ptr<ColorBombExplode>>(render[0].message);
+  const auto& beams = *std::get<std::shared_ptr<ColorBombExplode>>(render[0].message);
   EXPECT_EQ(beams.bombList.size(), 2u);
   EXPECT_TRUE(beams.bombElementList.empty());  // a single colour bomb converts nothing
   EXPECT_EQ(beams.type, -1);
@@ -485,7 +485,7 @@ TEST_F(DealElementToolTest, CombinedColourBombLeavesBrambleCellsOutOfItsListAndS
   DealElementTool::RemoveColor(*b.board, 3, b.cell(0, 0), false, 13);
   const auto render = b.TakeRender();
   ASSERT_EQ(render.size(), 1u);
-  const auto& beams = *std::any_cast<std::shared_ptr<ColorBombExplode>>(render[0].message);
+  const auto& beams = *std::get<std::shared_ptr<ColorBombExplode>>(render[0].message);
   EXPECT_EQ(beams.bombElementList.size(), 2u);
   Frames(10);  // 2 x 0.06 + 1.0: the bramble piece still counts toward the wait
   const auto lists = TakeLists();
@@ -700,12 +700,12 @@ TEST_P(CombineExplodeTest, TwoSwappedBombsGoOffTogetherByTheirKinds) {
     if (IsLook(m.type)) continue;
     blasts.push_back(m.type);
     if (m.type == RenderMessageType::SingleBeeExplod) {
-      const auto bee = std::any_cast<std::shared_ptr<SingleBeeExplod>>(m.message);
+      const auto bee = std::get<std::shared_ptr<SingleBeeExplod>>(m.message);
       EXPECT_TRUE(beeKind == kNoBees || beeKind == bee->type);
       beeKind = bee->type;
     }
     if (m.type == RenderMessageType::ColorBombExplode) {
-      const auto sweep = std::any_cast<std::shared_ptr<ColorBombExplode>>(m.message);
+      const auto sweep = std::get<std::shared_ptr<ColorBombExplode>>(m.message);
       colourKind = sweep->type;
       sweepFrom = sweep->selfPos;
     }

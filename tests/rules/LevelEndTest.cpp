@@ -44,7 +44,7 @@ class TimedBus : public engine::Component {
  public:
   struct Entry {
     MessageDispatcherType type;
-    std::any arg;
+    game::BusMessage arg;
     float at;
   };
   void Listen(std::initializer_list<MessageDispatcherType> types) {
@@ -52,7 +52,7 @@ class TimedBus : public engine::Component {
       MessageDispatcher::Instance().RegisterMessageHandler(t, MessageHandler(this, &TimedBus::On));
     }
   }
-  void On(MessageDispatcherType type, const std::any& arg) {
+  void On(MessageDispatcherType type, const BusMessage& arg) {
     entries.push_back({type, arg, engine::Time::time()});
   }
   std::vector<float> Times(MessageDispatcherType type) const {
@@ -66,7 +66,7 @@ class TimedBus : public engine::Component {
   std::vector<float> Opened(DialogType kind) const {
     std::vector<float> at;
     for (const Entry& e : entries) {
-      const auto* opened = std::any_cast<DialogType>(&e.arg);
+      const auto* opened = std::get_if<DialogType>(&e.arg);
       if (e.type == MessageDispatcherType::OpenDlg && opened != nullptr && *opened == kind) at.push_back(e.at);
     }
     return at;

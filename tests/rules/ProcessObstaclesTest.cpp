@@ -159,11 +159,11 @@ TEST_F(ObstacleTest, EachObstacleTakesItsHitsAndLeavesItsNextLevel) {
         if (m.type != c.shown) continue;
         int number = 0;
         if (m.type == Kind::ProcessBox || m.type == Kind::ProcessButton)
-          number = std::any_cast<std::shared_ptr<ProcessBox>>(m.message)->effectType;
+          number = std::get<std::shared_ptr<ProcessBox>>(m.message)->effectType;
         if (m.type == Kind::ProcessTreasure || m.type == Kind::ProcessNullTreasure)
-          number = std::any_cast<std::shared_ptr<ProcessTreasure>>(m.message)->effectType;
+          number = std::get<std::shared_ptr<ProcessTreasure>>(m.message)->effectType;
         if (m.type == Kind::ProcessIce)
-          number = std::any_cast<std::shared_ptr<ProcessIce>>(m.message)->type;
+          number = std::get<std::shared_ptr<ProcessIce>>(m.message)->type;
         shown.emplace_back(m.type, number);
       }
       if (c.shown != Kind::ButterFly) {
@@ -291,7 +291,7 @@ TEST_F(ObstacleTest, GrassIsLaidOnceAndCountsOnce) {
   std::vector<RC> laid;
   for (const RenderMessageEvent& m : b.TakeRender()) {
     if (m.type != Kind::ProcessGrass) continue;
-    const auto& grass = std::any_cast<std::shared_ptr<ProcessGrass>>(m.message);
+    const auto& grass = std::get<std::shared_ptr<ProcessGrass>>(m.message);
     EXPECT_EQ(grass->board.get(), b.board);
     laid.emplace_back(grass->row, grass->col);
   }
@@ -445,7 +445,7 @@ TEST_F(ObstacleTest, ClearedCoversFreeWhatTheyHeld) {
   bool woken = false;
   for (const RenderMessageEvent& m : b.TakeRender()) {
     if (m.type != Kind::ActiveShell) continue;
-    const auto& info = std::any_cast<std::shared_ptr<ActiveShellInfo>>(m.message);
+    const auto& info = std::get<std::shared_ptr<ActiveShellInfo>>(m.message);
     woken = info->element.get() == shell && info->isActive;
   }
   EXPECT_TRUE(woken);

@@ -96,7 +96,7 @@ TEST_F(RemoveCheckInfoTest, AutoPlaySwapsTheOwnerWithItsPartner) {
   info.AutoMatch();
   ASSERT_EQ(b.Logic().size(), 1u);
   EXPECT_EQ(b.Logic()[0].type, LogicMessageType::SwitchElement);
-  const auto& swap = std::any_cast<const SwitchMessage&>(b.Logic()[0].message);
+  const auto& swap = *std::get<std::shared_ptr<SwitchMessage>>(b.Logic()[0].message);
   EXPECT_EQ(swap.element1.get(), owner);
   EXPECT_EQ(swap.element2.get(), partner);
   EXPECT_TRUE(swap.checkMatch);
@@ -111,7 +111,7 @@ TEST_F(RemoveCheckInfoTest, AutoPlayDoubleTapsABomb) {
   info.AutoMatch();
   ASSERT_EQ(b.Logic().size(), 1u);
   EXPECT_EQ(b.Logic()[0].type, LogicMessageType::ProcessDoubleClick);
-  const auto& tap = std::any_cast<const std::shared_ptr<ProcessDoubleClick>&>(b.Logic()[0].message);
+  const auto& tap = std::get<std::shared_ptr<ProcessDoubleClick>>(b.Logic()[0].message);
   EXPECT_EQ(tap->elem.get(), owner);
 }
 

@@ -329,7 +329,7 @@ TEST_P(RemoveMatchShapeTest, MakesItsOutcomeAtItsPlaceAndPostsTheGroup) {
 
   if (c.outcome == 1) {
     ASSERT_EQ(posted.type, LogicMessageType::RemoveElementList);
-    const auto& m = std::any_cast<const RemoveElementListMessage&>(posted.message);
+    const auto& m = *std::get<std::shared_ptr<RemoveElementListMessage>>(posted.message);
     EXPECT_EQ(CellsOf(m.list), c.entries);
     EXPECT_FLOAT_EQ(m.delayTime, 0.0f);
     EXPECT_EQ(m.removeFromType, -1);
@@ -344,7 +344,7 @@ TEST_P(RemoveMatchShapeTest, MakesItsOutcomeAtItsPlaceAndPostsTheGroup) {
   }
 
   ASSERT_EQ(posted.type, LogicMessageType::RemoveElementListToCreateBomb);
-  const auto& m = std::any_cast<const RemoveElementListToBombMessage&>(posted.message);
+  const auto& m = *std::get<std::shared_ptr<RemoveElementListToBombMessage>>(posted.message);
   EXPECT_EQ(CellsOf(m.list), c.entries);
   EXPECT_EQ(m.color, colour);
   EXPECT_EQ(m.count, static_cast<int>(c.entries.size()));  // 1 + one flight per other piece
@@ -362,7 +362,7 @@ TEST_P(RemoveMatchShapeTest, MakesItsOutcomeAtItsPlaceAndPostsTheGroup) {
   ASSERT_EQ(render.size(), c.entries.size() - 1);
   for (const RenderMessageEvent& r : render) {
     ASSERT_EQ(r.type, RenderMessageType::CreateOneMoveToBomb);
-    const auto& flight = *std::any_cast<std::shared_ptr<CreateOneMoveToBomb>>(r.message);
+    const auto& flight = *std::get<std::shared_ptr<CreateOneMoveToBomb>>(r.message);
     EXPECT_EQ(flight.endPos, bomb->transform().position());
     EXPECT_FLOAT_EQ(flight.time, 0.5f);
   }
@@ -410,7 +410,7 @@ TEST_F(MatchTest, AJewelIsCollectedOnlyAtTheEndOfItsPath) {
   EXPECT_EQ(Match({0, 3}), 22);
   EXPECT_FALSE(b.logic->canDropJewel);
   ASSERT_EQ(b.Logic().size(), 1u);
-  const auto& m = std::any_cast<const RemoveElementListMessage&>(b.Logic()[0].message);
+  const auto& m = *std::get<std::shared_ptr<RemoveElementListMessage>>(b.Logic()[0].message);
   ASSERT_EQ(m.list.size(), 1u);
   EXPECT_EQ(m.list[0].cell.get(), &b.cell(0, 3));
   EXPECT_FALSE(m.list[0].showAnim);
@@ -432,7 +432,7 @@ TEST_F(MatchTest, AGroupWithAMovingPieceWaitsAndMatchesOnceItHasArrived) {
   falling->SetMoving(false);
   Frames(1);
   ASSERT_EQ(b.Logic().size(), 1u);
-  EXPECT_EQ(CellsOf(std::any_cast<const RemoveElementListMessage&>(b.Logic()[0].message).list),
+  EXPECT_EQ(CellsOf(std::get<std::shared_ptr<RemoveElementListMessage>>(b.Logic()[0].message)->list),
             (std::vector<RC>{{4, 3}, {3, 3}, {2, 3}}));
   for (int r = 2; r <= 4; ++r) EXPECT_FALSE(At({r, 3})->isWaitForMatch);
   EXPECT_EQ(b.logic->matchNum, 1);

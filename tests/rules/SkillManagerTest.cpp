@@ -61,7 +61,7 @@ class SkillTest : public testing_support::EngineFixture {
   int ControllBooks(bool open) {
     int n = 0;
     for (const RenderMessageEvent& m : b.TakeRender()) {
-      if (m.type == RenderMessageType::ControllBook && std::any_cast<bool>(m.message) == open) ++n;
+      if (m.type == RenderMessageType::ControllBook && std::get<bool>(m.message) == open) ++n;
     }
     return n;
   }

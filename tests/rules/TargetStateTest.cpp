@@ -77,7 +77,7 @@ TEST_F(TargetStateTest, EachTargetKindTakesItsFlight) {
     } else {
       ASSERT_EQ(render.size(), 1u);
       EXPECT_EQ(render.front().type, c.render);
-      if (c.scale > 0) EXPECT_FLOAT_EQ(std::any_cast<const std::shared_ptr<CollectVaseElement>&>(render.front().message)->para, c.scale);
+      if (c.scale > 0) EXPECT_FLOAT_EQ(std::get<std::shared_ptr<CollectVaseElement>>(render.front().message)->para, c.scale);
     }
   }
 }
@@ -107,7 +107,7 @@ TEST_F(TargetStateTest, PearlArrivesAfterItsFlightAndItsRise) {
   ProcessTool::UpdateTargetState(*b.board, 51, 0, pearl);
   const auto render = b.TakeRender();
   ASSERT_EQ(render.size(), 1u);
-  const float flight = std::any_cast<const std::shared_ptr<CollectVaseElement>&>(render.front().message)->delay;
+  const float flight = std::get<std::shared_ptr<CollectVaseElement>>(render.front().message)->delay;
   EXPECT_NEAR(flight, engine::Vector3::Distance(pearl->transform().position(), {0, 7, 0}) / 7.0f, 1e-4f);
   const float dt = 0.05f;
   int frames = 0;

@@ -28,7 +28,7 @@ int BusRecorder::Count(game::MessageDispatcherType type) const {
                                         [type](const Message& m) { return m.type == type; }));
 }
 
-void BusRecorder::OnMessage(game::MessageDispatcherType iMessageType, const std::any& arg) {
+void BusRecorder::OnMessage(game::MessageDispatcherType iMessageType, const game::BusMessage& arg) {
   messages_.push_back({iMessageType, arg});
 }
 

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "core/events/BusMessage.h"
 #include "core/events/MessageDispatcherType.h"
 #include "engine/objects/Component.h"
 
@@ -15,7 +16,7 @@ class BusRecorder : public engine::Component {
  public:
   struct Message {
     game::MessageDispatcherType type;
-    std::any arg;
+    game::BusMessage arg;
   };
 
   // A recorder on its own object, listening to `types`.
@@ -28,7 +29,7 @@ class BusRecorder : public engine::Component {
   int Count(game::MessageDispatcherType type) const;
   void Clear() { messages_.clear(); }
 
-  void OnMessage(game::MessageDispatcherType iMessageType, const std::any& arg);
+  void OnMessage(game::MessageDispatcherType iMessageType, const game::BusMessage& arg);
 
  protected:
   void OnDestroy() override;

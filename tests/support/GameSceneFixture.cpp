@@ -47,7 +47,7 @@ FrameBus& FrameBus::Create() {
   return bus;
 }
 
-void FrameBus::OnMessage(game::MessageDispatcherType type, const std::any& arg) {
+void FrameBus::OnMessage(game::MessageDispatcherType type, const game::BusMessage& arg) {
   messages.push_back({type, arg, engine::Time::frameCount()});
 }
 
@@ -68,7 +68,7 @@ std::vector<int64_t> FrameBus::FramesOf(game::MessageDispatcherType type) const 
 std::vector<int64_t> FrameBus::FramesOf(game::MessageDispatcherType type, bool value) const {
   std::vector<int64_t> frames;
   for (const Message& m : messages) {
-    const bool* b = std::any_cast<bool>(&m.arg);
+    const bool* b = std::get_if<bool>(&m.arg);
     if (m.type == type && b != nullptr && *b == value) frames.push_back(m.frame);
   }
   return frames;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/LevelData.h"
+#include "core/events/BusMessage.h"
 #include "core/events/MessageDispatcherType.h"
 #include "engine/objects/Component.h"
 #include "support/DialogScene.h"
@@ -26,7 +27,7 @@ class FrameBus : public engine::Component {
  public:
   struct Message {
     game::MessageDispatcherType type;
-    std::any arg;
+    game::BusMessage arg;
     int64_t frame = 0;
   };
   static FrameBus& Create();
@@ -34,7 +35,7 @@ class FrameBus : public engine::Component {
   // Frames of the messages of one type (with a boolean argument equal to `value`, when given).
   std::vector<int64_t> FramesOf(game::MessageDispatcherType type) const;
   std::vector<int64_t> FramesOf(game::MessageDispatcherType type, bool value) const;
-  void OnMessage(game::MessageDispatcherType type, const std::any& arg);
+  void OnMessage(game::MessageDispatcherType type, const game::BusMessage& arg);
 
  protected:
   void OnDestroy() override;

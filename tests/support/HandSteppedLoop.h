@@ -2,8 +2,10 @@
 // hand, so the logic messages the board posts stay in the queue for the test to read.
 #pragma once
 
-#include <any>
+#include <memory>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "board/messages/RemoveElementListMessage.h"
@@ -27,7 +29,12 @@ class HandSteppedLoop {
   std::vector<T> Take(game::LogicMessageType type) {
     std::vector<T> taken;
     for (const game::LogicMessageEvent& m : loop_.logicMessageList) {
-      if (m.type == type) taken.push_back(std::any_cast<T>(m.message));
+      if (m.type != type) continue;
+      if constexpr (std::is_constructible_v<game::LogicPayload, T>) {
+        taken.push_back(std::get<T>(m.message));
+      } else {
+        taken.push_back(*std::get<std::shared_ptr<T>>(m.message));
+      }
     }
     loop_.logicMessageList.clear();
     return taken;

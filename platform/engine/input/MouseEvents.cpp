@@ -82,6 +82,8 @@ void MouseEvents::Dispatch() {
   }
 }
 
+Collider2D* MouseEvents::Over() { return S().over.get(); }
+
 void MouseEvents::Reset() { S() = State{}; }
 
 }  // namespace engine

@@ -42,7 +42,7 @@ void MessageDispatcher::UnRegisterMessageHandler(MessageDispatcherType iMessageT
   }
 }
 
-void MessageDispatcher::SendMessage(MessageDispatcherType iMessageType, const std::any& arg) {
+void MessageDispatcher::SendMessage(MessageDispatcherType iMessageType, const BusMessage& arg) {
   auto it = m_HandlerMap.find(iMessageType);
   if (it == m_HandlerMap.end()) {
     return;

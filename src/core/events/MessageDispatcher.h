@@ -1,11 +1,11 @@
 // The game's synchronous event bus: a send calls every handler of its type at once, in order.
 #pragma once
 
-#include <any>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "core/events/BusMessage.h"
 #include "core/events/MessageDispatcherType.h"
 #include "core/events/MessageHandler.h"
 #include "core/app/Singleton.h"
@@ -21,7 +21,7 @@ class MessageDispatcher : public Singleton<MessageDispatcher> {
   void UnRegisterMessageHandler(MessageDispatcherType iMessageType, const MessageHandler& handler);
   // Calls the chain as it stood when the send began; handlers whose target is gone are skipped.
   // A handler's exception ends the send and reaches the sender.
-  void SendMessage(MessageDispatcherType iMessageType, const std::any& arg = {});
+  void SendMessage(MessageDispatcherType iMessageType, const BusMessage& arg = {});
 
  private:
   // Chains are never changed in place, so a send in progress keeps the one it started with.

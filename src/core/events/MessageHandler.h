@@ -2,10 +2,10 @@
 // method, and silent once its target is destroyed.
 #pragma once
 
-#include <any>
 #include <concepts>
 #include <memory>
 
+#include "core/events/BusMessage.h"
 #include "core/events/MessageDispatcherType.h"
 #include "core/app/Singleton.h"
 #include "engine/objects/Handle.h"
@@ -16,7 +16,7 @@ namespace game {
 class MessageHandler {
  public:
   template <class C>
-  using Method = void (C::*)(MessageDispatcherType iMessageType, const std::any& arg);
+  using Method = void (C::*)(MessageDispatcherType iMessageType, const BusMessage& arg);
 
   // The null handler: registers nothing.
   MessageHandler() = default;
@@ -47,7 +47,7 @@ class MessageHandler {
   // False for the null handler and once the target is destroyed.
   bool IsAlive() const { return binding_ != nullptr && binding_->Alive(); }
   // Calls the method unless the target is gone.
-  void Invoke(MessageDispatcherType iMessageType, const std::any& arg) const {
+  void Invoke(MessageDispatcherType iMessageType, const BusMessage& arg) const {
     if (binding_ != nullptr) binding_->Call(iMessageType, arg);
   }
 
@@ -61,7 +61,7 @@ class MessageHandler {
   struct Binding {
     virtual ~Binding() = default;
     virtual bool Alive() const = 0;
-    virtual void Call(MessageDispatcherType iMessageType, const std::any& arg) const = 0;
+    virtual void Call(MessageDispatcherType iMessageType, const BusMessage& arg) const = 0;
     virtual bool Equals(const Binding& other) const = 0;
   };
 
@@ -69,7 +69,7 @@ class MessageHandler {
   struct ObjectBinding final : Binding {
     ObjectBinding(engine::Handle<C> target, Method<C> method) : target(target), method(method) {}
     bool Alive() const override { return static_cast<bool>(target); }
-    void Call(MessageDispatcherType iMessageType, const std::any& arg) const override {
+    void Call(MessageDispatcherType iMessageType, const BusMessage& arg) const override {
       if (C* object = target.get()) (object->*method)(iMessageType, arg);
     }
     bool Equals(const Binding& other) const override {
@@ -84,7 +84,7 @@ class MessageHandler {
   struct LastingBinding final : Binding {
     LastingBinding(C* target, Method<C> method) : target(target), method(method) {}
     bool Alive() const override { return true; }
-    void Call(MessageDispatcherType iMessageType, const std::any& arg) const override {
+    void Call(MessageDispatcherType iMessageType, const BusMessage& arg) const override {
       (target->*method)(iMessageType, arg);
     }
     bool Equals(const Binding& other) const override {
