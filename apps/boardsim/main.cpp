@@ -11,6 +11,7 @@
 
 #include "engine/system/Application.h"
 #include "engine/system/CommandLine.h"
+#include "engine/system/ProgramStart.h"
 #include "engine/system/TemporaryDataFolder.h"
 #include "level/BoardSimulator.h"
 #include "levelui/GameSceneUIManager.h"
@@ -90,23 +91,14 @@ int main(int argc, char** argv) {
   Flags flags;
   const engine::CommandLine commandLine = MakeCommandLine(flags);
   // The engine takes --resources and --data-dir; it logs what is wrong with them.
-  const auto engineRest = engine::Application::ApplyArguments(all);
-  if (!engineRest) return Fail("bad --resources or --data-dir (see --help)");
-  const std::vector<std::string>& args = *engineRest;
+  engine::ProgramStart start("boardsim", commandLine);
+  if (const auto status = start.ReadFlags(all, "bad --resources or --data-dir (see --help)",
+                                          engine::ProgramStart::Leading::OneWord)) {
+    return *status;
+  }
+  const std::vector<std::string>& args = start.rest();
   // A won level writes the save: never the player's own unless asked for.
-  std::optional<engine::TemporaryDataFolder> scratch;
-  if (!engine::Application::HasDataFolderOverride()) {
-    scratch = engine::TemporaryDataFolder::Make("boardsim");
-    if (!scratch) return Fail("cannot make a temporary data folder");
-  }
-  const auto parsed = commandLine.Parse(args.empty() || args[0].starts_with("--")
-                                            ? args
-                                            : std::vector<std::string>(args.begin() + 1, args.end()));
-  if (parsed.outcome == engine::CommandLine::Outcome::Help) {
-    std::cout << commandLine.Help();
-    return 0;
-  }
-  if (parsed.outcome == engine::CommandLine::Outcome::Error) return Fail(parsed.message);
+  if (const auto status = start.UseScratchDataFolder()) return *status;
   if (args.empty() || args[0].starts_with("--")) return Fail("missing LEVEL_FILE (see --help)");
 
   std::string error;

@@ -17,6 +17,7 @@
 #include "board/editor/EditorScript.h"
 #include "engine/system/Application.h"
 #include "engine/system/CommandLine.h"
+#include "engine/system/ProgramStart.h"
 #include "engine/loop/MainLoop.h"
 #include "engine/system/Resources.h"
 #include "engine/objects/Runtime.h"
@@ -63,28 +64,12 @@ int main(int argc, char** argv) {
   Flags flags;
   game::EditorScript script;
   const engine::CommandLine commandLine = MakeCommandLine(flags, script);
-  if (std::any_of(args.begin(), args.end(),
-                  [](const auto& a) { return a == "--help" || a == "-h"; })) {
-    std::cout << commandLine.Help();
-    return 0;
-  }
-
   engine::Runtime::Reset(engine::ClockSource::Steady);
   // The editor works on the game's own data folder and content.
   engine::Application::SetProductName("gildmere");
-  const auto rest = engine::Application::ApplyArguments(args);
-  if (!rest) return 2;
-  const auto parsed = commandLine.Parse(*rest);
-  if (parsed.outcome == engine::CommandLine::Outcome::Error) {
-    std::cerr << "gildmere-editor: " << parsed.message << "\n";
-    return 2;
-  }
-  std::error_code ec;
-  if (!std::filesystem::is_directory(engine::Resources::Root(), ec)) {
-    std::cerr << "gildmere-editor: the resources folder " << engine::Resources::Root()
-              << " is missing\n";
-    return 2;
-  }
+  engine::ProgramStart start("gildmere-editor", commandLine);
+  if (const auto status = start.ReadFlags(args)) return *status;
+  if (const auto status = start.RequireResources()) return *status;
 
   engine::Screen::SetResolution(game::EditorScreen::kScreenWidth,
                                 game::EditorScreen::kScreenHeight);

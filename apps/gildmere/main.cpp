@@ -18,6 +18,7 @@
 #include "board/PlaceholderLooks.h"
 #include "engine/system/Application.h"
 #include "engine/system/CommandLine.h"
+#include "engine/system/ProgramStart.h"
 #include "engine/loop/MainLoop.h"
 #include "engine/math/Random.h"
 #include "engine/system/Resources.h"
@@ -88,11 +89,6 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   Flags flags;
   const engine::CommandLine commandLine = MakeCommandLine(flags);
-  if (std::any_of(args.begin(), args.end(), [](const auto& a) { return a == "--help" || a == "-h"; })) {
-    std::cout << commandLine.Help();
-    return 0;
-  }
-
   engine::Runtime::Reset(engine::ClockSource::Steady);
   // The version this build ships as; the server's app versions are compared with the same.
   engine::Application::SetVersion(game::NakamaConfig::GetDefault().ClientVersion);
@@ -101,18 +97,9 @@ int main(int argc, char** argv) {
   // The device's own network state feeds the reachability monitor.
   game::ConnectionStateHandler::SetReachabilityProbe([] { return net::ProbeReachability(); });
   // The engine takes its own flags (data folder, resources, settings) and logs what is wrong.
-  const auto rest = engine::Application::ApplyArguments(args);
-  if (!rest) return 2;
-  const auto parsed = commandLine.Parse(*rest);
-  if (parsed.outcome == engine::CommandLine::Outcome::Error) {
-    std::cerr << "gildmere: " << parsed.message << "\n";
-    return 2;
-  }
-  std::error_code ec;
-  if (!std::filesystem::is_directory(engine::Resources::Root(), ec)) {
-    std::cerr << "gildmere: the resources folder " << engine::Resources::Root() << " is missing\n";
-    return 2;
-  }
+  engine::ProgramStart start("gildmere", commandLine);
+  if (const auto status = start.ReadFlags(args)) return *status;
+  if (const auto status = start.RequireResources()) return *status;
   // Without a usable data folder the player's progress would be lost: stop before anything runs.
   if (const auto problem = engine::Application::CheckDataFolder()) {
     std::cerr << "gildmere: cannot keep the player's progress: " << *problem << "\n";

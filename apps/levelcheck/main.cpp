@@ -24,6 +24,7 @@
 #include "engine/system/Application.h"
 #include "engine/system/BoundedFile.h"
 #include "engine/system/CommandLine.h"
+#include "engine/system/ProgramStart.h"
 #include "engine/system/Debug.h"
 #include "engine/system/Resources.h"
 #include "engine/objects/Runtime.h"
@@ -254,28 +255,9 @@ int main(int argc, char** argv) {
   cl.AddSwitch("quiet", "no table", &f.quiet);
   cl.AddSwitch("trace", "print each move played to standard error", &gTrace);
   cl.AddListed("resources", "DIR", "folder of the game's content (default: beside the binary, else the source tree)");
-  const auto rest = engine::Application::ApplyArguments(all);
-  if (!rest) {
-    std::cerr << "levelcheck: bad --resources or --data-dir (see --help)\n";
-    return 2;
-  }
-  const auto parsed = cl.Parse(*rest);
-  if (parsed.outcome == engine::CommandLine::Outcome::Help) {
-    std::cout << cl.Help();
-    return 0;
-  }
-  if (parsed.outcome == engine::CommandLine::Outcome::Error) {
-    std::cerr << "levelcheck: " << parsed.message << "\n";
-    return 2;
-  }
-  std::optional<engine::TemporaryDataFolder> scratch;
-  if (!engine::Application::HasDataFolderOverride()) {
-    scratch = engine::TemporaryDataFolder::Make("levelcheck");
-    if (!scratch) {
-      std::cerr << "levelcheck: cannot make a temporary data folder\n";
-      return 2;
-    }
-  }
+  engine::ProgramStart start("levelcheck", cl);
+  if (const auto status = start.ReadFlags(all, "bad --resources or --data-dir (see --help)")) return *status;
+  if (const auto status = start.UseScratchDataFolder()) return *status;
 
   engine::Debug::SetConsoleOutput(engine::ConsoleOutput::Off);
   LevelResult* current = nullptr;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -321,9 +322,10 @@ class NrbfBinding {
               MissingMembers missing = MissingMembers::ReadAsZero)
       : schema_(std::move(name), std::move(library), kind, missing) {}
 
-  // The next member, in declaration order.
-  template <class M>
-  NrbfBinding& Member(std::string name, M T::*field) {
+  // The next member, in declaration order; it may be declared in a base of T.
+  template <class M, class Owner>
+    requires std::derived_from<T, Owner>
+  NrbfBinding& Member(std::string name, M Owner::*field) {
     schema_.AddMember(std::move(name), NrbfCodec<M>::Type());
     encoders_.push_back([field](const T& t) { return NrbfCodec<M>::Encode(t.*field); });
     decoders_.push_back([field](const NrbfValue& v, T& t) { NrbfCodec<M>::Decode(v, t.*field); });

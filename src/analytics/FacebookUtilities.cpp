@@ -55,10 +55,10 @@ void FacebookUtilities::LoginWithFacebook() {
 
 FacebookUtilities::~FacebookUtilities() = default;
 
-void FacebookUtilities::Awake() { instance_ = this; }
+void FacebookUtilities::Awake() { ClaimInstance(); }
 
 void FacebookUtilities::OnDestroy() {
-  if (instance_.get() == this) instance_.reset();
+  ReleaseInstance();
 }
 
 void FacebookUtilities::SendBugInfo(const std::string& info) {

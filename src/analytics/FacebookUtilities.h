@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/app/SingletonComponent.h"
 #include "engine/objects/Component.h"
 #include "engine/loop/Coroutine.h"
 #include "engine/objects/Handle.h"
@@ -12,13 +13,13 @@
 
 namespace game {
 
-class FacebookUtilities : public engine::Component {
+class FacebookUtilities : public engine::Component, public SingletonComponent<FacebookUtilities> {
  public:
   // The setting that holds the crash-report endpoint (a full http or https address).
   static constexpr const char* kCrashReportUrlSetting = "legacy.crashReportUrl";
 
   // The component the boot object carries; null before it wakes.
-  static FacebookUtilities* instance() { return instance_.get(); }
+  static FacebookUtilities* instance() { return Current(); }
 
   static bool CheckFacebookLogin() { return false; }
   // The legacy login only marks that an outside activity begins.
@@ -40,7 +41,6 @@ class FacebookUtilities : public engine::Component {
   engine::Routine Upload(std::string url, net::FormFields fields);
 
   engine::Coroutine upload_;
-  static inline engine::Handle<FacebookUtilities> instance_;
 };
 
 }  // namespace game

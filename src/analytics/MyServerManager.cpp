@@ -25,10 +25,10 @@ MyServerManager::MyServerManager() = default;
 
 MyServerManager::~MyServerManager() = default;
 
-void MyServerManager::Awake() { instance_ = this; }
+void MyServerManager::Awake() { ClaimInstance(); }
 
 void MyServerManager::OnDestroy() {
-  if (instance_.get() == this) instance_.reset();
+  ReleaseInstance();
 }
 
 void MyServerManager::SendCastleNameData() {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/app/SingletonComponent.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
 #include "engine/loop/Routine.h"
@@ -11,10 +12,10 @@
 
 namespace game {
 
-class MyServerManager : public engine::Component {
+class MyServerManager : public engine::Component, public SingletonComponent<MyServerManager> {
  public:
   // Stored when it wakes; null before.
-  static MyServerManager* Instance() { return instance_.get(); }
+  static MyServerManager* Instance() { return Current(); }
 
   // Post the record's castle (cat) name, unless it is the localised default name.
   void SendCastleNameData();
@@ -30,8 +31,6 @@ class MyServerManager : public engine::Component {
  private:
   void SendName(const std::string& name, const char* defaultNameKey, const std::string& url);
   engine::Routine Upload(std::string url, net::FormFields fields);
-
-  static inline engine::Handle<MyServerManager> instance_;
 };
 
 }  // namespace game

@@ -2,7 +2,6 @@
 // in posting order. The one way to post a board message.
 #pragma once
 
-#include <functional>
 #include <utility>
 
 #include "board/messages/RenderMessageEvent.h"
@@ -12,8 +11,6 @@ namespace game {
 
 class BoardMessages {
  public:
-  using RenderSink = std::function<void(RenderMessageEvent)>;
-
   // Handled by the next logic step; nowhere when there is no frame loop. A record given by value
   // is shared from here on.
   static void Logic(LogicMessageEvent message);
@@ -21,12 +18,9 @@ class BoardMessages {
   static void Logic(LogicMessageType type, Payload&& payload) {
     Logic(LogicMessageEvent(type, std::forward<Payload>(payload)));
   }
-  // Played by the next render step of the registered render side (the game scene's render
-  // manager registers itself when it wakes); without one the post is dropped, logged once.
+  // Played by the next render step of the game scene's render side (through the frame loop's
+  // BoardSteps); without one the post is dropped, logged once.
   static void Render(RenderMessageType type, RenderPayload payload = {});
-
-  // The render side's entry; an empty sink unregisters.
-  static void SetRenderSink(RenderSink sink);
 };
 
 }  // namespace game

@@ -77,7 +77,7 @@ void ElementGenerator::RegisterTemplates() {
 }
 
 void ElementGenerator::Awake() {
-  _instance = this;
+  ClaimInstance();
   RegisterTemplates();
   ElementPictures = GeneralConfig::ElementPictures;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/app/SingletonComponent.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Handle.h"
@@ -17,7 +18,7 @@ namespace game {
 class Board;
 
 // A scene component; the level scene holds one.
-class ElementGenerator : public engine::Component {
+class ElementGenerator : public engine::Component, public SingletonComponent<ElementGenerator> {
  public:
   // The piece template: an object with the Element component, a 2D collider and the picture
   // child "Img" with its sprite renderer.
@@ -28,7 +29,7 @@ class ElementGenerator : public engine::Component {
   static constexpr std::string_view kGrassJointUDPath = "Textures/GameElements/caodishangxia";
 
   // Set when the factory's object wakes; null without one.
-  static ElementGenerator* Instance() { return _instance.get(); }
+  static ElementGenerator* Instance() { return Current(); }
 
   // The new piece's object under the board's container, or null for code 99 and for codes no
   // layer knows. The caller places it and names it.
@@ -43,9 +44,6 @@ class ElementGenerator : public engine::Component {
 
  protected:
   void Awake() override;
-
- private:
-  static inline engine::Handle<ElementGenerator> _instance;
 };
 
 }  // namespace game

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <string>
 
-#include "castle/CameraHooks.h"
 #include "castle/CastleSceneUIManager.h"
 #include "castle/ItemAnim.h"
 #include "core/config/JsonAsset.h"
@@ -17,17 +16,12 @@
 namespace game {
 
 void BuildManager::Awake() {
-  instance = this;
+  ClaimInstance();
   if (auto rows = JsonAsset::LoadRecords<BuildConfigData>(kBuildConfigPath)) buildConfig = std::move(*rows);
-  CameraHooks::SetBuildMoveFinish([] {
-    if (BuildManager* build = Instance()) build->MoveFinish();
-  });
 }
 
 void BuildManager::OnDestroy() {
-  if (instance.get() != this) return;
-  instance = nullptr;
-  CameraHooks::SetBuildMoveFinish(nullptr);
+  ReleaseInstance();
 }
 
 void BuildManager::StartBuild(engine::Transform& tempTransform) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "castle/BuildConfigData.h"
+#include "core/app/SingletonComponent.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
 #include "engine/loop/Routine.h"
@@ -18,14 +19,13 @@ namespace game {
 
 class ItemAnim;
 
-class BuildManager : public engine::Component {
+class BuildManager : public engine::Component, public SingletonComponent<BuildManager> {
  public:
   static constexpr std::string_view kBuildConfigPath = "Config/Plot/BuildConfig";
   // A camera that never reports its building move gives up after this long.
   static constexpr float kCameraWaitLimit = 10.0f;
 
-  static BuildManager* Instance() { return instance.get(); }
-  static inline engine::Handle<BuildManager> instance;
+  static BuildManager* Instance() { return Current(); }
 
   std::vector<BuildConfigData> buildConfig;
   engine::Handle<ItemAnim> currItemSelect;

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "castle/CameraControl.h"
-#include "castle/CameraHooks.h"
 #include "castle/CameraMoveLimitManager.h"
 #include "core/hooks/StoryState.h"
 #include "core/config/GeneralConfig.h"
@@ -159,20 +158,7 @@ void Camera2DManager::MoveTo(float x, float y, float z, float moveTime, float sc
   controlScaleSpeed = scaleTime > 0 ? (scale - Size()) / scaleTime : 0.0f;
 }
 
-void Camera2DManager::ControlMoveStep() {
-  const float dt = engine::Time::deltaTime();
-  engine::Vector3 p = transform().position();
-  StepAxis(xControlMove, p.x, underControlSpeedX, targetPos.x, dt);
-  StepAxis(yControlMove, p.y, underControlSpeedY, targetPos.y, dt);
-  transform().SetPosition(p);
-  if (!xControlMove && !yControlMove) {
-    controlScale = true;
-    if (underBuildControl) {
-      underBuildControl = false;
-      CameraHooks::BuildMoveFinish();
-    }
-  }
-}
+void Camera2DManager::ControlMoveStep() { StepControlledMove(nullptr, 0.0f); }
 
 void Camera2DManager::ControlScaleStep() {
   const float size = Size();

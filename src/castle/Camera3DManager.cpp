@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "castle/CameraControl.h"
-#include "castle/CameraHooks.h"
 #include "castle/CameraMoveLimitManager.h"
+#include "core/hooks/StoryCamera.h"
 #include "core/hooks/StoryState.h"
 #include "core/config/GeneralConfig.h"
 #include "core/record/PositionInfo.h"
@@ -148,21 +148,7 @@ void Camera3DManager::ScaleTo(float scaleIndex, float scaleTime) {
   }
 }
 
-void Camera3DManager::ControlMoveStep() {
-  const float dt = engine::Time::deltaTime();
-  engine::Vector3 p = transform().position();
-  StepAxis(xControlMove, p.x, underControlSpeedX, targetPos.x, dt);
-  StepAxis(yControlMove, p.y, underControlSpeedY, targetPos.y, dt);
-  StepAxis(zControlMove, p.z, underControlSpeedZ, targetPos.z, dt);
-  transform().SetPosition(p);
-  if (!xControlMove && !yControlMove && !zControlMove) {
-    controlScale = true;
-    if (underBuildControl) {
-      underBuildControl = false;
-      CameraHooks::BuildMoveFinish();
-    }
-  }
-}
+void Camera3DManager::ControlMoveStep() { StepControlledMove(&zControlMove, underControlSpeedZ); }
 
 void Camera3DManager::ControlScaleStep() {
   const float size = Size();
@@ -173,7 +159,7 @@ void Camera3DManager::ControlScaleStep() {
     SetSize(size + controlScaleSpeed * dt);
   } else {
     controlScale = false;
-    CameraHooks::PlotCameraFinishStep();
+    if (StoryCamera* story = StoryCamera::Instance()) story->PlotCameraFinishStep();
   }
 }
 

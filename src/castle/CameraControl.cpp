@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "castle/Camera3DManager.h"
-#include "castle/CameraHooks.h"
 #include "castle/CastleSceneUIManager.h"
+#include "core/hooks/RoleView.h"
 #include "core/record/UserDataManager.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "engine/render/Camera.h"
@@ -19,10 +19,10 @@
 
 namespace game {
 
-void CameraControl::Awake() { instance = this; }
+void CameraControl::Awake() { ClaimInstance(); }
 
 void CameraControl::OnDestroy() {
-  if (instance.get() == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 void CameraControl::Start() {
@@ -84,7 +84,10 @@ void CameraControl::BuildControlMoveToPosition(float x, float y, float z, float 
 }
 
 void CameraControl::LockToRole(int role) {
-  if (role >= 0 && role <= 4) targetRole = CameraHooks::FindRole(role);
+  if (role >= 0 && role <= 4) {
+    RoleView* roles = RoleView::Instance();
+    targetRole = roles != nullptr ? roles->FindRole(role) : nullptr;
+  }
   if (targetRole.get() == nullptr) {
     // No one to follow: the camera stays where the story put it.
     engine::Debug::LogWarning("CameraControl: no character " + std::to_string(role) + " to follow");

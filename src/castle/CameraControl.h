@@ -3,6 +3,7 @@
 // coordinates give the castle's drawing order.
 #pragma once
 
+#include "core/app/SingletonComponent.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
 #include "engine/math/Vector3.h"
@@ -18,10 +19,9 @@ namespace game {
 
 class Camera3DManager;
 
-class CameraControl : public engine::Component {
+class CameraControl : public engine::Component, public SingletonComponent<CameraControl> {
  public:
-  static CameraControl* Instance() { return instance.get(); }
-  static inline engine::Handle<CameraControl> instance;
+  static CameraControl* Instance() { return Current(); }
 
   engine::Handle<Camera3DManager> camera3D;
   engine::Handle<engine::GameObject> landPivot;

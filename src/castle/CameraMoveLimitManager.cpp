@@ -10,10 +10,10 @@
 
 namespace game {
 
-void CameraMoveLimitManager::Awake() { instance = this; }
+void CameraMoveLimitManager::Awake() { ClaimInstance(); }
 
 void CameraMoveLimitManager::OnDestroy() {
-  if (instance.get() == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 engine::Camera* CameraMoveLimitManager::LimitCamera() {

@@ -2,6 +2,7 @@
 // left the castle; also recomputes the zoom-dependent move distances.
 #pragma once
 
+#include "core/app/SingletonComponent.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
 
@@ -12,10 +13,9 @@ class GameObject;
 
 namespace game {
 
-class CameraMoveLimitManager : public engine::Component {
+class CameraMoveLimitManager : public engine::Component, public SingletonComponent<CameraMoveLimitManager> {
  public:
-  static CameraMoveLimitManager* Instance() { return instance.get(); }
-  static inline engine::Handle<CameraMoveLimitManager> instance;
+  static CameraMoveLimitManager* Instance() { return Current(); }
 
   engine::Handle<engine::GameObject> leftLimit;
   engine::Handle<engine::GameObject> rightLimit;

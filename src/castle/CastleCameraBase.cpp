@@ -5,11 +5,13 @@
 #include <cmath>
 
 #include "castle/CameraControl.h"
+#include "castle/BuildManager.h"
 #include "castle/CameraMoveLimitManager.h"
 #include "core/config/GeneralConfig.h"
 #include "engine/render/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Time.h"
+#include "engine/objects/Transform.h"
 #include "engine/ui/EventSystem.h"
 
 namespace game {
@@ -36,6 +38,21 @@ void CastleCameraBase::StepAxis(bool& flag, float& pos, float speed, float targe
     pos = pos + speed * dt <= target ? target : pos + speed * dt;
   } else {
     flag = false;
+  }
+}
+
+void CastleCameraBase::StepControlledMove(bool* depthMove, float depthSpeed) {
+  const float dt = engine::Time::deltaTime();
+  engine::Vector3 p = transform().position();
+  StepAxis(xControlMove, p.x, underControlSpeedX, targetPos.x, dt);
+  StepAxis(yControlMove, p.y, underControlSpeedY, targetPos.y, dt);
+  if (depthMove != nullptr) StepAxis(*depthMove, p.z, depthSpeed, targetPos.z, dt);
+  transform().SetPosition(p);
+  if (xControlMove || yControlMove || (depthMove != nullptr && *depthMove)) return;
+  controlScale = true;
+  if (underBuildControl) {
+    underBuildControl = false;
+    if (BuildManager* build = BuildManager::Instance()) build->MoveFinish();
   }
 }
 

@@ -82,6 +82,10 @@ class CastleCameraBase : public engine::Component {
   void HandleScaleBack();
   // One controlled-move axis: toward the target, stopping on it; clears the flag once there.
   static void StepAxis(bool& flag, float& pos, float speed, float target, float dt);
+  // One frame of a controlled move: x and y, and the depth axis of a camera that moves in depth
+  // (its flag and speed, or null). Once every axis is there the zoom follows, and a building
+  // move reports its end.
+  void StepControlledMove(bool* depthMove, float depthSpeed);
 
  private:
   void StartDrag(engine::Vector3 position, int fingerId);

@@ -29,14 +29,14 @@ constexpr int kOldPlayerRoom = 4;
 }  // namespace
 
 void CastleManager::Awake() {
-  instance = this;
+  ClaimInstance();
   for (std::size_t r = 0; r < rooms.size(); ++r) {
     if (RoomManager* room = rooms[r].get()) room->Enter(static_cast<int>(r) + 1);
   }
 }
 
 void CastleManager::OnDestroy() {
-  if (instance.get() == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 void CastleManager::Update() {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/app/SingletonComponent.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
 #include "engine/loop/Routine.h"
@@ -17,10 +18,9 @@ namespace game {
 class ItemAnim;
 class RoomManager;
 
-class CastleManager : public engine::Component {
+class CastleManager : public engine::Component, public SingletonComponent<CastleManager> {
  public:
-  static CastleManager* Instance() { return instance.get(); }
-  static inline engine::Handle<CastleManager> instance;
+  static CastleManager* Instance() { return Current(); }
 
   // By position, from 0; entries may be empty.
   std::vector<engine::Handle<RoomManager>> rooms;

@@ -15,7 +15,7 @@
 namespace game {
 
 void CastleSceneManager::Awake() {
-  instance = this;
+  ClaimInstance();
   // The display wakes first: the scene builds it before this manager.
   sceneUI = CastleSceneUIManager::Instance();
   engine::Application::SetTargetFrameRate(kFrameRate);
@@ -37,7 +37,7 @@ void CastleSceneManager::Start() {
 }
 
 void CastleSceneManager::OnDestroy() {
-  if (instance.get() == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 void CastleSceneManager::OnApplicationPause(bool paused) {

@@ -3,15 +3,16 @@
 // of the story and idle-action authoring tools.
 #pragma once
 
+#include "core/app/SingletonComponent.h"
 #include "dialogs/BaseSceneManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Handle.h"
 
 namespace game {
 
-class CastleSceneManager : public BaseSceneManager {
+class CastleSceneManager : public BaseSceneManager, public SingletonComponent<CastleSceneManager> {
  public:
-  static CastleSceneManager* Instance() { return instance.get(); }
+  static CastleSceneManager* Instance() { return Current(); }
 
   static constexpr float kFadeInDelay = 0.4f;
   static constexpr int kFrameRate = 60;
@@ -43,9 +44,6 @@ class CastleSceneManager : public BaseSceneManager {
   void Update() override;
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
-
- private:
-  static inline engine::Handle<CastleSceneManager> instance;
 };
 
 }  // namespace game

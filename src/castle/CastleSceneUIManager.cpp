@@ -99,7 +99,7 @@ bool CastleSceneUIManager::InCastleScene() {
 
 void CastleSceneUIManager::Awake() {
   BaseUIManager::Awake();
-  instance = this;
+  ClaimInstance();
   LifeManager::refreshLifeNumberText = [] {
     if (CastleSceneUIManager* shown = Instance()) shown->UpdateLifeNumberText();
   };
@@ -153,7 +153,7 @@ void CastleSceneUIManager::Start() {
 
 void CastleSceneUIManager::OnDestroy() {
   Destroy();
-  if (instance.get() == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 void CastleSceneUIManager::Destroy() {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/app/SingletonComponent.h"
 #include "core/events/BusMessage.h"
 #include "core/events/MessageDispatcherType.h"
 #include "core/hooks/CastleScreen.h"
@@ -38,10 +39,10 @@ class ProfileHandler;
 class RemotePicture;
 class SelectItemUIManager;
 
-class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
+class CastleSceneUIManager : public BaseUIManager, public CastleScreen, public SingletonComponent<CastleSceneUIManager> {
  public:
   // The display of the loaded castle scene; null in the other scenes.
-  static CastleSceneUIManager* Instance() { return instance.get(); }
+  static CastleSceneUIManager* Instance() { return Current(); }
 
   static constexpr int kSlidableButtonCount = 12;
   static constexpr float kSlideSeconds = 0.3f;
@@ -385,8 +386,7 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
 
   engine::Routine OpenChoiceLater(engine::Handle<ItemAnim> item);
 
-  static inline engine::Handle<CastleSceneUIManager> instance;
-  // The start of the sale "saleActivated" was last sent for.
+    // The start of the sale "saleActivated" was last sent for.
   static inline int64_t saleActivatedStart = -1;
 };
 

@@ -26,7 +26,7 @@ engine::GameObject& ComboDlg::Build(engine::Transform& parent) {
 
 void ComboDlg::Awake() {
   BaseDialog::Awake();
-  instance = this;
+  ClaimInstance();
 }
 
 void ComboDlg::Start() {

@@ -2,6 +2,7 @@
 // characters make way for it; any tap closes it.
 #pragma once
 
+#include "core/app/SingletonComponent.h"
 #include "dialogs/TapToCloseDlg.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Handle.h"
@@ -9,9 +10,9 @@
 
 namespace game {
 
-class ComboDlg : public TapToCloseDlg {
+class ComboDlg : public TapToCloseDlg, public SingletonComponent<ComboDlg> {
  public:
-  static ComboDlg* Instance() { return instance.get(); }
+  static ComboDlg* Instance() { return Current(); }
   static void RegisterPrefab();
 
   // The combo's remaining time.
@@ -28,8 +29,6 @@ class ComboDlg : public TapToCloseDlg {
  private:
   static engine::GameObject& Build(engine::Transform& parent);
   void ShowRemainingTime();
-
-  static inline engine::Handle<ComboDlg> instance;
 };
 
 }  // namespace game

@@ -230,7 +230,7 @@ engine::GameObject& DailyBonusDlg::Build(engine::Transform& parent) {
 
 void DailyBonusDlg::Awake() {
   BaseDialog::Awake();
-  instance = this;
+  ClaimInstance();
 }
 
 DailyBonusDlg::Due DailyBonusDlg::Check(DayStamp lastClaim, DayStamp today) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/app/SingletonComponent.h"
 #include "core/events/BusMessage.h"
 #include "core/record/DayStamp.h"
 #include "core/types/DropType.h"
@@ -47,9 +48,9 @@ class DailyBonusItem : public BaseUI {
   engine::Routine FlyToPlayButton();
 };
 
-class DailyBonusDlg : public BaseDialog {
+class DailyBonusDlg : public BaseDialog, public SingletonComponent<DailyBonusDlg> {
  public:
-  static DailyBonusDlg* Instance() { return instance.get(); }
+  static DailyBonusDlg* Instance() { return Current(); }
   static void RegisterPrefab();
   static constexpr int kDays = 7;
   static constexpr int64_t kDaySevenLifeSeconds = 3600;
@@ -109,7 +110,6 @@ class DailyBonusDlg : public BaseDialog {
 
   // Today's booster, granted at the claim; none once claimed.
   std::optional<DropType> today_;
-  static inline engine::Handle<DailyBonusDlg> instance;
 };
 
 }  // namespace game

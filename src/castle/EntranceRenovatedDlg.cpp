@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/hooks/StoryRequests.h"
 #include "core/types/DialogType.h"
 #include "core/config/GeneralConfig.h"
 #include "core/record/UserDataManager.h"
@@ -16,7 +17,6 @@
 #include "engine/system/Resources.h"
 #include "engine/loop/Waits.h"
 #include "progression/StageManage.h"
-#include "progression/StoryHooks.h"
 
 namespace game {
 
@@ -61,7 +61,7 @@ engine::GameObject& EntranceRenovatedDlg::Build(engine::Transform& parent) {
 
 void EntranceRenovatedDlg::Awake() {
   BaseDialog::Awake();
-  instance = this;
+  ClaimInstance();
 }
 
 void EntranceRenovatedDlg::Show(const std::any& obj) {
@@ -108,7 +108,7 @@ engine::Routine EntranceRenovatedDlg::EnableButtonsLater() {
 
 void EntranceRenovatedDlg::BtnCloseClick() {
   Close(true);
-  StoryHooks::FinishOneCondition(-1);
+  if (StoryRequests* story = StoryRequests::Instance()) story->FinishOneCondition(-1);
 }
 
 void EntranceRenovatedDlg::Close(bool isAnim) {

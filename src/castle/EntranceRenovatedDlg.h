@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/app/SingletonComponent.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Handle.h"
@@ -17,9 +18,9 @@
 
 namespace game {
 
-class EntranceRenovatedDlg : public BaseDialog {
+class EntranceRenovatedDlg : public BaseDialog, public SingletonComponent<EntranceRenovatedDlg> {
  public:
-  static EntranceRenovatedDlg* Instance() { return instance.get(); }
+  static EntranceRenovatedDlg* Instance() { return Current(); }
   static void RegisterPrefab();
   static constexpr float kButtonsDelay = 3.0f;
 
@@ -48,7 +49,6 @@ class EntranceRenovatedDlg : public BaseDialog {
   void ShowRoomName(int32_t stage);
   static engine::GameObject& Build(engine::Transform& parent);
   engine::Handle<engine::GameObject> effect_;
-  static inline engine::Handle<EntranceRenovatedDlg> instance;
 };
 
 }  // namespace game

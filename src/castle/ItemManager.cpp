@@ -17,7 +17,7 @@ std::optional<std::vector<std::string>> Pieces(const std::string& text) {
 }  // namespace
 
 void ItemManager::Awake() {
-  instance = this;
+  ClaimInstance();
   std::optional<ItemConfigDataList> table = ItemConfigDataList::Load();
   if (!table) return;
   itemConfig = std::move(table->data);

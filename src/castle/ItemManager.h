@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "castle/ItemConfigData.h"
+#include "core/app/SingletonComponent.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
 
@@ -15,9 +16,9 @@ namespace game {
 
 class Item;
 
-class ItemManager : public engine::Component {
+class ItemManager : public engine::Component, public SingletonComponent<ItemManager> {
  public:
-  static ItemManager* Instance() { return instance.get(); }
+  static ItemManager* Instance() { return Current(); }
 
   // Sets the instance and reads the table.
   void Awake() override;
@@ -37,9 +38,6 @@ class ItemManager : public engine::Component {
   std::vector<engine::Handle<Item>> itemList;
   std::vector<ItemConfigData> itemConfig;
   std::map<int32_t, ItemConfigData> itemDictionary;
-
- private:
-  static inline engine::Handle<ItemManager> instance;
 };
 
 }  // namespace game

@@ -36,7 +36,7 @@ engine::GameObject& LackOfScrollDlg::Build(engine::Transform& parent) {
 
 void LackOfScrollDlg::Awake() {
   BaseDialog::Awake();
-  instance = this;
+  ClaimInstance();
 }
 
 void LackOfScrollDlg::Show(const std::any& obj) {

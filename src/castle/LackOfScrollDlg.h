@@ -4,15 +4,16 @@
 
 #include <any>
 
+#include "core/app/SingletonComponent.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Handle.h"
 
 namespace game {
 
-class LackOfScrollDlg : public BaseDialog {
+class LackOfScrollDlg : public BaseDialog, public SingletonComponent<LackOfScrollDlg> {
  public:
-  static LackOfScrollDlg* Instance() { return instance.get(); }
+  static LackOfScrollDlg* Instance() { return Current(); }
   static void RegisterPrefab();
 
   // Beginner hint at the play button.
@@ -29,7 +30,6 @@ class LackOfScrollDlg : public BaseDialog {
 
  private:
   static engine::GameObject& Build(engine::Transform& parent);
-  static inline engine::Handle<LackOfScrollDlg> instance;
 };
 
 }  // namespace game

@@ -10,7 +10,7 @@
 namespace game {
 
 void SortingLayerManager::OnDestroy() {
-  if (instance.get() == this) instance = nullptr;
+  ReleaseInstance();
 }
 
 void SortingLayerManager::ChangePurpleBedSortingLayer() { StartCoroutine(ChangeLater()); }

@@ -1,6 +1,7 @@
 // Draws the purple bed over or under the character lying on it.
 #pragma once
 
+#include "core/app/SingletonComponent.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
 #include "engine/loop/Routine.h"
@@ -11,14 +12,13 @@ class SpriteRenderer;
 
 namespace game {
 
-class SortingLayerManager : public engine::Component {
+class SortingLayerManager : public engine::Component, public SingletonComponent<SortingLayerManager> {
  public:
   static constexpr float kLieDownDelay = 1.0f;
   static constexpr float kGetUpDelay = 1.5f;
   static constexpr int kLieDownOffset = 200;
 
-  static SortingLayerManager* Instance() { return instance.get(); }
-  static inline engine::Handle<SortingLayerManager> instance;
+  static SortingLayerManager* Instance() { return Current(); }
 
   engine::Handle<engine::SpriteRenderer> purpleBedSprite;
 
@@ -28,7 +28,7 @@ class SortingLayerManager : public engine::Component {
   void RecoverPurpleBedSortingLayer();
 
  protected:
-  void Awake() override { instance = this; }
+  void Awake() override { ClaimInstance(); }
   void OnDestroy() override;
 
  private:

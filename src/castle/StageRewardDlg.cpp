@@ -5,6 +5,7 @@
 
 #include "castle/CastleSceneUIManager.h"
 #include "core/assets/AudioManager.h"
+#include "core/hooks/ChapterEnd.h"
 #include "core/text/CompositeFormat.h"
 #include "core/types/DialogType.h"
 #include "core/text/LanguageConfig.h"
@@ -22,7 +23,6 @@
 #include "engine/loop/Waits.h"
 #include "progression/RewardType.h"
 #include "progression/StageManage.h"
-#include "progression/StoryHooks.h"
 #include "progression/TaskManager.h"
 #include "tween/TransformTweens.h"
 #include "tween/UiTweens.h"
@@ -106,7 +106,7 @@ engine::GameObject& StageRewardDlg::Build(engine::Transform& parent) {
 
 void StageRewardDlg::Awake() {
   BaseDialog::Awake();
-  instance = this;
+  ClaimInstance();
 }
 
 void StageRewardDlg::Show(const std::any& obj) {
@@ -138,7 +138,7 @@ void StageRewardDlg::Update() {
 }
 
 void StageRewardDlg::OnTap() {
-  StoryHooks::FinishStageStep();
+  if (ChapterEnd* chapter = ChapterEnd::Instance()) chapter->FinishStageStep();
   if (animFinished && !showBoxEffect) {
     showBoxEffect = true;
     StartCoroutine(OpenBox());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "castle/RewardItem.h"
+#include "core/app/SingletonComponent.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Handle.h"
@@ -15,9 +16,9 @@
 
 namespace game {
 
-class StageRewardDlg : public BaseDialog {
+class StageRewardDlg : public BaseDialog, public SingletonComponent<StageRewardDlg> {
  public:
-  static StageRewardDlg* Instance() { return instance.get(); }
+  static StageRewardDlg* Instance() { return Current(); }
   static void RegisterPrefab();
   static constexpr float kBoxDelay = 1.5f;
   static constexpr float kCloseAfterTake = 0.7f;
@@ -63,8 +64,6 @@ class StageRewardDlg : public BaseDialog {
   engine::Routine CloseLater();
   engine::Routine FlyIcon(engine::Handle<RewardItem> item);
   static engine::GameObject& Build(engine::Transform& parent);
-
-  static inline engine::Handle<StageRewardDlg> instance;
 };
 
 }  // namespace game

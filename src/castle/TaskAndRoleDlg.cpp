@@ -7,6 +7,7 @@
 #include "castle/CastleSceneUIManager.h"
 #include "castle/RewardPanel.h"
 #include "castle/TaskPanelManager.h"
+#include "core/hooks/StoryRequests.h"
 #include "core/types/DialogType.h"
 #include "core/text/LocalizationText.h"
 #include "core/config/MathTool.h"
@@ -23,7 +24,6 @@
 #include "engine/loop/Time.h"
 #include "engine/loop/Waits.h"
 #include "levelui/TutorialManager.h"
-#include "progression/StoryHooks.h"
 #include "tween/TransformTweens.h"
 
 namespace game {
@@ -188,7 +188,7 @@ engine::GameObject& TaskAndRoleDlg::Build(engine::Transform& parent) {
 
 void TaskAndRoleDlg::Awake() {
   BaseDialog::Awake();
-  instance = this;
+  ClaimInstance();
   if (flyScrollStartPos) {
     if (engine::Transform* mark = flyScrollStartPos->transform().Find("Image")) scrollStartPos = mark->localPosition();
   }
@@ -286,7 +286,7 @@ engine::Routine TaskAndRoleDlg::Flight(int32_t taskID, int32_t taskStep, engine:
   // A plain line scripts can wait for.
   engine::Debug::Log("TaskAndRoleDlg: DelayStartPlot(" + std::to_string(taskID) + ", " + std::to_string(taskStep) +
                      ", 0.2, false)");
-  StoryHooks::DelayStartPlot(taskID, taskStep, kStoryDelay, false);
+  if (StoryRequests* story = StoryRequests::Instance()) story->DelayStartPlot(taskID, taskStep, kStoryDelay, false);
 }
 
 engine::Routine TaskAndRoleDlg::FlyOne(engine::Handle<engine::GameObject> icon, engine::Vector3 target) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/app/SingletonComponent.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Handle.h"
@@ -19,9 +20,9 @@
 
 namespace game {
 
-class TaskAndRoleDlg : public BaseDialog {
+class TaskAndRoleDlg : public BaseDialog, public SingletonComponent<TaskAndRoleDlg> {
  public:
-  static TaskAndRoleDlg* Instance() { return instance.get(); }
+  static TaskAndRoleDlg* Instance() { return Current(); }
   static void RegisterPrefab();
   static constexpr std::string_view kFlyScrollPath = "Prefabs/UI/FlyScroll";
   static constexpr float kScrollGap = 0.2f;
@@ -65,8 +66,6 @@ class TaskAndRoleDlg : public BaseDialog {
   engine::Routine TutorialLater();
   static engine::GameObject& Build(engine::Transform& parent);
   static engine::GameObject& BuildFlyScroll(engine::Transform& parent);
-
-  static inline engine::Handle<TaskAndRoleDlg> instance;
 };
 
 }  // namespace game

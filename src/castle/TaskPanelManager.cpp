@@ -63,7 +63,7 @@ const std::vector<TaskConfigData>& TaskPanelManager::taskDataList() {
 
 void TaskPanelManager::Awake() {
   BaseUI::Awake();
-  instance = this;
+  ClaimInstance();
   // The dialogs are made at start-up, before any castle has a task model.
   if (TaskManager::Instance() != nullptr) FirstDisplay();
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/app/SingletonComponent.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Handle.h"
 #include "engine/loop/Routine.h"
@@ -22,9 +23,9 @@ namespace game {
 class TaskSonPanel;
 class WatchVideoPanel;
 
-class TaskPanelManager : public BaseUI {
+class TaskPanelManager : public BaseUI, public SingletonComponent<TaskPanelManager> {
  public:
-  static TaskPanelManager* Instance() { return instance.get(); }
+  static TaskPanelManager* Instance() { return Current(); }
   static constexpr float kRowHeight = 190.0f;
 
   engine::Handle<engine::GameObject> grid;
@@ -89,7 +90,6 @@ class TaskPanelManager : public BaseUI {
   engine::Routine VideoRowFinish();
 
   bool firstDisplayDone_ = false;
-  static inline engine::Handle<TaskPanelManager> instance;
 };
 
 }  // namespace game

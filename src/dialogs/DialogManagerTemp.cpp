@@ -24,7 +24,7 @@ namespace game {
 using namespace dialog_manager;
 
 void DialogManagerTemp::Awake() {
-  instance = this;
+  ClaimInstance();
   // The player record, scene changes, the rules and online services open dialogs through this.
   DialogOpener::SetProvider([]() -> DialogOpener* { return DialogManagerTemp::Instance(); });
   SceneName = engine::SceneManager::GetActiveScene().name();

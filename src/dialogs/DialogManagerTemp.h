@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/app/SingletonComponent.h"
 #include "core/hooks/DialogOpener.h"
 #include "core/types/DialogType.h"
 #include "dialogs/OverlayOption.h"
@@ -31,7 +32,7 @@ namespace game {
 
 class BaseDialog;
 
-class DialogManagerTemp : public engine::Component, public DialogOpener {
+class DialogManagerTemp : public engine::Component, public DialogOpener, public SingletonComponent<DialogManagerTemp> {
  public:
   // The registry: the one instance of each created kind.
   std::map<DialogType, engine::Handle<BaseDialog>> dialogRegisterDic;
@@ -49,7 +50,7 @@ class DialogManagerTemp : public engine::Component, public DialogOpener {
   std::vector<engine::Handle<BaseDialog>> OpenningDialog;
 
   // The manager, stored when it wakes; null before.
-  static DialogManagerTemp* Instance() { return instance.get(); }
+  static DialogManagerTemp* Instance() { return Current(); }
 
   // Creates the hidden instance of `type` from its resource unless it is None or exists.
   void CreateDialog(DialogType type);
@@ -189,8 +190,6 @@ class DialogManagerTemp : public engine::Component, public DialogOpener {
 
   int sceneLoadedToken_ = 0;
   int backScreenClickToken_ = 0;
-
-  static inline engine::Handle<DialogManagerTemp> instance;
 };
 
 }  // namespace game

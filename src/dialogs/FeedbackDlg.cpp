@@ -31,7 +31,7 @@ engine::GameObject& FeedbackDlg::Build(engine::Transform& parent) {
 
 void FeedbackDlg::Awake() {
   BaseDialog::Awake();
-  instance = this;
+  ClaimInstance();
 }
 
 void FeedbackDlg::BtnSendClick() { Leave(Mail::Send); }

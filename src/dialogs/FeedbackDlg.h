@@ -1,15 +1,16 @@
 // The prompt that asks for feedback and opens a pre-filled mail.
 #pragma once
 
+#include "core/app/SingletonComponent.h"
 #include "dialogs/RolePromptDlg.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Handle.h"
 
 namespace game {
 
-class FeedbackDlg : public RolePromptDlg {
+class FeedbackDlg : public RolePromptDlg, public SingletonComponent<FeedbackDlg> {
  public:
-  static FeedbackDlg* Instance() { return instance.get(); }
+  static FeedbackDlg* Instance() { return Current(); }
   static engine::GameObject& Build(engine::Transform& parent);
 
   // Shown when the slide ends.
@@ -27,8 +28,6 @@ class FeedbackDlg : public RolePromptDlg {
  private:
   enum class Mail { Send, Skip };
   void Leave(Mail mail);
-
-  static inline engine::Handle<FeedbackDlg> instance;
 };
 
 }  // namespace game

@@ -23,7 +23,7 @@ engine::GameObject& ForceUpdateDlg::Build(engine::Transform& parent) {
 
 void ForceUpdateDlg::Awake() {
   BaseDialog::Awake();
-  instance = this;
+  ClaimInstance();
 }
 
 void ForceUpdateDlg::QuitBtnClick() { if (StoreFront* store = StoreFront::Instance()) store->OpenGamePage(); }

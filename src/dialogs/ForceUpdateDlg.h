@@ -4,6 +4,7 @@
 
 #include <any>
 
+#include "core/app/SingletonComponent.h"
 #include "core/events/BusMessage.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/objects/GameObject.h"
@@ -11,9 +12,9 @@
 
 namespace game {
 
-class ForceUpdateDlg : public BaseDialog {
+class ForceUpdateDlg : public BaseDialog, public SingletonComponent<ForceUpdateDlg> {
  public:
-  static ForceUpdateDlg* Instance() { return instance.get(); }
+  static ForceUpdateDlg* Instance() { return Current(); }
   static engine::GameObject& Build(engine::Transform& parent);
 
   // The store button: opens the game's store page; the dialog stays open.
@@ -26,9 +27,6 @@ class ForceUpdateDlg : public BaseDialog {
 
  protected:
   void Awake() override;
-
- private:
-  static inline engine::Handle<ForceUpdateDlg> instance;
 };
 
 }  // namespace game

@@ -22,7 +22,7 @@ bool KeptAsIs(unsigned char c) {
 
 }  // namespace
 
-void Function::Awake() { instance = this; }
+void Function::Awake() { ClaimInstance(); }
 
 void Function::SendMail() { engine::Application::OpenURL(FeedbackMailUrl()); }
 

@@ -5,19 +5,20 @@
 #include <string>
 #include <string_view>
 
+#include "core/app/SingletonComponent.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
 
 namespace game {
 
-class Function : public engine::Component {
+class Function : public engine::Component, public SingletonComponent<Function> {
  public:
   // The setting holding the publisher's contact mailbox the feedback goes to.
   static constexpr std::string_view kSupportMailSetting = "support.mail";
   static constexpr std::string_view MailSubject = "Gildmere Feedback";
 
   // The component, stored when it wakes; null before.
-  static Function* Instance() { return instance.get(); }
+  static Function* Instance() { return Current(); }
 
   // Composes the feedback mail (subject, and a body with room for the player's words followed
   // by the game's and device's facts) and hands it to the device's mail application.
@@ -37,8 +38,6 @@ class Function : public engine::Component {
 
  private:
   static std::string MailBody();
-
-  static inline engine::Handle<Function> instance;
 };
 
 }  // namespace game

@@ -84,7 +84,7 @@ void GetLifeDlg::RegisterPrefab() {
 
 void GetLifeDlg::Awake() {
   BaseDialog::Awake();
-  instance = this;
+  ClaimInstance();
   if (lifeEffect) lifeEffect->SetActive(false);
 }
 

@@ -4,6 +4,7 @@
 
 #include <any>
 
+#include "core/app/SingletonComponent.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Handle.h"
@@ -15,9 +16,9 @@ namespace game {
 
 class LocalizationText;
 
-class GetLifeDlg : public BaseDialog {
+class GetLifeDlg : public BaseDialog, public SingletonComponent<GetLifeDlg> {
  public:
-  static GetLifeDlg* Instance() { return instance.get(); }
+  static GetLifeDlg* Instance() { return Current(); }
   static engine::GameObject& Build(engine::Transform& parent);
   // Puts this dialog's template in place of the empty panel of its kind and lets the lives
   // service refresh it (after DialogPrefabs::Register).
@@ -51,8 +52,6 @@ class GetLifeDlg : public BaseDialog {
 
  private:
   void CountHeartUp();
-
-  static inline engine::Handle<GetLifeDlg> instance;
 };
 
 }  // namespace game

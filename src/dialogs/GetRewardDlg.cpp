@@ -61,7 +61,7 @@ engine::GameObject& GetRewardDlg::Build(engine::Transform& parent) {
 
 void GetRewardDlg::Awake() {
   BaseDialog::Awake();
-  instance = this;
+  ClaimInstance();
 }
 
 void GetRewardDlg::Show(const std::any& obj) {

@@ -4,6 +4,7 @@
 
 #include <any>
 
+#include "core/app/SingletonComponent.h"
 #include "core/events/BusMessage.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/objects/Handle.h"
@@ -13,9 +14,9 @@ namespace game {
 
 class LocalizationText;
 
-class GetRewardDlg : public BaseDialog {
+class GetRewardDlg : public BaseDialog, public SingletonComponent<GetRewardDlg> {
  public:
-  static GetRewardDlg* Instance() { return instance.get(); }
+  static GetRewardDlg* Instance() { return Current(); }
   static void RegisterPrefab();
 
   engine::Handle<LocalizationText> info;
@@ -33,7 +34,6 @@ class GetRewardDlg : public BaseDialog {
 
  private:
   static engine::GameObject& Build(engine::Transform& parent);
-  static inline engine::Handle<GetRewardDlg> instance;
 };
 
 }  // namespace game

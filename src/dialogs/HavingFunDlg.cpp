@@ -2,8 +2,8 @@
 #include "dialogs/HavingFunDlg.h"
 
 #include "core/hooks/CastleScreen.h"
-#include "core/log/DebugUtils.h"
 #include "core/hooks/RoleView.h"
+#include "core/log/DebugUtils.h"
 #include "core/app/Timer.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp.h"
@@ -46,7 +46,7 @@ engine::GameObject& HavingFunDlg::Build(engine::Transform& parent) {
 
 void HavingFunDlg::Awake() {
   BaseDialog::Awake();
-  instance = this;
+  ClaimInstance();
 }
 
 void HavingFunDlg::Show() { Show(std::any{}); }

@@ -4,6 +4,7 @@
 
 #include <any>
 
+#include "core/app/SingletonComponent.h"
 #include "core/events/BusMessage.h"
 #include "dialogs/RolePromptDlg.h"
 #include "engine/objects/GameObject.h"
@@ -12,9 +13,9 @@
 
 namespace game {
 
-class HavingFunDlg : public RolePromptDlg {
+class HavingFunDlg : public RolePromptDlg, public SingletonComponent<HavingFunDlg> {
  public:
-  static HavingFunDlg* Instance() { return instance.get(); }
+  static HavingFunDlg* Instance() { return Current(); }
   static engine::GameObject& Build(engine::Transform& parent);
 
   // With no argument.
@@ -47,8 +48,6 @@ class HavingFunDlg : public RolePromptDlg {
  private:
   engine::Routine HideCastleSoon();
   engine::Routine Opening();
-
-  static inline engine::Handle<HavingFunDlg> instance;
 };
 
 }  // namespace game

@@ -16,7 +16,7 @@ engine::GameObject& HelpDlg::Build(engine::Transform& parent) {
 
 void HelpDlg::Awake() {
   BaseDialog::Awake();
-  instance = this;
+  ClaimInstance();
 }
 
 }  // namespace game

@@ -14,7 +14,7 @@ engine::GameObject& LoadingDlg::Build(engine::Transform& parent) {
 
 void LoadingDlg::Awake() {
   BaseDialog::Awake();
-  instance = this;
+  ClaimInstance();
 }
 
 void LoadingDlg::PressEsc(MessageDispatcherType, const BusMessage&) {}

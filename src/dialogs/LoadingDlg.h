@@ -2,6 +2,7 @@
 // flows open and close it.
 #pragma once
 
+#include "core/app/SingletonComponent.h"
 #include "core/events/BusMessage.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/objects/GameObject.h"
@@ -9,9 +10,9 @@
 
 namespace game {
 
-class LoadingDlg : public BaseDialog {
+class LoadingDlg : public BaseDialog, public SingletonComponent<LoadingDlg> {
  public:
-  static LoadingDlg* Instance() { return instance.get(); }
+  static LoadingDlg* Instance() { return Current(); }
   static engine::GameObject& Build(engine::Transform& parent);
 
   // The back key cannot dismiss it.
@@ -19,9 +20,6 @@ class LoadingDlg : public BaseDialog {
 
  protected:
   void Awake() override;
-
- private:
-  static inline engine::Handle<LoadingDlg> instance;
 };
 
 }  // namespace game

@@ -23,7 +23,7 @@ engine::GameObject& LostNetworkDlg::Build(engine::Transform& parent) {
 
 void LostNetworkDlg::Awake() {
   BaseDialog::Awake();
-  instance = this;
+  ClaimInstance();
 }
 
 void LostNetworkDlg::BtnCloseClicked() { Close(false); }

@@ -1,6 +1,7 @@
 // The notice that the connection is missing, opened by every failed online precondition.
 #pragma once
 
+#include "core/app/SingletonComponent.h"
 #include "core/events/BusMessage.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/objects/GameObject.h"
@@ -8,9 +9,9 @@
 
 namespace game {
 
-class LostNetworkDlg : public BaseDialog {
+class LostNetworkDlg : public BaseDialog, public SingletonComponent<LostNetworkDlg> {
  public:
-  static LostNetworkDlg* Instance() { return instance.get(); }
+  static LostNetworkDlg* Instance() { return Current(); }
   static engine::GameObject& Build(engine::Transform& parent);
 
   // The close button.
@@ -22,9 +23,6 @@ class LostNetworkDlg : public BaseDialog {
 
  protected:
   void Awake() override;
-
- private:
-  static inline engine::Handle<LostNetworkDlg> instance;
 };
 
 }  // namespace game

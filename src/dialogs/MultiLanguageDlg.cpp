@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/hooks/CastleScreen.h"
+#include "core/hooks/RoleView.h"
 #include "core/log/DebugUtils.h"
 #include "core/text/LanguageConfig.h"
-#include "core/hooks/RoleView.h"
 #include "core/text/TextLabel.h"
 #include "core/text/TextUtility.h"
 #include "core/ui/UiRects.h"
@@ -143,7 +143,7 @@ engine::GameObject& MultiLanguageDlg::Build(engine::Transform& parent) {
 
 void MultiLanguageDlg::Awake() {
   BaseDialog::Awake();
-  instance = this;
+  ClaimInstance();
 }
 
 void MultiLanguageDlg::Show(const std::any& obj) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <string_view>
 
+#include "core/app/SingletonComponent.h"
 #include "core/events/BusMessage.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/objects/GameObject.h"
@@ -18,12 +19,12 @@
 
 namespace game {
 
-class MultiLanguageDlg : public BaseDialog {
+class MultiLanguageDlg : public BaseDialog, public SingletonComponent<MultiLanguageDlg> {
  public:
   // The template of one language's toggle: a "Flag" picture under its first child and a label.
   static constexpr std::string_view kTogglePath = "Prefabs/UI/LanguageToggle";
 
-  static MultiLanguageDlg* Instance() { return instance.get(); }
+  static MultiLanguageDlg* Instance() { return Current(); }
   // The dialog's template; it registers the toggle template too.
   static engine::GameObject& Build(engine::Transform& parent);
 
@@ -57,8 +58,6 @@ class MultiLanguageDlg : public BaseDialog {
  private:
   void MakeToggles();
   static engine::GameObject& BuildToggle(engine::Transform& parent);
-
-  static inline engine::Handle<MultiLanguageDlg> instance;
 };
 
 }  // namespace game

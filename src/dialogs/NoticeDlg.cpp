@@ -19,7 +19,7 @@ engine::GameObject& NoticeDlg::Build(engine::Transform& parent) {
 
 void NoticeDlg::Awake() {
   BaseDialog::Awake();
-  instance = this;
+  ClaimInstance();
 }
 
 void NoticeDlg::Show(const std::any& obj) {

@@ -3,18 +3,19 @@
 
 #include <any>
 
+#include "core/app/SingletonComponent.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Handle.h"
 
 namespace game {
 
-class NoticeDlg : public BaseDialog {
+class NoticeDlg : public BaseDialog, public SingletonComponent<NoticeDlg> {
  public:
   // Taps before this are ignored, so the tap that opened the notice does not close it.
   static constexpr float kTapDelaySeconds = 0.7f;
 
-  static NoticeDlg* Instance() { return instance.get(); }
+  static NoticeDlg* Instance() { return Current(); }
   static engine::GameObject& Build(engine::Transform& parent);
 
   // False until the notice may be closed by a tap.
@@ -34,8 +35,6 @@ class NoticeDlg : public BaseDialog {
  private:
   // Taps count from 0.7 s on.
   void ArmTap();
-
-  static inline engine::Handle<NoticeDlg> instance;
 };
 
 }  // namespace game

@@ -38,7 +38,7 @@ engine::GameObject& QuitGameDlg::Build(engine::Transform& parent) {
 
 void QuitGameDlg::Awake() {
   BaseDialog::Awake();
-  instance = this;
+  ClaimInstance();
 }
 
 void QuitGameDlg::QuitBtnClick() {

@@ -3,6 +3,7 @@
 
 #include <any>
 
+#include "core/app/SingletonComponent.h"
 #include "core/events/BusMessage.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/objects/GameObject.h"
@@ -10,9 +11,9 @@
 
 namespace game {
 
-class QuitGameDlg : public BaseDialog {
+class QuitGameDlg : public BaseDialog, public SingletonComponent<QuitGameDlg> {
  public:
-  static QuitGameDlg* Instance() { return instance.get(); }
+  static QuitGameDlg* Instance() { return Current(); }
   static engine::GameObject& Build(engine::Transform& parent);
 
   // Closes the dialog, then leaves the game.
@@ -27,9 +28,6 @@ class QuitGameDlg : public BaseDialog {
 
  protected:
   void Awake() override;
-
- private:
-  static inline engine::Handle<QuitGameDlg> instance;
 };
 
 }  // namespace game

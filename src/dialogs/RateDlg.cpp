@@ -2,8 +2,8 @@
 #include "dialogs/RateDlg.h"
 
 #include "core/hooks/CastleScreen.h"
-#include "core/log/DebugUtils.h"
 #include "core/hooks/RoleView.h"
+#include "core/log/DebugUtils.h"
 #include "core/hooks/StoreFront.h"
 #include "core/config/UIConfig.h"
 #include "core/record/UserDataManager.h"
@@ -36,7 +36,7 @@ engine::GameObject& RateDlg::Build(engine::Transform& parent) {
 
 void RateDlg::Awake() {
   BaseDialog::Awake();
-  instance = this;
+  ClaimInstance();
 }
 
 void RateDlg::BtnRateClick() {

@@ -1,15 +1,16 @@
 // The prompt that asks for a store rating and opens the store's rating page.
 #pragma once
 
+#include "core/app/SingletonComponent.h"
 #include "dialogs/RolePromptDlg.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Handle.h"
 
 namespace game {
 
-class RateDlg : public RolePromptDlg {
+class RateDlg : public RolePromptDlg, public SingletonComponent<RateDlg> {
  public:
-  static RateDlg* Instance() { return instance.get(); }
+  static RateDlg* Instance() { return Current(); }
   static engine::GameObject& Build(engine::Transform& parent);
 
   // Shown when the slide ends.
@@ -22,9 +23,6 @@ class RateDlg : public RolePromptDlg {
  protected:
   void Awake() override;
   engine::Handle<engine::GameObject> SlideIcon() const override { return starImage; }
-
- private:
-  static inline engine::Handle<RateDlg> instance;
 };
 
 }  // namespace game

@@ -85,7 +85,7 @@ engine::GameObject& RenameDlg::Build(engine::Transform& parent) {
 
 void RenameDlg::Awake() {
   BaseDialog::Awake();
-  instance = this;
+  ClaimInstance();
 }
 
 void RenameDlg::Show(const std::any& obj) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/app/SingletonComponent.h"
 #include "core/events/BusMessage.h"
 #include "core/events/GameEvent.h"
 #include "dialogs/BaseDialog.h"
@@ -25,7 +26,7 @@ namespace game {
 
 class LocalizationText;
 
-class RenameDlg : public BaseDialog {
+class RenameDlg : public BaseDialog, public SingletonComponent<RenameDlg> {
  public:
   // Raised with the new name after it was saved to the server (the profile dialog shows it as
   // ProfileDlg::OnDisplayNameChangedEvent).
@@ -46,7 +47,7 @@ class RenameDlg : public BaseDialog {
   std::string defaultDisplayName = "بی نام";
 
   // Stored when the dialog wakes; null before.
-  static RenameDlg* Instance() { return instance.get(); }
+  static RenameDlg* Instance() { return Current(); }
 
   // The dialog's template.
   static engine::GameObject& Build(engine::Transform& parent);
@@ -81,8 +82,6 @@ class RenameDlg : public BaseDialog {
   engine::Routine SaveDisplayName();
   // Confirms a castle (0) or cat (1) name.
   void SaveLocalName();
-
-  static inline engine::Handle<RenameDlg> instance;
 };
 
 }  // namespace game

@@ -135,7 +135,7 @@ engine::GameObject& SettingDlg::Build(engine::Transform& parent) {
 
 void SettingDlg::Awake() {
   BaseDialog::Awake();
-  instance = this;
+  ClaimInstance();
   soundOpen = engine::Resources::LoadSprite("Textures/ButtonIcon/shezhi_sound_1");
   soundClose = engine::Resources::LoadSprite("Textures/ButtonIcon/shezhi_sound_close_1");
   musicOpen = engine::Resources::LoadSprite("Textures/ButtonIcon/shezhi_music_1");

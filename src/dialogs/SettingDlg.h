@@ -6,6 +6,7 @@
 #include <any>
 #include <optional>
 
+#include "core/app/SingletonComponent.h"
 #include "core/events/BusMessage.h"
 #include "core/text/TextLabel.h"
 #include "dialogs/BaseDialog.h"
@@ -19,10 +20,10 @@
 
 namespace game {
 
-class SettingDlg : public BaseDialog {
+class SettingDlg : public BaseDialog, public SingletonComponent<SettingDlg> {
  public:
   // The newest awake dialog.
-  static SettingDlg* Instance() { return instance.get(); }
+  static SettingDlg* Instance() { return Current(); }
   static engine::GameObject& Build(engine::Transform& parent);
 
   // The name fields; display only.
@@ -106,8 +107,6 @@ class SettingDlg : public BaseDialog {
   void ShowConnectPhoneState(bool linked);
   void FillNames();
   static void SetImage(const engine::Handle<engine::Button>& button, const std::optional<engine::SpriteRef>& sprite);
-
-  static inline engine::Handle<SettingDlg> instance;
 };
 
 }  // namespace game

@@ -29,7 +29,7 @@ engine::GameObject& UpdateDlg::Build(engine::Transform& parent) {
 
 void UpdateDlg::Awake() {
   BaseDialog::Awake();
-  instance = this;
+  ClaimInstance();
 }
 
 void UpdateDlg::QuitBtnClick() { if (StoreFront* store = StoreFront::Instance()) store->OpenGamePage(); }

@@ -3,6 +3,7 @@
 
 #include <any>
 
+#include "core/app/SingletonComponent.h"
 #include "core/events/BusMessage.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/objects/GameObject.h"
@@ -10,9 +11,9 @@
 
 namespace game {
 
-class UpdateDlg : public BaseDialog {
+class UpdateDlg : public BaseDialog, public SingletonComponent<UpdateDlg> {
  public:
-  static UpdateDlg* Instance() { return instance.get(); }
+  static UpdateDlg* Instance() { return Current(); }
   static engine::GameObject& Build(engine::Transform& parent);
 
   // The store button: opens the game's store page; the dialog stays open.
@@ -26,9 +27,6 @@ class UpdateDlg : public BaseDialog {
 
  protected:
   void Awake() override;
-
- private:
-  static inline engine::Handle<UpdateDlg> instance;
 };
 
 }  // namespace game

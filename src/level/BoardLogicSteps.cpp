@@ -19,11 +19,13 @@
 #include "board/messages/ProcessDoubleClick.h"
 #include "board/messages/RemoveElementListMessage.h"
 #include "board/messages/RemoveElementListToBombMessage.h"
+#include "board/messages/RenderMessageEvent.h"
 #include "board/messages/SwitchMessage.h"
 #include "core/app/ActionUpdate.h"
 #include "core/app/ExtendMethod.h"
 #include "core/events/MessageDispatcher.h"
 #include "core/app/UpdateManager.h"
+#include "engine/system/Debug.h"
 #include "level/BoardRoutines.h"
 #include "level/BonusRoutines.h"
 #include "level/GameLogic.h"
@@ -41,7 +43,18 @@ constexpr float kGloveEndTime = 1.2f;
 
 void BoardLogicSteps::Register() {
   static BoardLogicSteps steps;
+  steps.dropLogged_ = false;
   BoardSteps::SetProvider([]() -> BoardSteps* { return &steps; });
+}
+
+void BoardLogicSteps::PostRender(RenderMessageEvent message) {
+  if (RenderManager* render = RenderManager::Instance()) {
+    render->AddMessageToRenderList(std::move(message));
+    return;
+  }
+  if (!std::exchange(dropLogged_, true)) {
+    engine::Debug::Log("BoardMessages: no render side; render messages are dropped");
+  }
 }
 
 void BoardLogicSteps::RenderUpdate() {

@@ -16,6 +16,8 @@ class BoardLogicSteps : public BoardSteps {
   // tools and tests that drive a board without them). Calling again changes nothing.
   static void Register();
 
+  // To the game scene's render manager, whichever is alive.
+  void PostRender(RenderMessageEvent message) override;
   void RenderUpdate() override;
   void ClearRenderData() override;
   // False when the message must wait for a later frame: its board's area change is under way.
@@ -27,6 +29,9 @@ class BoardLogicSteps : public BoardSteps {
   static void HandleGloveSwap(UpdateManager& loop, const SwitchMessage& message);
   static void HandleShowAllArea(Board& board);
   static void HandleShowAllMap();
+
+  // The drop while no render manager is there is logged once; a render manager waking resets it.
+  bool dropLogged_ = false;
 };
 
 }  // namespace game

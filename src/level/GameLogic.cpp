@@ -21,6 +21,7 @@
 #include "core/config/GameConfig.h"
 #include "core/app/Timer.h"
 #include "core/app/UpdateManager.h"
+#include "core/hooks/UnplayableLevel.h"
 #include "engine/system/Debug.h"
 #include "engine/objects/Prefabs.h"
 #include "engine/loop/WallClock.h"
@@ -58,7 +59,7 @@ void Seat(Cell& cell, Element* piece) {
 }  // namespace
 
 void GameLogic::Awake() {
-  _instance = this;
+  ClaimInstance();
   // The board and its rules reach the running level through this; whichever controller is
   // alive answers.
   RunningLevel::SetProvider([]() -> RunningLevel* { return GameLogic::Instance(); });
@@ -221,8 +222,8 @@ int32_t GameLogic::GetLevelIndexForLoad() const {
 }
 
 void GameLogic::LeaveUnplayableLevel() {
-  if (unplayableLevelHandler) {
-    unplayableLevelHandler();
+  if (UnplayableLevel* screens = UnplayableLevel::Instance()) {
+    screens->LeaveUnplayableLevel();
   } else {
     DebugUtils::LogError(DebugType::Other, "GameLogic: nothing takes the player away from the level");
   }

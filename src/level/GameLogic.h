@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "board/LevelData.h"
+#include "core/app/SingletonComponent.h"
 #include "core/types/DropType.h"
 #include "core/events/MessageDispatcherType.h"
 #include "core/events/MessageHandler.h"
@@ -37,7 +38,7 @@ struct MoveAreaInfo;
 
 // The record itself (levelData, targets, counters, flags) is RunningLevel's, which the board
 // and its rules reach without knowing the level flow.
-class GameLogic : public engine::Component, public RunningLevel {
+class GameLogic : public engine::Component, public RunningLevel, public SingletonComponent<GameLogic> {
  public:
   // Reshuffles tried after the first one before a dead board is given up.
   static constexpr int kExtraReshuffles = 11;
@@ -54,7 +55,7 @@ class GameLogic : public engine::Component, public RunningLevel {
   static constexpr int kBoosterUsageSlots = 12;
 
   // The game scene's level controller; null in the other scenes.
-  static GameLogic* Instance() { return _instance.get(); }
+  static GameLogic* Instance() { return Current(); }
 
   // One board per map of the level, in file order.
   std::vector<engine::Handle<Board>> boardArray;
@@ -163,7 +164,6 @@ class GameLogic : public engine::Component, public RunningLevel {
   int32_t GetLevelIndexForLoad() const;
   // What the game does with a level that cannot be played (the screens above the level set it:
   // back to the castle with a notice). Without one the level only stays empty.
-  static void SetUnplayableLevelHandler(std::function<void()> handler) { unplayableLevelHandler = std::move(handler); }
   // Builds tarIDArray from levelData.targetList.
   void SetLevelInfo();
   // Opens the target notice and subscribes the controller on the bus.
@@ -239,9 +239,7 @@ class GameLogic : public engine::Component, public RunningLevel {
 
   friend class BoardInput;
   BoardInput input_;
-  static inline engine::Handle<GameLogic> _instance;
-  static inline std::function<void()> unplayableLevelHandler;
-
+  
   // Builds one board per map under BoardParent.
   void BuildBoards();
   // After the first look: the pan over the maps or areas, then Init.

@@ -548,14 +548,9 @@ void PlayBook(bool open) {
 }  // namespace
 
 void RenderManager::Awake() {
-  _instance = this;
-  // The board posts through BoardMessages; the game scene's render manager, whichever is alive,
-  // plays the posts.
-  BoardMessages::SetRenderSink([](RenderMessageEvent message) {
-    if (RenderManager* render = RenderManager::Instance()) {
-      render->AddMessageToRenderList(std::move(message));
-    }
-  });
+  ClaimInstance();
+  // The board posts through BoardMessages and the frame loop's board steps; the game scene's
+  // render manager, whichever is alive, plays the posts.
   BoardLogicSteps::Register();
 }
 

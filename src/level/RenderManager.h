@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/messages/RenderMessageEvent.h"
+#include "core/app/SingletonComponent.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
 #include "tween/Easing.h"
@@ -12,10 +13,10 @@
 namespace game {
 
 // Main thread only; the lists have no lock.
-class RenderManager : public engine::Component {
+class RenderManager : public engine::Component, public SingletonComponent<RenderManager> {
  public:
   // The game scene's render manager; null in the other scenes.
-  static RenderManager* Instance() { return _instance.get(); }
+  static RenderManager* Instance() { return Current(); }
 
   // Plays what was posted since the last render step, in posting order. What the playback posts
   // plays in the next step. A message whose playback fails is logged and dropped; the rest of
@@ -45,8 +46,6 @@ class RenderManager : public engine::Component {
 
  private:
   void Play(const RenderMessageEvent& message);
-
-  static inline engine::Handle<RenderManager> _instance;
 };
 
 }  // namespace game

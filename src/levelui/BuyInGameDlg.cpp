@@ -53,7 +53,7 @@ engine::GameObject& BuyInGameDlg::Build(engine::Transform& parent) {
 
 void BuyInGameDlg::Awake() {
   BaseDialog::Awake();
-  instance = this;
+  ClaimInstance();
 }
 
 void BuyInGameDlg::Show(const std::any& obj) {

@@ -5,8 +5,9 @@
 #include <any>
 #include <cstdint>
 
-#include "core/types/DropType.h"
+#include "core/app/SingletonComponent.h"
 #include "core/events/BusMessage.h"
+#include "core/types/DropType.h"
 #include "core/events/MessageDispatcherType.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/objects/GameObject.h"
@@ -18,9 +19,9 @@ namespace game {
 
 class LocalizationText;
 
-class BuyInGameDlg : public BaseDialog {
+class BuyInGameDlg : public BaseDialog, public SingletonComponent<BuyInGameDlg> {
  public:
-  static BuyInGameDlg* Instance() { return instance.get(); }
+  static BuyInGameDlg* Instance() { return Current(); }
   static engine::GameObject& Build(engine::Transform& parent);
   static void RegisterPrefab();
 
@@ -47,9 +48,6 @@ class BuyInGameDlg : public BaseDialog {
 
  protected:
   void Awake() override;
-
- private:
-  static inline engine::Handle<BuyInGameDlg> instance;
 };
 
 }  // namespace game

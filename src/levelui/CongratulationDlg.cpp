@@ -61,7 +61,7 @@ engine::GameObject& CongratulationDlg::Build(engine::Transform& parent) {
 
 void CongratulationDlg::Awake() {
   SlidingBanner::Awake();
-  instance = this;
+  ClaimInstance();
 }
 
 void CongratulationDlg::Show(const std::any&) {

@@ -5,6 +5,7 @@
 
 #include <any>
 
+#include "core/app/SingletonComponent.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Handle.h"
 #include "engine/objects/Transform.h"
@@ -12,14 +13,14 @@
 
 namespace game {
 
-class CongratulationDlg : public SlidingBanner {
+class CongratulationDlg : public SlidingBanner, public SingletonComponent<CongratulationDlg> {
  public:
   static constexpr float kShowTime = 1.0f;
   static constexpr float kSkipPromptDelay = 2.5f;
   // Levels up to this one never offer the skip.
   static constexpr int32_t kLastLevelWithoutSkip = 6;
 
-  static CongratulationDlg* Instance() { return instance.get(); }
+  static CongratulationDlg* Instance() { return Current(); }
   // The dialog's template, registered under its dialog path.
   static engine::GameObject& Build(engine::Transform& parent);
   static void RegisterPrefab();
@@ -34,9 +35,6 @@ class CongratulationDlg : public SlidingBanner {
   void FinishClose() override;
   // Only closes.
   void CloseAtOnce() override;
-
- private:
-  static inline engine::Handle<CongratulationDlg> instance;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "analytics/AnalyticsEvents.h"
 #include "board/LevelLoader.h"
 #include "board/LevelParseResult.h"
+#include "core/hooks/RoleView.h"
 #include "core/text/CompositeFormat.h"
 #include "core/log/DebugType.h"
 #include "core/log/DebugUtils.h"
@@ -18,7 +19,6 @@
 #include "core/text/LanguageConfig.h"
 #include "core/text/LocalizationText.h"
 #include "core/events/MessageDispatcher.h"
-#include "core/hooks/RoleView.h"
 #include "core/app/SceneTransManager.h"
 #include "core/app/SceneType.h"
 #include "core/text/TextLabel.h"
@@ -278,7 +278,7 @@ engine::GameObject& EnterGameDlg::Build(engine::Transform& parent) {
 
 void EnterGameDlg::Awake() {
   BaseDialog::Awake();
-  instance = this;
+  ClaimInstance();
   if (engine::Button* start = startGameBtn.get()) {
     start->onClick.AddListener([self = engine::Handle<EnterGameDlg>(this)] {
       if (self) self->StartBtnClick();

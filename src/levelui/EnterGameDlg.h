@@ -9,8 +9,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/events/BusMessage.h"
 #include "board/LevelData.h"
+#include "core/app/SingletonComponent.h"
+#include "core/events/BusMessage.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/loop/Coroutine.h"
 #include "engine/objects/GameObject.h"
@@ -25,7 +26,7 @@ namespace game {
 class LocalizationText;
 class TextLabel;
 
-class EnterGameDlg : public BaseDialog {
+class EnterGameDlg : public BaseDialog, public SingletonComponent<EnterGameDlg> {
  public:
   static constexpr int kBoosterCount = 3;
   // The level on which each pre-level booster is free.
@@ -34,7 +35,7 @@ class EnterGameDlg : public BaseDialog {
   static constexpr float kLockTipShrinkSeconds = 0.15f;
   static constexpr float kComboMaskSeconds = 0.3f;
 
-  static EnterGameDlg* Instance() { return instance.get(); }
+  static EnterGameDlg* Instance() { return Current(); }
   // The dialog's template, registered under its dialog path.
   static engine::GameObject& Build(engine::Transform& parent);
   static void RegisterPrefab();
@@ -135,8 +136,6 @@ class EnterGameDlg : public BaseDialog {
   // Unused until a routine is running.
   engine::Coroutine enableStart_;
   engine::Coroutine tournamentStart_;
-
-  static inline engine::Handle<EnterGameDlg> instance;
 };
 
 }  // namespace game

@@ -129,7 +129,7 @@ engine::GameObject& GameLoseDlg::Build(engine::Transform& parent) {
 
 void GameLoseDlg::Awake() {
   BaseDialog::Awake();
-  instance = this;
+  ClaimInstance();
   MessageDispatcher::Instance().RegisterMessageHandler(MessageDispatcherType::ProcessPurchaseSuccess,
                                                        MessageHandler(this, &GameLoseDlg::PurchaseSuccess));
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/app/SingletonComponent.h"
 #include "core/events/BusMessage.h"
 #include "core/events/MessageDispatcherType.h"
 #include "dialogs/BaseDialog.h"
@@ -19,12 +20,12 @@
 
 namespace game {
 
-class GameLoseDlg : public BaseDialog {
+class GameLoseDlg : public BaseDialog, public SingletonComponent<GameLoseDlg> {
  public:
   static constexpr std::string_view kTargetPrefabPath = "Prefabs/GameScene/Image2";
   static constexpr float kBombInputDelay = 1.0f;
 
-  static GameLoseDlg* Instance() { return instance.get(); }
+  static GameLoseDlg* Instance() { return Current(); }
   static engine::GameObject& Build(engine::Transform& parent);
   static void RegisterPrefab();
 
@@ -69,8 +70,6 @@ class GameLoseDlg : public BaseDialog {
   void HideCoinPanel();
   // Places the bonus bombs of the offer; true when any was placed.
   static bool PlaceBonusBombs(const AddMovesConfigData& offer);
-
-  static inline engine::Handle<GameLoseDlg> instance;
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "core/config/GeneralConfig.h"
 #include "core/app/SceneTransManager.h"
 #include "core/app/SceneType.h"
+#include "core/hooks/UnplayableLevel.h"
 #include "core/text/TextLabel.h"
 #include "core/config/UIConfig.h"
 #include "core/ui/UiShapes.h"
@@ -316,7 +317,12 @@ void BuildDisplay(engine::RectTransform& screen) {
 }
 
 // The castle is where a player can choose again; the pop-up says why the level did not open.
-void LeaveUnplayableLevel() {
+class LeaveLevel final : public UnplayableLevel {
+ public:
+  void LeaveUnplayableLevel() override;
+};
+
+void LeaveLevel::LeaveUnplayableLevel() {
   if (SceneTransManager* scenes = SceneTransManager::Instance()) {
     scenes->TransToSwitch(SceneType::CastleScene);
   } else {
@@ -333,7 +339,8 @@ void LeaveUnplayableLevel() {
 }  // namespace
 
 void GameSceneLayout::RegisterTemplates() {
-  GameLogic::SetUnplayableLevelHandler(&LeaveUnplayableLevel);
+  static LeaveLevel leave;
+  UnplayableLevel::SetProvider([]() -> UnplayableLevel* { return &leave; });
   BoardTemplates::Register();
   ElementGenerator::RegisterTemplates();
   engine::Prefabs::Register(std::string(GameSceneUIManager::kTargetPrefabPath), &BuildTargetCounter);

@@ -27,7 +27,7 @@ std::optional<std::string> GameSceneManager::PickBackground(const BackgroundSour
 }
 
 void GameSceneManager::Awake() {
-  instance = this;
+  ClaimInstance();
   if (SceneTransManager* scenes = SceneTransManager::Instance()) scenes->currentSceneManager = this;
 }
 

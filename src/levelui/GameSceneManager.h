@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/app/SingletonComponent.h"
 #include "dialogs/BaseSceneManager.h"
 #include "engine/objects/Handle.h"
 #include "engine/ui/Image.h"
@@ -14,12 +15,12 @@ namespace game {
 
 class RemotePicture;
 
-class GameSceneManager : public BaseSceneManager {
+class GameSceneManager : public BaseSceneManager, public SingletonComponent<GameSceneManager> {
  public:
   // The dynamic asset that replaces the background in normal levels.
   static constexpr const char* kBackgroundAssetKey = "game_backGround";
 
-  static GameSceneManager* Instance() { return instance.get(); }
+  static GameSceneManager* Instance() { return Current(); }
 
   // Where a background address can come from, in the order they are tried.
   struct BackgroundSources {
@@ -50,8 +51,6 @@ class GameSceneManager : public BaseSceneManager {
 
  private:
   std::unique_ptr<RemotePicture> pictures_;
-
-  static inline engine::Handle<GameSceneManager> instance;
 };
 
 }  // namespace game

@@ -90,7 +90,7 @@ float GameSceneUIManager::CameraSize(float displayHeight, int32_t unitsPerCamera
 
 void GameSceneUIManager::Awake() {
   AddMovesConfig::Load();
-  instance = this;
+  ClaimInstance();
   // The board, its rules and the level flow reach the display through this.
   LevelDisplay::SetProvider([]() -> LevelDisplay* { return GameSceneUIManager::Instance(); });
   GameScreen::SetProvider([]() -> GameScreen* { return GameSceneUIManager::Instance(); });

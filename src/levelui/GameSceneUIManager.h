@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/app/SingletonComponent.h"
 #include "core/types/DropType.h"
 #include "core/hooks/GameScreen.h"
 #include "core/events/MessageDispatcherType.h"
@@ -32,7 +33,7 @@
 namespace game {
 
 // AnimBook, moveText, SkillRoot and the bomb flights' start points are LevelDisplay's.
-class GameSceneUIManager : public engine::Component, public LevelDisplay, public GameScreen {
+class GameSceneUIManager : public engine::Component, public LevelDisplay, public GameScreen, public SingletonComponent<GameSceneUIManager> {
  public:
   // Target counter and coin counter templates.
   static constexpr std::string_view kTargetPrefabPath = "Prefabs/GameScene/Image";
@@ -46,7 +47,7 @@ class GameSceneUIManager : public engine::Component, public LevelDisplay, public
   static constexpr float kWideScreenShift = 30.0f;
 
   // The game scene's display; null in the other scenes.
-  static GameSceneUIManager* Instance() { return instance.get(); }
+  static GameSceneUIManager* Instance() { return Current(); }
   // The camera size for a display rectangle of that height.
   static float CameraSize(float displayHeight, int32_t unitsPerCameraUnit = 195);
   // Makes this the display boardsim and the benches build beside a level.
@@ -180,7 +181,6 @@ class GameSceneUIManager : public engine::Component, public LevelDisplay, public
   void OnDestroy() override;
 
  private:
-  static inline engine::Handle<GameSceneUIManager> instance;
 
   // Runs `done` once more than `seconds` of game-scene time have passed.
   void AfterGameTime(float seconds, std::function<void()> done);

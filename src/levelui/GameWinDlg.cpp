@@ -199,7 +199,7 @@ engine::GameObject& GameWinDlg::Build(engine::Transform& parent) {
 
 void GameWinDlg::Awake() {
   BaseDialog::Awake();
-  instance = this;
+  ClaimInstance();
 }
 
 void GameWinDlg::Show(const std::any& obj) {

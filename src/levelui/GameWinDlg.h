@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/app/SingletonComponent.h"
 #include "core/events/BusMessage.h"
 #include "core/events/MessageDispatcherType.h"
 #include "dialogs/BaseDialog.h"
@@ -21,7 +22,7 @@
 
 namespace game {
 
-class GameWinDlg : public BaseDialog {
+class GameWinDlg : public BaseDialog, public SingletonComponent<GameWinDlg> {
  public:
   static constexpr int32_t kCoinPool = 50000010;
   static constexpr int32_t kScrollPool = 50000011;
@@ -30,7 +31,7 @@ class GameWinDlg : public BaseDialog {
   static constexpr float kCollectAfter = 1.0f;
   static constexpr float kFireBallAfter = 1.5f;
 
-  static GameWinDlg* Instance() { return instance.get(); }
+  static GameWinDlg* Instance() { return Current(); }
   static engine::GameObject& Build(engine::Transform& parent);
   static void RegisterPrefab();
 
@@ -93,8 +94,6 @@ class GameWinDlg : public BaseDialog {
   std::shared_ptr<tween::Sequence> goldBounce_;
   std::shared_ptr<tween::Sequence> scrollBounce_;
   bool closing_ = false;
-
-  static inline engine::Handle<GameWinDlg> instance;
 };
 
 }  // namespace game

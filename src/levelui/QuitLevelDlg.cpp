@@ -61,7 +61,7 @@ engine::GameObject& QuitLevelDlg::Build(engine::Transform& parent) {
 
 void QuitLevelDlg::Awake() {
   BaseDialog::Awake();
-  instance = this;
+  ClaimInstance();
 }
 
 void QuitLevelDlg::Start() { BaseDialog::Start(); }

@@ -4,6 +4,7 @@
 
 #include <any>
 
+#include "core/app/SingletonComponent.h"
 #include "core/events/BusMessage.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/objects/GameObject.h"
@@ -11,9 +12,9 @@
 
 namespace game {
 
-class QuitLevelDlg : public BaseDialog {
+class QuitLevelDlg : public BaseDialog, public SingletonComponent<QuitLevelDlg> {
  public:
-  static QuitLevelDlg* Instance() { return instance.get(); }
+  static QuitLevelDlg* Instance() { return Current(); }
   // The dialog's template, registered under its dialog path.
   static engine::GameObject& Build(engine::Transform& parent);
   static void RegisterPrefab();
@@ -33,9 +34,6 @@ class QuitLevelDlg : public BaseDialog {
  protected:
   void Awake() override;
   void Start() override;
-
- private:
-  static inline engine::Handle<QuitLevelDlg> instance;
 };
 
 }  // namespace game

@@ -57,7 +57,7 @@ bool Contains(const engine::GameObject* go, engine::Vector2 point) {
 }  // namespace
 
 void SettingPanel::Awake() {
-  instance = this;
+  ClaimInstance();
   soundOpen = engine::Resources::LoadSprite(kSoundOnPath);
   soundClose = engine::Resources::LoadSprite(kSoundOffPath);
   musicOpen = engine::Resources::LoadSprite(kMusicOnPath);

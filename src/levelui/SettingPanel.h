@@ -6,6 +6,7 @@
 #include <any>
 #include <optional>
 
+#include "core/app/SingletonComponent.h"
 #include "core/events/BusMessage.h"
 #include "core/events/MessageDispatcherType.h"
 #include "dialogs/BaseUI.h"
@@ -15,9 +16,9 @@
 
 namespace game {
 
-class SettingPanel : public BaseUI {
+class SettingPanel : public BaseUI, public SingletonComponent<SettingPanel> {
  public:
-  static SettingPanel* Instance() { return instance.get(); }
+  static SettingPanel* Instance() { return Current(); }
 
   static constexpr const char* kSoundOnPath = "Textures/ButtonIcon/shezhi_sound_1";
   static constexpr const char* kSoundOffPath = "Textures/ButtonIcon/shezhi_sound_close_1";
@@ -52,8 +53,6 @@ class SettingPanel : public BaseUI {
   void Hide();
   // Within the panel, or on the display's settings button, which opens and closes it.
   bool OwnsScreenPoint(engine::Vector2 point) const;
-
-  static inline engine::Handle<SettingPanel> instance;
 };
 
 }  // namespace game

@@ -95,7 +95,7 @@ engine::GameObject& TargetNoticeDlg::Build(engine::Transform& parent) {
 
 void TargetNoticeDlg::Awake() {
   SlidingBanner::Awake();
-  instance = this;
+  ClaimInstance();
   for (const auto& item : {targetItem1, targetItem2}) {
     if (engine::GameObject* go = item.get()) go->transform().SetLocalScale({0, 0, 0});
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/app/SingletonComponent.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Handle.h"
 #include "engine/objects/Transform.h"
@@ -15,12 +16,12 @@
 
 namespace game {
 
-class TargetNoticeDlg : public SlidingBanner {
+class TargetNoticeDlg : public SlidingBanner, public SingletonComponent<TargetNoticeDlg> {
  public:
   static constexpr float kGrowTime = 0.58f;
   static constexpr float kShowTime = 3.0f;
 
-  static TargetNoticeDlg* Instance() { return instance.get(); }
+  static TargetNoticeDlg* Instance() { return Current(); }
   // The dialog's template, registered under its dialog path.
   static engine::GameObject& Build(engine::Transform& parent);
   static void RegisterPrefab();
@@ -45,8 +46,6 @@ class TargetNoticeDlg : public SlidingBanner {
 
  private:
   void FillSlots(const std::vector<int32_t>& tarIDArray);
-
-  static inline engine::Handle<TargetNoticeDlg> instance;
 };
 
 }  // namespace game

@@ -131,10 +131,10 @@ void TutorialManager::FinishBoosterTutorial() {
   RemoveShownTutorial();
 }
 
-void TutorialManager::Awake() { instance = this; }
+void TutorialManager::Awake() { ClaimInstance(); }
 
 void TutorialManager::OnDestroy() {
-  if (instance.get() == this) instance.reset();
+  ReleaseInstance();
 }
 
 }  // namespace game

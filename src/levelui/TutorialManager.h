@@ -5,20 +5,21 @@
 #include <string>
 #include <string_view>
 
+#include "core/app/SingletonComponent.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Handle.h"
 
 namespace game {
 
-class TutorialManager : public engine::Component {
+class TutorialManager : public engine::Component, public SingletonComponent<TutorialManager> {
  public:
   static constexpr std::string_view kPrefabPath = "Prefabs/UI/Tutorials/TutorialManager";
   // The overlays' templates: this path and the tutorial's number, 1 to 7.
   static constexpr std::string_view kTutorialPrefabPath = "Prefabs/UI/Tutorials/Tutorial";
 
   // Stored when it wakes; null before.
-  static TutorialManager* Instance() { return instance.get(); }
+  static TutorialManager* Instance() { return Current(); }
   static std::string TutorialPath(int number);
 
   // The tutorial object last created.
@@ -50,8 +51,6 @@ class TutorialManager : public engine::Component {
   // Takes the first child off the manager at once (it goes at the end of the frame), so a
   // tutorial shown in the same frame is the first child.
   void RemoveShownTutorial();
-
-  static inline engine::Handle<TutorialManager> instance;
 };
 
 }  // namespace game

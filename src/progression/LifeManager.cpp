@@ -34,11 +34,7 @@ void CallView(const std::function<void()>& view, const char* name, bool& warned)
 }  // namespace
 
 void LifeManager::Awake() {
-  if (instance && instance.get() != this) {
-    engine::Object::Destroy(&gameObject());
-    return;
-  }
-  instance = this;
+  if (!ClaimInstance()) engine::Object::Destroy(&gameObject());
 }
 
 void LifeManager::Start() {

@@ -6,15 +6,16 @@
 #include <functional>
 #include <string>
 
+#include "core/app/SingletonComponent.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
 
 namespace game {
 
 // Survives scene loads; a second copy destroys its own object. Main thread only.
-class LifeManager : public engine::Component {
+class LifeManager : public engine::Component, public SingletonComponent<LifeManager, InstancePolicy::FirstWins> {
  public:
-  static LifeManager* Instance() { return instance.get(); }
+  static LifeManager* Instance() { return Current(); }
 
   // Adds lives (a negative number spends), kept within 0 and the full count; reaching the full
   // count stops the recovery clock and sends FullHeart. `isRecoverConsumeTime` restarts the
@@ -47,8 +48,6 @@ class LifeManager : public engine::Component {
 
  private:
   static void RefreshViews();
-
-  static inline engine::Handle<LifeManager> instance;
 };
 
 }  // namespace game

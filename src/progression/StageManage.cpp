@@ -37,7 +37,7 @@ void CollectBuilds(const Task& task, std::vector<ItemIndex>& out) {
 }  // namespace
 
 void StageManage::Awake() {
-  instance = this;
+  ClaimInstance();
   if (std::optional<StageConfigDataList> table = StageConfigDataList::Load()) {
     stageConfig = std::move(table->data);
   }

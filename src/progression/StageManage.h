@@ -10,6 +10,7 @@
 
 #include <pugixml.hpp>
 
+#include "core/app/SingletonComponent.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
 #include "progression/CDAction.h"
@@ -19,11 +20,11 @@
 
 namespace game {
 
-class StageManage : public engine::Component {
+class StageManage : public engine::Component, public SingletonComponent<StageManage> {
  public:
   static constexpr std::string_view ChapterPathPrefix = "Config/Plot/Chapter";
 
-  static StageManage* Instance() { return instance.get(); }
+  static StageManage* Instance() { return Current(); }
 
   // Sets the instance and reads the stage table.
   void Awake() override;
@@ -72,8 +73,6 @@ class StageManage : public engine::Component {
 
   // The unlock repair's documents, kept apart so they never invalidate taskList.
   pugi::xml_document lookupXml;
-
-  static inline engine::Handle<StageManage> instance;
 };
 
 }  // namespace game

@@ -7,12 +7,12 @@
 #include "core/config/GeneralConfig.h"
 #include "core/config/MathTool.h"
 #include "core/config/TestConfig.h"
+#include "core/hooks/StoryRequests.h"
 #include "core/record/UserDataManager.h"
 #include "engine/system/Debug.h"
 #include "progression/ChapterFormat.h"
 #include "progression/ItemIndex.h"
 #include "progression/StageManage.h"
-#include "progression/StoryHooks.h"
 #include "progression/TaskConfigDataList.h"
 
 namespace game {
@@ -85,7 +85,7 @@ void RecordBuilt(const ItemIndex& item) {
 }  // namespace
 
 void TaskManager::Awake() {
-  instance = this;
+  ClaimInstance();
   UserData& data = Record().userData();
   if (TestConfig::active && TestConfig::startTask > 0) data.stage = TestConfig::startStage;
   if (TestConfig::active) data.scrollNum = TestConfig::scrollNum;
@@ -158,7 +158,7 @@ void TaskManager::DealShowTaskData() {
     if (row->IsAuto != 1) {
       showTaskList.push_back(*row);
     } else {
-      StoryHooks::DelayStartPlot(id, -1, 0.2f, true);
+      if (StoryRequests* story = StoryRequests::Instance()) story->DelayStartPlot(id, -1, 0.2f, true);
     }
   }
   CalculateProgress();
@@ -233,7 +233,7 @@ void TaskManager::DealTaskStatu(const TaskConfigData& task, int32_t step) {
     if (blanked) record.SetCurrDoTaskString(JoinEntries(entries));
     if (JudgeAutoPlotIncludeTask(task.ID)) {
       // The last-finished fields and the stage check wait for the automatic task's own end.
-      StoryHooks::DelayStartPlot(currAutoTaskID, -1, 0.1f, false);
+      if (StoryRequests* story = StoryRequests::Instance()) story->DelayStartPlot(currAutoTaskID, -1, 0.1f, false);
     } else {
       record.SetLastFinishTaskID(task.ID);
       record.SetLastFinishTaskStage(record.GetStage());

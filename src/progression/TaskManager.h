@@ -10,15 +10,16 @@
 #include <utility>
 #include <vector>
 
+#include "core/app/SingletonComponent.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
 #include "progression/TaskConfigData.h"
 
 namespace game {
 
-class TaskManager : public engine::Component {
+class TaskManager : public engine::Component, public SingletonComponent<TaskManager> {
  public:
-  static TaskManager* Instance() { return instance.get(); }
+  static TaskManager* Instance() { return Current(); }
 
   // Sets the instance, applies the test switches and loads the stage's table.
   void Awake() override;
@@ -84,8 +85,6 @@ class TaskManager : public engine::Component {
 
  private:
   const TaskConfigData* FindStageTask(int32_t id) const;
-
-  static inline engine::Handle<TaskManager> instance;
 };
 
 }  // namespace game

@@ -2,16 +2,17 @@
 // actions are not played yet: no idle action starts, so a character's idle cycle waits.
 #pragma once
 
+#include "core/app/SingletonComponent.h"
 #include "core/types/RoleType.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
 
 namespace game {
 
-class IdleManager : public engine::Component {
+class IdleManager : public engine::Component, public SingletonComponent<IdleManager> {
  public:
   // The castle scene's scheduler; null elsewhere.
-  static IdleManager* Instance() { return instance.get(); }
+  static IdleManager* Instance() { return Current(); }
 
   // A story starts: every idle action stops.
   void StopAllIdle();
@@ -19,10 +20,7 @@ class IdleManager : public engine::Component {
   void StartIdleAction(RoleType roleType);
 
  protected:
-  void Awake() override { instance = this; }
-
- private:
-  static inline engine::Handle<IdleManager> instance;
+  void Awake() override { ClaimInstance(); }
 };
 
 }  // namespace game

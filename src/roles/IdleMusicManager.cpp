@@ -9,10 +9,8 @@
 namespace game {
 
 void IdleMusicManager::Awake() {
-  instance = this;
-  AudioManager::idleEffectFinished = [](int roleType) {
-    if (IdleMusicManager* idle = IdleMusicManager::Instance()) idle->FinishEffectStep(roleType);
-  };
+  ClaimInstance();
+  IdleEffectListener::SetProvider([]() -> IdleEffectListener* { return IdleMusicManager::Instance(); });
 }
 
 bool IdleMusicManager::IsRole(int roleType) {

@@ -4,18 +4,24 @@
 
 #include <array>
 
+#include "core/app/SingletonComponent.h"
 #include "core/config/EffectConfigData.h"
 #include "core/config/GeneralConfig.h"
 #include "core/config/MusicConfigData.h"
+#include "core/hooks/IdleEffectListener.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
 
 namespace game {
 
-class IdleMusicManager : public engine::Component {
+class IdleMusicManager : public engine::Component,
+                         public IdleEffectListener,
+                         public SingletonComponent<IdleMusicManager> {
  public:
   // The castle scene's manager; null elsewhere.
-  static IdleMusicManager* Instance() { return instance.get(); }
+  static IdleMusicManager* Instance() { return Current(); }
+
+  void IdleEffectFinished(int roleType) override { FinishEffectStep(roleType); }
 
   // Mark the role's music (effect) part running and hand its current row to the audio
   // service. A role type outside 0..RoleNumber-1 is logged and ignored.
@@ -37,7 +43,6 @@ class IdleMusicManager : public engine::Component {
 
  private:
   static bool IsRole(int roleType);
-  static inline engine::Handle<IdleMusicManager> instance;
 };
 
 }  // namespace game

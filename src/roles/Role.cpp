@@ -7,6 +7,7 @@
 #include "castle/CameraControl.h"
 #include "castle/CastleSceneManager.h"
 #include "castle/SortingLayerManager.h"
+#include "core/hooks/RoleScripts.h"
 #include "core/hooks/StoryState.h"
 #include "core/log/DebugUtils.h"
 #include "core/config/MathTool.h"
@@ -24,7 +25,6 @@
 #include "engine/ui/EventSystem.h"
 #include "progression/ChapterFormat.h"
 #include "roles/IdleManager.h"
-#include "roles/RoleHooks.h"
 #include "roles/RoleManager.h"
 
 namespace game {
@@ -102,7 +102,9 @@ void Role::RunNextAnim() {
     }
   }
   // An idle script's end goes to the idle role player, which comes with the idle actions.
-  if (roleStatus == RoleStatus::PlotControl) RoleHooks::PlotScriptFinished(plotStep);
+  if (roleStatus == RoleStatus::PlotControl) {
+    if (RoleScripts* story = RoleScripts::Instance()) story->PlotScriptFinished(plotStep);
+  }
 }
 
 engine::Vector3 Role::GetTargetPosition(std::string_view moveString) {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "castle/CameraHooks.h"
 #include "core/config/JsonAsset.h"
 #include "core/config/MathTool.h"
 #include "core/config/TestConfig.h"
@@ -37,23 +36,18 @@ TaskConfigData ShowRoleData() {
 }  // namespace
 
 void RoleManager::Awake() {
-  instance = this;
+  ClaimInstance();
   if (engine::Resources::Exists(RoleConfigPath)) {
     if (auto rows = JsonAsset::LoadRecords<RoleConfigData>(RoleConfigPath)) roleConfig = std::move(*rows);
   }
   // The general dialogs hide and show the characters through this.
   RoleView::SetProvider([]() -> RoleView* { return RoleManager::Instance(); });
   // The castle camera follows a character by its type.
-  CameraHooks::SetFindRole([](int roleType) -> engine::Transform* {
-    const RoleManager* manager = RoleManager::Instance();
-    if (manager == nullptr) return nullptr;
-    const auto found = manager->roleDictionary.find(static_cast<RoleType>(roleType));
-    return found != manager->roleDictionary.end() && found->second ? &found->second->transform() : nullptr;
-  });
 }
 
-void RoleManager::OnDestroy() {
-  if (instance.get() == this) CameraHooks::SetFindRole({});
+engine::Transform* RoleManager::FindRole(int roleType) {
+  const auto found = roleDictionary.find(static_cast<RoleType>(roleType));
+  return found != roleDictionary.end() && found->second ? &found->second->transform() : nullptr;
 }
 
 void RoleManager::Start() { UpdateRoleDisplay(); }

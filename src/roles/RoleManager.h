@@ -9,8 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/types/RoleType.h"
+#include "core/app/SingletonComponent.h"
 #include "core/hooks/RoleView.h"
+#include "core/types/RoleType.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
 #include "engine/math/Quaternion.h"
@@ -21,7 +22,7 @@
 
 namespace game {
 
-class RoleManager : public engine::Component, public RoleView {
+class RoleManager : public engine::Component, public RoleView, public SingletonComponent<RoleManager> {
  public:
   static constexpr std::string_view RoleConfigPath = "Config/Role/RoleConfig";
   // The scene object of the heroine, who registers herself.
@@ -31,10 +32,10 @@ class RoleManager : public engine::Component, public RoleView {
   struct RoleTemplate {
     RoleType roleType = RoleType::None;
     std::string path;
-  };
+};
 
   // The castle scene's manager; null elsewhere.
-  static RoleManager* Instance() { return instance.get(); }
+  static RoleManager* Instance() { return Current(); }
 
   std::string roleJohn;
   std::string roleArthur;
@@ -53,6 +54,7 @@ class RoleManager : public engine::Component, public RoleView {
   void HideAllRoles() override;
   // Shows every character again, each starting its idle cycle over.
   void ShowAllRoles() override;
+  engine::Transform* FindRole(int roleType) override;
   void StopIdle();
   void StopAni();
   void StopMove();
@@ -78,15 +80,12 @@ class RoleManager : public engine::Component, public RoleView {
  protected:
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
  private:
   Role* Instantiate(RoleType roleType, const std::string& path);
   const std::string* TemplateOf(RoleType roleType) const;
   // Live characters, in type order.
   std::vector<Role*> LiveRoles() const;
-
-  static inline engine::Handle<RoleManager> instance;
 };
 
 }  // namespace game

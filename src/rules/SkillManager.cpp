@@ -55,7 +55,7 @@ void MoveToFront(std::vector<Cell*>& cells, Cell* cell) {
 
 }  // namespace
 
-void SkillManager::Awake() { instance = this; }
+void SkillManager::Awake() { ClaimInstance(); }
 
 void SkillManager::Start() {
   MessageDispatcher::Instance().RegisterMessageHandler(

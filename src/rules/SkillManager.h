@@ -5,6 +5,7 @@
 #include <any>
 #include <cstdint>
 
+#include "core/app/SingletonComponent.h"
 #include "core/events/BusMessage.h"
 #include "core/events/MessageDispatcherType.h"
 #include "engine/objects/Component.h"
@@ -13,13 +14,13 @@
 namespace game {
 
 // Main thread only; every wait is a game-scene update item, so it stops with the pause.
-class SkillManager : public engine::Component {
+class SkillManager : public engine::Component, public SingletonComponent<SkillManager> {
  public:
   static constexpr float kBookTime = 1.0f;  // opening and closing
   static constexpr float kDropGap = 0.2f;
   static constexpr float kBombFlySpeed = 14.0f;
 
-  static SkillManager* Instance() { return instance.get(); }
+  static SkillManager* Instance() { return Current(); }
 
   // Bus handler of ActiveSkill: one more full gauge to spend.
   void ActiveSkill(MessageDispatcherType iMessageType, const BusMessage& arg);
@@ -43,8 +44,6 @@ class SkillManager : public engine::Component {
 
  private:
   void StartDropLoop();
-
-  static inline engine::Handle<SkillManager> instance;
 };
 
 }  // namespace game

@@ -3,7 +3,7 @@
 
 namespace game {
 
-void TransporterManager::Awake() { _instance = this; }
+void TransporterManager::Awake() { ClaimInstance(); }
 
 void TransporterManager::GetTransporterPathData() {}
 

@@ -28,7 +28,7 @@ HotFixScript::HotFixScript() = default;
 HotFixScript::~HotFixScript() = default;
 
 void HotFixScript::Awake() {
-  instance = this;
+  ClaimInstance();
   engine::Object::DontDestroyOnLoad(&gameObject());
 }
 
@@ -40,7 +40,7 @@ void HotFixScript::Start() {
 
 void HotFixScript::OnDestroy() {
   luaEnv.reset();
-  if (instance.get() == this) instance.reset();
+  ReleaseInstance();
 }
 
 std::optional<nlohmann::json> HotFixScript::LoadLevelData(int32_t level) const {

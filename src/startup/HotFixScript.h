@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/app/SingletonComponent.h"
 #include "engine/system/AssetBundle.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
@@ -24,7 +25,7 @@ class LuaHost;
 
 namespace game {
 
-class HotFixScript : public engine::Component {
+class HotFixScript : public engine::Component, public SingletonComponent<HotFixScript> {
  public:
   // The script modules: <resources>/Lua/<module>.lua.txt. Downloaded scripts are never run, so
   // the interpreter reads only what shipped with the game.
@@ -39,7 +40,7 @@ class HotFixScript : public engine::Component {
   static constexpr std::string_view kGameElementBundle = "/AB/gameelement/gameelement.ab";
   static constexpr std::string_view kElementAtlas = "Elements2";
 
-  static HotFixScript* Instance() { return instance.get(); }
+  static HotFixScript* Instance() { return Current(); }
 
   HotFixScript();
   ~HotFixScript() override;
@@ -80,8 +81,6 @@ class HotFixScript : public engine::Component {
   engine::Routine LoadGameElementResourceCortine();
   // Opens a data-folder bundle into slot once; a bundle that cannot be read is logged.
   static void OpenOnce(std::optional<engine::AssetBundle>& slot, std::string_view relativePath);
-
-  static inline engine::Handle<HotFixScript> instance;
 };
 
 }  // namespace game

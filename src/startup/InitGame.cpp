@@ -3,6 +3,7 @@
 // files: InitGamePermissions, InitGameCountdowns, InitGameSignIn, InitGameVersions,
 // InitGameAnalytics, InitGameHotFix and InitGameManifests.
 #include "core/config/GeneralConfig.h"
+#include "core/hooks/FreshRecordListener.h"
 #include "engine/system/AssetBundle.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Slider.h"
@@ -73,7 +74,7 @@ InitGame::~InitGame() = default;
 // --- Wake -------------------------------------------------------------------------------------
 
 void InitGame::Awake() {
-  instance = this;
+  ClaimInstance();
   // The frame loop below hands the board's messages to the level flow.
   BoardLogicSteps::Register();
   // Core reaches the analytics events, reminders and crash reports through this answer.
@@ -91,9 +92,7 @@ void InitGame::Awake() {
     camera->SetOrthographicSize(static_cast<float>(engine::Screen::height()) /
                                 static_cast<float>(engine::Screen::width()) * kCameraSizePerAspect);
   }
-  UserDataManager::SetFreshRecordListener([] {
-    if (InitGame* boot = InitGame::Instance()) boot->EnterGameFirstGame = true;
-  });
+  FreshRecordListener::SetProvider([]() -> FreshRecordListener* { return InitGame::Instance(); });
   try {
     UserDataManager::Instance().Load();
   } catch (const std::exception& e) {
@@ -345,7 +344,7 @@ void InitGame::OnDestroy() {
   RemoveDynamicAssetHandlers();
   MessageDispatcher::Instance().UnRegisterMessageHandler(MessageDispatcherType::StartLoadData,
                                                          MessageHandler(this, &InitGame::StartLoadData));
-  if (instance.get() == this) instance.reset();
+  ReleaseInstance();
 }
 
 }  // namespace game

@@ -16,8 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/types/DialogType.h"
+#include "core/app/SingletonComponent.h"
 #include "core/events/BusMessage.h"
+#include "core/hooks/FreshRecordListener.h"
+#include "core/types/DialogType.h"
 #include "core/events/MessageDispatcherType.h"
 #include "engine/loop/AsyncOperation.h"
 #include "engine/objects/Component.h"
@@ -52,7 +54,7 @@ namespace game {
 class LocalizationText;
 class NakamaDynamicAssetHandler;
 
-class InitGame : public engine::Component {
+class InitGame : public engine::Component, public FreshRecordListener, public SingletonComponent<InitGame> {
  public:
   // Denominator of the loading bar's step.
   static constexpr int32_t kResTotal = 36;
@@ -73,7 +75,7 @@ class InitGame : public engine::Component {
   // The base address of the (dormant) hot-fix download service.
   static constexpr std::string_view kUpdateServiceSetting = "legacy.updateServiceUrl";
 
-  static InitGame* Instance() { return instance.get(); }
+  static InitGame* Instance() { return Current(); }
 
   InitGame();
   ~InitGame() override;
@@ -96,6 +98,8 @@ class InitGame : public engine::Component {
 
   // Set by the record manager when it makes a fresh record; nothing reads it.
   bool EnterGameFirstGame = false;
+  // Loading made a fresh record: the first game is entered.
+  void FreshRecordMade() override { EnterGameFirstGame = true; }
 
   // Images that show the server-supplied login icon.
   std::vector<engine::Handle<engine::Image>> _loginIconList;
@@ -266,8 +270,6 @@ class InitGame : public engine::Component {
   engine::Handle<NakamaDynamicAssetHandler> assetService_;
   // A hot-fix download failed or was refused this run.
   bool hotFixFailed_ = false;
-
-  static inline engine::Handle<InitGame> instance;
 };
 
 }  // namespace game

@@ -16,7 +16,7 @@ void BankDlg::RegisterPrefab() {
 
 void BankDlg::Awake() {
   BaseDialog::Awake();
-  instance = this;
+  ClaimInstance();
   CurrentBankNum = UserDataManager::Instance().GetBankNum();
 }
 

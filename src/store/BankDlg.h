@@ -4,14 +4,15 @@
 
 #include <cstdint>
 
+#include "core/app/SingletonComponent.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/objects/Handle.h"
 
 namespace game {
 
-class BankDlg : public BaseDialog {
+class BankDlg : public BaseDialog, public SingletonComponent<BankDlg> {
  public:
-  static BankDlg* Instance() { return instance.get(); }
+  static BankDlg* Instance() { return Current(); }
   static void RegisterPrefab();
 
   // The bank count the dialog last showed.
@@ -24,9 +25,6 @@ class BankDlg : public BaseDialog {
 
  protected:
   void Awake() override;
-
- private:
-  static inline engine::Handle<BankDlg> instance;
 };
 
 }  // namespace game

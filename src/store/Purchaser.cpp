@@ -15,7 +15,7 @@
 namespace game {
 
 void Purchaser::Awake() {
-  instance = this;
+  ClaimInstance();
   // The general dialogs reach the store through this.
   StoreFront::SetProvider([]() -> StoreFront* { return Purchaser::Instance(); });
 }

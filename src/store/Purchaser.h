@@ -2,6 +2,7 @@
 // store is ready, which the shop, bank and sale openers require.
 #pragma once
 
+#include "core/app/SingletonComponent.h"
 #include "core/hooks/StoreFront.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
@@ -9,10 +10,10 @@
 
 namespace game {
 
-class Purchaser : public engine::Component, public StoreFront {
+class Purchaser : public engine::Component, public StoreFront, public SingletonComponent<Purchaser> {
  public:
   // Set when its component wakes; null before.
-  static Purchaser* Instance() { return instance.get(); }
+  static Purchaser* Instance() { return Current(); }
 
   // The active store back-end; empty until one is made.
   engine::Handle<AbstractStore> GetStore;
@@ -30,8 +31,7 @@ class Purchaser : public engine::Component, public StoreFront {
   void Awake() override;
 
  private:
-  static inline engine::Handle<Purchaser> instance;
-  bool storeMissingTold = false;
+    bool storeMissingTold = false;
 };
 
 }  // namespace game

@@ -52,7 +52,7 @@ engine::GameObject& BlankScreenDlg::Build(engine::Transform& parent) {
 
 void BlankScreenDlg::Awake() {
   BaseDialog::Awake();
-  instance = this;
+  ClaimInstance();
 }
 
 void BlankScreenDlg::Start() {

@@ -4,6 +4,7 @@
 
 #include <any>
 
+#include "core/app/SingletonComponent.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Handle.h"
@@ -15,7 +16,7 @@ namespace game {
 
 class TextLabel;
 
-class BlankScreenDlg : public BaseDialog {
+class BlankScreenDlg : public BaseDialog, public SingletonComponent<BlankScreenDlg> {
  public:
   static constexpr float kFadeInTime = 1.1f;
   static constexpr float kTextFadeTime = 1.0f;
@@ -23,7 +24,7 @@ class BlankScreenDlg : public BaseDialog {
   static constexpr float kFadeOutTime = 2.5f;
   static constexpr float kExitFadeTime = 0.1f;
 
-  static BlankScreenDlg* Instance() { return instance.get(); }
+  static BlankScreenDlg* Instance() { return Current(); }
 
   // The dialog's template, registered under its dialog path.
   static engine::GameObject& Build(engine::Transform& parent);
@@ -47,8 +48,6 @@ class BlankScreenDlg : public BaseDialog {
 
  private:
   engine::Routine Sequence(float holdTime);
-
-  static inline engine::Handle<BlankScreenDlg> instance;
 };
 
 }  // namespace game

@@ -132,7 +132,7 @@ DialogUIManager::Side DialogUIManager::SideOf(int32_t side) {
 }
 
 void DialogUIManager::Awake() {
-  instance = this;
+  ClaimInstance();
   for (int32_t i = 0; i < 2; ++i) {
     Side s = SideOf(i);
     if (s.arrow) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/app/SingletonComponent.h"
 #include "core/text/TextLabel.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Handle.h"
@@ -21,7 +22,7 @@
 
 namespace game {
 
-class DialogUIManager : public engine::Component {
+class DialogUIManager : public engine::Component, public SingletonComponent<DialogUIManager> {
  public:
   static constexpr std::string_view kPortraitFolder = "Textures/Role/";
   static constexpr std::string_view kShowSound = "new_task";
@@ -38,7 +39,7 @@ class DialogUIManager : public engine::Component {
   static constexpr float kDimScale = 0.9f;
   static constexpr engine::Color kDimColor{0.8f, 0.8f, 0.8f, 1.0f};
 
-  static DialogUIManager* Instance() { return instance.get(); }
+  static DialogUIManager* Instance() { return Current(); }
   // The panel's tree under the castle display, hidden until a line is shown.
   static DialogUIManager& Build(engine::Transform& parent);
 
@@ -123,8 +124,6 @@ class DialogUIManager : public engine::Component {
 
   std::array<engine::Vector3, 2> arrowStart_{};
   std::array<engine::Vector3, 2> portraitStart_{};
-
-  static inline engine::Handle<DialogUIManager> instance;
 };
 
 }  // namespace game

@@ -4,18 +4,19 @@
 
 #include <cstdint>
 
+#include "core/app/SingletonComponent.h"
 #include "engine/objects/Handle.h"
 #include "story/PlotStepManager.h"
 
 namespace game {
 
-class PlotBlankScreenManager : public PlotStepManager {
+class PlotBlankScreenManager : public PlotStepManager, public SingletonComponent<PlotBlankScreenManager> {
  public:
   // The seconds the screen stays black after the line, as the story hands them over.
   static constexpr const char* kHoldTime = "1";
 
   // The castle scene's manager; null elsewhere.
-  static PlotBlankScreenManager* Instance() { return instance.get(); }
+  static PlotBlankScreenManager* Instance() { return Current(); }
 
   // Opens the black screen; the story player has set plotStep and cleared isStepFinished.
   void DealBlankScreen();
@@ -25,10 +26,7 @@ class PlotBlankScreenManager : public PlotStepManager {
   void StopStep() override;
 
  protected:
-  void Awake() override { instance = this; }
-
- private:
-  static inline engine::Handle<PlotBlankScreenManager> instance;
+  void Awake() override { ClaimInstance(); }
 };
 
 }  // namespace game

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "castle/CameraControl.h"
-#include "castle/CameraHooks.h"
 #include "core/log/DebugUtils.h"
 #include "core/config/JsonAsset.h"
 #include "core/config/MathTool.h"
@@ -25,20 +24,20 @@ std::string_view Trimmed(std::string_view text) {
 }  // namespace
 
 void PlotCameraManager::Awake() {
-  instance = this;
+  ClaimInstance();
   isStepFinished = true;
   if (engine::Resources::Exists(CameraConfigPath)) {
     if (auto rows = JsonAsset::LoadRecords<CameraConfigData>(CameraConfigPath)) cameraConfig = std::move(*rows);
   }
   // A controlled zoom that reaches its target ends the camera step.
-  CameraHooks::SetPlotCameraFinishStep([] {
-    if (PlotCameraManager* camera = PlotCameraManager::Instance()) camera->FinishStep();
-  });
+  StoryCamera::SetProvider([]() -> StoryCamera* { return PlotCameraManager::Instance(); });
 }
 
 void PlotCameraManager::OnDestroy() {
-  if (instance.get() == this) CameraHooks::SetPlotCameraFinishStep({});
+  if (IsInstance()) StoryCamera::SetProvider({});
 }
+
+void PlotCameraManager::PlotCameraFinishStep() { FinishStep(); }
 
 bool PlotCameraManager::GoTo(engine::Vector3 pos, float size, float tm) {
   CameraControl* camera = CameraControl::Instance();

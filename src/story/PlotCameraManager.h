@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/app/SingletonComponent.h"
+#include "core/hooks/StoryCamera.h"
 #include "engine/objects/Handle.h"
 #include "engine/loop/Routine.h"
 #include "engine/math/Vector3.h"
@@ -17,7 +19,9 @@
 
 namespace game {
 
-class PlotCameraManager : public PlotStepManager {
+class PlotCameraManager : public PlotStepManager,
+                          public StoryCamera,
+                          public SingletonComponent<PlotCameraManager> {
  public:
   static constexpr std::string_view CameraConfigPath = "Config/Plot/CameraConfig";
   // The camera moves and then zooms, each over the move's time; a move not ended this long
@@ -25,7 +29,9 @@ class PlotCameraManager : public PlotStepManager {
   static constexpr float kMoveGraceSeconds = 1.0f;
 
   // The castle scene's manager; null elsewhere.
-  static PlotCameraManager* Instance() { return instance.get(); }
+  static PlotCameraManager* Instance() { return Current(); }
+
+  void PlotCameraFinishStep() override;
 
   // The story player has set plotStep and cleared isStepFinished before this.
   void RunCameraAction(const CDCameraConfig& camConfig);
@@ -73,8 +79,6 @@ class PlotCameraManager : public PlotStepManager {
   engine::Routine WaitAndLock(std::string actor);
 
   uint64_t moveSerial_ = 0;
-
-  static inline engine::Handle<PlotCameraManager> instance;
 };
 
 }  // namespace game

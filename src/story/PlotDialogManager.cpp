@@ -28,7 +28,7 @@ int32_t SpeakerType(std::string_view speaker) {
 }  // namespace
 
 void PlotDialogManager::Awake() {
-  instance = this;
+  ClaimInstance();
   if (!engine::Resources::Exists(DialogConfigPath)) return;
   if (auto rows = JsonAsset::LoadRecords<DialogConfigData>(DialogConfigPath)) dialogConfig = std::move(*rows);
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/app/SingletonComponent.h"
 #include "engine/objects/Handle.h"
 #include "engine/loop/Routine.h"
 #include "progression/CDConversationConfig.h"
@@ -17,7 +18,7 @@
 
 namespace game {
 
-class PlotDialogManager : public PlotStepManager {
+class PlotDialogManager : public PlotStepManager, public SingletonComponent<PlotDialogManager> {
  public:
   static constexpr std::string_view DialogConfigPath = "Config/Plot/DialogConfig";
   static constexpr std::string_view kBubbleSound = "main_bubble";
@@ -25,7 +26,7 @@ class PlotDialogManager : public PlotStepManager {
   static constexpr float kMaskSeconds = 0.2f;
 
   // The castle scene's manager; null elsewhere.
-  static PlotDialogManager* Instance() { return instance.get(); }
+  static PlotDialogManager* Instance() { return Current(); }
 
   void StartConversationAction(const CDConversationConfig& config, int32_t currStep);
   // Ends the current line and plays the next entry (the step reports after the last).
@@ -54,8 +55,6 @@ class PlotDialogManager : public PlotStepManager {
   void RunNextConversation();
   engine::Routine DealDialog();
   engine::Routine ReportEnd();
-
-  static inline engine::Handle<PlotDialogManager> instance;
 };
 
 }  // namespace game

@@ -2,21 +2,20 @@
 #include "story/PlotFinishStageManager.h"
 
 #include "progression/StageManage.h"
-#include "progression/StoryHooks.h"
 
 namespace game {
 
 void PlotFinishStageManager::Awake() {
-  instance = this;
+  ClaimInstance();
   // The stage reward screen sits below the story.
-  StoryHooks::SetFinishStageStep([] {
-    if (PlotFinishStageManager* stage = PlotFinishStageManager::Instance()) stage->FinishStep();
-  });
+  ChapterEnd::SetProvider([]() -> ChapterEnd* { return PlotFinishStageManager::Instance(); });
 }
 
 void PlotFinishStageManager::OnDestroy() {
-  if (instance.get() == this) StoryHooks::SetFinishStageStep({});
+  if (IsInstance()) ChapterEnd::SetProvider({});
 }
+
+void PlotFinishStageManager::FinishStageStep() { FinishStep(); }
 
 void PlotFinishStageManager::StartFinishStage(int32_t currStep) {
   plotStep = currStep;

@@ -4,24 +4,26 @@
 
 #include <cstdint>
 
+#include "core/app/SingletonComponent.h"
+#include "core/hooks/ChapterEnd.h"
 #include "engine/objects/Handle.h"
 #include "story/PlotStepManager.h"
 
 namespace game {
 
-class PlotFinishStageManager : public PlotStepManager {
+class PlotFinishStageManager : public PlotStepManager,
+                               public ChapterEnd,
+                               public SingletonComponent<PlotFinishStageManager> {
  public:
   // The castle scene's manager; null elsewhere.
-  static PlotFinishStageManager* Instance() { return instance.get(); }
+  static PlotFinishStageManager* Instance() { return Current(); }
 
   void StartFinishStage(int32_t currStep);
+  void FinishStageStep() override;
 
  protected:
   void Awake() override;
   void OnDestroy() override;
-
- private:
-  static inline engine::Handle<PlotFinishStageManager> instance;
 };
 
 }  // namespace game

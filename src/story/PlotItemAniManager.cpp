@@ -28,7 +28,7 @@ void DropLineFeeds(std::string& text) { text.erase(std::remove(text.begin(), tex
 }  // namespace
 
 void PlotItemAniManager::Awake() {
-  instance = this;
+  ClaimInstance();
   itemAniConfig = LoadIfShipped<ItemAniConfigData>(ItemAniConfigPath);
   itemAniStepConfig = LoadIfShipped<ItemAniStepConfigData>(AniStepConfigPath);
   for (ItemAniConfigData& row : itemAniConfig) DropLineFeeds(row.Step);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "castle/ItemAnim.h"
+#include "core/app/SingletonComponent.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Handle.h"
 #include "engine/loop/Routine.h"
@@ -21,13 +22,13 @@
 
 namespace game {
 
-class PlotItemAniManager : public PlotStepManager {
+class PlotItemAniManager : public PlotStepManager, public SingletonComponent<PlotItemAniManager> {
  public:
   static constexpr std::string_view ItemAniConfigPath = "Config/Plot/ItemAniConfig";
   static constexpr std::string_view AniStepConfigPath = "Config/Plot/AniStepConfig";
 
   // The castle scene's manager; null elsewhere.
-  static PlotItemAniManager* Instance() { return instance.get(); }
+  static PlotItemAniManager* Instance() { return Current(); }
 
   void StartItemAnimAction(const CDBuildConfig& currBuildConfig, int32_t currStep);
   // Legacy plots: plays the last row with that key (the previous row again when none has it).
@@ -55,8 +56,6 @@ class PlotItemAniManager : public PlotStepManager {
 
  private:
   engine::Routine DealItemAni();
-
-  static inline engine::Handle<PlotItemAniManager> instance;
 };
 
 }  // namespace game

@@ -25,7 +25,6 @@
 #include "levelui/TutorialManager.h"
 #include "progression/ChapterFormat.h"
 #include "progression/StageManage.h"
-#include "progression/StoryHooks.h"
 #include "progression/TaskManager.h"
 #include "roles/IdleManager.h"
 #include "roles/RoleManager.h"
@@ -62,7 +61,7 @@ void ShowAllBtn() {
 }  // namespace
 
 void PlotManager::Awake() {
-  instance = this;
+  ClaimInstance();
   if (engine::Resources::Exists(PlotConfigPath)) {
     if (auto rows = JsonAsset::LoadRecords<PlotConfigData>(PlotConfigPath)) {
       plotConfig = std::move(*rows);
@@ -71,22 +70,15 @@ void PlotManager::Awake() {
   }
   isPlotFinish = true;
 
-  const engine::Handle<PlotManager> self(this);
   StoryState::SetProvider([]() -> StoryState* { return PlotManager::Instance(); });
-  StoryHooks::SetDelayStartPlot([self](int32_t id, int32_t step, float delay, bool hide) {
-    if (self) self->DelayStartPlot(id, step, delay, hide);
-  });
-  StoryHooks::SetFinishOneCondition([self](int32_t step) {
-    if (self) self->FinishOneCondition(step);
-  });
+  StoryRequests::SetProvider([]() -> StoryRequests* { return PlotManager::Instance(); });
   CastleStory::SetProvider([]() -> CastleStory* { return PlotManager::Instance(); });
 }
 
 void PlotManager::OnDestroy() {
-  if (instance.get() != this) return;
+  if (!IsInstance()) return;
   StoryState::SetProvider({});
-  StoryHooks::SetDelayStartPlot({});
-  StoryHooks::SetFinishOneCondition({});
+  StoryRequests::SetProvider({});
 }
 
 void PlotManager::Start() {

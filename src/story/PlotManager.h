@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "castle/CastleStory.h"
+#include "core/app/SingletonComponent.h"
+#include "core/hooks/StoryRequests.h"
 #include "core/hooks/StoryState.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
@@ -21,7 +23,11 @@
 
 namespace game {
 
-class PlotManager : public engine::Component, public CastleStory, public StoryState {
+class PlotManager : public engine::Component,
+                    public CastleStory,
+                    public StoryState,
+                    public StoryRequests,
+                    public SingletonComponent<PlotManager> {
  public:
   static constexpr std::string_view PlotConfigPath = "Config/Plot/PlotConfig";
   // Before a task row's story starts, and before an automatic task's after the one it follows.
@@ -29,10 +35,10 @@ class PlotManager : public engine::Component, public CastleStory, public StorySt
   static constexpr float kAutoTaskDelay = 0.1f;
 
   // The story player of the loaded castle scene; null in the other scenes.
-  static PlotManager* Instance() { return instance.get(); }
+  static PlotManager* Instance() { return Current(); }
 
   // Requests the story of task taskID (sub-step taskStep, -1 the task) after delayTime seconds.
-  void DelayStartPlot(int32_t taskID, int32_t taskStep, float delayTime, bool isHideBtn);
+  void DelayStartPlot(int32_t taskID, int32_t taskStep, float delayTime, bool isHideBtn) override;
   // At once, with the characters under story control first.
   void StartNewPlotWithTaskId(int32_t taskID, int32_t taskStep);
   // Plays the task from its first step. A null task (no such story) ends at once.
@@ -40,7 +46,7 @@ class PlotManager : public engine::Component, public CastleStory, public StorySt
   // Plays one action as a one-step story, then the normal end of a story.
   void DealSingleAction(const CDAction& currAction);
   // A report for step plotStep (-1: whichever step runs) completes one open condition.
-  void FinishOneCondition(int32_t plotStep);
+  void FinishOneCondition(int32_t plotStep) override;
   // A castle item's effect began: the step's characters start now.
   void PlotInsertRoleAction() override;
   // Whether the step after the running one has a conversation.
@@ -105,8 +111,6 @@ class PlotManager : public engine::Component, public CastleStory, public StorySt
   uint64_t actionSerial_ = 0;
   // The one-step story of a preview.
   Task singleTask_;
-
-  static inline engine::Handle<PlotManager> instance;
 };
 
 }  // namespace game

@@ -7,14 +7,12 @@
 namespace game {
 
 void PlotMusicManager::Awake() {
-  instance = this;
-  AudioManager::plotEffectFinished = [] {
-    if (PlotMusicManager* plot = PlotMusicManager::Instance()) plot->FinishEffectStep();
-  };
+  ClaimInstance();
+  PlotEffectListener::SetProvider([]() -> PlotEffectListener* { return PlotMusicManager::Instance(); });
 }
 
 void PlotMusicManager::OnDestroy() {
-  if (instance.get() == this) AudioManager::plotEffectFinished = nullptr;
+  if (IsInstance()) PlotEffectListener::SetProvider({});
 }
 
 void PlotMusicManager::StartMusic(const MusicConfigData& musicData, int32_t step) {

@@ -6,18 +6,24 @@
 #include <string_view>
 #include <vector>
 
+#include "core/app/SingletonComponent.h"
 #include "core/config/EffectConfigData.h"
 #include "core/config/MusicConfigData.h"
+#include "core/hooks/PlotEffectListener.h"
 #include "engine/objects/Handle.h"
 #include "story/PlotStepManager.h"
 
 namespace game {
 
 // plotStep and isStepFinished are the music part's; the effect part has its own pair.
-class PlotMusicManager : public PlotStepManager {
+class PlotMusicManager : public PlotStepManager,
+                         public PlotEffectListener,
+                         public SingletonComponent<PlotMusicManager> {
  public:
   // The castle scene's manager; null elsewhere.
-  static PlotMusicManager* Instance() { return instance.get(); }
+  static PlotMusicManager* Instance() { return Current(); }
+
+  void PlotEffectFinished() override { FinishEffectStep(); }
 
   // Music never reports its end by itself, so the music part reports as soon as it started.
   void StartMusic(const MusicConfigData& musicData, int32_t plotStep);
@@ -39,9 +45,6 @@ class PlotMusicManager : public PlotStepManager {
  protected:
   void Awake() override;
   void OnDestroy() override;
-
- private:
-  static inline engine::Handle<PlotMusicManager> instance;
 };
 
 }  // namespace game

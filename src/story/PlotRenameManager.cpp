@@ -7,7 +7,7 @@
 
 namespace game {
 
-void PlotRenameManager::Awake() { instance = this; }
+void PlotRenameManager::Awake() { ClaimInstance(); }
 
 void PlotRenameManager::Start() { isStepFinished = true; }
 

@@ -4,15 +4,16 @@
 
 #include <cstdint>
 
+#include "core/app/SingletonComponent.h"
 #include "engine/objects/Handle.h"
 #include "story/PlotStepManager.h"
 
 namespace game {
 
-class PlotRenameManager : public PlotStepManager {
+class PlotRenameManager : public PlotStepManager, public SingletonComponent<PlotRenameManager> {
  public:
   // The castle scene's manager; null elsewhere.
-  static PlotRenameManager* Instance() { return instance.get(); }
+  static PlotRenameManager* Instance() { return Current(); }
 
   // Remembers the step and opens the rename dialog with `renameType` (0 castle, 1 cat).
   void StartRename(int32_t renameType, int32_t currStep);
@@ -20,9 +21,6 @@ class PlotRenameManager : public PlotStepManager {
  protected:
   void Awake() override;
   void Start() override;
-
- private:
-  static inline engine::Handle<PlotRenameManager> instance;
 };
 
 }  // namespace game

@@ -5,25 +5,24 @@
 #include "core/config/MathTool.h"
 #include "engine/system/Resources.h"
 #include "engine/loop/Waits.h"
-#include "roles/RoleHooks.h"
 #include "roles/RoleManager.h"
 #include "story/PlotManager.h"
 
 namespace game {
 
 void PlotRoleAniManager::Awake() {
-  instance = this;
+  ClaimInstance();
   if (engine::Resources::Exists(RoleAniConfigPath)) {
     if (auto rows = JsonAsset::LoadRecords<RoleAniConfigData>(RoleAniConfigPath)) roleAniConfig = std::move(*rows);
   }
-  RoleHooks::SetPlotScriptFinished([](int32_t step) {
-    if (PlotRoleAniManager* manager = PlotRoleAniManager::Instance()) manager->FinishOneCondition(step);
-  });
+  RoleScripts::SetProvider([]() -> RoleScripts* { return PlotRoleAniManager::Instance(); });
 }
 
 void PlotRoleAniManager::OnDestroy() {
-  if (instance.get() == this) RoleHooks::SetPlotScriptFinished({});
+  if (IsInstance()) RoleScripts::SetProvider({});
 }
+
+void PlotRoleAniManager::PlotScriptFinished(int32_t plotStep) { FinishOneCondition(plotStep); }
 
 void PlotRoleAniManager::StartRoleAction(const CDRoleConfig& currRoleConfig, int32_t currStep) {
   StopAllCoroutines();

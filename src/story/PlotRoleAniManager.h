@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/app/SingletonComponent.h"
+#include "core/hooks/RoleScripts.h"
 #include "engine/objects/Handle.h"
 #include "engine/loop/Routine.h"
 #include "progression/CDRoleConfig.h"
@@ -17,16 +19,19 @@
 
 namespace game {
 
-class PlotRoleAniManager : public PlotStepManager {
+class PlotRoleAniManager : public PlotStepManager,
+                           public RoleScripts,
+                           public SingletonComponent<PlotRoleAniManager> {
  public:
   static constexpr std::string_view RoleAniConfigPath = "Config/Plot/RoleAniConfig";
 
   // The castle scene's manager; null elsewhere.
-  static PlotRoleAniManager* Instance() { return instance.get(); }
+  static PlotRoleAniManager* Instance() { return Current(); }
 
   void StartRoleAction(const CDRoleConfig& currRoleConfig, int32_t currStep);
   // One character has ended its script.
   void FinishOneCondition(int32_t currStep);
+  void PlotScriptFinished(int32_t plotStep) override;
   // The watcher's report; no guard of its own.
   void FinishStep() override;
   // Every character stops; their scripts report nothing.
@@ -48,8 +53,6 @@ class PlotRoleAniManager : public PlotStepManager {
  private:
   engine::Routine ProcessRoleMove();
   engine::Routine RoleProcessActioin(RoleType type, CDRoleAnim script);
-
-  static inline engine::Handle<PlotRoleAniManager> instance;
 };
 
 }  // namespace game

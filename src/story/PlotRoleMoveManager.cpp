@@ -30,7 +30,7 @@ const std::string* CellOf(const RoleMoveConfigData& row, char letter) {
 }  // namespace
 
 void PlotRoleMoveManager::Awake() {
-  instance = this;
+  ClaimInstance();
   if (engine::Resources::Exists(RoleMoveConfigPath)) {
     if (auto rows = JsonAsset::LoadRecords<RoleMoveConfigData>(RoleMoveConfigPath)) roleMoveConfig = std::move(*rows);
   }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/app/SingletonComponent.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
 #include "engine/math/Quaternion.h"
@@ -17,12 +18,12 @@
 
 namespace game {
 
-class PlotRoleMoveManager : public engine::Component {
+class PlotRoleMoveManager : public engine::Component, public SingletonComponent<PlotRoleMoveManager> {
  public:
   static constexpr std::string_view RoleMoveConfigPath = "Config/Plot/RoleMoveConfig";
 
   // The castle scene's manager; null elsewhere.
-  static PlotRoleMoveManager* Instance() { return instance.get(); }
+  static PlotRoleMoveManager* Instance() { return Current(); }
 
   void StartRoleMove(const std::string& roleMoveID, bool lockToRole);
   // The first letter of the lettered character's move in the last row with that key.
@@ -48,8 +49,6 @@ class PlotRoleMoveManager : public engine::Component {
  private:
   engine::Routine ProcessRoleMove();
   engine::Routine DealRoleMove();
-
-  static inline engine::Handle<PlotRoleMoveManager> instance;
 };
 
 }  // namespace game

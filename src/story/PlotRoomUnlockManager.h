@@ -4,23 +4,21 @@
 
 #include <cstdint>
 
+#include "core/app/SingletonComponent.h"
 #include "engine/objects/Handle.h"
 #include "story/PlotStepManager.h"
 
 namespace game {
 
-class PlotRoomUnlockManager : public PlotStepManager {
+class PlotRoomUnlockManager : public PlotStepManager, public SingletonComponent<PlotRoomUnlockManager> {
  public:
   // The castle scene's manager; null elsewhere.
-  static PlotRoomUnlockManager* Instance() { return instance.get(); }
+  static PlotRoomUnlockManager* Instance() { return Current(); }
 
   void StartUnlock(int32_t roomID, int32_t currStep);
 
  protected:
-  void Awake() override { instance = this; }
-
- private:
-  static inline engine::Handle<PlotRoomUnlockManager> instance;
+  void Awake() override { ClaimInstance(); }
 };
 
 }  // namespace game

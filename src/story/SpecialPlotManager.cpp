@@ -9,7 +9,7 @@
 
 namespace game {
 
-void SpecialPlotManager::Awake() { instance = this; }
+void SpecialPlotManager::Awake() { ClaimInstance(); }
 
 void SpecialPlotManager::GetSpecialPlotData() {
   _xmlTaskNodes.clear();

@@ -5,6 +5,7 @@
 
 #include <pugixml.hpp>
 
+#include "core/app/SingletonComponent.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
 #include "progression/CDAction.h"
@@ -12,11 +13,11 @@
 
 namespace game {
 
-class SpecialPlotManager : public engine::Component {
+class SpecialPlotManager : public engine::Component, public SingletonComponent<SpecialPlotManager> {
  public:
   static constexpr const char* Path = "Config/Plot/MagicPlot";
 
-  static SpecialPlotManager* Instance() { return instance.get(); }
+  static SpecialPlotManager* Instance() { return Current(); }
 
   void Awake() override;
 
@@ -30,9 +31,6 @@ class SpecialPlotManager : public engine::Component {
   pugi::xml_node _plotRoot;
   std::vector<pugi::xml_node> _xmlTaskNodes;
   std::vector<Task> taskList;
-
- private:
-  static inline engine::Handle<SpecialPlotManager> instance;
 };
 
 }  // namespace game

@@ -84,7 +84,7 @@ TEST(LevelData, WritesOneLineInDeclarationOrderWithoutByteOrderMark) {
 
 TEST(LevelData, WriteThenReadKeepsTheRecords) {
   LevelData level = ParseOrFail(ReadBytes(FixturePath("valid_small.txt")));
-  level.boardData[0].transporterPathList = std::vector<Path>{{{{0, 2}, {1, 2}, {1, 1}, {0, 1}}}};
+  level.boardData[0].transporterPathList = std::vector<Path>{{{{{0, 2}, {1, 2}, {1, 1}, {0, 1}}}}};
   level.boardData[0].catPathList.reset();
   const LevelData again = ParseOrFail(level.ToText());
   EXPECT_EQ(again, level);

@@ -107,7 +107,7 @@ TEST(LevelValidator, RefusesFaultsOfTheRecord) {
       {"empty belt", [](LevelData& l) { l.boardData[0].transporterPathList = std::vector<Path>(1); },
        "boardData[0].transporterPathList[0] is an empty path"},
       {"belt outside",
-       [](LevelData& l) { l.boardData[0].transporterPathList = std::vector<Path>{{{{0, -1}}}}; },
+       [](LevelData& l) { l.boardData[0].transporterPathList = std::vector<Path>{{{{{0, -1}}}}}; },
        "boardData[0].transporterPathList[0].v[0] (x 0, y -1) is outside the 3 x 3 grid"},
       {"trans outside", [](LevelData& l) { l.boardData[0].transList[0].v.push_back({7, 7}); },
        "boardData[0].transList[0].v[1] (x 7, y 7) is outside the 3 x 3 grid"},

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "castle/CameraHooks.h"
 #include "core/config/GeneralConfig.h"
+#include "core/hooks/StoryCamera.h"
 #include "core/hooks/StoryState.h"
 #include "engine/render/Camera.h"
 #include "engine/objects/GameObject.h"
@@ -22,7 +22,7 @@ using game::GeneralConfig;
 class Camera2DManagerTest : public testing_support::EngineFixture {
  protected:
   Camera2DManagerTest() {
-    game::CameraHooks::Reset();
+    game::StoryCamera::SetProvider({});
     engine::Screen::SetResolution(720, 1280);
     Input::SetTouchSupported(false);
     engine::GameObject::Create("Land").transform().SetPosition({10, 20, 0});
@@ -31,7 +31,7 @@ class Camera2DManagerTest : public testing_support::EngineFixture {
     flat = &go.AddComponent<Camera2DManager>();
   }
   ~Camera2DManagerTest() override {
-    game::CameraHooks::Reset();
+    game::StoryCamera::SetProvider({});
     game::StoryState::SetProvider({});
   }
 

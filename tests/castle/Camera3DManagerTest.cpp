@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "castle/BuildManager.h"
 #include "castle/CameraMoveLimitManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "support/CastleCameraScene.h"
 #include "core/config/GeneralConfig.h"
+#include "support/HookRecorders.h"
 
 namespace {
 
@@ -186,8 +188,8 @@ TEST_F(Camera3DManagerTest, GlideEndsWithinAFrameOfASignChange) {
 }
 
 TEST_F(Camera3DManagerTest, GoTo2DPositionWithTimeZeroJumpsAndReportsNextFrame) {
-  int reports = 0;
-  game::CameraHooks::SetPlotCameraFinishStep([&reports] { ++reports; });
+  testing_support::StoryCameraReports story;
+  const int& reports = story.count;
   control->GoTo2DPosition(10, 20, -30, 4.0f, 0);
   EXPECT_EQ(Position(), engine::Vector3(10, 20, -30));
   EXPECT_FLOAT_EQ(Size(), 4.0f);
@@ -199,8 +201,8 @@ TEST_F(Camera3DManagerTest, GoTo2DPositionWithTimeZeroJumpsAndReportsNextFrame) 
 }
 
 TEST_F(Camera3DManagerTest, TimedMoveThenZoomReachesTargetAndReportsOnce) {
-  int reports = 0;
-  game::CameraHooks::SetPlotCameraFinishStep([&reports] { ++reports; });
+  testing_support::StoryCameraReports story;
+  const int& reports = story.count;
   control->GoTo2DPosition(6, 0, -10, 4.4f, 1.0f);
   Step(30);
   EXPECT_GT(Position().x, 2);
@@ -214,13 +216,14 @@ TEST_F(Camera3DManagerTest, TimedMoveThenZoomReachesTargetAndReportsOnce) {
 }
 
 TEST_F(Camera3DManagerTest, BuildingMoveReportsItsEnd) {
-  int moves = 0;
-  game::CameraHooks::SetBuildMoveFinish([&moves] { ++moves; });
+  // The building step waits for the camera.
+  auto& build = engine::GameObject::Create("BuildManager").AddComponent<game::BuildManager>();
+  build.isStepFinished = false;
   control->BuildControlMoveToPosition(1, 1, 1, 0.5f);
   const engine::Vector3 target = control->camera3DTargetPosition;
   Step(40);
   EXPECT_EQ(Position(), target);
-  EXPECT_EQ(moves, 1);
+  EXPECT_TRUE(build.isCameraMoveFinish);
 }
 
 TEST_F(Camera3DManagerTest, TutorialZoomHoldsTheSizeUntilFinished) {

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "levelui/TutorialManager.h"
 #include "support/CastleCameraScene.h"
+#include "support/HookRecorders.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST_F(CameraControlTest, EarlyTutorialPlayerStartsAtTheStartPosition) {
 TEST_F(CameraControlTest, FollowedCharacterKeepsItsPlaceOnScreen) {
   auto& role = engine::GameObject::Create("Role");
   role.transform().SetPosition({2, 0, 3});
-  game::CameraHooks::SetFindRole([&role](int type) { return type == 1 ? &role.transform() : nullptr; });
+  testing_support::RoleFinder roles([&role](int type) { return type == 1 ? &role.transform() : nullptr; });
   Step();
   control->LockToRole(1);
   ASSERT_TRUE(control->lockToRole);

@@ -18,8 +18,7 @@ using game::DialogType;
 class ChapterEnd : public testing_support::TaskScreensScene {};
 
 TEST_F(ChapterEnd, TheButtonsWaitThreeSecondsThenCloseAndReportOnePart) {
-  std::vector<int32_t> reports;
-  game::StoryHooks::SetFinishOneCondition([&reports](int32_t step) { reports.push_back(step); });
+  const std::vector<int32_t>& reports = story->finished;
   ShowSettled(DialogType::EntranceRenovatedDlg);
   game::EntranceRenovatedDlg& dlg = *game::EntranceRenovatedDlg::Instance();
   EXPECT_FALSE(dlg.continueBtn->interactable());

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/system/Resources.h"
 #include "engine/loop/WallClock.h"
+#include "support/HookRecorders.h"
 #include "support/TaskScreensScene.h"
 
 namespace {
@@ -65,8 +66,8 @@ TEST_F(StageReward, TwoTapsGrantTheStageAwardsAndStartTheNextStage) {
 }
 
 TEST_F(StageReward, ATapBeforeTheBoxOnlyReportsToTheStory) {
-  int reports = 0;
-  game::StoryHooks::SetFinishStageStep([&reports] { ++reports; });
+  testing_support::ChapterEndReports chapter;
+  const int& reports = chapter.count;
   Tap();
   EXPECT_EQ(reports, 1);
   EXPECT_FALSE(dlg().showBoxEffect);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/hooks/PlotEffectListener.h"
 #include "core/ui/TogglePlay.h"
 #include "core/app/UpdateManager.h"
 #include "core/record/UserData.h"
@@ -267,9 +268,14 @@ class Rows : public AudioManagerTest {
     plot = &GameObject::Create("PlotMusicManager").AddComponent<game::PlotMusicManager>();
     idle = &GameObject::Create("IdleMusicManager").AddComponent<game::IdleMusicManager>();
     // What the audio service itself reports; the story manager also ends rows that never end.
-    AudioManager::plotEffectFinished = [this] { ++effectReports; };
+    game::PlotEffectListener::SetProvider([this]() -> game::PlotEffectListener* { return &counter; });
   }
-  ~Rows() override { AudioManager::plotEffectFinished = nullptr; }
+  ~Rows() override { game::PlotEffectListener::SetProvider({}); }
+  struct EffectCounter : game::PlotEffectListener {
+    explicit EffectCounter(int& count) : count(count) {}
+    void PlotEffectFinished() override { ++count; }
+    int& count;
+  };
   static EffectConfigData EffectRow(const char* name, int loop, int stop, int fade = 0) {
     EffectConfigData row;
     row.EffectName = name;
@@ -295,6 +301,7 @@ class Rows : public AudioManagerTest {
   game::PlotMusicManager* plot = nullptr;
   game::IdleMusicManager* idle = nullptr;
   int effectReports = 0;
+  EffectCounter counter{effectReports};
 };
 
 TEST_F(Rows, APlainStoryEffectReportsAfterOneClipLength) {

@@ -5,15 +5,16 @@
 
 #include <filesystem>
 
+#include "core/hooks/ChapterEnd.h"
+#include "core/hooks/RoleScripts.h"
+#include "core/hooks/StoryRequests.h"
 #include "core/record/UserData.h"
 #include "core/record/UserDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/system/Resources.h"
-#include "progression/StoryHooks.h"
 #include "progression/TaskManager.h"
 #include "roles/IdleManager.h"
 #include "roles/Role.h"
-#include "roles/RoleHooks.h"
 #include "roles/RoleManager.h"
 #include "roles/RoleTemplates.h"
 #include "support/EngineFixture.h"
@@ -24,8 +25,9 @@ namespace testing_support {
 class RoleScene : public EngineFixture {
  protected:
   RoleScene() {
-    game::StoryHooks::Reset();
-    game::RoleHooks::Reset();
+    game::StoryRequests::SetProvider({});
+    game::ChapterEnd::SetProvider({});
+    game::RoleScripts::SetProvider({});
     engine::Resources::SetRoot(std::filesystem::path(GM_SOURCE_DIR) / "tests/fixtures/roles");
     game::UserDataManager::Reset();
     game::UserData start;
@@ -37,7 +39,7 @@ class RoleScene : public EngineFixture {
     game::RoleTemplates::Register();
   }
   ~RoleScene() override {
-    game::RoleHooks::Reset();
+    game::RoleScripts::SetProvider({});
     game::UserDataManager::Reset();
     engine::Resources::SetRoot({});
   }

@@ -12,6 +12,7 @@
 #include "RoleScene.h"
 #include "engine/math/Quaternion.h"
 #include "engine/loop/Time.h"
+#include "support/HookRecorders.h"
 
 namespace {
 
@@ -23,7 +24,6 @@ class RoleTest : public RoleScene {
  protected:
   RoleTest() {
     StartCastle(0);
-    game::RoleHooks::SetPlotScriptFinished([this](int32_t step) { reports.push_back(step); });
     john = manager->CreateRoleWithRoleType(RoleType::John);
     Step();
   }
@@ -34,8 +34,9 @@ class RoleTest : public RoleScene {
   }
   static float YawOf(const Role& r) { return Role::Yaw(r.transform().rotation()); }
 
+  RoleScriptReports scripts;
+  const std::vector<int32_t>& reports = scripts.steps;
   Role* john = nullptr;
-  std::vector<int32_t> reports;
 };
 
 TEST_F(RoleTest, AScriptPlaysItsEntriesInOrderAndReportsOnce) {

@@ -7,7 +7,7 @@
 #include "PlotScene.h"
 #include "castle/Camera3DManager.h"
 #include "castle/CameraControl.h"
-#include "castle/CameraHooks.h"
+#include "core/hooks/StoryCamera.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 
@@ -49,7 +49,7 @@ TEST_F(PlotCameraManagerTest, AMoveReportsWhenItsZoomEndsAndASecondEndIsSwallowe
   StepSeconds(0.6f);
   EXPECT_NEAR(cam->orthographicSize(), 3.0f, 0.05f);
   EXPECT_EQ(plot->stepFinishCondition, (std::vector<bool>{true, false}));
-  game::CameraHooks::PlotCameraFinishStep();  // a second end of the same zoom
+  game::StoryCamera::Instance()->PlotCameraFinishStep();  // a second end of the same zoom
   EXPECT_EQ(plot->stepFinishCondition, (std::vector<bool>{true, false})) << "the conversation's is not taken";
 }
 

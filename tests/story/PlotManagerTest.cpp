@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "PlotScene.h"
-#include "castle/CameraHooks.h"
+#include "core/hooks/StoryRequests.h"
 #include "core/hooks/StoryState.h"
 #include "core/config/TestConfig.h"
 #include "dialogs/DialogManagerTemp.h"
@@ -133,7 +133,7 @@ TEST_F(PlotManagerTest, FinishOneConditionWithMinusOneCountsForTheRunningStep) {
   player.StartNewPlot(&task);
   player.FinishOneCondition(5);
   EXPECT_FALSE(player.isStepFinished);
-  game::StoryHooks::FinishOneCondition(-1);  // the stage-renovated dialog's close
+  game::StoryRequests::Instance()->FinishOneCondition(-1);  // the stage-renovated dialog's close
   EXPECT_TRUE(player.isStepFinished);
 }
 

@@ -11,6 +11,9 @@
 #include "core/assets/AudioManager.h"
 #include "core/app/SceneTransManager.h"
 #include "core/app/UpdateManager.h"
+#include "core/hooks/ChapterEnd.h"
+#include "core/hooks/RoleScripts.h"
+#include "core/hooks/StoryRequests.h"
 #include "dialogs/BaseDialog.h"
 #include "core/record/UserData.h"
 #include "core/record/UserDataManager.h"
@@ -20,10 +23,8 @@
 #include "engine/objects/Prefabs.h"
 #include "progression/CDAction.h"
 #include "progression/StageManage.h"
-#include "progression/StoryHooks.h"
 #include "progression/Task.h"
 #include "progression/TaskManager.h"
-#include "roles/RoleHooks.h"
 #include "roles/RoleManager.h"
 #include "story/PlotManager.h"
 #include "support/DialogScene.h"
@@ -50,8 +51,9 @@ class PlotScene : public DialogScene {
 
   PlotScene() {
     engine::AudioLog::Clear();
-    game::StoryHooks::Reset();
-    game::RoleHooks::Reset();
+    game::StoryRequests::SetProvider({});
+    game::ChapterEnd::SetProvider({});
+    game::RoleScripts::SetProvider({});
     game::UserDataManager::Reset();
     game::UserDataManager& records = game::UserDataManager::Instance();
     game::UserData start;
@@ -68,8 +70,9 @@ class PlotScene : public DialogScene {
   }
 
   ~PlotScene() override {
-    game::StoryHooks::Reset();
-    game::RoleHooks::Reset();
+    game::StoryRequests::SetProvider({});
+    game::ChapterEnd::SetProvider({});
+    game::RoleScripts::SetProvider({});
     game::UserDataManager::Reset();
   }
 

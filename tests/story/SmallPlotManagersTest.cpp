@@ -85,7 +85,7 @@ TEST_F(SmallPlotManagersTest, TheChapterEndOpensTheStageRenovatedDialogAndItsClo
   SettleAnimations();
   EXPECT_TRUE(Up(DialogType::EntranceRenovatedDlg));
   EXPECT_FALSE(plot->isStepFinished);
-  game::StoryHooks::FinishOneCondition(-1);
+  game::StoryRequests::Instance()->FinishOneCondition(-1);
   EXPECT_TRUE(plot->isStepFinished);
 }
 
@@ -94,8 +94,8 @@ TEST_F(SmallPlotManagersTest, TheStageRewardReportsTheChapterEndOnce) {
   auto* stage = game::PlotFinishStageManager::Instance();
   stage->StartFinishStage(0);
   EXPECT_FALSE(stage->isStepFinished);
-  game::StoryHooks::FinishStageStep();
-  game::StoryHooks::FinishStageStep();
+  game::ChapterEnd::Instance()->FinishStageStep();
+  game::ChapterEnd::Instance()->FinishStageStep();
   EXPECT_TRUE(stage->isStepFinished);
 }
 

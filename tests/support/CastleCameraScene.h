@@ -4,7 +4,7 @@
 
 #include "castle/Camera3DManager.h"
 #include "castle/CameraControl.h"
-#include "castle/CameraHooks.h"
+#include "core/hooks/StoryCamera.h"
 #include "core/record/UserDataManager.h"
 #include "engine/render/Camera.h"
 #include "engine/objects/GameObject.h"
@@ -24,7 +24,7 @@ class CastleCameraScene : public EngineFixture {
 
   CastleCameraScene() {
     game::UserDataManager::Reset();
-    game::CameraHooks::Reset();
+    game::StoryCamera::SetProvider({});
     engine::Screen::SetResolution(kWidth, kHeight);
     engine::Input::SetTouchSupported(true);
     auto& camObject = engine::GameObject::Create("CastleCamera");
@@ -39,7 +39,7 @@ class CastleCameraScene : public EngineFixture {
     game::UserDataManager::Instance().userData().cameraSavePositioin = game::PositionInfo{0, 0, -10};
   }
   ~CastleCameraScene() override {
-    game::CameraHooks::Reset();
+    game::StoryCamera::SetProvider({});
     engine::Runtime::Reset(engine::ClockSource::Virtual);
     game::UserDataManager::Reset();
   }

@@ -1,13 +1,13 @@
 // The castle task model on a fresh record, with the story player stood in for.
 #include "support/StoryScene.h"
 
+#include "core/hooks/ChapterEnd.h"
 #include "core/record/UserDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/system/Resources.h"
 #include "engine/loop/Routine.h"
 #include "engine/loop/Time.h"
 #include "progression/StageManage.h"
-#include "progression/StoryHooks.h"
 #include "progression/TaskManager.h"
 
 namespace testing_support {
@@ -21,20 +21,24 @@ engine::Routine RunDelay(RecordingStoryPlayer* player, std::size_t index, float 
 }  // namespace
 
 void RecordingStoryPlayer::Awake() {
-  game::StoryHooks::SetDelayStartPlot([this](int32_t id, int32_t step, float delay, bool hide) {
-    requests.push_back({id, step, delay, hide, engine::Time::time(), -1.0f});
-    StartCoroutine(RunDelay(this, requests.size() - 1, delay));
-  });
+  const engine::Handle<RecordingStoryPlayer> self(this);
+  game::StoryRequests::SetProvider([self]() -> game::StoryRequests* { return self.get(); });
 }
 
-void RecordingStoryPlayer::OnDestroy() { game::StoryHooks::Reset(); }
+void RecordingStoryPlayer::OnDestroy() { game::StoryRequests::SetProvider({}); }
+
+void RecordingStoryPlayer::DelayStartPlot(int32_t id, int32_t step, float delay, bool hide) {
+  requests.push_back({id, step, delay, hide, engine::Time::time(), -1.0f});
+  StartCoroutine(RunDelay(this, requests.size() - 1, delay));
+}
 
 std::filesystem::path StoryFixtures() {
   return std::filesystem::path(GM_SOURCE_DIR) / "tests/fixtures/story";
 }
 
 StoryScene::StoryScene(Content content) {
-  game::StoryHooks::Reset();
+  game::StoryRequests::SetProvider({});
+  game::ChapterEnd::SetProvider({});
   engine::Resources::SetRoot(content == Content::Fixtures ? StoryFixtures()
                                                         : std::filesystem::path(GM_SOURCE_DIR) / "resources");
   game::UserDataManager::Reset();
@@ -44,7 +48,8 @@ StoryScene::StoryScene(Content content) {
 }
 
 StoryScene::~StoryScene() {
-  game::StoryHooks::Reset();
+  game::StoryRequests::SetProvider({});
+  game::ChapterEnd::SetProvider({});
   game::UserDataManager::Reset();
   engine::Resources::SetRoot({});
 }

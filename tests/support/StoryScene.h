@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/hooks/StoryRequests.h"
 #include "core/record/UserData.h"
 #include "engine/objects/Component.h"
 #include "support/EngineFixture.h"
@@ -28,11 +29,13 @@ struct StoryStartRequest {
   float startedAt = -1.0f; // game time the delay ran out; -1 while waiting
 };
 
-// Registered in the story hook; runs each request's delay as a routine.
-class RecordingStoryPlayer : public engine::Component {
+// Registered as the story player the task model asks; runs each request's delay as a routine.
+class RecordingStoryPlayer : public engine::Component, public game::StoryRequests {
  public:
   void Awake() override;
   void OnDestroy() override;
+  void DelayStartPlot(int32_t taskID, int32_t taskStep, float delayTime, bool isHideBtn) override;
+  void FinishOneCondition(int32_t) override {}
   std::vector<StoryStartRequest> requests;
 };
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,9 @@
 #include "engine/loop/Time.h"
 #include "engine/ui/Text.h"
 #include "progression/StageManage.h"
-#include "progression/StoryHooks.h"
 #include "progression/TaskManager.h"
 #include "support/DialogScene.h"
+#include "support/HookRecorders.h"
 #include "support/ScopedDataDir.h"
 #include "support/TextTables.h"
 
@@ -51,8 +52,9 @@ class TaskScreensScene : public DialogScene {
 
   TaskScreensScene() {
     engine::AudioLog::Clear();
-    game::StoryHooks::Reset();
-    game::StoryHooks::SetDelayStartPlot([this](int32_t id, int32_t step, float delay, bool hide) {
+    game::StoryRequests::SetProvider({});
+    game::ChapterEnd::SetProvider({});
+    story = std::make_unique<StoryRequestRecorder>([this](int32_t id, int32_t step, float delay, bool hide) {
       asks.push_back({id, step, delay, hide, engine::Time::time()});
     });
     game::UserDataManager::Reset();
@@ -79,7 +81,9 @@ class TaskScreensScene : public DialogScene {
   }
 
   ~TaskScreensScene() override {
-    game::StoryHooks::Reset();
+    story.reset();
+    game::StoryRequests::SetProvider({});
+    game::ChapterEnd::SetProvider({});
     game::UserDataManager::Instance().WaitForSaves();
     game::UserDataManager::Reset();
     engine::Resources::SetRoot({});
@@ -125,6 +129,8 @@ class TaskScreensScene : public DialogScene {
   game::CastleSceneUIManager* castle = nullptr;
   game::TaskManager* tasks = nullptr;
   std::vector<StoryAsk> asks;
+  // The story player the task screens ask to start stories.
+  std::unique_ptr<StoryRequestRecorder> story;
 };
 
 }  // namespace testing_support

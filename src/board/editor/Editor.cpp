@@ -209,7 +209,7 @@ Direction StepDirection(EditorOrderedMap<int32_t, std::vector<Pos>>& lists, int3
 }  // namespace
 
 void Editor::Awake() {
-  _instance = this;
+  ClaimInstance();
   // The pieces draw from the element picture table built here.
   GeneralConfig::Load();
 }

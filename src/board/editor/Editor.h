@@ -17,6 +17,7 @@
 #include "board/LevelData.h"
 #include "board/Pos.h"
 #include "board/editor/EditorOrderedMap.h"
+#include "core/app/SingletonComponent.h"
 #include "engine/objects/Component.h"
 #include "engine/loop/Coroutine.h"
 #include "engine/objects/Handle.h"
@@ -49,7 +50,7 @@ enum class LayerChooser {
   NullTreasure,
 };
 
-class Editor : public engine::Component {
+class Editor : public engine::Component, public SingletonComponent<Editor> {
  public:
   // Tool kinds (currType).
   static constexpr int32_t kToolLayer = 0;
@@ -80,10 +81,10 @@ class Editor : public engine::Component {
     Area area;
     bool hasStart = false;
     bool hasEnd = false;
-  };
+};
 
   // Set when the editor wakes; null without one.
-  static Editor* Instance() { return _instance.get(); }
+  static Editor* Instance() { return Current(); }
 
   engine::Handle<engine::InputField> levelInput;
   engine::Handle<engine::InputField> widthInput;
@@ -223,8 +224,7 @@ class Editor : public engine::Component {
   int32_t MarkNumber(std::size_t entry, std::string_view tool) const;
   engine::Routine AddLevelRoutine();
 
-  static inline engine::Handle<Editor> _instance;
-  int shownPage_ = 1;
+    int shownPage_ = 1;
   engine::Coroutine batch_;
 };
 

@@ -24,7 +24,7 @@ constexpr std::array<std::string_view, 13> kCreaterPicturePaths = {
 }  // namespace
 
 void EditorElementGenerator::Awake() {
-  _instance = this;
+  ClaimInstance();
   CreaterPictures.clear();
   for (std::size_t i = 0; i < kCreaterPicturePaths.size(); ++i)
     CreaterPictures[static_cast<int32_t>(i) + 1] =

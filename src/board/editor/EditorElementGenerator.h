@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/app/SingletonComponent.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
 #include "engine/render/SpriteRef.h"
@@ -17,13 +18,13 @@ class GameObject;
 
 namespace game {
 
-class EditorElementGenerator : public engine::Component {
+class EditorElementGenerator : public engine::Component, public SingletonComponent<EditorElementGenerator> {
  public:
   // An object with the EditorElement component and its picture child "Img".
   static constexpr std::string_view kElementPrefabPath = "Prefabs/Editor/EditorElement";
 
   // Set when the factory's object wakes; null without one.
-  static EditorElementGenerator* Instance() { return _instance.get(); }
+  static EditorElementGenerator* Instance() { return Current(); }
 
   // A new piece with no parent, at (row, col), drawn by the code's picture. Null when the
   // template is missing (logged by the template registry).
@@ -36,9 +37,6 @@ class EditorElementGenerator : public engine::Component {
 
  protected:
   void Awake() override;
-
- private:
-  static inline engine::Handle<EditorElementGenerator> _instance;
 };
 
 }  // namespace game

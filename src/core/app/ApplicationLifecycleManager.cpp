@@ -9,31 +9,28 @@
 namespace game {
 
 void ApplicationLifecycleManager::Awake() {
-  if (instance) {
+  if (!ClaimInstance()) {
     DebugUtils::Log(DebugType::Other, "ApplicationLifecycleManager instance already exists, destroying duplicate");
-    engine::Object::Destroy(&gameObject());
     return;
   }
-  instance = this;
-  engine::Object::DontDestroyOnLoad(&gameObject());
   DebugUtils::Log(DebugType::Other, "ApplicationLifecycleManager initialized and set to persist");
 }
 
 void ApplicationLifecycleManager::OnApplicationPause(bool paused) {
-  if (instance != this) return;  // a duplicate waiting for its destruction
+  if (!IsInstance()) return;  // a duplicate waiting for its destruction
   DebugUtils::Log(DebugType::Other, "OnApplicationPause: " + DebugUtils::TextOf(paused));
   ApplicationController::ProcessApplicationPause(paused);
 }
 
 void ApplicationLifecycleManager::OnApplicationQuit() {
-  if (instance != this) return;
+  if (!IsInstance()) return;
   DebugUtils::Log(DebugType::Other, "OnApplicationQuit");
   ApplicationController::ProcessApplicationQuit();
 }
 
 void ApplicationLifecycleManager::OnDestroy() {
-  if (instance != this) return;
-  instance.reset();
+  if (!IsInstance()) return;
+  ReleaseInstance();
   DebugUtils::Log(DebugType::Other, "ApplicationLifecycleManager destroyed");
 }
 

@@ -2,15 +2,16 @@
 // hands them to ApplicationController. The boot object adds it to itself.
 #pragma once
 
+#include "core/app/SingletonComponent.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
 
 namespace game {
 
-class ApplicationLifecycleManager : public engine::Component {
+class ApplicationLifecycleManager : public engine::Component, public SingletonComponent<ApplicationLifecycleManager, InstancePolicy::KeepFirst> {
  public:
   // The live manager, or null.
-  static ApplicationLifecycleManager* Instance() { return instance.get(); }
+  static ApplicationLifecycleManager* Instance() { return Current(); }
 
  protected:
   // The first one keeps its object across scene loads; a later one destroys its whole object.
@@ -18,9 +19,6 @@ class ApplicationLifecycleManager : public engine::Component {
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
   void OnDestroy() override;
-
- private:
-  static inline engine::Handle<ApplicationLifecycleManager> instance;
 };
 
 }  // namespace game

@@ -77,12 +77,7 @@ void LogFailure(const std::string& message, const std::string& stackTrace) {
 }  // namespace
 
 MainThreadDispatcher* MainThreadDispatcher::Instance() {
-  if (!_instance) {
-    engine::GameObject& carrier = engine::GameObject::Create("[MainThreadDispatcher]");
-    _instance = &carrier.AddComponent<MainThreadDispatcher>();
-    engine::Object::DontDestroyOnLoad(&carrier);
-  }
-  return _instance.get();
+  return &CurrentOrCreate("[MainThreadDispatcher]");
 }
 
 void MainThreadDispatcher::Post(Action action) {
@@ -92,17 +87,10 @@ void MainThreadDispatcher::Post(Action action) {
   _executionQueue().Enqueue(std::move(action));
 }
 
-void MainThreadDispatcher::Awake() {
-  if (_instance && _instance.get() != this) {
-    engine::Object::Destroy(&gameObject());
-    return;
-  }
-  _instance = this;
-  engine::Object::DontDestroyOnLoad(&gameObject());
-}
+void MainThreadDispatcher::Awake() { ClaimInstance(); }
 
 void MainThreadDispatcher::Update() {
-  if (_instance.get() != this) {
+  if (!IsInstance()) {
     return;  // a second copy, destroying itself
   }
   // Until the queue is empty, so actions posted during the pass run in this same pass.
@@ -121,9 +109,7 @@ void MainThreadDispatcher::Update() {
 }
 
 void MainThreadDispatcher::OnDestroy() {
-  if (_instance.get() == this) {
-    _instance.reset();
-  }
+  ReleaseInstance();
 }
 
 }  // namespace game

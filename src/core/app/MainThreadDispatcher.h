@@ -9,13 +9,14 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/app/SingletonComponent.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
 #include "engine/loop/Routine.h"
 
 namespace game {
 
-class MainThreadDispatcher : public engine::Component {
+class MainThreadDispatcher : public engine::Component, public SingletonComponent<MainThreadDispatcher, InstancePolicy::KeepFirst> {
  public:
   using Action = std::function<void()>;
 
@@ -42,8 +43,6 @@ class MainThreadDispatcher : public engine::Component {
   template <class T>
   static engine::Routine Await(std::function<std::shared_future<T>()> asyncFunc,
                                std::shared_ptr<std::promise<T>> source);
-
-  static inline engine::Handle<MainThreadDispatcher> _instance;
 };
 
 template <class T>

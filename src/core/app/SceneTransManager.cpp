@@ -145,7 +145,7 @@ engine::GameObject& BuildOverlay(engine::Transform& parent) {
 
 void SceneTransManager::RegisterPrefab() { engine::Prefabs::Register(std::string(kPrefabPath), &BuildOverlay); }
 
-void SceneTransManager::Awake() { instance = this; }
+void SceneTransManager::Awake() { ClaimInstance(); }
 
 bool SceneTransManager::AcceptSwitch(std::string_view request, bool curtainShutAllowed) {
   if (phase_ == SwitchPhase::Idle || (curtainShutAllowed && phase_ == SwitchPhase::Closed)) return true;

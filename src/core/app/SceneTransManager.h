@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/app/SceneType.h"
+#include "core/app/SingletonComponent.h"
 #include "engine/loop/AsyncOperation.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
@@ -32,10 +33,10 @@ enum class SwitchPhase {
 // Lives on the scene-transition overlay under the persistent boot object for the whole run.
 // Main thread only; its steps run on the frame loop's normal list, its own routines and its
 // delayed tasks.
-class SceneTransManager : public engine::Component {
+class SceneTransManager : public engine::Component, public SingletonComponent<SceneTransManager> {
  public:
   // The newest awake manager; null before the overlay exists.
-  static SceneTransManager* Instance() { return instance.get(); }
+  static SceneTransManager* Instance() { return Current(); }
 
   // The overlay start-up creates under the boot object.
   static constexpr std::string_view kPrefabPath = "Prefabs/Common/SceneTransition";
@@ -108,8 +109,6 @@ class SceneTransManager : public engine::Component {
   void PlayCurtain(std::string_view clip);
 
   SwitchPhase phase_ = SwitchPhase::Idle;
-
-  static inline engine::Handle<SceneTransManager> instance;
 };
 
 }  // namespace game

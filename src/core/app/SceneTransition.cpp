@@ -13,7 +13,7 @@
 namespace game {
 
 void SceneTransition::Awake() {
-  instance = this;
+  ClaimInstance();
   if (!maskTransform) maskTransform = transform().Find("Mask");
   if (!bg) {
     // Beside the mask or inside it, as the scene has it.

@@ -2,6 +2,7 @@
 // opaque black before a scene is activated and out again when the new scene wakes.
 #pragma once
 
+#include "core/app/SingletonComponent.h"
 #include "engine/math/Color.h"
 #include "engine/objects/Component.h"
 #include "engine/loop/Coroutine.h"
@@ -14,12 +15,12 @@ namespace game {
 
 // The fades step at the fixed rate the physics step had: each frame's time is gathered and
 // one step runs for every whole kFixedStep.
-class SceneTransition : public engine::Component {
+class SceneTransition : public engine::Component, public SingletonComponent<SceneTransition> {
  public:
   static constexpr float kFixedStep = 0.02f;
 
   // The newest awake mask; null when the scene has none.
-  static SceneTransition* Instance() { return instance.get(); }
+  static SceneTransition* Instance() { return Current(); }
 
   // Scene data: the mask's scale range and the fades' speed (blend per second).
   float max = 1.0f;
@@ -47,8 +48,6 @@ class SceneTransition : public engine::Component {
   void StartFade(engine::Color from, engine::Color to);
 
   engine::Coroutine fade_;
-
-  static inline engine::Handle<SceneTransition> instance;
 };
 
 }  // namespace game

@@ -62,7 +62,7 @@ void Prune(List& list) {
 
 void UpdateManager::Awake() {
   // The newest copy takes the reference.
-  instance = this;
+  ClaimInstance();
 }
 
 void UpdateManager::Update() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/app/IUpdate.h"
+#include "core/app/SingletonComponent.h"
 #include "core/events/LogicMessageEvent.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
@@ -22,12 +23,12 @@ class Cell;
 
 // Lives on the boot object for the whole run. Main thread only. The lists refer to items and
 // tweens; whoever makes an item usually hands its only reference over here.
-class UpdateManager : public engine::Component {
+class UpdateManager : public engine::Component, public SingletonComponent<UpdateManager> {
  public:
   using UpdateList_t = std::vector<std::shared_ptr<IUpdate>>;
 
   // The newest awake copy; null before the boot object wakes.
-  static UpdateManager* Instance() { return instance.get(); }
+  static UpdateManager* Instance() { return Current(); }
 
   // Game-scene list: runs while game-scene steps are on, stops with PauseGame, dropped by
   // ClearLoopData. An item added during a pass of its list is first stepped next frame.
@@ -110,7 +111,6 @@ class UpdateManager : public engine::Component {
   // emptied (null for a list nothing empties); when that happens mid-pass the pass stops.
   static void RunPass(UpdateList_t& live, UpdateList_t& snapshot, const std::uint64_t* clears,
                       float deltaTime);
-  static inline engine::Handle<UpdateManager> instance;
 
   bool _isCanUpdateInGameScene = true;
   UpdateList_t logicUpdateList;

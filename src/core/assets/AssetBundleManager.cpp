@@ -8,10 +8,10 @@
 
 namespace game {
 
-void AssetBundleManager::Awake() { instance = this; }
+void AssetBundleManager::Awake() { ClaimInstance(); }
 
 void AssetBundleManager::OnDestroy() {
-  if (instance.get() == this) instance.reset();
+  ReleaseInstance();
 }
 
 void AssetBundleManager::LoadAssetBundles() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/app/SingletonComponent.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
 #include "engine/render/SpriteAtlas.h"
@@ -13,12 +14,12 @@
 
 namespace game {
 
-class AssetBundleManager : public engine::Component {
+class AssetBundleManager : public engine::Component, public SingletonComponent<AssetBundleManager> {
  public:
   // Under the resources root.
   static constexpr std::string_view kAtlasBundle = "AssetBundles/atlas.ab";
 
-  static AssetBundleManager* Instance() { return instance.get(); }
+  static AssetBundleManager* Instance() { return Current(); }
 
   std::map<std::string, engine::SpriteAtlas, std::less<>> atlasDic;
   // Not used.
@@ -33,9 +34,6 @@ class AssetBundleManager : public engine::Component {
  protected:
   void Awake() override;
   void OnDestroy() override;
-
- private:
-  static inline engine::Handle<AssetBundleManager> instance;
 };
 
 }  // namespace game

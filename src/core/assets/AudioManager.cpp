@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "core/app/ActionUpdate.h"
+#include "core/hooks/IdleEffectListener.h"
+#include "core/hooks/PlotEffectListener.h"
 #include "core/log/DebugUtils.h"
 #include "core/app/UpdateManager.h"
 #include "core/record/UserDataManager.h"
@@ -39,7 +41,7 @@ void AudioManager::RegisterPrefab() {
 
 void AudioManager::Awake() {
   // The newest copy takes the reference.
-  instance = this;
+  ClaimInstance();
   LoadFolder(kSoundFolder, Kind::Effect);
   LoadFolder(kPlotSoundFolder, Kind::Effect);
   LoadFolder(kMusicFolder, Kind::Music);
@@ -266,10 +268,11 @@ engine::Routine AudioManager::PlainRow(Kind kind, Row row, Reporter reporter, in
   }
   if (kind == Kind::Music) co_return;
   co_await engine::WaitForSeconds{ClipLength(*source)};
+  // The story's and the idle routines' music managers hear that an effect row played out.
   if (reporter == Reporter::Plot) {
-    if (plotEffectFinished) plotEffectFinished();
-  } else if (idleEffectFinished) {
-    idleEffectFinished(roleType);
+    if (PlotEffectListener* story = PlotEffectListener::Instance()) story->PlotEffectFinished();
+  } else if (IdleEffectListener* idle = IdleEffectListener::Instance()) {
+    idle->IdleEffectFinished(roleType);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/app/SingletonComponent.h"
 #include "core/config/EffectConfigData.h"
 #include "core/config/MusicConfigData.h"
 #include "engine/audio/AudioSource.h"
@@ -21,15 +22,10 @@ namespace game {
 
 // One source per clip on the manager's own object, keyed by clip name. Main thread only;
 // timing runs on the scaled frame time. Names without a clip are ignored everywhere.
-class AudioManager : public engine::Component {
+class AudioManager : public engine::Component, public SingletonComponent<AudioManager> {
  public:
-  // Who hears that an effect row of a story step or of an idle routine has played out: the
-  // story's and the idle routines' music managers register themselves when they wake.
-  static inline std::function<void()> plotEffectFinished;
-  static inline std::function<void(int roleType)> idleEffectFinished;
-
   // The newest awake manager; null before one wakes.
-  static AudioManager* Instance() { return instance.get(); }
+  static AudioManager* Instance() { return Current(); }
 
   // The template the boot object builds the manager from.
   static constexpr std::string_view kPrefabPath = "Prefabs/Common/AudioManager";
@@ -116,8 +112,7 @@ class AudioManager : public engine::Component {
 
   void CoolDownStep(float deltaTime);
 
-  static inline engine::Handle<AudioManager> instance;
-  bool effectMuted_ = false;
+    bool effectMuted_ = false;
   bool musicMuted_ = false;
 };
 

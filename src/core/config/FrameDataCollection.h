@@ -1,30 +1,26 @@
 // The profile frames, looked up by id (profiles, chat messages, friend and rank rows).
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "core/config/FrameBorderData.h"
+#include "core/config/SpriteIdCollection.h"
 
 namespace game {
 
-class FrameDataCollection {
+class FrameDataCollection : public SpriteIdCollection<FrameDataCollection, FrameBorderData> {
  public:
   static constexpr std::string_view ResourcePath = "Config/Frames/FrameDataCollection";
+  static constexpr SpriteIdWords kWords{"FrameDataCollection", "frames", "frame", "Frame"};
 
   std::vector<FrameBorderData> frames;
+  static constexpr auto kList = &FrameDataCollection::frames;
 
-  // The asset at the path; null when it is missing, null with an error line when it is not a
-  // frame list.
-  static std::shared_ptr<FrameDataCollection> Load(std::string_view path = ResourcePath);
-
-  // Ids compare exactly; of equal ids the first counts. Empty ids and misses warn.
-  const FrameBorderData* GetFrameById(std::string_view id) const;
-  std::optional<engine::SpriteRef> GetFrameSpriteById(std::string_view id) const;
-  // No warning.
-  bool HasFrame(std::string_view id) const;
+  const FrameBorderData* GetFrameById(std::string_view id) const { return ById(id); }
+  std::optional<engine::SpriteRef> GetFrameSpriteById(std::string_view id) const { return SpriteById(id); }
+  bool HasFrame(std::string_view id) const { return HasId(id); }
 };
 
 }  // namespace game

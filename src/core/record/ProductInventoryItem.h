@@ -7,21 +7,16 @@
 #include <string>
 #include <tuple>
 
+#include "core/config/BoosterBundle.h"
 #include "core/config/JsonField.h"
 
 namespace game {
 
-struct ProductInventoryItem {
+// The goods (coins and boosters) are the BoosterBundle it is.
+struct ProductInventoryItem : BoosterBundle {
   std::optional<int32_t> price;  // rials
   std::string sku_id;            // the store's product id
   std::string product_id;        // the server's product id
-  std::optional<int32_t> coin;
-  std::optional<int32_t> bombNumber;
-  std::optional<int32_t> malletNumber;
-  std::optional<int32_t> doubleBeesNumber;
-  std::optional<int32_t> rainBowBallNumber;
-  std::optional<int32_t> gloveNumber;
-  std::optional<int32_t> magicMalletNumber;
   std::optional<int32_t> unlimitedLifeTM;
 
   static constexpr auto JsonFields() {

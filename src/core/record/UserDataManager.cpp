@@ -12,6 +12,7 @@
 #include "core/app/AppServices.h"
 #include "core/assets/AudioManager.h"
 #include "core/hooks/CastleScreen.h"
+#include "core/hooks/FreshRecordListener.h"
 #include "core/record/DayStamp.h"
 #include "core/log/DebugUtils.h"
 #include "core/hooks/DialogOpener.h"
@@ -314,12 +315,8 @@ void UserDataManager::LoadVersion() {
   }
 }
 
-void UserDataManager::SetFreshRecordListener(std::function<void()> listener) {
-  freshRecordListener = std::move(listener);
-}
-
 void UserDataManager::MarkFirstGame() {
-  if (freshRecordListener) freshRecordListener();
+  if (FreshRecordListener* boot = FreshRecordListener::Instance()) boot->FreshRecordMade();
 }
 
 UserData UserDataManager::NewRecord() {

@@ -31,10 +31,6 @@ class UserDataManager {
   static UserDataManager& Instance();
   // Forgets the manager (a fresh engine, in tests); the next Instance() makes a new one.
   static void Reset();
-  // Told when loading makes a fresh record (first start, or a damaged save set aside); the boot
-  // listens. Kept across Reset().
-  static void SetFreshRecordListener(std::function<void()> listener);
-
   // The manager when there is one; makes none.
   static UserDataManager* Existing() { return instance.get(); }
 
@@ -227,7 +223,6 @@ class UserDataManager {
 
   static inline std::unique_ptr<UserDataManager> instance;
   static inline int64_t lastSerial = 0;
-  static inline std::function<void()> freshRecordListener;
 };
 
 }  // namespace game

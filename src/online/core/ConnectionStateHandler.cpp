@@ -25,33 +25,21 @@ std::string Seconds(float value) {
 
 }  // namespace
 
-ConnectionStateHandler* ConnectionStateHandler::Instance() {
-  if (!_instance) {
-    engine::GameObject& carrier = engine::GameObject::Create("[ConnectionStateHandler]");
-    engine::Object::DontDestroyOnLoad(&carrier);
-    carrier.AddComponent<ConnectionStateHandler>();
-  }
-  return _instance.get();
-}
+ConnectionStateHandler* ConnectionStateHandler::Instance() { return &CurrentOrCreate("[ConnectionStateHandler]"); }
 
 void ConnectionStateHandler::SetReachabilityProbe(ReachabilityProbe probe) { Probe() = std::move(probe); }
 
 void ConnectionStateHandler::Awake() {
-  if (_instance && _instance.get() != this) {
-    engine::Object::Destroy(&gameObject());
-    return;
-  }
-  _instance = this;
-  engine::Object::DontDestroyOnLoad(&gameObject());
+  if (!ClaimInstance()) return;
 }
 
 void ConnectionStateHandler::Start() {
-  if (_instance.get() == this) Initialize();
+  if (IsInstance()) Initialize();
 }
 
 void ConnectionStateHandler::OnDestroy() {
   if (_monitorCoroutine) StopCoroutine(_monitorCoroutine);
-  if (_instance.get() == this) _instance.reset();
+  ReleaseInstance();
 }
 
 bool ConnectionStateHandler::CheckDeviceOnline() const {

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "core/app/SingletonComponent.h"
 #include "core/events/GameEvent.h"
 #include "engine/objects/Component.h"
 #include "engine/loop/Coroutine.h"
@@ -14,7 +15,7 @@
 
 namespace game {
 
-class ConnectionStateHandler : public engine::Component {
+class ConnectionStateHandler : public engine::Component, public SingletonComponent<ConnectionStateHandler, InstancePolicy::KeepFirst> {
  public:
   using ReachabilityProbe = std::function<engine::NetworkReachability()>;
 
@@ -47,8 +48,7 @@ class ConnectionStateHandler : public engine::Component {
   // The monitor's log hook; it writes nothing.
   void Log(const std::string& message) const;
 
-  static inline engine::Handle<ConnectionStateHandler> _instance;
-  bool _isInitialized = false;
+    bool _isInitialized = false;
   bool _wasDeviceOnline = false;
   bool isDeviceOnline_ = false;
   engine::Coroutine _monitorCoroutine;

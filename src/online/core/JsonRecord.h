@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cctype>
+#include <concepts>
 #include <cmath>
 #include <limits>
 #include <cstdint>
@@ -300,8 +301,10 @@ struct Codec<T> {
   }
 
  private:
-  template <class M>
-  static void WriteField(Out& out, const T& record, const JsonFieldRef<T, M>& field) {
+  // A field may be a member of a base the record shares with others.
+  template <class R, class M>
+    requires std::derived_from<T, R>
+  static void WriteField(Out& out, const T& record, const JsonFieldRef<R, M>& field) {
     const M& value = record.*(field.member);
     if constexpr (IsOptional<M>::value) {
       using Inner = typename M::value_type;
@@ -314,8 +317,9 @@ struct Codec<T> {
       out[field.name] = Codec<M>::Write(value);
     }
   }
-  template <class M>
-  static void ReadField(const In& j, T& record, const JsonFieldRef<T, M>& field) {
+  template <class R, class M>
+    requires std::derived_from<T, R>
+  static void ReadField(const In& j, T& record, const JsonFieldRef<R, M>& field) {
     const In* member = FindMember(j, field.name);
     if (!member) return;
     try {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/app/MainThreadDispatcher.h"
+#include "core/hooks/NotificationSetUp.h"
 #include "core/record/UserDataManager.h"
 #include "engine/system/Debug.h"
 #include "engine/objects/GameObject.h"
@@ -24,25 +25,22 @@ constexpr const char* kPrefix = "[NakamaInitializer] ";
 }  // namespace
 
 NakamaInitializer* NakamaInitializer::Instance() {
-  if (!_instance) {
+  if (Current() == nullptr) {
     engine::GameObject& carrier = engine::GameObject::Create("[NakamaInitializer]");
     NakamaInitializer& made = carrier.AddComponent<NakamaInitializer>();
     if (!made._preventAutoInit) made.StartInitialization();
   }
-  return _instance.get();
+  return Current();
 }
 
 void NakamaInitializer::SetStartup(Startup startup) { startupOverride_ = std::move(startup); }
 
-void NakamaInitializer::SetNotificationSetUp(NotificationSetUp setUp) { notificationSetUp_ = std::move(setUp); }
-
 void NakamaInitializer::Awake() {
-  if (_instance && _instance.get() != this) {
+  if (!ClaimInstance()) {
     // Only the component goes: the object may be the boot object, which has more to do.
     engine::Object::Destroy(this);
     return;
   }
-  _instance = this;
   engine::Object::DontDestroyOnLoad(&gameObject());
 }
 
@@ -51,7 +49,7 @@ void NakamaInitializer::Start() {
 }
 
 void NakamaInitializer::OnDestroy() {
-  if (_instance.get() == this) _instance.reset();
+  ReleaseInstance();
 }
 
 void NakamaInitializer::Log(const std::string& message) const {
@@ -150,7 +148,8 @@ engine::Routine NakamaInitializer::InitializeRoutine() {
   }
 
   Log("Step 6: Initializing NakamaNotificationManager");
-  _notificationManager = notificationSetUp_ && notificationSetUp_(_nakamaManager.get(), *_config);
+  NotificationSetUp* notifications = NotificationSetUp::Instance();
+  _notificationManager = notifications != nullptr && notifications->SetUpNotifications(_nakamaManager.get(), *_config);
   if (!_notificationManager) {
     LogError("Failed to create NakamaNotificationManager");
   } else {

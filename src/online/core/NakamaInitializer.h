@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/app/SingletonComponent.h"
 #include "engine/objects/Component.h"
 #include "engine/loop/Coroutine.h"
 #include "engine/objects/Handle.h"
@@ -19,16 +20,11 @@ class MainThreadDispatcher;
 class NakamaManager;
 class StorageSyncManager;
 
-class NakamaInitializer : public engine::Component {
+class NakamaInitializer : public engine::Component, public SingletonComponent<NakamaInitializer, InstancePolicy::FirstWins> {
  public:
   // The start-up component; when none exists, made on the persistent carrier
   // "[NakamaInitializer]" (which starts it unless automatic starts were prevented).
   static NakamaInitializer* Instance();
-
-  // The server-notification manager lives in a higher layer: it registers how it is set up.
-  // The set-up answers false when it has no manager to set up.
-  using NotificationSetUp = std::function<bool(NakamaManager* nakamaManager, const NakamaConfig& config)>;
-  static void SetNotificationSetUp(NotificationSetUp setUp);
 
   bool enableNakama = true;
   bool syncOnStartup = true;
@@ -66,8 +62,7 @@ class NakamaInitializer : public engine::Component {
   void Log(const std::string& message) const;
   static void LogError(const std::string& message);
 
-  static inline engine::Handle<NakamaInitializer> _instance;
-  engine::Handle<MainThreadDispatcher> _dispatcher;
+    engine::Handle<MainThreadDispatcher> _dispatcher;
   engine::Handle<NakamaManager> _nakamaManager;
   engine::Handle<ConnectionStateHandler> _connectionHandler;
   engine::Handle<StorageSyncManager> _syncManager;
@@ -80,7 +75,6 @@ class NakamaInitializer : public engine::Component {
   engine::Coroutine startup_;
 
   static inline Startup startupOverride_;
-  static inline NotificationSetUp notificationSetUp_;
 };
 
 }  // namespace game

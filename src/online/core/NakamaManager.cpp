@@ -110,13 +110,10 @@ void NakamaManager::Log(const std::string& message) const {
 void NakamaManager::LogError(const std::string& message) { engine::Debug::LogError(kPrefix + message); }
 
 void NakamaManager::Awake() {
-  if (instance_ && instance_.get() != this) {
+  if (!ClaimInstance()) {
     Log("Duplicate NakamaManager detected, destroying duplicate");
-    engine::Object::Destroy(&gameObject());
     return;
   }
-  instance_ = this;
-  engine::Object::DontDestroyOnLoad(&gameObject());
   _deviceId = engine::Application::deviceUniqueIdentifier();
   try {
     _debugLogging = NakamaConfig::GetDefault().debugLogging;
@@ -970,7 +967,7 @@ void NakamaManager::OnApplicationQuit() {
 }
 
 void NakamaManager::OnDestroy() {
-  if (instance_.get() != this) return;
+  if (!IsInstance()) return;
   Log("OnDestroy called - Frame: " + std::to_string(_lastSceneChangeFrame) +
       ", Quitting: " + (_isQuitting ? "True" : "False") + ", IsEditor: False");
   engine::SceneManager::RemoveSceneLoadedListener(sceneLoadedToken_);
@@ -989,7 +986,7 @@ void NakamaManager::OnDestroy() {
   StopReconnectLoop();
   for (auto& [key, link] : links_) link->attached = false;
   life_.reset();
-  instance_.reset();
+  ReleaseInstance();
 }
 
 }  // namespace game

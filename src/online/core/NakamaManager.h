@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/app/SingletonComponent.h"
 #include "core/events/GameEvent.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
@@ -26,7 +27,7 @@ class Socket;
 
 namespace game {
 
-class NakamaManager : public engine::Component {
+class NakamaManager : public engine::Component, public SingletonComponent<NakamaManager, InstancePolicy::KeepFirst> {
  public:
   static constexpr float RECONNECT_BASE_INTERVAL_SECONDS = 2.0f;
   static constexpr float RECONNECT_MAX_INTERVAL_SECONDS = 30.0f;
@@ -38,7 +39,7 @@ class NakamaManager : public engine::Component {
   ~NakamaManager() override;
 
   // The live manager; null when there is none.
-  static NakamaManager* instance() { return instance_.get(); }
+  static NakamaManager* instance() { return Current(); }
 
   // True while the realtime socket is connected (not device reachability). Written only through
   // UpdateOnlineState, except by tests that stand in for a connection.
@@ -117,7 +118,7 @@ class NakamaManager : public engine::Component {
   struct ReconnectLoop {
     std::stop_source stop;
     ServerTask<void> task;
-  };
+};
 
   ServerTask<bool> EnsureSessionAsync(std::string deviceId);
   ServerTask<void> ReconnectLoopAsync(std::shared_ptr<ReconnectLoop> loop);
@@ -154,8 +155,6 @@ class NakamaManager : public engine::Component {
   std::map<const nakama::Socket*, std::shared_ptr<SocketLink>> links_;
   // Coroutines of this manager check it after each wait: the manager may be gone by then.
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
-
-  static inline engine::Handle<NakamaManager> instance_;
 };
 
 }  // namespace game

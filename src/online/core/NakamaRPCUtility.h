@@ -36,6 +36,12 @@ class NakamaRPCUtility {
     return error.has_value() && (error->code != 0 || !error->message.empty());
   }
 
+  // What every answer of a server function carries: its error, when there is one.
+  struct ResponseBase {
+    std::optional<RPCError> error;
+    bool HasError() const { return NakamaRPCUtility::HasError(error); }
+  };
+
   // The text of a server error code; -1 is what callers pass when there was no answer at all.
   static std::string GetErrorMessage(int errorCode);
 
@@ -70,10 +76,8 @@ class NakamaRPCUtility {
     static constexpr auto JsonFields() { return std::make_tuple(); }
   };
   // An answer that carries only whether the function did its work.
-  struct SuccessResponse {
+  struct SuccessResponse : ResponseBase {
     bool success = false;
-    std::optional<RPCError> error;
-    bool HasError() const { return NakamaRPCUtility::HasError(error); }
     static constexpr auto JsonFields() {
       return std::make_tuple(JsonField("success", &SuccessResponse::success), JsonField("error", &SuccessResponse::error));
     }
@@ -86,12 +90,10 @@ class NakamaRPCUtility {
 
   // --- save copies ---
   using CheckUserDataStatusRequest = EmptyRequest;
-  struct CheckUserDataStatusResponse {
+  struct CheckUserDataStatusResponse : ResponseBase {
     bool success = false;
     int64_t lastUpdateTime = 0;
     bool hasData = false;
-    std::optional<RPCError> error;
-    bool HasError() const { return NakamaRPCUtility::HasError(error); }
     static constexpr auto JsonFields() {
       using R = CheckUserDataStatusResponse;
       return std::make_tuple(JsonField("success", &R::success), JsonField("lastUpdateTime", &R::lastUpdateTime),
@@ -102,12 +104,10 @@ class NakamaRPCUtility {
                                                                       bool debugLogging = false);
 
   using FetchUserDataRequest = EmptyRequest;
-  struct FetchUserDataResponse {
+  struct FetchUserDataResponse : ResponseBase {
     bool success = false;
     std::optional<UserDTO> data;
     int64_t lastUpdateTime = 0;
-    std::optional<RPCError> error;
-    bool HasError() const { return NakamaRPCUtility::HasError(error); }
     static constexpr auto JsonFields() {
       using R = FetchUserDataResponse;
       return std::make_tuple(JsonField("success", &R::success), JsonField("data", &R::data),
@@ -127,15 +127,13 @@ class NakamaRPCUtility {
                              JsonField("lastSyncTime", &R::lastSyncTime));
     }
   };
-  struct UpdateUserDataResponse {
+  struct UpdateUserDataResponse : ResponseBase {
     bool success = false;
     std::string message;
     int64_t updateTime = 0;
-    std::optional<RPCError> error;
     std::vector<std::string> pending_purchases;
     bool serverDataNewer = false;
     int64_t serverCoin = 0;
-    bool HasError() const { return NakamaRPCUtility::HasError(error); }
     static constexpr auto JsonFields() {
       using R = UpdateUserDataResponse;
       return std::make_tuple(JsonField("success", &R::success), JsonField("message", &R::message),
@@ -156,13 +154,11 @@ class NakamaRPCUtility {
       return std::make_tuple(JsonField("delta", &R::delta), JsonField("reason", &R::reason));
     }
   };
-  struct UpdateUserDataDeltaResponse {
+  struct UpdateUserDataDeltaResponse : ResponseBase {
     bool success = false;
     std::string message;
     int64_t updateTime = 0;
     int32_t changedFieldsCount = 0;
-    std::optional<RPCError> error;
-    bool HasError() const { return NakamaRPCUtility::HasError(error); }
     static constexpr auto JsonFields() {
       using R = UpdateUserDataDeltaResponse;
       return std::make_tuple(JsonField("success", &R::success), JsonField("message", &R::message),
@@ -182,12 +178,10 @@ class NakamaRPCUtility {
       return std::make_tuple(JsonField("transaction_ids", &AcknowledgePurchasesRequest::transaction_ids));
     }
   };
-  struct AcknowledgePurchasesResponse {
+  struct AcknowledgePurchasesResponse : ResponseBase {
     bool success = false;
     std::string message;
     int32_t acknowledgedCount = 0;
-    std::optional<RPCError> error;
-    bool HasError() const { return NakamaRPCUtility::HasError(error); }
     static constexpr auto JsonFields() {
       using R = AcknowledgePurchasesResponse;
       return std::make_tuple(JsonField("success", &R::success), JsonField("message", &R::message),
@@ -223,11 +217,9 @@ class NakamaRPCUtility {
   };
   using GameDataVersionInfo = VersionInfo;
   using ProductInventoryVersionInfo = VersionInfo;
-  struct GetVersionResponse {
+  struct GetVersionResponse : ResponseBase {
     bool success = false;
     std::optional<VersionInfo> data;
-    std::optional<RPCError> error;
-    bool HasError() const { return NakamaRPCUtility::HasError(error); }
     static constexpr auto JsonFields() {
       using R = GetVersionResponse;
       return std::make_tuple(JsonField("success", &R::success), JsonField("data", &R::data),
@@ -239,11 +231,9 @@ class NakamaRPCUtility {
   using GetProductInventoryVersionRequest = EmptyRequest;
   using GetProductInventoryVersionResponse = GetVersionResponse;
   // The document kept as a tree for its reader.
-  struct GetDocumentResponse {
+  struct GetDocumentResponse : ResponseBase {
     bool success = false;
     std::optional<nlohmann::json> data;
-    std::optional<RPCError> error;
-    bool HasError() const { return NakamaRPCUtility::HasError(error); }
     static constexpr auto JsonFields() {
       using R = GetDocumentResponse;
       return std::make_tuple(JsonField("success", &R::success), JsonField("data", &R::data),
@@ -279,12 +269,10 @@ class NakamaRPCUtility {
     }
   };
 
-  struct GetAppVersionsResponse {
+  struct GetAppVersionsResponse : ResponseBase {
     bool success = false;
     std::optional<AppVersionsData> data;
-    std::optional<RPCError> error;
 
-    bool HasError() const { return NakamaRPCUtility::HasError(error); }
     static constexpr auto JsonFields() {
       return std::make_tuple(JsonField("success", &GetAppVersionsResponse::success),
                              JsonField("data", &GetAppVersionsResponse::data),
@@ -335,7 +323,7 @@ class NakamaRPCUtility {
   };
 
   // The current or latest lucky draw.
-  struct GetLastActiveLuckyDrawResponse {
+  struct GetLastActiveLuckyDrawResponse : ResponseBase {
     bool success = false;
     bool active = false;
     bool finished = false;
@@ -351,9 +339,7 @@ class NakamaRPCUtility {
     std::vector<LuckyDrawSpecialProduct> SpecialProducts;
     // The winners by user id, once known.
     std::optional<std::map<std::string, LuckyDrawWinnerEntry>> Result;
-    std::optional<RPCError> error;
 
-    bool HasError() const { return NakamaRPCUtility::HasError(error); }
     static constexpr auto JsonFields() {
       using R = GetLastActiveLuckyDrawResponse;
       return std::make_tuple(JsonField("success", &R::success), JsonField("active", &R::active),
@@ -477,7 +463,7 @@ class NakamaRPCUtility {
                              JsonField("chances_remaining", &R::chances_remaining));
     }
   };
-  struct TournamentGameStateResponse {
+  struct TournamentGameStateResponse : ResponseBase {
     bool success = false;
     bool can_play = false;
     bool needs_refill = false;
@@ -485,8 +471,6 @@ class NakamaRPCUtility {
     int64_t subscore = 0;
     int64_t deducted_cost = 0;
     std::optional<TournamentGameState> state;
-    std::optional<RPCError> error;
-    bool HasError() const { return NakamaRPCUtility::HasError(error); }
     static constexpr auto JsonFields() {
       using R = TournamentGameStateResponse;
       return std::make_tuple(JsonField("success", &R::success), JsonField("can_play", &R::can_play),
@@ -537,13 +521,11 @@ class NakamaRPCUtility {
                              JsonField("game_icon", &R::GameIcon), JsonField("banner", &R::Banner));
     }
   };
-  struct CreateTournamentResponse {
+  struct CreateTournamentResponse : ResponseBase {
     bool success = false;
     std::string message;
     std::string TournamentId;
     std::optional<nlohmann::json> data;
-    std::optional<RPCError> error;
-    bool HasError() const { return NakamaRPCUtility::HasError(error); }
     static constexpr auto JsonFields() {
       using R = CreateTournamentResponse;
       return std::make_tuple(JsonField("success", &R::success), JsonField("message", &R::message),
@@ -552,11 +534,9 @@ class NakamaRPCUtility {
     }
   };
   using GetLastTournamentRequest = EmptyRequest;
-  struct GetLastTournamentResponse {
+  struct GetLastTournamentResponse : ResponseBase {
     bool success = false;
     std::optional<TournamentInfo> tournament;
-    std::optional<RPCError> error;
-    bool HasError() const { return NakamaRPCUtility::HasError(error); }
     static constexpr auto JsonFields() {
       using R = GetLastTournamentResponse;
       return std::make_tuple(JsonField("success", &R::success), JsonField("tournament", &R::tournament),
@@ -575,11 +555,9 @@ class NakamaRPCUtility {
   using RefillTournamentChancesRequest = TournamentIdRequest;
   using MarkTournamentAchievementSeenRequest = TournamentIdRequest;
   using MarkTournamentAchievementSeenResponse = SuccessResponse;
-  struct SelectTournamentLevelResponse {
+  struct SelectTournamentLevelResponse : ResponseBase {
     bool success = false;
     int32_t level_id = 0;
-    std::optional<RPCError> error;
-    bool HasError() const { return NakamaRPCUtility::HasError(error); }
     static constexpr auto JsonFields() {
       using R = SelectTournamentLevelResponse;
       return std::make_tuple(JsonField("success", &R::success), JsonField("level_id", &R::level_id),
@@ -610,11 +588,9 @@ class NakamaRPCUtility {
     }
   };
   using GetMyTournamentAchievementsRequest = EmptyRequest;
-  struct GetMyTournamentAchievementsResponse {
+  struct GetMyTournamentAchievementsResponse : ResponseBase {
     bool success = false;
     std::vector<TournamentAchievementEntry> results;
-    std::optional<RPCError> error;
-    bool HasError() const { return NakamaRPCUtility::HasError(error); }
     static constexpr auto JsonFields() {
       using R = GetMyTournamentAchievementsResponse;
       return std::make_tuple(JsonField("success", &R::success), JsonField("results", &R::results),
@@ -632,12 +608,10 @@ class NakamaRPCUtility {
                              JsonField("limit", &R::limit), JsonField("cursor", &R::cursor));
     }
   };
-  struct ListActiveTournamentsResponse {
+  struct ListActiveTournamentsResponse : ResponseBase {
     bool success = false;
     std::vector<TournamentInfo> tournaments;
     std::string cursor;
-    std::optional<RPCError> error;
-    bool HasError() const { return NakamaRPCUtility::HasError(error); }
     static constexpr auto JsonFields() {
       using R = ListActiveTournamentsResponse;
       return std::make_tuple(JsonField("success", &R::success), JsonField("tournaments", &R::tournaments),
@@ -692,11 +666,9 @@ class NakamaRPCUtility {
     std::string message;
     static constexpr auto JsonFields() { return std::make_tuple(JsonField("message", &SendChatbotMessageRequest::message)); }
   };
-  struct SendChatbotMessageResponse {
+  struct SendChatbotMessageResponse : ResponseBase {
     bool success = false;
     std::optional<ChatbotMessageData> data;
-    std::optional<RPCError> error;
-    bool HasError() const { return NakamaRPCUtility::HasError(error); }
     static constexpr auto JsonFields() {
       using R = SendChatbotMessageResponse;
       return std::make_tuple(JsonField("success", &R::success), JsonField("data", &R::data),
@@ -708,11 +680,9 @@ class NakamaRPCUtility {
     static constexpr auto JsonFields() { return std::make_tuple(JsonField("user_id", &MigrateChatBotRequest::user_id)); }
   };
   // An answer with the server's text.
-  struct MessageResponse {
+  struct MessageResponse : ResponseBase {
     bool success = false;
     std::string message;
-    std::optional<RPCError> error;
-    bool HasError() const { return NakamaRPCUtility::HasError(error); }
     static constexpr auto JsonFields() {
       using R = MessageResponse;
       return std::make_tuple(JsonField("success", &R::success), JsonField("message", &R::message),
@@ -729,14 +699,12 @@ class NakamaRPCUtility {
       return std::make_tuple(JsonField("asset_id", &R::asset_id), JsonField("asset_type", &R::asset_type));
     }
   };
-  struct PurchaseAssetResponse {
+  struct PurchaseAssetResponse : ResponseBase {
     bool success = false;
     std::string message;
     int32_t updated_balance = 0;
     std::string asset_id;
     std::string asset_type;
-    std::optional<RPCError> error;
-    bool HasError() const { return NakamaRPCUtility::HasError(error); }
     static constexpr auto JsonFields() {
       using R = PurchaseAssetResponse;
       return std::make_tuple(JsonField("success", &R::success), JsonField("message", &R::message),
@@ -763,15 +731,13 @@ class NakamaRPCUtility {
       return std::make_tuple(JsonField("userId", &R::userId), JsonField("otp", &R::otp));
     }
   };
-  struct VerifyPhoneNumberResponse {
+  struct VerifyPhoneNumberResponse : ResponseBase {
     bool success = false;
     std::string message;
     bool recovered = false;
     std::string recoveredId;
     std::string recoveredDisplayName;
     int32_t recoveredLevel = 0;
-    std::optional<RPCError> error;
-    bool HasError() const { return NakamaRPCUtility::HasError(error); }
     static constexpr auto JsonFields() {
       using R = VerifyPhoneNumberResponse;
       return std::make_tuple(JsonField("success", &R::success), JsonField("message", &R::message),
@@ -783,11 +749,9 @@ class NakamaRPCUtility {
   using UnlinkQemraMessengerRequest = EmptyRequest;
   using UnlinkQemraMessengerResponse = MessageResponse;
   using GetDynamicAssetsRequest = EmptyRequest;
-  struct GetDynamicAssetsResponse {
+  struct GetDynamicAssetsResponse : ResponseBase {
     bool success = false;
     std::map<std::string, std::string> data;
-    std::optional<RPCError> error;
-    bool HasError() const { return NakamaRPCUtility::HasError(error); }
     static constexpr auto JsonFields() {
       using R = GetDynamicAssetsResponse;
       return std::make_tuple(JsonField("success", &R::success), JsonField("data", &R::data),

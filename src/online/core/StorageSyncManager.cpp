@@ -83,21 +83,10 @@ ServerTask<StorageWrite> WriteObject(std::shared_ptr<nakama::Client> client, std
 
 // --- creation and wiring ------------------------------------------------------------------------
 
-StorageSyncManager* StorageSyncManager::Instance() {
-  if (!_instance) {
-    engine::GameObject& carrier = engine::GameObject::Create("[StorageSyncManager]");
-    carrier.AddComponent<StorageSyncManager>();
-  }
-  return _instance.get();
-}
+StorageSyncManager* StorageSyncManager::Instance() { return &CurrentOrCreate("[StorageSyncManager]"); }
 
 void StorageSyncManager::Awake() {
-  if (_instance && _instance.get() != this) {
-    engine::Object::Destroy(&gameObject());
-    return;
-  }
-  _instance = this;
-  engine::Object::DontDestroyOnLoad(&gameObject());
+  if (!ClaimInstance()) return;
   _records = &UserDataManager::Instance();
   _recordsSerial = _records->serial();
   const engine::Handle<StorageSyncManager> self(this);
@@ -107,7 +96,7 @@ void StorageSyncManager::Awake() {
 }
 
 void StorageSyncManager::OnDestroy() {
-  if (_instance.get() != this) return;
+  if (!IsInstance()) return;
   if (_debounceCoroutine.isRunning()) StopCoroutine(_debounceCoroutine);
   _debounceCoroutine = {};
   if (NakamaManager* manager = Manager()) manager->OnAuthenticationSuccess.Remove(_signInToken);
@@ -118,7 +107,7 @@ void StorageSyncManager::OnDestroy() {
   if (records != nullptr && records == _records && records->serial() == _recordsSerial) {
     records->UserDataCached.Remove(_cachedToken);
   }
-  _instance.reset();
+  ReleaseInstance();
 }
 
 void StorageSyncManager::Initialize(NakamaManager* nakamaManager, const NakamaConfig& config,

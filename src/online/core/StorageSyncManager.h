@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/app/SingletonComponent.h"
 #include "engine/objects/Component.h"
 #include "engine/loop/Coroutine.h"
 #include "engine/objects/Handle.h"
@@ -29,7 +30,7 @@ class NakamaManager;
 class UserDataManager;
 struct UserData;
 
-class StorageSyncManager : public engine::Component {
+class StorageSyncManager : public engine::Component, public SingletonComponent<StorageSyncManager, InstancePolicy::KeepFirst> {
  public:
   static constexpr float SYNC_DEBOUNCE_DELAY = 0.8f;
   // The stored setting holding the server time of the copy last pushed or applied.
@@ -38,7 +39,7 @@ class StorageSyncManager : public engine::Component {
   // The instance; made on "[StorageSyncManager]" when missing. Never null. Main thread only.
   static StorageSyncManager* Instance();
   // The live instance, or null; makes nothing.
-  static StorageSyncManager* Existing() { return _instance.get(); }
+  static StorageSyncManager* Existing() { return Current(); }
 
   // Once, from the online start-up: keeps the three, follows sign-ins and network restores, and
   // runs the sign-in comparison 0.5 s later when online. `connectionHandler` may be null.
@@ -92,8 +93,7 @@ class StorageSyncManager : public engine::Component {
   static void LogWarning(const std::string& message);
   static void LogError(const std::string& message);
 
-  static inline engine::Handle<StorageSyncManager> _instance;
-  engine::Handle<NakamaManager> _nakamaManager;
+    engine::Handle<NakamaManager> _nakamaManager;
   std::optional<NakamaConfig> _config;
   bool _isInitialized = false;
   engine::Handle<ConnectionStateHandler> _connectionHandler;

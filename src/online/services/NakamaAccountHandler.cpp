@@ -21,11 +21,11 @@ bool IsOnline() {
 }  // namespace
 
 void NakamaAccountHandler::Awake() {
-  if (!instance_) instance_ = this;
+  ClaimInstance();
 }
 
 void NakamaAccountHandler::OnDestroy() {
-  if (instance_.get() == this) instance_.reset();
+  ReleaseInstance();
 }
 
 std::shared_future<std::optional<std::string>> NakamaAccountHandler::GetDisplayNameAsync() {

@@ -6,16 +6,17 @@
 #include <optional>
 #include <string>
 
+#include "core/app/SingletonComponent.h"
 #include "core/record/ProfileData.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
 
 namespace game {
 
-class NakamaAccountHandler : public engine::Component {
+class NakamaAccountHandler : public engine::Component, public SingletonComponent<NakamaAccountHandler, InstancePolicy::FirstWins> {
  public:
   // The service; null when there is none.
-  static NakamaAccountHandler* Instance() { return instance_.get(); }
+  static NakamaAccountHandler* Instance() { return Current(); }
 
   // The player's server user name; may be empty.
   std::string cachedUsername;
@@ -41,9 +42,6 @@ class NakamaAccountHandler : public engine::Component {
  protected:
   void Awake() override;
   void OnDestroy() override;
-
- private:
-  static inline engine::Handle<NakamaAccountHandler> instance_;
 };
 
 }  // namespace game

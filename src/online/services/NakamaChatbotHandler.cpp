@@ -15,26 +15,14 @@ constexpr const char* kTag = "[NakamaChatbotHandler] ";
 
 }  // namespace
 
-NakamaChatbotHandler* NakamaChatbotHandler::Instance() {
-  if (!instance_) {
-    engine::GameObject& carrier = engine::GameObject::Create("[NakamaChatbotHandler]");
-    engine::Object::DontDestroyOnLoad(&carrier);
-    carrier.AddComponent<NakamaChatbotHandler>();
-  }
-  return instance_.get();
-}
+NakamaChatbotHandler* NakamaChatbotHandler::Instance() { return &CurrentOrCreate("[NakamaChatbotHandler]"); }
 
 void NakamaChatbotHandler::Awake() {
-  if (instance_ && instance_.get() != this) {
-    engine::Object::Destroy(&gameObject());
-    return;
-  }
-  instance_ = this;
-  engine::Object::DontDestroyOnLoad(&gameObject());
+  if (!ClaimInstance()) return;
 }
 
 void NakamaChatbotHandler::OnDestroy() {
-  if (instance_.get() == this) instance_.reset();
+  ReleaseInstance();
 }
 
 std::shared_future<bool> NakamaChatbotHandler::Fail(const std::string& error) {

@@ -6,13 +6,14 @@
 #include <future>
 #include <string>
 
+#include "core/app/SingletonComponent.h"
 #include "core/events/GameEvent.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
 
 namespace game {
 
-class NakamaChatbotHandler : public engine::Component {
+class NakamaChatbotHandler : public engine::Component, public SingletonComponent<NakamaChatbotHandler, InstancePolicy::KeepFirst> {
  public:
   static constexpr const char* kRefreshChatStatusRpc = "refresh_chat_status_rpc";
 
@@ -33,8 +34,6 @@ class NakamaChatbotHandler : public engine::Component {
 
  private:
   std::shared_future<bool> Fail(const std::string& error);
-
-  static inline engine::Handle<NakamaChatbotHandler> instance_;
 };
 
 }  // namespace game

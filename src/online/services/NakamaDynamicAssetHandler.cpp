@@ -19,21 +19,14 @@ std::shared_future<bool> Answer(bool value) {
 
 }  // namespace
 
-NakamaDynamicAssetHandler* NakamaDynamicAssetHandler::Instance() {
-  if (!instance_) {
-    engine::GameObject& carrier = engine::GameObject::Create("[NakamaDynamicAssetHandler]");
-    engine::Object::DontDestroyOnLoad(&carrier);
-    carrier.AddComponent<NakamaDynamicAssetHandler>();
-  }
-  return instance_.get();
-}
+NakamaDynamicAssetHandler* NakamaDynamicAssetHandler::Instance() { return &CurrentOrCreate("[NakamaDynamicAssetHandler]"); }
 
 void NakamaDynamicAssetHandler::Awake() {
-  if (!instance_) instance_ = this;
+  ClaimInstance();
 }
 
 void NakamaDynamicAssetHandler::OnDestroy() {
-  if (instance_.get() == this) instance_.reset();
+  ReleaseInstance();
 }
 
 std::shared_future<bool> NakamaDynamicAssetHandler::Fail(const std::string& error) {

@@ -8,13 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/app/SingletonComponent.h"
 #include "core/events/GameEvent.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
 
 namespace game {
 
-class NakamaDynamicAssetHandler : public engine::Component {
+class NakamaDynamicAssetHandler : public engine::Component, public SingletonComponent<NakamaDynamicAssetHandler, InstancePolicy::FirstWins> {
  public:
   using AssetMap = std::map<std::string, std::string>;
 
@@ -47,8 +48,6 @@ class NakamaDynamicAssetHandler : public engine::Component {
   std::shared_future<bool> Fail(const std::string& error);
 
   AssetMap assets_;
-
-  static inline engine::Handle<NakamaDynamicAssetHandler> instance_;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/hooks/NotificationSetUp.h"
 #include "engine/system/Debug.h"
 #include "engine/objects/GameObject.h"
 #include "nakama/Socket.h"
@@ -11,36 +12,39 @@
 
 namespace game {
 
-NakamaNotificationManager* NakamaNotificationManager::Instance() {
-  if (!instance_) engine::GameObject::Create("[NakamaNotificationManager]").AddComponent<NakamaNotificationManager>();
-  return instance_.get();
-}
+NakamaNotificationManager* NakamaNotificationManager::Instance() { return &CurrentOrCreate("[NakamaNotificationManager]"); }
 
-void NakamaNotificationManager::RegisterWithStartup() {
-  NakamaInitializer::SetNotificationSetUp([](NakamaManager* nakamaManager, const NakamaConfig& config) {
-    NakamaNotificationManager* notifications = Instance();
-    if (!notifications) return false;
+namespace {
+
+// The start-up's answer: the manager, made when there is none, set up on the signed-in manager.
+class SetUpOnStartup final : public NotificationSetUp {
+ public:
+  bool SetUpNotifications(NakamaManager* nakamaManager, const NakamaConfig& config) override {
+    NakamaNotificationManager* notifications = NakamaNotificationManager::Instance();
+    if (notifications == nullptr) return false;
     notifications->Initialize(nakamaManager, config);
     return true;
-  });
+  }
+};
+
+}  // namespace
+
+void NakamaNotificationManager::RegisterWithStartup() {
+  static SetUpOnStartup setUp;
+  NotificationSetUp::SetProvider([]() -> NotificationSetUp* { return &setUp; });
 }
 
 void NakamaNotificationManager::Awake() {
-  if (instance_ && instance_.get() != this) {
-    engine::Object::Destroy(&gameObject());
-    return;
-  }
-  instance_ = this;
-  engine::Object::DontDestroyOnLoad(&gameObject());
+  if (!ClaimInstance()) return;
 }
 
 void NakamaNotificationManager::OnDestroy() {
-  if (instance_.get() != this) return;
+  if (!IsInstance()) return;
   if (NakamaManager* manager = nakamaManager_.get()) {
     manager->OnAuthenticationSuccess.Remove(signInToken_);
     manager->OnConnectionRestored.Remove(restoredToken_);
   }
-  instance_.reset();
+  ReleaseInstance();
 }
 
 void NakamaNotificationManager::Initialize(NakamaManager* nakamaManager, const NakamaConfig& config) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/app/SingletonComponent.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
 #include "online/core/NakamaConfig.h"
@@ -19,7 +20,7 @@ namespace game {
 
 class NakamaManager;
 
-class NakamaNotificationManager : public engine::Component {
+class NakamaNotificationManager : public engine::Component, public SingletonComponent<NakamaNotificationManager, InstancePolicy::KeepFirst> {
  public:
   // Made on "[NakamaNotificationManager]", kept across scene loads, on first use.
   static NakamaNotificationManager* Instance();
@@ -39,8 +40,7 @@ class NakamaNotificationManager : public engine::Component {
  private:
   ServerTask<void> SetUp();
 
-  static inline engine::Handle<NakamaNotificationManager> instance_;
-  engine::Handle<NakamaManager> nakamaManager_;
+    engine::Handle<NakamaManager> nakamaManager_;
   std::optional<NakamaConfig> config_;
   bool initialized_ = false;
   int signInToken_ = 0;

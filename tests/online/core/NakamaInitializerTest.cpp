@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/hooks/NotificationSetUp.h"
 #include "engine/objects/Runtime.h"
 #include "engine/loop/Waits.h"
 #include "online/core/StorageSyncFixture.h"
@@ -26,7 +27,7 @@ class NakamaInitializerTest : public testing_support::StorageSyncFixture {
     game::NakamaNotificationManager::RegisterWithStartup();
   }
   ~NakamaInitializerTest() override {
-    game::NakamaInitializer::SetNotificationSetUp({});
+    game::NotificationSetUp::SetProvider({});
     if (game::NakamaNotificationManager* n = game::NakamaNotificationManager::Instance()) {
       engine::Object::DestroyImmediate(&n->gameObject());
     }
