@@ -57,12 +57,14 @@ function(gm_add_platform_libraries)
     endif()
     list(APPEND libs ${target})
   endforeach()
-  # Platform layers may use each other (net under nakama, engine under all).
+  # Platform layers may use each other (net under nakama, engine under all). The script host is
+  # linked by the game alone: the server builds the same host on another Lua, and one program
+  # holding both Lua libraries would bind every Lua call to one of them.
   foreach(t ${libs})
     get_target_property(type ${t} TYPE)
     if(type STREQUAL "STATIC_LIBRARY")
       foreach(o ${libs})
-        if(NOT o STREQUAL t AND NOT t STREQUAL "platform_engine")
+        if(NOT o STREQUAL t AND NOT t STREQUAL "platform_engine" AND NOT o STREQUAL "platform_script")
           target_link_libraries(${t} PUBLIC ${o})
         endif()
       endforeach()
@@ -168,9 +170,16 @@ function(gm_add_server_library)
   if(NOT srcs)
     return()
   endif()
+  # The script host once more, on Lua 5.1, for the modules.
+  file(GLOB script_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/script/*.cpp)
+  add_library(gm_script_lua51 STATIC ${script_srcs})
+  target_include_directories(gm_script_lua51 PUBLIC ${CMAKE_SOURCE_DIR}/platform)
+  target_link_libraries(gm_script_lua51 PUBLIC platform_engine PkgConfig::LUA51)
   add_library(gm_server STATIC ${srcs})
-  target_include_directories(gm_server PUBLIC ${CMAKE_SOURCE_DIR}/server)
-  target_link_libraries(gm_server PUBLIC gm_platform ${GM_DEPS_server} OpenSSL::Crypto PkgConfig::LUA)
+  target_include_directories(gm_server PUBLIC ${CMAKE_SOURCE_DIR}/server ${CMAKE_SOURCE_DIR}/platform)
+  # No Lua 5.4 here: the server's programs link the engine, the 5.1 host and what the server
+  # itself needs (the server's tests add the game's client).
+  target_link_libraries(gm_server PUBLIC platform_engine gm_script_lua51 ${GM_DEPS_server} OpenSSL::Crypto)
 endfunction()
 
 # apps/<name>/*.cpp -> build/bin/<name>
@@ -227,7 +236,7 @@ function(gm_add_tests)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     if(rel MATCHES "^server" AND TARGET gm_server)
       # The server's tests drive the server binary and its library, never the game.
-      target_link_libraries(${target} PRIVATE gm_server GTest::gtest GTest::gmock GTest::gtest_main PkgConfig::HTTPLIB)
+      target_link_libraries(${target} PRIVATE gm_server platform_nakama GTest::gtest GTest::gmock GTest::gtest_main PkgConfig::HTTPLIB)
       add_dependencies(${target} gildmere-server)
       target_compile_definitions(${target} PRIVATE GM_SERVER_BINARY="$<TARGET_FILE:gildmere-server>")
     else()

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <iostream>
+#include <tuple>
 
 #include "Database.h"
+#include "JsonLimits.h"
 #include "LuaRuntime.h"
 #include "SessionToken.h"
 
@@ -32,6 +34,11 @@ json ObjectJson(const StorageObject& o) {
           {"value", o.value}, {"version", o.version}, {"permission_read", o.permissionRead},
           {"permission_write", o.permissionWrite}, {"create_time", IsoTime(o.createTime)},
           {"update_time", IsoTime(o.updateTime)}};
+}
+
+// What the game server refuses in a username: control characters and line or tab breaks.
+bool HasControlOrBreak(const std::string& s) {
+  return std::any_of(s.begin(), s.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
 }
 
 bool IsUuid(const std::string& s) {
@@ -179,6 +186,20 @@ json ApiRoutes::UpdateAccount(const Request& req, const TokenClaims& who) {
   take("location", u.location);
   take("timezone", u.timezone);
   if (u.username && u.username->empty()) throw ApiError(GrpcCode::InvalidArgument, "Username must not be empty.");
+  if (u.username && u.username->size() > 128) throw ApiError(GrpcCode::InvalidArgument, "Username invalid, must be 1-128 bytes.");
+  if (u.username && HasControlOrBreak(*u.username)) {
+    throw ApiError(GrpcCode::InvalidArgument, "Username invalid, no spaces or control characters allowed.");
+  }
+  const std::tuple<const std::optional<std::string>*, size_t, const char*> limits[] = {
+      {&u.displayName, 255, "Display name invalid, must be 0-255 bytes."},
+      {&u.avatarUrl, 512, "Avatar URL invalid, must be 0-512 bytes."},
+      {&u.langTag, 18, "Lang tag invalid, must be 0-18 bytes."},
+      {&u.location, 255, "Location invalid, must be 0-255 bytes."},
+      {&u.timezone, 255, "Timezone invalid, must be 0-255 bytes."},
+  };
+  for (const auto& [value, most, message] : limits) {
+    if (*value && (*value)->size() > most) throw ApiError(GrpcCode::InvalidArgument, message);
+  }
   db.UpdateAccount(who.userId, u);
   return json::object();
 }
@@ -213,7 +234,14 @@ json ApiRoutes::ReadStorage(const Request& req, const TokenClaims& who) {
 
 json ApiRoutes::WriteStorage(const Request& req, const TokenClaims& who) {
   Delay("storage");
-  const json body = ParseBody(req);
+  json body = ParseBody(req);
+  // A module's hook may refuse or change the request, as on the game server.
+  if (runtime.HasBefore("writestorageobjects")) {
+    std::optional<json> kept = runtime.CallBefore("writestorageobjects", {who.userId, who.username, who.vars, {}}, body);
+    if (!kept) throw ApiError(GrpcCode::NotFound, "Requested resource was not found.");
+    if (!kept->is_object()) throw ApiError(GrpcCode::Internal, "Internal Server Error");
+    body = std::move(*kept);
+  }
   std::vector<StorageWrite> writes;
   if (!body.contains("objects") || !body["objects"].is_array() || body["objects"].empty()) {
     throw ApiError(GrpcCode::InvalidArgument, "No objects were supplied.");
@@ -231,17 +259,19 @@ json ApiRoutes::WriteStorage(const Request& req, const TokenClaims& who) {
     w.userId = who.userId;
     if (!owner.empty() && owner != who.userId) throw ApiError(GrpcCode::InvalidArgument, "Storage write rejected.");
     const std::string value = TextMember(o, "value");
-    const json parsed = json::parse(value, nullptr, false);
-    if (!parsed.is_object()) throw ApiError(GrpcCode::InvalidArgument, "Value must be a JSON object.");
-    w.value = parsed.dump();
+    const std::optional<json> parsed = ParseJson(value);
+    if (!parsed || !parsed->is_object()) throw ApiError(GrpcCode::InvalidArgument, "Value must be a JSON object.");
+    w.value = parsed->dump();
     w.version = TextMember(o, "version");
     auto permission = [&](const char* name, int fallback, int max, const char* message) {
       const auto it = o.find(name);
       if (it == o.end() || it->is_null()) return fallback;
-      if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > max) {
-        throw ApiError(GrpcCode::InvalidArgument, message);
-      }
-      return it->get<int>();
+      // Compared whole: a value past 32 bits must not wrap into the range.
+      const bool inRange = it->is_number_unsigned() ? it->get<uint64_t>() <= static_cast<uint64_t>(max)
+                           : it->is_number_integer() ? it->get<int64_t>() >= 0 && it->get<int64_t>() <= max
+                                                     : false;
+      if (!inRange) throw ApiError(GrpcCode::InvalidArgument, message);
+      return static_cast<int>(it->get<int64_t>());
     };
     w.permissionRead = permission("permission_read", 1, 2, "Invalid read permission supplied. It must be either 0, 1 or 2.");
     w.permissionWrite = permission("permission_write", 1, 1, "Invalid write permission supplied. It must be either 0 or 1.");
@@ -363,7 +393,7 @@ Response ApiRoutes::Rpc(const Request& req, const Target& t, const std::string& 
   std::string payload;
   if (req.method() == http::verb::post) {
     if (!req.body().empty() && !unwrap) {
-      const json body = json::parse(req.body(), nullptr, false);
+      const json body = ParseJson(req.body()).value_or(json());
       if (!body.is_string()) {
         throw ApiError(GrpcCode::InvalidArgument, "json: cannot unmarshal object into Go value of type string");
       }

@@ -4,19 +4,22 @@
 // admin port.
 #include "ApiServer.h"
 
+#include <poll.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
+#include <cerrno>
 #include <chrono>
 #include <iostream>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
 #include "ApiRoutes.h"
+#include "ConnectionDeadlines.h"
 #include "Faults.h"
 #include "HttpApi.h"
 #include "RealtimeSocket.h"
@@ -33,6 +36,16 @@ using nlohmann::json;
 namespace {
 
 constexpr int kMaxConnections = 512;
+
+// Waits until the client sends something; false when it stays silent for the time given.
+bool WaitForData(int fd, int timeoutMs) {
+  pollfd p{fd, POLLIN, 0};
+  for (;;) {
+    const int n = ::poll(&p, 1, timeoutMs);
+    if (n < 0 && errno == EINTR) continue;
+    return n > 0;
+  }
+}
 
 void SetReceiveTimeout(int fd, int seconds) {
   timeval tv{};
@@ -55,14 +68,23 @@ struct ApiServer::Impl {
   std::condition_variable refuseChanged;
   bool refusing = false;
   std::atomic<int> connections{0};
+  std::mutex addressesMutex;
+  std::map<std::string, int> perAddress;
+  std::unique_ptr<ConnectionDeadlines> deadlines;
 
   Impl(ServerSettings s, Database& d, LuaRuntime& r, Faults* f) : context(std::move(s), d, r, f) {}
 
   void Connection(tcp::socket sock) {
-    SetReceiveTimeout(sock.native_handle(), 60);
+    const ServerSettings& settings = context.settings;
+    ConnectionDeadlines::Watch watch(*deadlines, sock.native_handle());
+    const auto readTime = std::chrono::milliseconds(settings.readTimeoutMs);
     beast::flat_buffer buffer;
     for (;;) {
       beast::error_code ec;
+      // A kept-alive connection may wait for its next request; once it starts, the request must
+      // come whole within the read time.
+      if (buffer.size() == 0 && !WaitForData(sock.native_handle(), settings.idleTimeoutMs)) return;
+      watch.Within(readTime);
       http::request_parser<http::string_body> parser;
       parser.body_limit(context.settings.maxRequestBytes);
       parser.header_limit(16 * 1024);
@@ -89,14 +111,17 @@ struct ApiServer::Impl {
         return;
       }
       Request req = parser.release();
+      watch.Clear();
       if (websocket::is_upgrade(req)) {
-        sockets.Serve(std::move(sock), std::move(req));
+        sockets.Serve(std::move(sock), std::move(req), watch);
         return;
       }
       Response res = routes.Handle(req);
       res.keep_alive(req.keep_alive());
       res.prepare_payload();
+      watch.Within(readTime);
       http::write(sock, res, ec);
+      watch.Clear();
       if (ec || !res.keep_alive()) return;
     }
   }
@@ -127,6 +152,7 @@ uint16_t Listen(tcp::acceptor& acceptor, const std::string& address, uint16_t po
 
 void ApiServer::Start() {
   port_ = Listen(impl_->acceptor, impl_->context.settings.address, impl_->context.settings.port);
+  impl_->deadlines = std::make_unique<ConnectionDeadlines>();
   if (impl_->context.faults) adminPort_ = Listen(impl_->adminAcceptor, impl_->context.settings.address, 0);
   impl_->running = true;
   acceptThread_ = std::thread([this] { AcceptLoop(); });
@@ -168,18 +194,41 @@ void ApiServer::AcceptLoop() {
       }
       continue;
     }
-    // One thread a connection, up to a bound; past it a new connection is closed at once.
+    // One thread a connection, up to a bound in all and a smaller one for each client address;
+    // past them a new connection is closed at once.
+    std::string address = "?";
+    {
+      boost::system::error_code addressError;
+      const auto remote = sock.remote_endpoint(addressError);
+      if (!addressError) address = remote.address().to_string();
+    }
+    {
+      std::lock_guard lock(impl_->addressesMutex);
+      int& count = impl_->perAddress[address];
+      if (count >= impl_->context.settings.maxConnectionsPerAddress) {
+        if (count == 0) impl_->perAddress.erase(address);
+        sock.close(ec);
+        continue;
+      }
+      ++count;
+    }
+    auto forgetAddress = [this, address] {
+      std::lock_guard lock(impl_->addressesMutex);
+      if (--impl_->perAddress[address] <= 0) impl_->perAddress.erase(address);
+    };
     if (impl_->connections.fetch_add(1) >= kMaxConnections) {
       impl_->connections.fetch_sub(1);
+      forgetAddress();
       sock.close(ec);
       continue;
     }
-    std::thread([this, s = std::move(sock)]() mutable {
+    std::thread([this, forgetAddress, s = std::move(sock)]() mutable {
       try {
         impl_->Connection(std::move(s));
       } catch (const std::exception& e) {
         std::cerr << "gildmere-server: connection failed: " << e.what() << "\n";
       }
+      forgetAddress();
       impl_->connections.fetch_sub(1);
     }).detach();
   }

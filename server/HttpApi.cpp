@@ -1,6 +1,8 @@
 // Request targets, the gateway's error body and JSON answers.
 #include "HttpApi.h"
 
+#include "JsonLimits.h"
+
 #include <openssl/crypto.h>
 
 #include <cctype>
@@ -79,8 +81,9 @@ json ErrorBody(GrpcCode code, const std::string& message) {
 
 json ParseBody(const Request& req) {
   if (req.body().empty()) return json::object();
-  json body = json::parse(req.body(), nullptr, false);
-  if (body.is_discarded()) throw ApiError(GrpcCode::InvalidArgument, "Request body is not valid JSON.");
+  std::optional<json> parsed = ParseJson(req.body());
+  if (!parsed) throw ApiError(GrpcCode::InvalidArgument, "Request body is not valid JSON.");
+  json body = std::move(*parsed);
   if (!body.is_object()) throw ApiError(GrpcCode::InvalidArgument, "Request body must be a JSON object.");
   return body;
 }

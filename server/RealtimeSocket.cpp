@@ -3,13 +3,14 @@
 #include "RealtimeSocket.h"
 
 #include <sys/socket.h>
-#include <sys/time.h>
 
 #include <algorithm>
+#include <iostream>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 
 #include "Database.h"
+#include "JsonLimits.h"
 #include "LuaRuntime.h"
 #include "SessionToken.h"
 
@@ -20,22 +21,12 @@ namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 using nlohmann::json;
 
-namespace {
-
-void SetReceiveTimeout(int fd, int seconds) {
-  timeval tv{};
-  tv.tv_sec = seconds;
-  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-}
-
-}  // namespace
-
 RealtimeSocket::RealtimeSocket(ServerContext& context)
     : settings(context.settings), runtime(context.runtime), faults(context.faults), context_(context) {}
 
 void RealtimeSocket::Delay(const std::string& route) { context_.Delay(route); }
 
-void RealtimeSocket::Serve(tcp::socket sock, Request req) {
+void RealtimeSocket::Serve(tcp::socket sock, Request req, ConnectionDeadlines::Watch& watch) {
   beast::error_code ec;
   const Target t = ParseTarget(std::string_view(req.target().data(), req.target().size()));
   std::optional<TokenClaims> who;
@@ -58,7 +49,7 @@ void RealtimeSocket::Serve(tcp::socket sock, Request req) {
   }
   Delay("socket");
   try {
-    Socket(std::move(sock), std::move(req), t, *who);
+    Socket(std::move(sock), std::move(req), *who, watch);
   } catch (const std::exception&) {
     // A socket that fails mid-way just ends.
   }
@@ -83,7 +74,8 @@ json RealtimeSocket::SocketReply(const json& envelope) {
   return reply;
 }
 
-void RealtimeSocket::Socket(tcp::socket sock, Request req, const Target& t, const TokenClaims& who) {
+void RealtimeSocket::Socket(tcp::socket sock, Request req, const TokenClaims& who,
+                            ConnectionDeadlines::Watch& watch) {
   websocket::stream<tcp::socket> ws(std::move(sock));
   ws.accept(req);
   const int fd = ws.next_layer().native_handle();
@@ -103,23 +95,24 @@ void RealtimeSocket::Socket(tcp::socket sock, Request req, const Target& t, cons
     ws.close(websocket::close_code::going_away);
     return;
   }
-  (void)t;
-  SetReceiveTimeout(fd, 300);
   beast::flat_buffer buffer;
   ws.read_message_max(settings.maxRequestBytes);
   for (;;) {
     beast::error_code ec;
     buffer.clear();
+    // Silent past the idle time, or a message trickling in for as long, and the socket is cut.
+    watch.Within(std::chrono::milliseconds(settings.socketIdleTimeoutMs));
     ws.read(buffer, ec);
+    watch.Clear();
     if (ec) return;
     json reply;
-    const json envelope = json::parse(beast::buffers_to_string(buffer.data()), nullptr, false);
+    const json envelope = ParseJson(beast::buffers_to_string(buffer.data())).value_or(json());
     if (!envelope.is_object()) {
       reply = {{"error", {{"code", 1}, {"message", "Could not unmarshal the message."}}}};
     } else if (envelope.contains("rpc") && envelope["rpc"].is_object()) {
       reply = SocketReply(envelope);
       const json& call = envelope["rpc"];
-      std::string id = call.value("id", std::string());
+      std::string id = call.contains("id") && call["id"].is_string() ? call["id"].get<std::string>() : "";
       std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return std::tolower(c); });
       try {
         if (!runtime.HasRpc(id)) throw ApiError(GrpcCode::NotFound, "RPC function not found");
@@ -131,12 +124,18 @@ void RealtimeSocket::Socket(tcp::socket sock, Request req, const Target& t, cons
       } catch (const ApiError& e) {
         reply.erase("rpc");
         reply["error"] = {{"code", static_cast<int>(e.code())}, {"message", e.what()}};
+      } catch (const std::exception& e) {
+        std::cerr << "gildmere-server: socket rpc " << id << " failed: " << e.what() << "\n";
+        reply.erase("rpc");
+        reply["error"] = {{"code", static_cast<int>(GrpcCode::Internal)}, {"message", "Internal Server Error"}};
       }
     } else {
       reply = SocketReply(envelope);
     }
     ws.text(true);
+    watch.Within(std::chrono::milliseconds(settings.readTimeoutMs));
     ws.write(asio::buffer(reply.dump()), ec);
+    watch.Clear();
     if (ec) return;
   }
 }

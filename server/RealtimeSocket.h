@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ConnectionDeadlines.h"
 #include "HttpApi.h"
 #include "ServerContext.h"
 
@@ -22,14 +23,14 @@ class RealtimeSocket {
   explicit RealtimeSocket(ServerContext& context);
 
   // Answers an upgrade request: refused with the gateway's error, or served until it closes.
-  void Serve(tcp::socket sock, Request req);
+  void Serve(tcp::socket sock, Request req, ConnectionDeadlines::Watch& watch);
   // Test fault action: every open socket is cut.
   void CloseAll();
 
  private:
   void Delay(const std::string& route);
   nlohmann::json SocketReply(const nlohmann::json& envelope);
-  void Socket(tcp::socket sock, Request req, const Target& t, const TokenClaims& who);
+  void Socket(tcp::socket sock, Request req, const TokenClaims& who, ConnectionDeadlines::Watch& watch);
 
   const ServerSettings& settings;
   LuaRuntime& runtime;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <mutex>
 
 #include "ApiError.h"
 #include "Database.h"
@@ -19,13 +20,29 @@ class LuaRuntimeTest : public ::testing::Test {
   void Module(const std::string& name, const std::string& code) {
     std::ofstream(dir_.path() / "modules" / (name + ".lua")) << code;
   }
-  std::unique_ptr<gmserver::LuaRuntime> Start(std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+  std::unique_ptr<gmserver::LuaRuntime> Start(std::chrono::milliseconds limit = std::chrono::seconds(5),
+                                              int minStates = 1, int maxStates = 4) {
+    gmserver::LuaLimits limits;
+    limits.callLimit = limit;
+    limits.minStates = minStates;
+    limits.maxStates = maxStates;
     return std::make_unique<gmserver::LuaRuntime>(
         db_, std::vector<std::filesystem::path>{dir_.path() / "modules"}, dir_.path(),
-        [this](const std::string& level, const std::string& line) { log_.push_back(level + ": " + line); }, limit);
+        [this](const std::string& level, const std::string& line) {
+          std::lock_guard lock(logMutex_);
+          log_.push_back(level + ": " + line);
+        },
+        limits);
+  }
+  std::string Log() {
+    std::lock_guard lock(logMutex_);
+    std::string all;
+    for (const auto& line : log_) all += line + "\n";
+    return all;
   }
   TempDir dir_;
   gmserver::Database db_{dir_.path() / "db.sqlite"};
+  std::mutex logMutex_;
   std::vector<std::string> log_;
 };
 
