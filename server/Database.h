@@ -133,6 +133,7 @@ class Database {
   static int64_t Now();
 
  private:
+  void Prepare(const std::filesystem::path& file);
   void Exec(const char* sql);
   std::optional<StorageObject> FindObject(const std::string& collection, const std::string& key,
                                           const std::string& owner);
