@@ -411,7 +411,12 @@ std::vector<StorageAck> Database::Write(const Caller& caller,
     s.Bind(1, w.collection).Bind(2, w.key).Bind(3, owner).Bind(4, w.value).Bind(5, version);
     s.Bind(6, int64_t{w.permissionRead}).Bind(7, int64_t{w.permissionWrite}).Bind(8, now).Bind(9, now);
     s.Step();
-    acks.push_back({w.collection, w.key, owner, version});
+    StorageAck ack;
+    ack.collection = w.collection;
+    ack.key = w.key;
+    ack.userId = owner;
+    ack.version = version;
+    acks.push_back(std::move(ack));
   }
   tx.Commit();
   return acks;
