@@ -175,7 +175,9 @@ function(gm_add_server_library)
   add_library(gm_script_lua51 STATIC ${script_srcs})
   target_include_directories(gm_script_lua51 PUBLIC ${CMAKE_SOURCE_DIR}/platform)
   target_link_libraries(gm_script_lua51 PUBLIC platform_engine PkgConfig::LUA51)
-  add_library(gm_server STATIC ${srcs})
+  # The API client's Base64 is the server's too (compiled in: the client's library brings the
+  # game's front end with it).
+  add_library(gm_server STATIC ${srcs} ${CMAKE_SOURCE_DIR}/platform/nakama/Base64.cpp)
   target_include_directories(gm_server PUBLIC ${CMAKE_SOURCE_DIR}/server ${CMAKE_SOURCE_DIR}/platform)
   # No Lua 5.4 here: the server's programs link the engine, the 5.1 host and what the server
   # itself needs (the server's tests add the game's client).

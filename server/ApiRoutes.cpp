@@ -10,6 +10,7 @@
 #include "JsonLimits.h"
 #include "LuaRuntime.h"
 #include "SessionToken.h"
+#include "nakama/Base64.h"
 
 namespace gmserver {
 
@@ -91,7 +92,7 @@ void ApiRoutes::RequireServerKey(const Request& req) {
   const std::string_view auth(it->value().data(), it->value().size());
   constexpr std::string_view prefix = "Basic ";
   std::optional<std::string> decoded;
-  if (auth.substr(0, prefix.size()) == prefix) decoded = SessionToken::Base64Decode(auth.substr(prefix.size()));
+  if (auth.substr(0, prefix.size()) == prefix) decoded = nakama::Base64UrlDecode(auth.substr(prefix.size()));
   const size_t colon = decoded ? decoded->find(':') : std::string::npos;
   if (colon == std::string::npos || !SameSecret(decoded->substr(0, colon), settings.serverKey)) {
     throw ApiError(GrpcCode::Unauthenticated, "Server key invalid");
@@ -300,7 +301,7 @@ json ApiRoutes::ListStorage(const Target& t, const std::string& collection, std:
   }
   std::string cursor;
   if (const auto c = Query(t, {"cursor"}); c && !c->empty()) {
-    const auto decoded = SessionToken::Base64UrlDecode(*c);
+    const auto decoded = nakama::Base64UrlDecode(*c);
     if (!decoded) throw ApiError(GrpcCode::InvalidArgument, "Malformed cursor was used.");
     cursor = *decoded;
   }
@@ -310,7 +311,7 @@ json ApiRoutes::ListStorage(const Target& t, const std::string& collection, std:
     objects.push_back(ObjectJson(o));
   }
   json out = {{"objects", objects}};
-  if (!next.empty()) out["cursor"] = SessionToken::Base64UrlEncode(next);
+  if (!next.empty()) out["cursor"] = nakama::Base64UrlEncode(next);
   return out;
 }
 
@@ -371,7 +372,7 @@ Response ApiRoutes::Rpc(const Request& req, const Target& t, const std::string& 
   } else if (const auto it = req.find(http::field::authorization); it != req.end()) {
     const std::string auth(it->value());
     if (auth.rfind("Basic ", 0) == 0) {
-      const auto decoded = SessionToken::Base64Decode(std::string_view(auth).substr(6));
+      const auto decoded = nakama::Base64UrlDecode(std::string_view(auth).substr(6));
       const size_t colon = decoded ? decoded->find(':') : std::string::npos;
       if (colon == std::string::npos || !SameSecret(decoded->substr(0, colon), settings.httpKey)) {
         throw ApiError(GrpcCode::Unauthenticated, "HTTP key invalid");
