@@ -119,6 +119,27 @@ TEST(ServerHardening, SlowConnectionsDoNotKeepOrdinaryClientsOut) {
   EXPECT_EQ(cut, static_cast<int>(slow.size()));
 }
 
+TEST(ServerHardening, ASilentRealtimeSocketIsClosedAtItsIdleTime) {
+  ServerProcess server(ServerOptions{false, false, {"--socket-idle-timeout-ms", "500"}});
+  ASSERT_TRUE(server.running()) << server.output();
+  const auto user = server.SignIn("idle-socket-device-1");
+  asio::io_context ioc;
+  beast::websocket::stream<asio::ip::tcp::socket> ws(ioc);
+  ws.next_layer().connect({asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(server.port())});
+  ws.handshake("127.0.0.1", "/ws?format=json&token=" + user.token);
+  ws.text(true);
+  beast::flat_buffer buffer;
+  ws.write(asio::buffer(std::string(R"({"cid":"1","ping":{}})")));
+  ws.read(buffer);
+  EXPECT_EQ(json::parse(beast::buffers_to_string(buffer.data()))["cid"], "1") << "a talking socket is served";
+  const auto start = Clock::now();
+  beast::error_code ec;
+  buffer.clear();
+  ws.read(buffer, ec);
+  EXPECT_TRUE(ec) << "the server closed the silent socket";
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
+}
+
 TEST(ServerHardening, ALoopingFunctionEndsAtItsLimitWhileOthersAreServed) {
   ServerProcess server(ServerOptions{true, true, {"--lua-call-limit-ms", "2000", "--lua-min-states", "2"}});
   ASSERT_TRUE(server.running()) << server.output();
