@@ -37,7 +37,7 @@
 #include "sdl/EventPump.h"
 #include "startup/InitGame.h"
 #include "sdl/FrontEnd.h"
-#include "store/NrbfJson.h"
+#include "savefile/NrbfJson.h"
 
 namespace gildmere {
 namespace {

@@ -21,7 +21,7 @@
 #include "engine/objects/Transform.h"
 #include "engine/loop/Routine.h"
 #include "engine/math/Vector3.h"
-#include "online/core/Task.h"
+#include "online/core/ServerTask.h"
 #include "online/services/NakamaTournamentHandler.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "analytics/StrovikAdManager.h"
+#include "legacy/StrovikAdManager.h"
 #include "castle/CastleSceneUIManager.h"
 #include "castle/TaskAndRoleDlg.h"
 #include "castle/TaskSonPanel.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "analytics/AnalyticsEvents.h"
-#include "analytics/StrovikAdManager.h"
+#include "legacy/StrovikAdManager.h"
 #include "castle/TaskPanelManager.h"
 #include "core/config/GeneralConfig.h"
 #include "core/ui/UiShapes.h"

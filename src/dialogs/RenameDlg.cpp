@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "analytics/MyServerManager.h"
+#include "legacy/MyServerManager.h"
 #include "core/text/CompositeFormat.h"
 #include "core/log/DebugUtils.h"
 #include "core/config/GeneralPopUpDlgData.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "analytics/FacebookUtilities.h"
+#include "legacy/FacebookUtilities.h"
 #include "core/text/CompositeFormat.h"
 #include "core/log/DebugUtils.h"
 #include "core/config/GeneralConfig.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "analytics/NetworkConfig.h"
+#include "legacy/NetworkConfig.h"
 #include "core/app/ActionUpdate.h"
 #include "core/log/DebugType.h"
 #include "core/log/DebugUtils.h"

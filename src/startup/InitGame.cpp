@@ -16,10 +16,10 @@
 #include <sstream>
 #include <system_error>
 
-#include "analytics/AppServiceAnswers.h"
+#include "legacy/AppServiceAnswers.h"
 #include "analytics/AnalyticsEvents.h"
-#include "analytics/FacebookUtilities.h"
-#include "analytics/NotificationManager.h"
+#include "legacy/FacebookUtilities.h"
+#include "legacy/NotificationManager.h"
 #include "core/app/ActionUpdate.h"
 #include "core/app/ApplicationLifecycleManager.h"
 #include "core/assets/AudioManager.h"
@@ -56,7 +56,7 @@
 #include "online/services/NakamaDynamicAssetHandler.h"
 #include "progression/LifeManager.h"
 #include "startup/InitGameShared.h"
-#include "store/NrbfWriter.h"
+#include "savefile/NrbfWriter.h"
 #include "store/Purchaser.h"
 
 namespace game {

@@ -28,7 +28,7 @@
 #include "engine/render/SpriteRef.h"
 #include "engine/objects/Transform.h"
 #include "net/HttpResponse.h"
-#include "store/NrbfObject.h"
+#include "savefile/NrbfObject.h"
 
 namespace engine {
 class Image;

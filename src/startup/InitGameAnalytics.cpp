@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "analytics/AnalyticsEvents.h"
-#include "analytics/NetworkConfig.h"
+#include "legacy/NetworkConfig.h"
 #include "core/log/DebugUtils.h"
 #include "engine/system/Debug.h"
 #include "core/log/FormUpload.h"

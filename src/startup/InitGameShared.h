@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "analytics/NetworkConfig.h"
+#include "legacy/NetworkConfig.h"
 #include "core/log/DebugUtils.h"
 #include "core/text/LocalizationText.h"
 #include "core/config/SystemConfig.h"

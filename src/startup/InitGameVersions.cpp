@@ -5,7 +5,7 @@
 #include <exception>
 #include <future>
 
-#include "analytics/NetworkConfig.h"
+#include "legacy/NetworkConfig.h"
 #include "core/log/DebugUtils.h"
 #include "core/types/DialogType.h"
 #include "core/record/UserDataManager.h"

@@ -80,7 +80,7 @@ TEST_F(OnlineEntries, TheChatBotShowsOnlineWhileItsSettingsAreActive) {
 #include "engine/objects/SceneManager.h"
 #include "engine/loop/Time.h"
 #include "engine/ui/Image.h"
-#include "online/core/Task.h"
+#include "online/core/ServerTask.h"
 #include "support/DialogScene.h"
 #include "support/ScopedDataDir.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "analytics/AppServiceAnswers.h"
-#include "analytics/NotificationManager.h"
+#include "legacy/AppServiceAnswers.h"
+#include "legacy/NotificationManager.h"
 #include "core/app/GlobalVariables.h"
 #include "core/record/UserData.h"
 #include "core/record/UserDataManager.h"

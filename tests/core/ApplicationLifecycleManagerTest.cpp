@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "analytics/AppServiceAnswers.h"
-#include "analytics/NotificationManager.h"
+#include "legacy/AppServiceAnswers.h"
+#include "legacy/NotificationManager.h"
 #include "core/app/DontDestroy.h"
 #include "core/app/GlobalVariables.h"
 #include "core/record/UserData.h"

@@ -8,9 +8,9 @@
 #include "core/record/ProductInventory.h"
 #include "core/record/SaveFileSchema.h"
 #include "online/core/JsonRecord.h"
-#include "store/NrbfReader.h"
-#include "store/NrbfWriter.h"
-#include "store/StoreError.h"
+#include "savefile/NrbfReader.h"
+#include "savefile/NrbfWriter.h"
+#include "savefile/StoreError.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "store/StoreError.h"
+#include "savefile/StoreError.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "UserDataSamples.h"
 #include "engine/system/AtomicFile.h"
-#include "store/StoreError.h"
+#include "savefile/StoreError.h"
 #include "support/LogCapture.h"
 #include "support/NrbfBytes.h"
 #include "support/ScopedTempDir.h"

@@ -14,10 +14,10 @@
 #include "core/record/DesEncryption.h"
 
 #include "UserDataSamples.h"
-#include "store/NrbfArray.h"
-#include "store/NrbfReader.h"
-#include "store/NrbfWriter.h"
-#include "store/StoreError.h"
+#include "savefile/NrbfArray.h"
+#include "savefile/NrbfReader.h"
+#include "savefile/NrbfWriter.h"
+#include "savefile/StoreError.h"
 #include "support/NrbfBytes.h"
 
 namespace {

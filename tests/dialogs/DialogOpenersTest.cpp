@@ -20,7 +20,7 @@
 #include "dialogs/GeneralPopUpDlg.h"
 #include "dialogs/RenameDlg.h"
 #include "engine/system/PlayerPrefs.h"
-#include "online/screens/ProfileDlg.h"
+#include "social/screens/ProfileDlg.h"
 #include "support/DialogScene.h"
 #include "support/OnlineFakes.h"
 #include "support/ScopedDataDir.h"

@@ -18,8 +18,8 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "online/chat/AIChatBotDialogue.h"
-#include "online/chat/NakamaGlobalChatDlg.h"
+#include "social/chat/AIChatBotDialogue.h"
+#include "social/chat/NakamaGlobalChatDlg.h"
 #include "support/DialogScene.h"
 #include "support/UiClicks.h"
 

@@ -12,7 +12,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "online/chat/GlobalChatMessageView.h"
+#include "social/chat/GlobalChatMessageView.h"
 #include "support/DialogScene.h"
 #include "support/UiClicks.h"
 

@@ -18,7 +18,7 @@
 #include "dialogs/DialogManagerTemp.h"
 #include "dialogs/GeneralPopUpDlg.h"
 #include "engine/objects/GameObject.h"
-#include "online/screens/ProfileDlg.h"
+#include "social/screens/ProfileDlg.h"
 #include "story/PlotManager.h"
 #include "story/PlotRenameManager.h"
 #include "support/DialogScene.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "analytics/NetworkConfig.h"
+#include "legacy/NetworkConfig.h"
 #include "analytics/Recorder.h"
 #include "core/app/GlobalVariables.h"
 #include "core/events/MessageDispatcher.h"

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "analytics/NetworkConfig.h"
+#include "legacy/NetworkConfig.h"
 #include "core/app/GlobalVariables.h"
 #include "core/record/UserDataManager.h"
 #include "engine/system/Application.h"

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "BootSceneFixture.h"
-#include "analytics/NetworkConfig.h"
+#include "legacy/NetworkConfig.h"
 #include "core/record/UserDataManager.h"
 #include "dialogs/BaseDialog.h"
 #include "dialogs/DialogManagerTemp.h"

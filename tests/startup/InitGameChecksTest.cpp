@@ -21,7 +21,7 @@
 #include "online/core/NakamaConfig.h"
 #include "online/core/NakamaManager.h"
 #include "online/services/NakamaDynamicAssetHandler.h"
-#include "store/NrbfReader.h"
+#include "savefile/NrbfReader.h"
 #include "support/DialogScene.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "BootSceneFixture.h"
-#include "analytics/NetworkConfig.h"
+#include "legacy/NetworkConfig.h"
 #include "engine/system/Application.h"
 #include "engine/system/Settings.h"
 #include "platform/net/NetTestSupport.h"

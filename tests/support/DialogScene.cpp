@@ -13,8 +13,8 @@
 #include "engine/objects/Prefabs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
-#include "online/chat/AIChatBotDialogue.h"
-#include "online/chat/NakamaGlobalChatDlg.h"
+#include "social/chat/AIChatBotDialogue.h"
+#include "social/chat/NakamaGlobalChatDlg.h"
 #include "support/UiClicks.h"
 
 namespace testing_support {
