@@ -38,7 +38,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Tilemap.h"
 #include "engine/objects/Transform.h"
-#include "progression/ChapterFormat.h"
+#include "chapter/ChapterFormat.h"
 
 namespace game {
 

@@ -15,7 +15,7 @@
 #include "engine/render/Tilemap.h"
 #include "engine/loop/Time.h"
 #include "engine/loop/Waits.h"
-#include "progression/ChapterFormat.h"
+#include "chapter/ChapterFormat.h"
 #include "tween/SpriteTweens.h"
 
 namespace game {

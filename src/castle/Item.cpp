@@ -24,7 +24,7 @@
 #include "engine/objects/Transform.h"
 #include "engine/loop/Waits.h"
 #include "levelui/TutorialManager.h"
-#include "progression/ChapterFormat.h"
+#include "chapter/ChapterFormat.h"
 #include "tween/TransformTweens.h"
 
 namespace game {

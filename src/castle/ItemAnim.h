@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "progression/BuildType.h"
+#include "chapter/BuildType.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"

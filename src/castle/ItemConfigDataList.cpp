@@ -6,7 +6,7 @@
 #include "core/config/JsonAsset.h"
 #include "engine/system/Debug.h"
 #include "engine/system/Resources.h"
-#include "progression/ChapterFormat.h"
+#include "chapter/ChapterFormat.h"
 
 namespace game {
 namespace {

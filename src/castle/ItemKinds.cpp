@@ -30,7 +30,7 @@
 #include "engine/system/Debug.h"
 #include "engine/objects/GameObject.h"
 #include "engine/system/Resources.h"
-#include "progression/ChapterFormat.h"
+#include "chapter/ChapterFormat.h"
 
 namespace game {
 

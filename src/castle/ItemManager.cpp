@@ -4,7 +4,7 @@
 #include "castle/Item.h"
 #include "castle/ItemConfigDataList.h"
 #include "engine/system/Debug.h"
-#include "progression/ChapterFormat.h"
+#include "chapter/ChapterFormat.h"
 
 namespace game {
 namespace {

@@ -18,7 +18,7 @@
 #include "engine/math/Random.h"
 #include "engine/loop/Time.h"
 #include "engine/loop/Waits.h"
-#include "progression/ChapterFormat.h"
+#include "chapter/ChapterFormat.h"
 #include "progression/TaskManager.h"
 #include "tween/Path.h"
 #include "tween/TransformTweens.h"

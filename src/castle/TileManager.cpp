@@ -10,7 +10,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/objects/Transform.h"
 #include "engine/loop/Waits.h"
-#include "progression/ChapterFormat.h"
+#include "chapter/ChapterFormat.h"
 
 namespace game {
 

@@ -22,7 +22,7 @@
 #include "engine/loop/Time.h"
 #include "engine/loop/Waits.h"
 #include "engine/ui/EventSystem.h"
-#include "progression/ChapterFormat.h"
+#include "chapter/ChapterFormat.h"
 #include "roles/IdleManager.h"
 #include "roles/RoleHooks.h"
 #include "roles/RoleManager.h"

@@ -10,7 +10,7 @@
 #include "core/config/MathTool.h"
 #include "engine/system/Resources.h"
 #include "engine/loop/Waits.h"
-#include "progression/ChapterFormat.h"
+#include "chapter/ChapterFormat.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "dialogs/BaseUI.h"
 #include "engine/system/Resources.h"
 #include "engine/loop/Waits.h"
-#include "progression/ChapterFormat.h"
+#include "chapter/ChapterFormat.h"
 #include "story/Dialog.h"
 #include "story/DialogUIManager.h"
 #include "story/PlotManager.h"

@@ -13,7 +13,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Handle.h"
 #include "engine/loop/Routine.h"
-#include "progression/CDBuildConfig.h"
+#include "chapter/CDBuildConfig.h"
 #include "progression/ItemIndex.h"
 #include "story/ItemAniConfigData.h"
 #include "story/ItemAniStepConfigData.h"

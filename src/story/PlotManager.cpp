@@ -23,7 +23,7 @@
 #include "engine/system/Resources.h"
 #include "engine/loop/Waits.h"
 #include "levelui/TutorialManager.h"
-#include "progression/ChapterFormat.h"
+#include "chapter/ChapterFormat.h"
 #include "progression/StageManage.h"
 #include "progression/StoryHooks.h"
 #include "progression/TaskManager.h"

@@ -12,7 +12,7 @@
 #include "core/text/LanguageConfigDataList.h"
 #include "core/record/UserDataManager.h"
 #include "engine/system/Resources.h"
-#include "progression/ChapterFormat.h"
+#include "chapter/ChapterFormat.h"
 #include "progression/StageManage.h"
 #include "progression/TaskConfigDataList.h"
 #include "progression/TaskManager.h"

@@ -1,11 +1,11 @@
 // Reading chapter XML into tasks and actions, and the faults that stop a reading.
-#include "progression/ChapterReader.h"
+#include "chapter/ChapterReader.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "progression/ChapterError.h"
+#include "chapter/ChapterError.h"
 #include "support/LogCapture.h"
 
 namespace {

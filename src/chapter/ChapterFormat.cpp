@@ -1,5 +1,5 @@
 // Number, flag and name texts of the chapter scripts, independent of the device's language.
-#include "progression/ChapterFormat.h"
+#include "chapter/ChapterFormat.h"
 
 #include <array>
 #include <charconv>

@@ -3,8 +3,8 @@
 
 #include <pugixml.hpp>
 
-#include "progression/EffectClip.h"
-#include "progression/MusicClip.h"
+#include "chapter/EffectClip.h"
+#include "chapter/MusicClip.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 
 #include <pugixml.hpp>
 
-#include "progression/CDAction.h"
+#include "chapter/CDAction.h"
 
 namespace game {
 

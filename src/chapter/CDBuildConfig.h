@@ -5,7 +5,7 @@
 
 #include <pugixml.hpp>
 
-#include "progression/BuildType.h"
+#include "chapter/BuildType.h"
 
 namespace game {
 

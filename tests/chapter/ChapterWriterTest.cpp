@@ -1,6 +1,6 @@
 // Writing stories back as chapter XML: what is written, and that every shipped chapter comes
 // back the same.
-#include "progression/ChapterWriter.h"
+#include "chapter/ChapterWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/system/Resources.h"
-#include "progression/ChapterReader.h"
+#include "chapter/ChapterReader.h"
 
 namespace {
 

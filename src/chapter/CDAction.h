@@ -3,12 +3,12 @@
 
 #include <pugixml.hpp>
 
-#include "progression/CDAudioConfig.h"
-#include "progression/CDBuildConfig.h"
-#include "progression/CDCameraConfig.h"
-#include "progression/CDConversationConfig.h"
-#include "progression/CDOtherConfig.h"
-#include "progression/CDRoleConfig.h"
+#include "chapter/CDAudioConfig.h"
+#include "chapter/CDBuildConfig.h"
+#include "chapter/CDCameraConfig.h"
+#include "chapter/CDConversationConfig.h"
+#include "chapter/CDOtherConfig.h"
+#include "chapter/CDRoleConfig.h"
 
 namespace game {
 

@@ -7,8 +7,8 @@
 
 #include <pugixml.hpp>
 
-#include "progression/CDAction.h"
-#include "progression/Task.h"
+#include "chapter/CDAction.h"
+#include "chapter/Task.h"
 
 namespace game {
 

@@ -1,5 +1,5 @@
 // Reading story scripts by the rules every story reader shares; nothing partial is returned.
-#include "progression/ChapterReader.h"
+#include "chapter/ChapterReader.h"
 
 #include <optional>
 #include <string>
@@ -8,8 +8,8 @@
 #include "core/log/DebugUtils.h"
 #include "core/config/MathTool.h"
 #include "engine/system/Resources.h"
-#include "progression/ChapterError.h"
-#include "progression/ChapterFormat.h"
+#include "chapter/ChapterError.h"
+#include "chapter/ChapterFormat.h"
 
 namespace game {
 namespace {

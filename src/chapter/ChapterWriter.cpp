@@ -1,9 +1,9 @@
 // Chapter XML out of the story model; sections that are not set are not written.
-#include "progression/ChapterWriter.h"
+#include "chapter/ChapterWriter.h"
 
 #include <sstream>
 
-#include "progression/ChapterFormat.h"
+#include "chapter/ChapterFormat.h"
 
 namespace game {
 namespace {

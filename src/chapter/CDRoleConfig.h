@@ -7,7 +7,7 @@
 #include <pugixml.hpp>
 
 #include "core/types/RoleType.h"
-#include "progression/CDRoleAnim.h"
+#include "chapter/CDRoleAnim.h"
 
 namespace game {
 

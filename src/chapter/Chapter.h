@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "progression/Task.h"
+#include "chapter/Task.h"
 
 namespace game {
 
