@@ -24,7 +24,7 @@
 #include "engine/system/Resources.h"
 #include "engine/objects/Runtime.h"
 #include "engine/system/TemporaryDataFolder.h"
-#include "level/BoardSimulator.h"
+#include "tools/boardsim/BoardSimulator.h"
 #include "level/GameLogic.h"
 #include "levelui/GameSceneUIManager.h"
 #include "online/core/NakamaConfig.h"

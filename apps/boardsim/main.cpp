@@ -12,7 +12,7 @@
 #include "engine/system/Application.h"
 #include "engine/system/CommandLine.h"
 #include "engine/system/TemporaryDataFolder.h"
-#include "level/BoardSimulator.h"
+#include "tools/boardsim/BoardSimulator.h"
 #include "levelui/GameSceneUIManager.h"
 #include "online/core/NakamaConfig.h"
 

@@ -31,7 +31,7 @@
 #include "engine/loop/WallClock.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "level/BoardSimulator.h"
+#include "tools/boardsim/BoardSimulator.h"
 #include "level/GameLogic.h"
 #include "online/core/UserDeltaDTO.h"
 #include "sdl/EventPump.h"

@@ -10,7 +10,7 @@
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/Element.h"
-#include "level/BoardSimulator.h"
+#include "tools/boardsim/BoardSimulator.h"
 #include "level/GameLogic.h"
 #include "support/ScopedDataDir.h"
 

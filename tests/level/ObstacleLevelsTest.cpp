@@ -26,7 +26,7 @@
 #include "core/record/UserDataManager.h"
 #include "engine/system/Application.h"
 #include "engine/system/Debug.h"
-#include "level/BoardSimulator.h"
+#include "tools/boardsim/BoardSimulator.h"
 #include "level/GameLogic.h"
 #include "rules/RemoveCheckInfo.h"
 #include "support/BoardFixture.h"

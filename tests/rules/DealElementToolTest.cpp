@@ -23,7 +23,7 @@
 #include "core/app/UpdateManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
-#include "level/BoardSimulator.h"
+#include "tools/boardsim/BoardSimulator.h"
 #include "level/GameLogic.h"
 #include "levelui/GameSceneUIManager.h"
 #include "support/BoardFixture.h"

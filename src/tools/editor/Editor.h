@@ -16,7 +16,7 @@
 #include "board/Direction.h"
 #include "board/LevelData.h"
 #include "board/Pos.h"
-#include "board/editor/EditorOrderedMap.h"
+#include "tools/editor/EditorOrderedMap.h"
 #include "engine/objects/Component.h"
 #include "engine/loop/Coroutine.h"
 #include "engine/objects/Handle.h"

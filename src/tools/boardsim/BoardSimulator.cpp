@@ -1,5 +1,5 @@
 // Development tool behind boardsim.
-#include "level/BoardSimulator.h"
+#include "tools/boardsim/BoardSimulator.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 // The board simulator behind boardsim: swaps on the command line, the settle rule, the report
 // of the boards as they stand, and the binary itself.
-#include "level/BoardSimulator.h"
+#include "tools/boardsim/BoardSimulator.h"
 
 #include <gtest/gtest.h>
 

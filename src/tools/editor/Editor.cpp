@@ -1,5 +1,5 @@
 // The level editor: level, board and tool operations and the registries the cells report to.
-#include "board/editor/Editor.h"
+#include "tools/editor/Editor.h"
 
 #include <array>
 #include <cctype>
@@ -12,7 +12,7 @@
 #include "board/LevelJsonReader.h"
 #include "board/LevelLoader.h"
 #include "board/LevelValidator.h"
-#include "board/editor/EditorCell.h"
+#include "tools/editor/EditorCell.h"
 #include "core/log/DebugType.h"
 #include "core/log/DebugUtils.h"
 #include "core/config/GeneralConfig.h"

@@ -2,7 +2,7 @@
 // and right, a match's upstream pieces drop one cell toward the tail, the cells past the match
 // stay, a cell cut off by a box is filled by a slide from the neighbouring paths, and the heads
 // refill the board.
-#include "level/BoardSimulator.h"
+#include "tools/boardsim/BoardSimulator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The editor's operations as command-line steps.
-#include "board/editor/EditorScript.h"
+#include "tools/editor/EditorScript.h"
 
 #include <array>
 #include <cstdint>
 #include <utility>
 
-#include "board/editor/Editor.h"
-#include "board/editor/EditorCell.h"
+#include "tools/editor/Editor.h"
+#include "tools/editor/EditorCell.h"
 #include "engine/system/CommandLine.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "board/editor/EditorScreen.h"
+#include "tools/editor/EditorScreen.h"
 #include "engine/system/Resources.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"

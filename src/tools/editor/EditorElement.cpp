@@ -1,5 +1,5 @@
 // One piece or marker of an editor cell.
-#include "board/editor/EditorElement.h"
+#include "tools/editor/EditorElement.h"
 
 #include "core/types/ElementType.h"
 #include "core/config/GeneralConfig.h"

@@ -1,13 +1,13 @@
 // One position of the board shown in the level editor.
-#include "board/editor/EditorCell.h"
+#include "tools/editor/EditorCell.h"
 
 #include <string>
 
 #include "board/CellCode.h"
 #include "board/Direction.h"
-#include "board/editor/Editor.h"
-#include "board/editor/EditorElement.h"
-#include "board/editor/EditorElementGenerator.h"
+#include "tools/editor/Editor.h"
+#include "tools/editor/EditorElement.h"
+#include "tools/editor/EditorElementGenerator.h"
 #include "core/log/DebugType.h"
 #include "core/log/DebugUtils.h"
 #include "core/types/ElementType.h"

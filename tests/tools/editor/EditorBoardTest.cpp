@@ -6,8 +6,8 @@
 
 #include "EditorFixture.h"
 #include "board/BoardData.h"
-#include "board/editor/Editor.h"
-#include "board/editor/EditorCell.h"
+#include "tools/editor/Editor.h"
+#include "tools/editor/EditorCell.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"

@@ -1,6 +1,6 @@
 // The spreadsheet conversions of the development panel: each button runs "python" from PATH
 // with its script, spreadsheet and output folder as three arguments, and reads its output.
-#include "core/log/GameTool.h"
+#include "tools/tables/GameTool.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 
 #include "EditorFixture.h"
 #include "board/BoardData.h"
-#include "board/editor/Editor.h"
-#include "board/editor/EditorCell.h"
-#include "board/editor/EditorElement.h"
+#include "tools/editor/Editor.h"
+#include "tools/editor/EditorCell.h"
+#include "tools/editor/EditorElement.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "board/editor/Editor.h"
-#include "board/editor/EditorCell.h"
+#include "tools/editor/Editor.h"
+#include "tools/editor/EditorCell.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedTempDir.h"
 

@@ -1,7 +1,7 @@
 // Levels played through the simulator with real swaps: the counts still to collect go down by
 // the target pieces each swap matches, and a level whose last target arrives is won, plays its
 // bonus and ends.
-#include "level/BoardSimulator.h"
+#include "tools/boardsim/BoardSimulator.h"
 
 #include <gtest/gtest.h>
 

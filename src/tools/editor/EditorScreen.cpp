@@ -1,5 +1,5 @@
 // Building the level editor's screen and its cell and piece templates.
-#include "board/editor/EditorScreen.h"
+#include "tools/editor/EditorScreen.h"
 
 #include <array>
 #include <functional>
@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "board/LevelData.h"
-#include "board/editor/Editor.h"
-#include "board/editor/EditorCell.h"
-#include "board/editor/EditorElement.h"
-#include "board/editor/EditorElementGenerator.h"
+#include "tools/editor/Editor.h"
+#include "tools/editor/EditorCell.h"
+#include "tools/editor/EditorElement.h"
+#include "tools/editor/EditorElementGenerator.h"
 #include "core/types/ElementType.h"
 #include "core/config/GeneralConfig.h"
 #include "core/ui/UiRects.h"

@@ -1,10 +1,10 @@
 // The editor's piece factory.
-#include "board/editor/EditorElementGenerator.h"
+#include "tools/editor/EditorElementGenerator.h"
 
 #include <array>
 #include <string>
 
-#include "board/editor/EditorElement.h"
+#include "tools/editor/EditorElement.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Prefabs.h"
 #include "engine/system/Resources.h"

@@ -1,6 +1,6 @@
 // Each button runs one conversion script with its three paths as separate arguments, never
 // through a shell, so a path with blanks or quotes reaches the script unchanged.
-#include "core/log/GameTool.h"
+#include "tools/tables/GameTool.h"
 
 #ifdef GM_DEV_BUILD
 

@@ -9,7 +9,7 @@
 #include "EditorFixture.h"
 #include "board/LevelData.h"
 #include "board/LevelParseResult.h"
-#include "board/editor/Editor.h"
+#include "tools/editor/Editor.h"
 #include "engine/system/AtomicFile.h"
 #include "engine/system/Resources.h"
 #include "engine/ui/InputField.h"
