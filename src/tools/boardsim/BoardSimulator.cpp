@@ -23,7 +23,6 @@
 #include "core/events/MessageDispatcher.h"
 #include "core/config/PlayGameData.h"
 #include "core/app/UpdateManager.h"
-#include "engine/system/Debug.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Prefabs.h"
 #include "engine/math/Random.h"
@@ -32,6 +31,7 @@
 #include "engine/objects/Transform.h"
 #include "level/GameLogic.h"
 #include "level/RenderManager.h"
+#include "levelui/GameSceneUIManager.h"
 #include "rules/RemoveCheckInfo.h"
 #include "rules/RemoveMatchTool.h"
 #include "rules/SkillManager.h"
@@ -133,13 +133,7 @@ std::optional<std::string> BoardSimulator::Build(std::string_view levelText,
   engine::GameObject::Create("RenderManager").AddComponent<RenderManager>();
   // The display and the skill book the rules talk to, as the game scene has them: removed
   // pieces charge the gauge and a full gauge drops the skill's bombs.
-  if (DisplayMaker()) {
-    DisplayMaker()();
-  } else {
-    static bool warned = false;
-    if (!warned) engine::Debug::LogWarning("BoardSimulator: no level display registered; skills do not charge");
-    warned = true;
-  }
+  engine::GameObject::Create("GameSceneUIManager").AddComponent<GameSceneUIManager>();
   engine::GameObject::Create("SkillManager").AddComponent<SkillManager>();
   GameLogic& logic = engine::GameObject::Create("GameLogic").AddComponent<GameLogic>();
   logic_ = &logic;
@@ -327,11 +321,6 @@ void BoardSimulator::PlayMove(const Move& move) {
   if (bomb != nullptr && RemoveCheckInfo::levelHooks.playDoubleTap) {
     RemoveCheckInfo::levelHooks.playDoubleTap(b, bomb);
   }
-}
-
-std::function<void()>& BoardSimulator::DisplayMaker() {
-  static std::function<void()> maker;
-  return maker;
 }
 
 bool BoardSimulator::Busy() const {

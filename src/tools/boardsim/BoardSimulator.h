@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -83,11 +82,6 @@ class BoardSimulator {
   static nlohmann::ordered_json StateReport(const GameLogic* logic, const std::vector<engine::Handle<Board>>& boards);
   // A cell's layers as they stand now, packed like a level file's cell code.
   static int CurrentCode(const Board& board, int row, int col);
-
-  // Makes the game scene's display, through which removed pieces charge the skill gauge. It lives
-  // in a folder above this one, which registers its maker here at start-up; without one the
-  // boards play with no gauge (logged once).
-  static std::function<void()>& DisplayMaker();
 
   // Whether anything is still moving, posted or scheduled.
   bool Busy() const;
