@@ -13,7 +13,7 @@
 
 #include "core/record/FileIOHelper.h"
 #include "core/record/UserDataManager.h"
-#include "core/UserDataManagerFixture.h"
+#include "core/record/UserDataManagerFixture.h"
 #include "engine/system/Application.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "core/record/SaveFileSchema.h"
 #include "core/config/TestConfig.h"
 #include "core/record/UserDataManager.h"
-#include "core/UserDataSamples.h"
+#include "core/record/UserDataSamples.h"
 #include "engine/system/Application.h"
 #include "engine/objects/GameObject.h"
 #include "engine/system/Settings.h"

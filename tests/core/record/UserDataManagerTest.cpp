@@ -20,7 +20,7 @@
 #include "core/text/LanguageConfig.h"
 #include "core/events/MessageDispatcher.h"
 #include "core/config/TestConfig.h"
-#include "core/UserDataManagerFixture.h"
+#include "core/record/UserDataManagerFixture.h"
 #include "engine/system/Application.h"
 #include "engine/system/AtomicFile.h"
 #include "engine/objects/GameObject.h"

@@ -12,7 +12,7 @@
 #include "core/types/DialogType.h"
 #include "core/app/GlobalVariables.h"
 #include "core/app/SceneTransManager.h"
-#include "core/UserDataManagerFixture.h"
+#include "core/record/UserDataManagerFixture.h"
 #include "dialogs/BaseDialog.h"
 #include "dialogs/DialogManagerTemp.h"
 #include "engine/objects/GameObject.h"
