@@ -25,7 +25,7 @@
 #include "engine/objects/Runtime.h"
 #include "engine/system/TemporaryDataFolder.h"
 #include "tools/boardsim/BoardSimulator.h"
-#include "level/GameLogic.h"
+#include "level/GameLogic/GameLogic.h"
 #include "online/core/NakamaConfig.h"
 
 namespace {

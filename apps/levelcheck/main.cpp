@@ -32,7 +32,7 @@
 #include "board/Cell.h"
 #include "board/Element.h"
 #include "tools/boardsim/BoardSimulator.h"
-#include "level/GameLogic.h"
+#include "level/GameLogic/GameLogic.h"
 #include "online/core/NakamaConfig.h"
 
 namespace {

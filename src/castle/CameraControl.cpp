@@ -7,7 +7,7 @@
 #include "castle/CameraHooks.h"
 #include "castle/CastleSceneUIManager.h"
 #include "core/record/UserDataManager.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/render/Camera.h"
 #include "engine/system/Debug.h"
 #include "engine/objects/GameObject.h"

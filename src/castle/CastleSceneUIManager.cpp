@@ -24,7 +24,7 @@
 #include "core/record/UserDataManager.h"
 #include "dialogs/BaseDialog.h"
 #include "dialogs/DialogLook.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/system/Application.h"
 #include "engine/input/Input.h"
 #include "engine/objects/Object.h"

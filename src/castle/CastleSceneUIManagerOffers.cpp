@@ -14,7 +14,7 @@
 #include "core/ui/UiShapes.h"
 #include "core/app/UpdateManager.h"
 #include "core/record/UserDataManager.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/system/Debug.h"
 #include "engine/objects/GameObject.h"
 #include "store/BankDlg.h"

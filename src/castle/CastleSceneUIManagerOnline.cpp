@@ -14,7 +14,7 @@
 #include "core/ui/RemotePicture.h"
 #include "core/app/Timer.h"
 #include "core/record/UserDataManager.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/system/Application.h"
 #include "engine/system/Debug.h"
 #include "engine/loop/Waits.h"

@@ -8,7 +8,7 @@
 #include "castle/TaskPanelManager.h"
 #include "core/types/DialogType.h"
 #include "core/record/UserDataManager.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "tween/Path.h"
 #include "tween/TransformTweens.h"
 

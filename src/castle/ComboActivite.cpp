@@ -8,7 +8,7 @@
 #include "core/config/PlayGameData.h"
 #include "core/app/UpdateManager.h"
 #include "core/record/UserDataManager.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "progression/LifeManager.h"
 
 namespace game {

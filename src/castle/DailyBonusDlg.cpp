@@ -14,7 +14,7 @@
 #include "core/record/UserDataManager.h"
 #include "progression/RewardInfo.h"
 #include "dialogs/DialogLook.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "dialogs/FixedLayoutSize.h"
 #include "core/app/SceneTransManager.h"
 #include "core/app/Timer.h"

@@ -16,7 +16,7 @@
 #include "core/config/GeneralConfig.h"
 #include "core/app/GlobalVariables.h"
 #include "core/record/UserDataManager.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/animation/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/system/Debug.h"

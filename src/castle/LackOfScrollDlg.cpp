@@ -5,7 +5,7 @@
 #include "core/types/DialogType.h"
 #include "core/record/UserDataManager.h"
 #include "dialogs/DialogLook.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/objects/Prefabs.h"
 
 namespace game {

@@ -14,7 +14,7 @@
 #include "core/ui/UiShapes.h"
 #include "core/record/UserDataManager.h"
 #include "dialogs/DialogLook.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/system/Debug.h"
 #include "engine/input/Input.h"
 #include "engine/objects/Prefabs.h"

@@ -13,7 +13,7 @@
 #include "core/ui/UiShapes.h"
 #include "core/record/UserDataManager.h"
 #include "dialogs/DialogLook.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/objects/Prefabs.h"
 #include "engine/system/Resources.h"
 #include "engine/loop/Waits.h"

@@ -12,7 +12,7 @@
 #include "core/events/MessageDispatcher.h"
 #include "core/record/UserDataManager.h"
 #include "dialogs/DialogLook.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "dialogs/Function.h"
 #include "dialogs/QemraPhoneVerifyDlg.h"
 #include "engine/system/Application.h"

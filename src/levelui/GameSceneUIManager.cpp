@@ -26,7 +26,7 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "level/GameLogic.h"
+#include "level/GameLogic/GameLogic.h"
 #include "levelui/AddMovesConfig.h"
 #include "rules/GetHaveElementAndCellTool.h"
 #include "rules/SkillManager.h"

@@ -55,7 +55,7 @@
 #include "dialogs/GetRewardDlg.h"
 #include "story/BlankScreenDlg.h"
 #include "startup/HotFixScript.h"
-#include "startup/InitGame.h"
+#include "startup/InitGame/InitGame.h"
 #include "startup/MainSceneUIManager.h"
 #include "store/BankDlg.h"
 #include "store/Purchaser.h"

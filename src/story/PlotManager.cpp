@@ -15,7 +15,7 @@
 #include "core/app/SceneTransManager.h"
 #include "core/config/TestConfig.h"
 #include "core/record/UserDataManager.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/system/Application.h"
 #include "engine/system/Debug.h"
 #include "engine/objects/GameObject.h"

@@ -19,7 +19,7 @@
 #include "core/record/UserData.h"
 #include "core/record/UserDataManager.h"
 #include "dialogs/BaseDialog.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/objects/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/objects/SceneManager.h"

@@ -8,7 +8,7 @@
 #include "core/text/LanguageConfig.h"
 #include "core/app/UpdateManager.h"
 #include "core/record/UserDataManager.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/objects/GameObject.h"
 #include "progression/LifeManager.h"
 #include "engine/loop/Time.h"

@@ -68,7 +68,7 @@ TEST_F(OnlineEntries, TheChatBotShowsOnlineWhileItsSettingsAreActive) {
 #include "core/config/GeneralPopUpDlgData.h"
 #include "core/record/UserDataManager.h"
 #include "dialogs/BaseDialog.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "dialogs/DialogPrefabs.h"
 #include "core/record/ProfileData.h"
 #include "core/record/ProfileHandler.h"

@@ -14,7 +14,7 @@
 #include "core/types/DialogType.h"
 #include "core/app/UpdateManager.h"
 #include "core/record/UserDataManager.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/SceneManager.h"
 #include "engine/loop/WallClock.h"

@@ -15,7 +15,7 @@
 #include "core/app/UpdateManager.h"
 #include "core/record/UserDataManager.h"
 #include "dialogs/BaseDialog.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/objects/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/loop/WallClock.h"

@@ -16,7 +16,7 @@
 #include "core/app/GlobalVariables.h"
 #include "core/record/UserDataManager.h"
 #include "dialogs/BaseDialog.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "dialogs/GeneralPopUpDlg.h"
 #include "dialogs/RenameDlg.h"
 #include "engine/system/PlayerPrefs.h"

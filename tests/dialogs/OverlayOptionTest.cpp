@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/text/TextLabel.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"

@@ -15,7 +15,7 @@
 #include "dialogs/DialogLook.h"
 #include "core/text/LocalizationText.h"
 #include "core/record/UserDataManager.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "dialogs/GeneralPopUpDlg.h"
 #include "engine/objects/GameObject.h"
 #include "social/screens/ProfileDlg.h"

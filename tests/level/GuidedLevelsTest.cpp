@@ -11,7 +11,7 @@
 #include "board/Cell.h"
 #include "board/Element.h"
 #include "tools/boardsim/BoardSimulator.h"
-#include "level/GameLogic.h"
+#include "level/GameLogic/GameLogic.h"
 #include "support/ScopedDataDir.h"
 
 namespace game {

@@ -27,7 +27,7 @@
 #include "engine/system/Application.h"
 #include "engine/system/Debug.h"
 #include "tools/boardsim/BoardSimulator.h"
-#include "level/GameLogic.h"
+#include "level/GameLogic/GameLogic.h"
 #include "rules/RemoveCheckInfo.h"
 #include "support/BoardFixture.h"
 #include "support/ScopedDataDir.h"

@@ -24,7 +24,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "tools/boardsim/BoardSimulator.h"
-#include "level/GameLogic.h"
+#include "level/GameLogic/GameLogic.h"
 #include "levelui/GameSceneUIManager.h"
 #include "support/BoardFixture.h"
 #include "support/BusRecorder.h"

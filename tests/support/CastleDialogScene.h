@@ -14,7 +14,7 @@
 #include "core/record/UserData.h"
 #include "core/record/UserDataManager.h"
 #include "dialogs/BaseDialog.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "dialogs/Function.h"
 #include "engine/system/Application.h"
 #include "engine/audio/AudioLog.h"

@@ -7,7 +7,7 @@
 #include "core/text/TextLabel.h"
 #include "dialogs/BaseDialog.h"
 #include "dialogs/DialogLook.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "dialogs/DialogPrefabs.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Prefabs.h"

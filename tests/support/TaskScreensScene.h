@@ -19,7 +19,7 @@
 #include "core/app/UpdateManager.h"
 #include "core/record/UserData.h"
 #include "core/record/UserDataManager.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/audio/AudioLog.h"
 #include "engine/objects/GameObject.h"
 #include "engine/system/Resources.h"

@@ -1,7 +1,7 @@
 // The chat message's option menu.
 #include "social/chat/GlobalChatMessageView.h"
 
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 
 namespace game {
 

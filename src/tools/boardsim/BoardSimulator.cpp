@@ -29,7 +29,7 @@
 #include "engine/system/Resources.h"
 #include "engine/objects/Runtime.h"
 #include "engine/objects/Transform.h"
-#include "level/GameLogic.h"
+#include "level/GameLogic/GameLogic.h"
 #include "level/RenderManager.h"
 #include "levelui/GameSceneUIManager.h"
 #include "rules/RemoveCheckInfo.h"

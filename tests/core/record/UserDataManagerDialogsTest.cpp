@@ -14,7 +14,7 @@
 #include "core/app/SceneTransManager.h"
 #include "core/record/UserDataManagerFixture.h"
 #include "dialogs/BaseDialog.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Prefabs.h"
 #include "engine/objects/Transform.h"

@@ -25,7 +25,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/system/Settings.h"
 #include "engine/loop/WallClock.h"
-#include "startup/InitGame.h"
+#include "startup/InitGame/InitGame.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedDataDir.h"
 

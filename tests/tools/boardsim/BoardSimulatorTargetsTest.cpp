@@ -18,7 +18,7 @@
 #include "board/Element.h"
 #include "core/events/MessageDispatcherType.h"
 #include "engine/objects/Runtime.h"
-#include "level/GameLogic.h"
+#include "level/GameLogic/GameLogic.h"
 #include "rules/RemoveCheckInfo.h"
 #include "support/BusRecorder.h"
 #include "support/ScopedDataDir.h"

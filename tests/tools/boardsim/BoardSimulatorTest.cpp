@@ -30,7 +30,7 @@
 #include "core/events/MessageDispatcherType.h"
 #include "core/app/UpdateManager.h"
 #include "engine/objects/GameObject.h"
-#include "level/GameLogic.h"
+#include "level/GameLogic/GameLogic.h"
 #include "rules/RemoveCheckInfo.h"
 #include "rules/SkillManager.h"
 #include "support/BoardFixture.h"
