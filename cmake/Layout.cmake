@@ -310,7 +310,16 @@ function(gm_add_tests)
   file(MAKE_DIRECTORY ${elsewhere})
   # The hundred-seed build of every shipped level (EveryLevel/*, ~40 min in one process) runs
   # under its own entries above; here the other tests are enough to catch a path.
-  foreach(name board rules level)
+  # The board, the rules, the level flow and the board simulator, with their subfolders.
+  set(from_elsewhere "")
+  foreach(d ${dirs})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${d})
+    if(rel MATCHES "^(board|rules|level|tools/boardsim)(/|$)")
+      string(REPLACE "/" "_" name ${rel})
+      list(APPEND from_elsewhere ${name})
+    endif()
+  endforeach()
+  foreach(name ${from_elsewhere})
     if(TARGET test_${name})
       add_test(NAME test_${name}_from_another_folder COMMAND test_${name} --gtest_filter=-EveryLevel/*
         WORKING_DIRECTORY ${elsewhere})
