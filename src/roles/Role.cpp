@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "castle/CameraControl.h"
-#include "castle/CastleSceneManager.h"
-#include "castle/SortingLayerManager.h"
+#include "castle/scene/CameraControl.h"
+#include "castle/interface/CastleSceneManager.h"
+#include "castle/scene/SortingLayerManager.h"
 #include "core/hooks/StoryState.h"
 #include "core/log/DebugUtils.h"
 #include "core/config/MathTool.h"

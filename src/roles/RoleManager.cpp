@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "castle/CameraHooks.h"
+#include "castle/scene/CameraHooks.h"
 #include "core/config/JsonAsset.h"
 #include "core/config/MathTool.h"
 #include "core/config/TestConfig.h"

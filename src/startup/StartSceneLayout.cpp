@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string>
 
-#include "castle/ComboDlg.h"
-#include "castle/DailyBonusDlg.h"
-#include "castle/TaskScreens.h"
+#include "castle/interface/ComboDlg.h"
+#include "castle/interface/DailyBonusDlg.h"
+#include "castle/interface/TaskScreens.h"
 #include "core/assets/AudioManager.h"
 #include "core/log/FPS.h"
 #include "core/text/LocalizationText.h"
@@ -45,9 +45,9 @@
 #include "levelui/TutorialManager.h"
 #include "levelui/Tutorial4.h"
 #include "levelui/Tutorial7.h"
-#include "castle/Tutorial1.h"
-#include "castle/Tutorial2.h"
-#include "castle/Tutorial3.h"
+#include "castle/interface/Tutorial1.h"
+#include "castle/interface/Tutorial2.h"
+#include "castle/interface/Tutorial3.h"
 #include "social/chat/AIChatBotDialogue.h"
 #include "social/chat/NakamaGlobalChatDlg.h"
 #include "online/core/NakamaManager.h"

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "castle/CameraControl.h"
-#include "castle/CameraHooks.h"
+#include "castle/scene/CameraControl.h"
+#include "castle/scene/CameraHooks.h"
 #include "core/log/DebugUtils.h"
 #include "core/config/JsonAsset.h"
 #include "core/config/MathTool.h"

@@ -1,7 +1,7 @@
 // The conversation's part of a story.
 #include "story/PlotDialogManager.h"
 
-#include "castle/CastleSceneUIManager.h"
+#include "castle/interface/CastleSceneUIManager/CastleSceneUIManager.h"
 #include "core/log/DebugUtils.h"
 #include "core/config/JsonAsset.h"
 #include "core/text/LanguageConfig.h"

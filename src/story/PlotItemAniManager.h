@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "castle/ItemAnim.h"
+#include "castle/items/ItemAnim.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Handle.h"
 #include "engine/loop/Routine.h"

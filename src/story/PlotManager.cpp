@@ -5,10 +5,10 @@
 #include <string>
 #include <utility>
 
-#include "castle/CameraControl.h"
-#include "castle/CastleManager.h"
-#include "castle/ItemAnim.h"
-#include "castle/CastleSceneUIManager.h"
+#include "castle/scene/CameraControl.h"
+#include "castle/scene/CastleManager.h"
+#include "castle/items/ItemAnim.h"
+#include "castle/interface/CastleSceneUIManager/CastleSceneUIManager.h"
 #include "core/log/DebugUtils.h"
 #include "core/config/GeneralConfig.h"
 #include "core/config/JsonAsset.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "castle/CastleStory.h"
+#include "castle/scene/CastleStory.h"
 #include "core/hooks/StoryState.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "castle/ItemConfigDataList.h"
+#include "castle/items/ItemConfigDataList.h"
 #include "core/text/LanguageConfigDataList.h"
 #include "core/record/UserDataManager.h"
 #include "engine/system/Resources.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "PlotScene.h"
-#include "castle/CameraHooks.h"
+#include "castle/scene/CameraHooks.h"
 #include "core/hooks/StoryState.h"
 #include "core/config/TestConfig.h"
 #include "dialogs/DialogManagerTemp/DialogManagerTemp.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "castle/CameraControl.h"
-#include "castle/CastleSceneUIManager.h"
+#include "castle/scene/CameraControl.h"
+#include "castle/interface/CastleSceneUIManager/CastleSceneUIManager.h"
 #include "core/assets/AudioManager.h"
 #include "core/app/SceneTransManager.h"
 #include "core/app/UpdateManager.h"

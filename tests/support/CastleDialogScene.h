@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "castle/CastleSceneUIManager.h"
+#include "castle/interface/CastleSceneUIManager/CastleSceneUIManager.h"
 #include "core/assets/AudioManager.h"
 #include "core/text/LanguageConfig.h"
 #include "core/app/UpdateManager.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "castle/CastleSceneUIManager.h"
-#include "castle/TaskAndRoleDlg.h"
-#include "castle/TaskPanelManager.h"
-#include "castle/TaskScreens.h"
-#include "castle/TaskSonPanel.h"
+#include "castle/interface/CastleSceneUIManager/CastleSceneUIManager.h"
+#include "castle/interface/TaskAndRoleDlg.h"
+#include "castle/interface/TaskPanelManager.h"
+#include "castle/interface/TaskScreens.h"
+#include "castle/interface/TaskSonPanel.h"
 #include "core/assets/AudioManager.h"
 #include "core/types/DialogType.h"
 #include "core/app/UpdateManager.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "castle/CastleSceneUIManager.h"
+#include "castle/interface/CastleSceneUIManager/CastleSceneUIManager.h"
 #include "core/app/ActionUpdate.h"
 #include "core/app/GlobalVariables.h"
 #include "core/events/MessageDispatcher.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "castle/CastleSceneUIManager.h"
+#include "castle/interface/CastleSceneUIManager/CastleSceneUIManager.h"
 #include "core/assets/AudioManager.h"
 #include "core/ui/CurtainMotion.h"
 #include "core/app/GlobalVariables.h"

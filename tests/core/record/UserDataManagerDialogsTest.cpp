@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "castle/CastleSceneUIManager.h"
+#include "castle/interface/CastleSceneUIManager/CastleSceneUIManager.h"
 #include "core/types/DialogType.h"
 #include "core/app/GlobalVariables.h"
 #include "core/app/SceneTransManager.h"

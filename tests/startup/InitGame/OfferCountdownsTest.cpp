@@ -2,7 +2,7 @@
 // buttons shown while an offer runs, its time written, and the offer ended when it runs out.
 #include <gtest/gtest.h>
 
-#include "castle/CastleSceneUIManager.h"
+#include "castle/interface/CastleSceneUIManager/CastleSceneUIManager.h"
 #include "core/app/GlobalVariables.h"
 #include "core/record/UserDataManager.h"
 #include "engine/objects/GameObject.h"
