@@ -87,4 +87,23 @@ TEST(CheckLayers, AnIncludeThatClimbsIsNotFoundWithTheLayersOwnFlags) {
   EXPECT_THAT(run.output, Not(HasSubstr("with its flags")));
 }
 
+// The same probe on flags that put all of src/ on the path, as every library had them: the climb
+// is found, and the check says so.
+TEST(CheckLayers, TheBuildProbeFailsWhereALayerSeesAllOfSrc) {
+  ScopedTempDir dir;
+  const fs::path source = fs::path(GM_SOURCE_DIR);
+  const std::string timer = (source / "src/core/app/Timer.cpp").string();
+  const std::string command = "c++ -std=c++20 -I" + (source / "src").string() + " -I" +
+                              (source / "platform").string() + " -o Timer.o -c " + timer;
+  std::ofstream(dir.path() / "compile_commands.json")
+      << "[{\"directory\": \"" << dir.path().string() << "\", \"command\": \"" << command
+      << "\", \"file\": \"" << timer << "\"}]";
+  const ChildRun run = RunChild(kScript, {"--build", dir.path().string()}, 300);
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("core: own #include \"core/"));
+  EXPECT_THAT(run.output, testing::ContainsRegex("core: climbing #include \"analytics/[A-Za-z]+\\.h\" is found with its flags"));
+  EXPECT_THAT(run.output, testing::ContainsRegex("core: climbing #include <analytics/[A-Za-z]+\\.h> is found with its flags"));
+  EXPECT_THAT(run.output, HasSubstr("1 layer(s) probed"));
+}
+
 }  // namespace
