@@ -2,6 +2,7 @@
 // and on this build's own compile flags (an include that climbs is not found).
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -49,6 +50,8 @@ const TreeCase kTreeCases[] = {
     {"OwnLayerAngled", "#include <low/Low.h>", false},
     {"LibraryHeader", "#include <string>", false},
 };
+
+void PrintTo(const TreeCase& c, std::ostream* os) { *os << c.name; }
 
 class CheckLayersOnATree : public testing::TestWithParam<TreeCase> {};
 
