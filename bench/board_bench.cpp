@@ -24,9 +24,8 @@
 #include "engine/system/Resources.h"
 #include "engine/objects/Runtime.h"
 #include "engine/system/TemporaryDataFolder.h"
-#include "level/BoardSimulator.h"
-#include "level/GameLogic.h"
-#include "levelui/GameSceneUIManager.h"
+#include "tools/boardsim/BoardSimulator.h"
+#include "level/GameLogic/GameLogic.h"
 #include "online/core/NakamaConfig.h"
 
 namespace {
@@ -261,8 +260,6 @@ BENCHMARK(BM_SaveFirstStartRecord)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   const std::vector<std::string> all(argv + 1, argv + argc);
   engine::Application::SetVersion(game::NakamaConfig::GetDefault().ClientVersion);
-  // Skills charge and fire as in the game scene.
-  game::GameSceneUIManager::RegisterSimulatorDisplay();
   const auto rest = engine::Application::ApplyArguments(all);
   if (!rest) return 2;
   std::optional<engine::TemporaryDataFolder> scratch;
