@@ -10,7 +10,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
-#include "level/GameLogic.h"
+#include "level/GameLogic/GameLogic.h"
 #include "rules/GetHaveElementAndCellTool.h"
 #include "rules/RunningLevel.h"
 

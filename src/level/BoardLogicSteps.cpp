@@ -28,7 +28,7 @@
 #include "engine/system/Debug.h"
 #include "level/BoardRoutines.h"
 #include "level/BonusRoutines.h"
-#include "level/GameLogic.h"
+#include "level/GameLogic/GameLogic.h"
 #include "level/RenderManager.h"
 #include "rules/DealElementTool.h"
 

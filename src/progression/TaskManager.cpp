@@ -10,7 +10,7 @@
 #include "core/hooks/StoryRequests.h"
 #include "core/record/UserDataManager.h"
 #include "engine/system/Debug.h"
-#include "progression/ChapterFormat.h"
+#include "chapter/ChapterFormat.h"
 #include "progression/ItemIndex.h"
 #include "progression/StageManage.h"
 #include "progression/TaskConfigDataList.h"

@@ -10,7 +10,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Prefabs.h"
 #include "engine/system/Resources.h"
-#include "progression/ChapterFormat.h"
+#include "chapter/ChapterFormat.h"
 #include "progression/TaskManager.h"
 
 namespace game {

@@ -12,7 +12,7 @@
 #include "core/app/SingletonComponent.h"
 #include "engine/objects/Handle.h"
 #include "engine/loop/Routine.h"
-#include "progression/CDConversationConfig.h"
+#include "chapter/CDConversationConfig.h"
 #include "story/DialogConfigData.h"
 #include "story/PlotStepManager.h"
 

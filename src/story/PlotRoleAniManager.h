@@ -13,7 +13,7 @@
 #include "core/hooks/RoleScripts.h"
 #include "engine/objects/Handle.h"
 #include "engine/loop/Routine.h"
-#include "progression/CDRoleConfig.h"
+#include "chapter/CDRoleConfig.h"
 #include "story/PlotStepManager.h"
 #include "story/RoleAniConfigData.h"
 

@@ -8,8 +8,8 @@
 #include "core/app/SingletonComponent.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
-#include "progression/CDAction.h"
-#include "progression/Task.h"
+#include "chapter/CDAction.h"
+#include "chapter/Task.h"
 
 namespace game {
 

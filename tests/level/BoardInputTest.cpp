@@ -18,7 +18,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
-#include "level/GameLogic.h"
+#include "level/GameLogic/GameLogic.h"
 #include "support/BoardFixture.h"
 #include "support/BusRecorder.h"
 #include "support/EngineFixture.h"

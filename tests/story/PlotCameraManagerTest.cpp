@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "PlotScene.h"
-#include "castle/Camera3DManager.h"
-#include "castle/CameraControl.h"
+#include "castle/scene/Camera3DManager.h"
+#include "castle/scene/CameraControl.h"
 #include "core/hooks/StoryCamera.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"

@@ -9,7 +9,7 @@
 #include "core/hooks/StoryRequests.h"
 #include "core/hooks/StoryState.h"
 #include "core/config/TestConfig.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/loop/Time.h"
 #include "story/PlotCameraManager.h"
 #include "story/PlotDialogManager.h"

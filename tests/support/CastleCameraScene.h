@@ -2,8 +2,8 @@
 // manager, the facade on its own object, and a fresh data folder for the saved position.
 #pragma once
 
-#include "castle/Camera3DManager.h"
-#include "castle/CameraControl.h"
+#include "castle/scene/Camera3DManager.h"
+#include "castle/scene/CameraControl.h"
 #include "core/hooks/StoryCamera.h"
 #include "core/record/UserDataManager.h"
 #include "engine/render/Camera.h"

@@ -44,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Base64, StandardEncodingIsPadded) {
   EXPECT_EQ(Base64Encode("defaultkey:"), "ZGVmYXVsdGtleTo=");
   EXPECT_EQ(Base64Encode("a"), "YQ==");
+  EXPECT_EQ(Base64Encode("???>>>a", Base64Alphabet::Url), "Pz8_Pj4-YQ") << "URL letters, no padding";
 }
 
 TEST(Base64, BothAlphabetsRoundTripEveryLength) {
