@@ -1,18 +1,23 @@
 // The dry run's verdict on one piece, its hint and its auto-play.
 #include "rules/RemoveCheckInfo.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "board/Board.h"
 #include "board/Cell.h"
+#include "board/Direction.h"
 #include "board/Element.h"
+#include "board/messages/ProcessDoubleClick.h"
+#include "board/messages/SwitchMessage.h"
 #include "core/log/DebugType.h"
 #include "core/log/DebugUtils.h"
 #include "core/app/UpdateManager.h"
 #include "engine/system/Debug.h"
 #include "engine/objects/Transform.h"
 #include "rules/ProcessToolQueries.h"
+#include "rules/RunningLevel.h"
 #include "tween/Easing.h"
 #include "tween/Sequence.h"
 #include "tween/TransformTweens.h"
@@ -27,10 +32,12 @@ void WarnOnce(bool& warned, const char* what) {
   engine::Debug::LogWarning(std::string("RemoveCheckInfo: no level controller for ") + what);
 }
 
+// The hint has ended. Without a running level a hint still stops at a missing piece (logged
+// once).
 void StopTiping() {
   static bool warned = false;
-  if (RemoveCheckInfo::levelHooks.stopTiping) {
-    RemoveCheckInfo::levelHooks.stopTiping();
+  if (RunningLevel* level = RunningLevel::Instance()) {
+    level->isTiping = false;
   } else {
     WarnOnce(warned, "the hint");
   }
@@ -129,20 +136,29 @@ void RemoveCheckInfo::Tip() {
 }
 
 void RemoveCheckInfo::AutoMatch() {
+  // Without a running level or its frame loop auto-play does nothing (logged once).
   static bool warned = false;
-  if (!levelHooks.outOfMoves || !levelHooks.playSwap || !levelHooks.playDoubleTap) {
+  const RunningLevel* level = RunningLevel::Instance();
+  UpdateManager* loop = UpdateManager::Instance();
+  if (level == nullptr || loop == nullptr) {
     WarnOnce(warned, "auto-play");
     return;
   }
-  if (levelHooks.outOfMoves() || AnyPieceMissing() || !list) return;
+  if (level->TotleMoveCount() >= level->levelData.move || AnyPieceMissing() || !list) return;
   for (const engine::Handle<Element>& handle : *list) {
     Element* piece = handle.get();
     if (piece == owner.get() && !piece->IsBomb()) {
-      if (!otherList.empty()) levelHooks.playSwap(board.get(), piece, otherList.front().get());
+      // The player's swap, checked for a match like a dragged one.
+      if (!otherList.empty()) {
+        loop->AddMessageToLogicUpdate(
+            LogicMessageEvent(LogicMessageType::SwitchElement,
+                              SwitchMessage(board.get(), piece, otherList.front().get(), true, Direction::Down)));
+      }
       return;
     }
     if (piece->IsBomb()) {
-      levelHooks.playDoubleTap(board.get(), piece);
+      loop->AddMessageToLogicUpdate(LogicMessageEvent(LogicMessageType::ProcessDoubleClick,
+                                                      std::make_shared<ProcessDoubleClick>(board.get(), piece)));
       return;
     }
   }

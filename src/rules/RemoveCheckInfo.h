@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -17,19 +16,6 @@ class Element;
 class RemoveCheckInfo {
  public:
   using ElementList = std::vector<engine::Handle<Element>>;
-
-  // What the hint and auto-play ask of the level controller, which fills these in when it
-  // wakes. Unset, a hint still stops at a missing piece and auto-play does nothing (each logged
-  // once).
-  struct LevelHooks {
-    std::function<void()> stopTiping;  // the hint has ended
-    std::function<bool()> outOfMoves;  // the moves used have reached the level's limit
-    // Posts the swap of `moved` with `partner` as the player's (checked for a match).
-    std::function<void(Board* board, Element* moved, Element* partner)> playSwap;
-    // Posts a double tap on the bomb.
-    std::function<void(Board* board, Element* bomb)> playDoubleTap;
-  };
-  static inline LevelHooks levelHooks;
 
   static constexpr float kTipTime = 0.6f;
   static constexpr float kTipScale = 1.07f;

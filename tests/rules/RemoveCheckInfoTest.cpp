@@ -14,6 +14,7 @@
 #include "core/events/LogicMessageEvent.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Transform.h"
+#include "rules/RunningLevel.h"
 #include "support/EngineFixture.h"
 #include "support/PieceBoard.h"
 
@@ -133,12 +134,11 @@ TEST_F(RemoveCheckInfoTest, AutoPlayDoesNothingOutOfMovesWithAPieceGoneOrWithout
   }
   {
     RemoveCheckInfo info = Candidate(2, 0);
-    const RemoveCheckInfo::LevelHooks kept = RemoveCheckInfo::levelHooks;
-    RemoveCheckInfo::levelHooks = {};
+    RunningLevel::SetProvider(nullptr);
     b.Logic().clear();
     info.AutoMatch();
     EXPECT_TRUE(b.Logic().empty()) << "no controller";
-    RemoveCheckInfo::levelHooks = kept;
+    RunningLevel::SetProvider([]() -> RunningLevel* { return GameLogic::Instance(); });
   }
 }
 

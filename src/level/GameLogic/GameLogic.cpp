@@ -64,26 +64,6 @@ void GameLogic::Awake() {
   // alive answers.
   RunningLevel::SetProvider([]() -> RunningLevel* { return GameLogic::Instance(); });
   BoardLogicSteps::Register();
-  // The hints and auto-play of the rules read the running level through these.
-  RemoveCheckInfo::levelHooks.stopTiping = [] {
-    if (GameLogic* logic = Instance()) logic->isTiping = false;
-  };
-  RemoveCheckInfo::levelHooks.outOfMoves = [] {
-    const GameLogic* logic = Instance();
-    return logic == nullptr || logic->totleMoveCount >= logic->levelData.move;
-  };
-  RemoveCheckInfo::levelHooks.playSwap = [](Board* board, Element* moved, Element* partner) {
-    if (UpdateManager* loop = UpdateManager::Instance()) {
-      loop->AddMessageToLogicUpdate(LogicMessageEvent(
-          LogicMessageType::SwitchElement, SwitchMessage(board, moved, partner, true, Direction::Down)));
-    }
-  };
-  RemoveCheckInfo::levelHooks.playDoubleTap = [](Board* board, Element* bomb) {
-    if (UpdateManager* loop = UpdateManager::Instance()) {
-      loop->AddMessageToLogicUpdate(LogicMessageEvent(LogicMessageType::ProcessDoubleClick,
-                                                      std::make_shared<ProcessDoubleClick>(board, bomb)));
-    }
-  };
   GamePrefab = std::string(BoardTemplates::kBoardPath);
 }
 

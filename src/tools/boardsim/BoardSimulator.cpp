@@ -16,6 +16,7 @@
 #include "board/ElementGenerator.h"
 #include "board/LevelData.h"
 #include "board/LevelParseResult.h"
+#include "board/messages/ProcessDoubleClick.h"
 #include "board/messages/SwitchMessage.h"
 #include "core/config/DemoConfig.h"
 #include "core/config/GeneralConfig.h"
@@ -318,8 +319,10 @@ void BoardSimulator::PlayMove(const Move& move) {
   Board* b = currentBoard();
   const Cell* cell = b != nullptr ? b->CellAt(move.swap.row1, move.swap.col1) : nullptr;
   Element* bomb = cell != nullptr ? cell->element() : nullptr;
-  if (bomb != nullptr && RemoveCheckInfo::levelHooks.playDoubleTap) {
-    RemoveCheckInfo::levelHooks.playDoubleTap(b, bomb);
+  UpdateManager* loop = UpdateManager::Instance();
+  if (bomb != nullptr && loop != nullptr) {
+    loop->AddMessageToLogicUpdate(
+        LogicMessageEvent(LogicMessageType::ProcessDoubleClick, std::make_shared<ProcessDoubleClick>(b, bomb)));
   }
 }
 
