@@ -9,6 +9,8 @@ namespace game {
 class FreshRecordListener : public RegisteredHook<FreshRecordListener> {
  public:
   static constexpr const char* kHookName = "FreshRecordListener";
+  // Tools and tests load records with no boot object.
+  static constexpr bool kSilent = true;
 
   virtual ~FreshRecordListener() = default;
 

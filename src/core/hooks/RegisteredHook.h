@@ -11,17 +11,27 @@
 
 namespace game {
 
-// T names itself with `static constexpr const char* kHookName`.
+// T names itself with `static constexpr const char* kHookName`. A hook whose absence loses
+// something the player would see also says what with `static constexpr const char*
+// kWhenMissing`: that warning is logged once, when nothing is registered or the registered
+// answer is gone. A listener that may well be absent says `static constexpr bool kSilent = true`
+// and is never logged.
 template <class T>
 class RegisteredHook {
  public:
   // The registered answer; null when it is gone (another scene) or was never registered.
   static T* Instance() {
-    if (provider_) return provider_();
-    if (!std::exchange(missingLogged_, true)) {
+    T* answer = provider_ ? provider_() : nullptr;
+    if constexpr (requires { T::kSilent; }) {
+      return answer;
+    } else if constexpr (requires { T::kWhenMissing; }) {
+      if (answer == nullptr && !std::exchange(missingLogged_, true)) {
+        engine::Debug::LogWarning(std::string(T::kHookName) + ": " + T::kWhenMissing);
+      }
+    } else if (!provider_ && !std::exchange(missingLogged_, true)) {
       engine::Debug::Log(std::string(T::kHookName) + ": nothing registered yet");
     }
-    return nullptr;
+    return answer;
   }
   // An empty provider unregisters.
   static void SetProvider(std::function<T*()> provider) {

@@ -12,6 +12,7 @@ namespace game {
 class StoryRequests : public RegisteredHook<StoryRequests> {
  public:
   static constexpr const char* kHookName = "StoryRequests";
+  static constexpr const char* kWhenMissing = "no story player; stories are not played";
 
   virtual ~StoryRequests() = default;
 
