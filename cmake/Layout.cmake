@@ -175,9 +175,11 @@ function(gm_add_server_library)
   add_library(gm_script_lua51 STATIC ${script_srcs})
   target_include_directories(gm_script_lua51 PUBLIC ${CMAKE_SOURCE_DIR}/platform)
   target_link_libraries(gm_script_lua51 PUBLIC platform_engine PkgConfig::LUA51)
-  # The API client's Base64 is the server's too (compiled in: the client's library brings the
-  # game's front end with it).
-  add_library(gm_server STATIC ${srcs} ${CMAKE_SOURCE_DIR}/platform/nakama/Base64.cpp)
+  # The API client's Base64 is the server's too, and the client's HTTP transfer makes the
+  # modules' outgoing requests (compiled in: the client's libraries bring the game's front end
+  # with them).
+  add_library(gm_server STATIC ${srcs} ${CMAKE_SOURCE_DIR}/platform/nakama/Base64.cpp
+    ${CMAKE_SOURCE_DIR}/platform/net/CurlTransfer.cpp ${CMAKE_SOURCE_DIR}/platform/net/HeaderRules.cpp)
   target_include_directories(gm_server PUBLIC ${CMAKE_SOURCE_DIR}/server ${CMAKE_SOURCE_DIR}/platform)
   # No Lua 5.4 here: the server's programs link the engine, the 5.1 host and what the server
   # itself needs (the server's tests add the game's client).
@@ -198,8 +200,8 @@ function(gm_add_apps)
       if(TARGET art)
         add_dependencies(${name} art)
       endif()
-      # The server needs none of the game's code.
-      if(name STREQUAL "gildmere-server" AND TARGET gm_server)
+      # The server and the store stand-in need none of the game's code.
+      if((name STREQUAL "gildmere-server" OR name STREQUAL "gildmere-store") AND TARGET gm_server)
         target_link_libraries(${name} PRIVATE gm_server)
       else()
         target_link_libraries(${name} PRIVATE gm_game)
@@ -239,7 +241,7 @@ function(gm_add_tests)
     if(rel MATCHES "^server" AND TARGET gm_server)
       # The server's tests drive the server binary and its library, never the game.
       target_link_libraries(${target} PRIVATE gm_server platform_nakama GTest::gtest GTest::gmock GTest::gtest_main PkgConfig::HTTPLIB)
-      add_dependencies(${target} gildmere-server)
+      add_dependencies(${target} gildmere-server gildmere-store)
       target_compile_definitions(${target} PRIVATE GM_SERVER_BINARY="$<TARGET_FILE:gildmere-server>")
     else()
       target_link_libraries(${target} PRIVATE gm_game_for_tests GTest::gtest GTest::gmock GTest::gtest_main PkgConfig::HTTPLIB)
@@ -247,8 +249,8 @@ function(gm_add_tests)
         target_link_libraries(${target} PRIVATE gm_test_support)
       endif()
       # The online layer is also tested against the local game server.
-      if(rel MATCHES "^online" AND TARGET gildmere-server)
-        add_dependencies(${target} gildmere-server)
+      if(rel MATCHES "^(online|store)" AND TARGET gildmere-server)
+        add_dependencies(${target} gildmere-server gildmere-store)
         # The start-up is also run in the game itself against the server.
         if(TARGET gildmere)
           add_dependencies(${target} gildmere)
