@@ -34,8 +34,10 @@ namespace testing_support {
 class RecordingDialogs : public game::DialogOpener {
  public:
   std::vector<game::DialogType> shown;
+  std::vector<game::DialogType> closed;
   void ShowDialog(game::DialogType type, std::any, game::DialogType) override { shown.push_back(type); }
   void CloseAllDialogs() override {}
+  void CloseDialog(game::DialogType type, bool, bool) override { closed.push_back(type); }
   bool IsDialogShowing() const override { return !shown.empty(); }
   void MaskAllDlg() override {}
   void CancelMaskAllDlg() override {}
