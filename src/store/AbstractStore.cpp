@@ -11,7 +11,7 @@
 #include "core/hooks/CastleScreen.h"
 #include "core/record/UserDataManager.h"
 #include "core/types/DialogType.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/system/Debug.h"
 #include "online/core/NakamaManager.h"
 #include "online/core/NakamaRPCUtility.h"

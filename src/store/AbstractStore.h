@@ -18,7 +18,7 @@
 #include "core/events/GameEvent.h"
 #include "core/types/StoreType.h"
 #include "engine/objects/Component.h"
-#include "online/core/Task.h"
+#include "online/core/ServerTask.h"
 #include "online/services/PurchaseContent.h"
 #include "store/IAPItem.h"
 

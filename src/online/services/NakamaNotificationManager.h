@@ -20,7 +20,7 @@
 #include "engine/objects/Handle.h"
 #include "nakama/ApiTypes.h"
 #include "online/core/NakamaConfig.h"
-#include "online/core/Task.h"
+#include "online/core/ServerTask.h"
 
 namespace nakama {
 class Socket;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/hooks/RegisteredHook.h"
-#include "online/core/Task.h"
+#include "online/core/ServerTask.h"
 #include "online/services/PurchaseContent.h"
 
 namespace game {
