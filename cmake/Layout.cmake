@@ -280,7 +280,8 @@ function(gm_add_tests)
       # The server's tests drive the server binary and its library, never the game.
       target_link_libraries(${target} PRIVATE gm_server platform_nakama GTest::gtest GTest::gmock GTest::gtest_main PkgConfig::HTTPLIB)
       add_dependencies(${target} gildmere-server gildmere-store)
-      target_compile_definitions(${target} PRIVATE GM_SERVER_BINARY="$<TARGET_FILE:gildmere-server>")
+      target_compile_definitions(${target} PRIVATE GM_SERVER_BINARY="$<TARGET_FILE:gildmere-server>"
+        GM_STORE_BINARY="$<TARGET_FILE:gildmere-store>")
     else()
       target_link_libraries(${target} PRIVATE gm_game_for_tests GTest::gtest GTest::gmock GTest::gtest_main PkgConfig::HTTPLIB)
       if(TARGET gm_test_support)
@@ -293,7 +294,8 @@ function(gm_add_tests)
         if(TARGET gildmere)
           add_dependencies(${target} gildmere)
         endif()
-        target_compile_definitions(${target} PRIVATE GM_SERVER_BINARY="$<TARGET_FILE:gildmere-server>")
+        target_compile_definitions(${target} PRIVATE GM_SERVER_BINARY="$<TARGET_FILE:gildmere-server>"
+        GM_STORE_BINARY="$<TARGET_FILE:gildmere-store>")
       endif()
     endif()
     target_compile_definitions(${target} PRIVATE GM_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
@@ -360,7 +362,7 @@ function(gm_add_tests)
   if(TARGET gildmere-server AND EXISTS ${CMAKE_SOURCE_DIR}/tests/server/nakama-js/run.sh)
     add_test(NAME server_nakama_js
       COMMAND bash ${CMAKE_SOURCE_DIR}/tests/server/nakama-js/run.sh $<TARGET_FILE:gildmere-server>
-        ${CMAKE_BINARY_DIR}/nakama-js-test)
+        ${CMAKE_BINARY_DIR}/nakama-js-test $<TARGET_FILE:gildmere-store>)
     set_tests_properties(server_nakama_js PROPERTIES TIMEOUT 300)
   endif()
 endfunction()

@@ -39,6 +39,19 @@ json ObjectJson(const StorageObject& o) {
 }
 
 // What the game server refuses in a username: control characters and line or tab breaks.
+// The "limit" query member, 1 to 100; `fallback` when it is absent.
+int LimitQuery(const Target& t, int fallback) {
+  const auto l = Query(t, {"limit"});
+  if (!l) return fallback;
+  int limit = -1;
+  try {
+    limit = std::stoi(*l);
+  } catch (const std::exception&) {
+  }
+  if (limit < 1 || limit > 100) throw ApiError(GrpcCode::InvalidArgument, "Invalid limit - limit must be between 1 and 100.");
+  return limit;
+}
+
 bool HasControlOrBreak(const std::string& s) {
   return std::any_of(s.begin(), s.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
 }
@@ -287,15 +300,7 @@ json ApiRoutes::ListStorage(const Target& t, const std::string& collection, std:
   Delay("storage");
   if (!userId) userId = Query(t, {"user_id", "userId"});
   if (userId && userId->empty()) userId.reset();
-  int limit = 100;
-  if (const auto l = Query(t, {"limit"})) {
-    try {
-      limit = std::stoi(*l);
-    } catch (const std::exception&) {
-      limit = -1;
-    }
-    if (limit < 1 || limit > 100) throw ApiError(GrpcCode::InvalidArgument, "Invalid limit - limit must be between 1 and 100.");
-  }
+  const int limit = LimitQuery(t, 100);
   std::string cursor;
   if (const auto c = Query(t, {"cursor"}); c && !c->empty()) {
     const auto decoded = nakama::Base64UrlDecode(*c);
@@ -367,15 +372,7 @@ json ApiRoutes::ListTournamentRecords(const Target& t, const std::string& tourna
 json ApiRoutes::ListNotifications(const Target& t, const TokenClaims& who) {
   Delay("notification");
   RefuseIfFaulted("notification_list");
-  int limit = 1;
-  if (const auto l = Query(t, {"limit"})) {
-    try {
-      limit = std::stoi(*l);
-    } catch (const std::exception&) {
-      limit = -1;
-    }
-    if (limit < 1 || limit > 100) throw ApiError(GrpcCode::InvalidArgument, "Invalid limit - limit must be between 1 and 100.");
-  }
+  const int limit = LimitQuery(t, 1);
   int64_t after = 0;
   const std::string cursor = Query(t, {"cacheable_cursor"}).value_or("");
   if (!cursor.empty()) {

@@ -25,6 +25,7 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 using nlohmann::json;
+using tcp = boost::asio::ip::tcp;
 
 RealtimeSocket::RealtimeSocket(ServerContext& context)
     : settings(context.settings), runtime(context.runtime), faults(context.faults), context_(context) {}
