@@ -9,9 +9,9 @@
 #include "analytics/AnalyticsEvents.h"
 #include "core/config/GeneralConfig.h"
 #include "core/hooks/CastleScreen.h"
+#include "core/hooks/DialogOpener.h"
 #include "core/record/UserDataManager.h"
 #include "core/types/DialogType.h"
-#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/system/Debug.h"
 #include "online/core/NakamaManager.h"
 #include "online/core/NakamaRPCUtility.h"
@@ -200,7 +200,7 @@ ServerTask<void> AbstractStore::HandlePurchaseSuccessAsync(std::shared_ptr<Purch
   const std::string transactionId = content->TransactionId;
   bool loadingShown = false;
   try {
-    if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) {
+    if (DialogOpener* dialogs = DialogOpener::Instance()) {
       dialogs->ShowDialog(DialogType::LoadingDlg, {}, DialogType::None);
       loadingShown = true;
     }
@@ -214,7 +214,7 @@ ServerTask<void> AbstractStore::HandlePurchaseSuccessAsync(std::shared_ptr<Purch
         const NakamaRPCUtility::Client client = manager->client;
         const NakamaRPCUtility::Session session = manager->session;
         const std::shared_ptr<NakamaRPCUtility::AcknowledgePurchasesResponse> answer =
-            co_await NakamaRPCUtility::AcknowledgePurchasesAsync(client, session, ids, false);
+            co_await NakamaRPCUtility::AcknowledgePurchasesAsync(client, session, ids, true);
         if (answer && answer->HasError()) {
           engine::Debug::LogError(std::string(kPrefix) + "Acknowledge purchase failed: [" +
                                   std::to_string(answer->error->code) + "] " + answer->error->message);
@@ -243,11 +243,18 @@ ServerTask<void> AbstractStore::HandlePurchaseSuccessAsync(std::shared_ptr<Purch
     engine::Debug::LogError(std::string(kPrefix) + "Error during sync: " + e.what());
   }
   if (loadingShown) {
-    if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) {
+    if (DialogOpener* dialogs = DialogOpener::Instance()) {
       dialogs->CloseDialog(DialogType::LoadingDlg, false, true);
     }
   }
-  OnPurchaseSuccess.Invoke(*content);
+  // A throwing subscriber still lets go of the claim (on either road), so a later report of the
+  // purchase can finish it; the exception goes on to the caller.
+  try {
+    OnPurchaseSuccess.Invoke(*content);
+  } catch (...) {
+    if (!productId.empty() && !transactionId.empty()) RemovePurchaseFromProcessed(productId, transactionId);
+    throw;
+  }
   if (!productId.empty() && !transactionId.empty()) RemovePurchaseFromProcessed(productId, transactionId);
 }
 
@@ -259,10 +266,14 @@ ServerTask<void> AbstractStore::HandlePurchaseFailureAsync(std::shared_ptr<Purch
   engine::Debug::Log(std::string(kPrefix) + "Handling purchase failure: ProductId=" +
                      (content->ProductId.empty() ? std::string("unknown") : content->ProductId) +
                      ", ErrorCode=" + std::to_string(content->ErrorCode) + ", Error=" + content->Error);
-  OnPurchaseFailure.Invoke(*content);
-  if (!content->ProductId.empty() && !content->TransactionId.empty()) {
-    RemovePurchaseFromProcessed(content->ProductId, content->TransactionId);
+  const bool claimed = !content->ProductId.empty() && !content->TransactionId.empty();
+  try {
+    OnPurchaseFailure.Invoke(*content);
+  } catch (...) {
+    if (claimed) RemovePurchaseFromProcessed(content->ProductId, content->TransactionId);
+    throw;
   }
+  if (claimed) RemovePurchaseFromProcessed(content->ProductId, content->TransactionId);
   co_return;
 }
 

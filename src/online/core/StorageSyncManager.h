@@ -52,7 +52,7 @@ class StorageSyncManager : public engine::Component {
   ServerTask<bool> ForceFullPullFromServerAsync();
   // A pull that had to follow a server-side change (a credited purchase) failed: the next push
   // first pulls the server's copy whole, and is held back while it cannot, so a record without
-  // what the server credited never overwrites it. Any successful pull settles it.
+  // what the server credited never overwrites it. A successful ForceFullPullFromServerAsync settles it.
   void OweFullPull() { _owesFullPull = true; }
   bool OwesFullPull() const { return _owesFullPull; }
   // Null when not initialised, offline or on any failure; an empty collection when none is stored.

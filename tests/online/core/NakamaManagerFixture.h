@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "analytics/Recorder.h"
 #include "core/hooks/DialogOpener.h"
@@ -47,7 +48,8 @@ class RecordingDialogs : public game::DialogOpener {
 
 class NakamaManagerFixture : public EngineFixture {
  protected:
-  NakamaManagerFixture() {
+  // serverArgs go to gildmere-server's command line.
+  explicit NakamaManagerFixture(const std::vector<std::string>& serverArgs = {}) : server({}, serverArgs) {
     game::MainThreadDispatcher::Instance();
     analytics::Recorder::Main().Clear();
     game::GeneralConfig::GameConfig = std::make_shared<game::Config>();
