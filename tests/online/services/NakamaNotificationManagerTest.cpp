@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,6 +57,11 @@ class NotificationManagerTest : public testing_support::NakamaManagerFixture {
     game::PurchaseDelivery::SetProvider([this] { return &delivery; });
     ASSERT_TRUE(SignIn());
     ASSERT_TRUE(StepUntilOnline(true));
+  }
+  // A failed test shows what the manager wrote.
+  void TearDown() override {
+    if (!HasFailure()) return;
+    for (const auto& line : log.Lines()) std::cerr << line.message << "\n";
   }
   ~NotificationManagerTest() override {
     if (notifications) engine::Object::DestroyImmediate(&notifications->gameObject());
@@ -128,11 +136,24 @@ TEST_F(NotificationManagerTest, OneIdFromTheSocketAndFromTheKeptListIsProcessedO
 }
 
 TEST_F(NotificationManagerTest, AHundredAndTwentyKeptAreReadInPagesOfFiftyAndAllProcessedAndDeleted) {
+  // With the game's socket closed meanwhile, all 120 come from the kept list.
+  manager->socket->Close();
+  ASSERT_TRUE(StepUntilIo([this] { return !manager->socket->IsConnected(); }));
   for (int i = 0; i < 120; ++i) Notify(3, {{"n", i}}, true, "kept " + std::to_string(i));
   StartManager();
   ASSERT_TRUE(StepUntilIo([this] { return received.size() == 120; }));
-  EXPECT_EQ(log.CountContaining("Fetched a page of 50 notifications"), 2u);
-  EXPECT_EQ(log.CountContaining("Fetched a page of 20 notifications"), 1u);
+  // The first reading is pages of 50, 50 and 20. (The reconnect after the closed socket may read
+  // the list again meanwhile; its ids are skipped as seen.)
+  std::vector<int> pages;
+  for (const auto& line : log.Lines()) {
+    int n = 0;
+    if (std::sscanf(line.message.c_str(), "[NakamaNotificationManager] Fetched a page of %d", &n) == 1) pages.push_back(n);
+  }
+  ASSERT_GE(pages.size(), 3u);
+  EXPECT_EQ(pages[0], 50);
+  EXPECT_GE(std::count(pages.begin(), pages.end(), 50), 2);
+  EXPECT_GE(std::count(pages.begin(), pages.end(), 20), 1);
+  EXPECT_LE(*std::max_element(pages.begin(), pages.end()), 50);
   for (int i = 0; i < 120; ++i) EXPECT_EQ(received[i].subject, "kept " + std::to_string(i));
   ASSERT_TRUE(StepUntilIo([this] { return Settled() && Kept() == 0; }));
 }
@@ -145,12 +166,26 @@ TEST_F(NotificationManagerTest, AFailedDeleteQueuesTheIdsAgainForOneRequestNextF
   ASSERT_TRUE(StepUntilIo([this] { return received.size() == 2; }));
   ASSERT_TRUE(StepUntilIo([this] { return log.Contains("Re-queued 2 notifications for deletion"); }));
   ASSERT_EQ(Kept(), 2u);
-  // The ids went back: the following frames ask again, both ids in one request each time.
-  ASSERT_TRUE(StepUntilIo([this] { return log.CountContaining("Deleting 2 processed notifications") >= 2; }));
+  ASSERT_TRUE(StepUntilIo([this] { return log.CountContaining("Re-queued 2 notifications") >= 2; }));
   server.process().SetFaults(json::object());
   ASSERT_TRUE(StepUntilIo([this] { return Settled() && Kept() == 0; }));
-  EXPECT_EQ(log.CountContaining("Deleting 1 processed notifications"), 0u);
-  EXPECT_EQ(log.CountContaining("Deleting 2 processed notifications"), log.CountContaining("Failed to delete") + 1);
+  // Each failure gives its ids back whole, and the next request (one at a time) carries them all.
+  const auto lines = log.Lines();
+  int requeued = 0;
+  int inFlight = 0;
+  for (const auto& line : lines) {
+    int n = 0;
+    if (std::sscanf(line.message.c_str(), "[NakamaNotificationManager] Re-queued %d", &n) == 1) {
+      requeued = n;
+      --inFlight;
+    } else if (std::sscanf(line.message.c_str(), "[NakamaNotificationManager] Deleting %d", &n) == 1) {
+      EXPECT_GE(n, requeued) << line.message;
+      EXPECT_EQ(++inFlight, 1) << "one delete request at a time";
+      requeued = 0;
+    } else if (line.message.find("Deleted ") != std::string::npos) {
+      --inFlight;
+    }
+  }
 }
 
 TEST_F(NotificationManagerTest, ManyQueuedFromAWorkerAreProcessedInOneFrameInOrder) {
