@@ -108,6 +108,21 @@ TEST_F(PoolManagerTest, RegisteredTableMakesEveryPoolAndItsCopiesInAdvance) {
   EXPECT_EQ(log.Count(engine::LogType::Error), 0u);
 }
 
+TEST_F(PoolManagerTest, RegisteringAgainKeepsThePoolsWhileTheirHolderLives) {
+  EffectPools::RegisterAll();
+  GameObject* holder = pools.poolObjParent.get();
+  GameObject* handedOut = pools.SpawnEffect(1, true);
+  EffectPools::RegisterAll();  // the next level
+  EXPECT_EQ(pools.poolObjParent.get(), holder);
+  EXPECT_TRUE(Pool(1).IsHandedOut(*handedOut));
+  engine::Object::DestroyImmediate(holder);
+  EffectPools::RegisterAll();  // the holder went with the world: everything is made afresh
+  ASSERT_TRUE(pools.poolObjParent);
+  EXPECT_NE(pools.poolObjParent.get(), holder);
+  EXPECT_EQ(pools.PoolScriptsDic.size(), 121u);
+  EXPECT_EQ(Pool(1).PrefabDeActiveList.size(), 5u);
+}
+
 TEST_F(PoolManagerTest, PoolsOfOneTemplateStaySeparate) {
   EffectPools::RegisterAll();
   EXPECT_EQ(Pool(301).Prefab, Pool(303).Prefab);
