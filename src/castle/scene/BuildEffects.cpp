@@ -26,13 +26,6 @@ namespace {
 constexpr int kEffectOrder = 12000;
 constexpr float kDustLinger = 0.2f;
 
-std::shared_ptr<const engine::AnimatorController> OneState(const char* name, float length) {
-  auto c = std::make_shared<engine::AnimatorController>();
-  c->name = name;
-  c->states.push_back({"Play", engine::AnimationClip{name, length}, 1.0f});
-  return c;
-}
-
 // A ring of puffs round the effect's centre that fade while the dust settles; `k` scales the
 // ring for a parent drawn at another scale.
 void Puffs(engine::Transform& root, float k) {
@@ -52,7 +45,7 @@ void Puffs(engine::Transform& root, float k) {
 
 engine::GameObject& Dust(engine::Transform& parent) {
   engine::GameObject& root = engine::GameObject::Create("BuildDust", &parent);
-  static const auto controller = OneState("dust", BuildEffects::kDustTime);
+  static const auto controller = BuildEffects::OneState("dust", BuildEffects::kDustTime);
   root.AddComponent<engine::Animator>().SetRuntimeAnimatorController(controller);
   root.AddComponent<ParitcleSystem>().lifetime = BuildEffects::kDustTime;
   Puffs(root.transform(), 1.0f);
@@ -62,7 +55,7 @@ engine::GameObject& Dust(engine::Transform& parent) {
 // Stars over the build that stay lit once they have played.
 engine::GameObject& Sparkle(engine::Transform& parent) {
   engine::GameObject& root = engine::GameObject::Create("BuildSparkle", &parent);
-  static const auto controller = OneState("sparkle", BuildEffects::kStageTime);
+  static const auto controller = BuildEffects::OneState("sparkle", BuildEffects::kStageTime);
   root.AddComponent<engine::Animator>().SetRuntimeAnimatorController(controller);
   root.AddComponent<ChangeTexture>();
   constexpr std::array<engine::Vector3, 3> kAt{{{-0.12f, 0.02f, 0}, {0.13f, 0.07f, 0}, {0, 0.16f, 0}}};
@@ -88,6 +81,13 @@ engine::GameObject& PieceDust(engine::Transform& parent) {
 }
 
 }  // namespace
+
+std::shared_ptr<const engine::AnimatorController> BuildEffects::OneState(const char* name, float length) {
+  auto c = std::make_shared<engine::AnimatorController>();
+  c->name = name;
+  c->states.push_back({"Play", engine::AnimationClip{name, length}, 1.0f});
+  return c;
+}
 
 void BuildEffects::Register() {
   engine::Prefabs::Register(std::string(kDustPath), &Dust);

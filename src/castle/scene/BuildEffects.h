@@ -3,7 +3,12 @@
 // stays lit where it was placed. A group piece's dust also carries the piece's chosen look.
 #pragma once
 
+#include <memory>
 #include <string_view>
+
+namespace engine {
+class AnimatorController;
+}
 
 namespace game {
 
@@ -18,6 +23,8 @@ class BuildEffects {
   static constexpr float kStageTime = 1.0f;
 
   static void Register();
+  // An effect's animator plan: one state that plays `length` seconds once.
+  static std::shared_ptr<const engine::AnimatorController> OneState(const char* name, float length);
 };
 
 }  // namespace game

@@ -159,12 +159,7 @@ template <class Report>
 void RegisterRestyleEffect(std::string_view path) {
   engine::Prefabs::Register(std::string(path), [](engine::Transform& parent) -> engine::GameObject& {
     engine::GameObject& root = engine::GameObject::Create("RestyleEffect", &parent);
-    static const std::shared_ptr<const engine::AnimatorController> controller = [] {
-      auto c = std::make_shared<engine::AnimatorController>();
-      c->name = "RestylePuff";
-      c->states.push_back({"Play", engine::AnimationClip{"puff", kRestyleEffectLength}, 1.0f});
-      return c;
-    }();
+    static const auto controller = BuildEffects::OneState("RestylePuff", kRestyleEffectLength);
     root.AddComponent<engine::Animator>().SetRuntimeAnimatorController(controller);
     root.AddComponent<Report>();
     CastleLand::Block("Puff", root.transform(), "castle_cloud", {}, kRestyleEffectSize, kRestyleEffectSize * 0.6f,
