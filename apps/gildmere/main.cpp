@@ -28,6 +28,7 @@
 #include "online/core/ConnectionStateHandler.h"
 #include "online/core/NakamaConfig.h"
 #include "sdl/FrontEnd.h"
+#include "engine/system/DesktopOpener.h"
 #include "sdl/SuspendSignals.h"
 
 namespace {
@@ -138,6 +139,8 @@ int main(int argc, char** argv) {
   view.screenshot = flags.screenshot;
   const auto frontEnd = sdl::FrontEnd::Start(view);
   if (!frontEnd->notice().empty()) std::cerr << "gildmere: " << frontEnd->notice() << "\n";
+  // A page the game opens outside itself goes to the desktop's browser, where there is a desktop.
+  if (frontEnd->presentation() == sdl::Presentation::Window) engine::Application::SetUrlOpener(&engine::DesktopOpener::Open);
 
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);

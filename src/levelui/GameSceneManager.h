@@ -8,7 +8,7 @@
 
 #include "dialogs/BaseSceneManager.h"
 #include "engine/objects/Handle.h"
-#include "engine/ui/Image.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace game {
 
@@ -33,8 +33,9 @@ class GameSceneManager : public BaseSceneManager {
   // dynamic asset; none when every source is empty.
   static std::optional<std::string> PickBackground(const BackgroundSources& sources);
 
-  // Receives the downloaded background; may be empty, then nothing is loaded.
-  engine::Handle<engine::Image> _background;
+  // The scene's own backdrop, which a downloaded background replaces; may be empty, then
+  // nothing is loaded.
+  engine::Handle<engine::SpriteRenderer> _background;
 
   // Picks the address and loads it into _background through the image loader's cache.
   void LoadGameBackground();

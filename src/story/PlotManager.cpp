@@ -7,6 +7,7 @@
 
 #include "castle/scene/CameraControl.h"
 #include "castle/scene/CastleManager.h"
+#include "castle/items/Item.h"
 #include "castle/items/ItemAnim.h"
 #include "castle/interface/CastleSceneUIManager/CastleSceneUIManager.h"
 #include "core/log/DebugUtils.h"
@@ -372,6 +373,11 @@ void PlotManager::UnlockStoryItems() {
     if (item == nullptr) continue;
     if (item->selectImage == -1) item->selectImage = 0;
     records.AddUnlockItemInfo(item->roomID, item->itemID, item->selectImage);
+    // The table's side of the item shows the recorded look too (its always-shown effect).
+    if (Item* row = item->GetComponent<Item>(); row != nullptr && row->selectImage == -1) {
+      row->selectImage = item->selectImage;
+      row->UnlockitemDeal();
+    }
   }
   records.Save(true);
 }
