@@ -235,8 +235,8 @@ function(gm_add_tests)
       if(TARGET gm_test_support)
         target_link_libraries(${target} PRIVATE gm_test_support)
       endif()
-      # The online layer is also tested against the local game server.
-      if(rel MATCHES "^online" AND TARGET gildmere-server)
+      # The online layer is also tested against the local game server, and so is the game.
+      if((rel MATCHES "^online" OR rel MATCHES "^apps/gildmere") AND TARGET gildmere-server)
         add_dependencies(${target} gildmere-server)
         # The start-up is also run in the game itself against the server.
         if(TARGET gildmere)
@@ -252,10 +252,18 @@ function(gm_add_tests)
       add_dependencies(${target} art)
     endif()
     # No game server address: games started by tests play offline unless a test names a server.
-    # The first-hour walks run the game some fifty times each: their own entries below.
-    gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 120
-      TEST_FILTER "-FirstHour.*"
-      PROPERTIES ENVIRONMENT "GM_TEST=1;GILDMERE_NAKAMA_HOST=")
+    # The first-hour walks run the game some fifty times each: their own entries below. The
+    # programs that start the game binary are labelled: the test command runs them again
+    # against the Release build.
+    if(rel MATCHES "^apps/gildmere")
+      gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 120
+        TEST_FILTER "-FirstHour.*"
+        PROPERTIES ENVIRONMENT "GM_TEST=1;GILDMERE_NAKAMA_HOST=" LABELS game-binary)
+    else()
+      gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 120
+        TEST_FILTER "-FirstHour.*"
+        PROPERTIES ENVIRONMENT "GM_TEST=1;GILDMERE_NAKAMA_HOST=")
+    endif()
   endforeach()
   if(TARGET test_apps_gildmere)
     foreach(walk ANewPlayerPlaysFromTheStartMenuToTheRewardOfStageOne
@@ -263,7 +271,7 @@ function(gm_add_tests)
       add_test(NAME FirstHour.${walk} COMMAND test_apps_gildmere --gtest_filter=FirstHour.${walk}
         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
       set_tests_properties(FirstHour.${walk} PROPERTIES ENVIRONMENT "GM_TEST=1;GILDMERE_NAKAMA_HOST="
-        TIMEOUT 2400 LABELS slow)
+        TIMEOUT 2400 LABELS "slow;game-binary")
     endforeach()
   endif()
   # The board, rules and level programs once more, whole, from a folder with no resources/ in

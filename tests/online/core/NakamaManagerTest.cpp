@@ -61,7 +61,8 @@ TEST_F(NakamaManagerTest, FlightModeFailsAtOnceWithoutARequest) {
   Reachable(false);
   EXPECT_FALSE(SignIn());
   EXPECT_EQ(failures, std::vector<std::string>{"NetWorkNotReachable"});
-  EXPECT_TRUE(log.Contains("[NakamaManager] Network not reachable"));
+  EXPECT_TRUE(log.Contains("[NakamaManager] Game server not reachable (Network not reachable)"));
+  EXPECT_EQ(log.Count(engine::LogType::Error), 0u) << "an outage is a warning";
   const auto events = analytics::Recorder::Main().Events();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].name, "authenticate_nakama_failed");
@@ -119,7 +120,7 @@ TEST_F(NakamaManagerTest, ASocketThatCannotConnectStillSignsInAndStartsTheReconn
   server.process().SetFaults({{"delay_ms", {{"socket", 60000}}}});
   ASSERT_TRUE(SignIn());
   EXPECT_EQ(successes, 1);
-  EXPECT_TRUE(log.Contains("[NakamaManager] Socket connection timed out after 10s"));
+  EXPECT_TRUE(log.Contains("[NakamaManager] Game server not reachable (Socket connection timed out after 10s)"));
   EXPECT_FALSE(manager->IsOnline());
   EXPECT_TRUE(manager->IsReconnectLoopRunning());
   EXPECT_TRUE(game::GeneralConfig::ProductInventory);

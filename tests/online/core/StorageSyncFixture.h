@@ -33,7 +33,11 @@ class StorageSyncFixture : public NakamaManagerFixture {
     engine::Settings::SetFlag("nakama.debugLogging", "true");
     NakamaManagerFixture::SetUp();
     records().userData();
-    engine::PlayerPrefs::DeleteKey(game::StorageSyncManager::CacheDateTimeKey);
+    for (const char* key : {game::StorageSyncManager::CacheDateTimeKey, game::StorageSyncManager::AcknowledgedCopyKey,
+                            game::StorageSyncManager::UnpushedFieldsKey, game::StorageSyncManager::UnconfirmedCopiesKey,
+                            game::StorageSyncManager::SyncUserKey}) {
+      engine::PlayerPrefs::DeleteKey(key);
+    }
     ASSERT_TRUE(SignIn());
     ASSERT_TRUE(StepUntilOnline(true));
     sync = game::StorageSyncManager::Instance();
