@@ -645,6 +645,12 @@ ServerTask<bool> NakamaManager::EnsureSocketConnectedAsync(bool autoReconnect) {
     Log("Socket already connected");
     co_return true;
   }
+  if (IsReconnectLoopRunning() && !_loopAttempt) {
+    // The loop's back-off decides when to connect again; another caller connecting at once
+    // (a screen, the notification set-up) would hammer a server that drops every socket.
+    Log("Reconnect loop running - the socket connects on its next attempt");
+    co_return false;
+  }
   if (socket->IsConnecting()) {
     Log("Socket connection already in progress, waiting with timeout...");
     const std::shared_ptr<nakama::Socket> waiting = socket;
@@ -768,7 +774,10 @@ ServerTask<void> NakamaManager::ReconnectLoopAsync(std::shared_ptr<ReconnectLoop
       } else if (!_isAppPaused && IsAuthenticated() && !_isReconnecting) {
         if (Reachable()) {
           Log("Attempting to reconnect socket (backoff: " + std::to_string(_currentReconnectInterval) + "s)...");
-          const bool connected = co_await EnsureSocketConnectedAsync(false);
+          _loopAttempt = true;
+          const ServerTask<bool> attempt = EnsureSocketConnectedAsync(false);
+          _loopAttempt = false;
+          const bool connected = co_await attempt;
           if (life.expired() || stop.stop_requested()) break;
           if (connected) {
             // The back-off starts over once the connection has stayed up (OnSocketClosed).

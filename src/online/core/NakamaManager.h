@@ -162,6 +162,8 @@ class NakamaManager : public engine::Component {
   std::shared_ptr<ReconnectLoop> reconnect_;
   float _currentReconnectInterval = RECONNECT_BASE_INTERVAL_SECONDS;
   bool _isReconnecting = false;
+  // Set while the reconnect loop starts its own attempt (other callers wait for the loop).
+  bool _loopAttempt = false;
   // A sign-in found no server or a temporary refusal: the reconnect loop signs in again.
   bool _retrySignIn = false;
   bool _outage = false;

@@ -117,6 +117,7 @@ void StorageSyncManager::OnDestroy() {
   if (NakamaManager* manager = Manager()) {
     manager->OnAuthenticationSuccess.Remove(_signInToken);
     manager->OnConnectionRestored.Remove(_socketToken);
+    manager->OnConnectionLost.Remove(_lostToken);
   }
   if (ConnectionStateHandler* monitor = _connectionHandler.get()) monitor->OnConnectionRestored.Remove(_restoredToken);
   // The records manager may have been replaced (a fresh engine in tests): only the one
@@ -143,6 +144,10 @@ void StorageSyncManager::Initialize(NakamaManager* nakamaManager, const NakamaCo
     // sign-in's own event does it.)
     _socketToken = nakamaManager->OnConnectionRestored.Add([self] {
       if (self && self->Manager() && !self->Manager()->IsAuthenticating()) self->OnConnectionRestored();
+    });
+    // While away, another device may have written: its copy is read again before a push.
+    _lostToken = nakamaManager->OnConnectionLost.Add([self] {
+      if (self) self->_serverCopyKnown = false;
     });
   }
   if (connectionHandler) {
@@ -214,6 +219,7 @@ void StorageSyncManager::StoreUnpushedNames() {
 
 void StorageSyncManager::Acknowledge(const UserDTO& copy, int64_t serverTime) {
   _acknowledged = copy;
+  _serverCopyKnown = true;
   engine::PlayerPrefs::SetString(AcknowledgedCopyKey, copy.ToJson());
   // Stored and flushed with the copy: a lost time would make the next sign-in think the
   // server's copy changed.
@@ -251,13 +257,16 @@ bool StorageSyncManager::MayStillLand() {
 }
 
 bool StorageSyncManager::Recognise(const UserDTO& server, int64_t serverTime) {
-  for (std::size_t i = _unconfirmed.size(); i-- > 0;) {
-    if (!SaveMerge::DifferingFields(_unconfirmed[i].copy, server).empty()) continue;
-    Notice("A push that got no answer reached the server (its copy of " + std::to_string(serverTime) +
-           " holds it)");
-    _unconfirmed.erase(_unconfirmed.begin() + static_cast<std::ptrdiff_t>(i));
-    StoreUnconfirmed();
-    Acknowledge(server, serverTime);
+  for (const Unconfirmed& u : _unconfirmed) {
+    if (!SaveMerge::DifferingFields(u.copy, server).empty()) continue;
+    // Kept: the same copy may land once more (a later push sent the same), over newer ones.
+    const bool known = _acknowledged && serverTime == GetCacheDateTime() &&
+                       SaveMerge::DifferingFields(*_acknowledged, server).empty();
+    if (!known) {
+      Notice("A push that got no answer reached the server (its copy of " + std::to_string(serverTime) +
+             " holds it)");
+      Acknowledge(server, serverTime);
+    }
     return true;
   }
   return false;
@@ -291,7 +300,10 @@ bool StorageSyncManager::HasUnpushedChanges(const UserData& record) const {
 
 ServerTask<void> StorageSyncManager::SyncOnStartup() { co_await SignInSync("SyncOnStartup"); }
 
-ServerTask<void> StorageSyncManager::OnAuthenticationSuccess() { co_await SignInSync("OnAuthenticationSuccess"); }
+ServerTask<void> StorageSyncManager::OnAuthenticationSuccess() {
+  _serverCopyKnown = false;
+  co_await SignInSync("OnAuthenticationSuccess");
+}
 
 ServerTask<void> StorageSyncManager::OnConnectionRestored() {
   if (!Online()) co_return;
@@ -359,6 +371,7 @@ ServerTask<void> StorageSyncManager::CompareWithServer() {
       co_return;
     }
     if (!status->hasData) {
+      _serverCopyKnown = true;
       Log("New user detected - pushing initial full data");
       co_await QueueSyncAsync("Initial data push for new user", true);
       co_return;
@@ -383,6 +396,7 @@ ServerTask<void> StorageSyncManager::CompareWithServer() {
     const int64_t cached = GetCacheDateTime();
     Log("Sync - Server: " + std::to_string(server) + ", Client: " + (cached == -1 ? "None" : std::to_string(cached)));
     const UserDTO& copy = *fetched->data;
+    _serverCopyKnown = true;
     if (!copy.IsWhole()) {
       LogError("Server copy is incomplete (missing: " + Joined(copy.MissingMembers()) + ") - not applied");
       co_return;
@@ -534,24 +548,45 @@ std::vector<std::string> StorageSyncManager::FieldsChangedSinceAcknowledged(cons
 
 // --- the push -----------------------------------------------------------------------------------
 
-ServerTask<bool> StorageSyncManager::RecogniseLandedPushes() {
-  // A push that got no answer may have landed: the server's copy tells, before anything is sent
-  // on top of a copy the server may not hold.
+ServerTask<bool> StorageSyncManager::ConfirmServerCopy() {
+  // Before anything is sent on top of the server's copy, the device must know which copy that is:
+  // nothing compared since the connection came back, or a push that got no answer may have landed.
   const std::weak_ptr<int> life = life_;
   NakamaManager* manager = Manager();
-  if (!MayStillLand() || !manager) co_return true;
+  if (!manager) co_return false;
   const U::Client client = manager->client;
   const U::Session session = manager->session;
   const bool debug = _config ? _config->debugLogging : false;
   const std::shared_ptr<U::FetchUserDataResponse> fetched = co_await U::FetchUserDataAsync(client, session, debug);
   if (life.expired()) co_return false;
+  if (fetched && fetched->HasError() && fetched->error->code == 4) {
+    // No copy on the server: a whole push lands on nothing.
+    _acknowledged.reset();
+    _serverCopyKnown = true;
+    co_return true;
+  }
   if (!fetched || fetched->HasError() || !fetched->success || !fetched->data || !fetched->data->IsWhole()) {
     co_return false;
   }
-  if (Recognise(*fetched->data, fetched->lastUpdateTime)) co_return true;
-  if (fetched->lastUpdateTime == GetCacheDateTime()) co_return true;  // none landed yet
+  const UserDTO& copy = *fetched->data;
+  const int64_t time = fetched->lastUpdateTime;
+  if (SaveMerge::OutOfRange(copy)) {
+    // Refused (logged by the comparison): the push goes whole over it.
+    _serverCopyKnown = true;
+    co_return true;
+  }
+  _serverCopyKnown = true;
+  if (Recognise(copy, time)) co_return true;
+  if (_acknowledged && SaveMerge::DifferingFields(copy, *_acknowledged).empty()) {
+    if (time != GetCacheDateTime()) Acknowledge(copy, time);
+    co_return true;
+  }
+  if (SaveMerge::DifferingFields(copy, UserDTO::FromUserData(UserDataManager::Instance().userData())).empty()) {
+    Acknowledge(copy, time);
+    co_return true;
+  }
   // Someone else wrote it meanwhile: taken in before this push goes.
-  co_await AdoptServerCopy(*fetched->data, fetched->lastUpdateTime);
+  co_await AdoptServerCopy(copy, time);
   co_return !life.expired();
 }
 
@@ -570,9 +605,14 @@ ServerTask<bool> StorageSyncManager::UpdateUserDataToServerAsync(std::string rea
   bool pushed = false;
   bool retry = false;
   try {
-    if (MayStillLand()) {
-      co_await RecogniseLandedPushes();
+    if (!_serverCopyKnown || MayStillLand()) {
+      const bool known = co_await ConfirmServerCopy();
       if (life.expired()) co_return false;
+      if (!known) {
+        // Sending now could overwrite a copy this device has not seen: the next trigger tries.
+        LogWarning("Push postponed - the server's copy could not be read");
+        co_return false;
+      }
     }
     UserData& record = UserDataManager::Instance().userData();
     if (!forceFullSync) {

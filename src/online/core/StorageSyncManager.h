@@ -42,8 +42,9 @@ class StorageSyncManager : public engine::Component {
   static constexpr const char* UnconfirmedCopiesKey = "SyncUnconfirmedCopies";
   static constexpr const char* SyncUserKey = "SyncUserId";
   static constexpr std::size_t kMaxUnconfirmed = 4;
-  // A push with no answer that has not landed after this long (real time) is taken as lost.
-  static constexpr int64_t kUnconfirmedLandsWithinMs = 60'000;
+  // A push with no answer may land this long after it was sent (real time); after that it is
+  // taken as lost. Until then pushes go whole, each after a look at the server's copy.
+  static constexpr int64_t kUnconfirmedLandsWithinMs = 300'000;
 
   // The instance; made on "[StorageSyncManager]" when missing. Never null. Main thread only.
   static StorageSyncManager* Instance();
@@ -96,8 +97,10 @@ class StorageSyncManager : public engine::Component {
   // The server's copy taken in: laid over the record when no local change waits, merged with
   // the record otherwise (the merged fields are pushed). Logged at the default level.
   ServerTask<bool> AdoptServerCopy(UserDTO dto, int64_t serverTimestamp);
-  // Looks at the server's copy for pushes that got no answer; false when it could not be read.
-  ServerTask<bool> RecogniseLandedPushes();
+  // Reads the server's copy before a push that cannot be sure of it (nothing compared since the
+  // connection came back, or a push with no answer may have landed): recognised, acknowledged or
+  // taken in. False when it could not be read.
+  ServerTask<bool> ConfirmServerCopy();
   ServerTask<void> AcknowledgePendingPurchasesAsync(std::vector<std::string> transactionIds);
   ServerTask<bool> UpdateDeviceInfoAsync();
   // Stored and flushed at once: a lost time would make the next sign-in replace newer progress.
@@ -144,6 +147,8 @@ class StorageSyncManager : public engine::Component {
   std::vector<Unconfirmed> _unconfirmed;
   // The names the running push took from the change set.
   std::vector<std::string> _takenNames;
+  // The server's copy was read (or written) since the connection last came back.
+  bool _serverCopyKnown = false;
   bool _comparing = false;
   bool _compareAgain = false;
 
@@ -152,6 +157,7 @@ class StorageSyncManager : public engine::Component {
   int _cachedToken = 0;
   int _signInToken = 0;
   int _socketToken = 0;
+  int _lostToken = 0;
   int _restoredToken = 0;
   // Coroutines check it after each wait: the component may be gone by then.
   std::shared_ptr<int> life_ = std::make_shared<int>(0);

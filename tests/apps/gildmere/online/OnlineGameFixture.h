@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -215,12 +216,13 @@ class OnlineGameFixture : public ::testing::Test {
     return text ? json::parse(*text) : json::object();
   }
 
-  // The record and the server's copy hold the same value in every shared field.
-  static void ExpectSameShared(const json& record, const json& copy) {
+  // The record and the server's copy hold the same value in every shared field (but those named).
+  static void ExpectSameShared(const json& record, const json& copy, const std::vector<std::string>& except = {}) {
     ASSERT_TRUE(copy.contains("data")) << copy.dump();
     const json mine = Shared(record);
     const json theirs = Shared(copy["data"]);
     for (const std::string& name : SharedNames()) {
+      if (std::find(except.begin(), except.end(), name) != except.end()) continue;
       EXPECT_EQ(mine.value(name, json()), theirs.value(name, json())) << "field " << name;
     }
   }

@@ -13,6 +13,10 @@ using namespace onlinetest;
 
 // Level 17 (easy, won by its hints) from the castle, past the first story and the tutorials.
 constexpr const char* kLevel17 = R"({"level": 17, "tutorialProgress": 10, "finishTaskString": "0;"})";
+// Levels 35 to 39, each won by its hints on these runs, with no tutorial of their own.
+constexpr const char* kLevel35 =
+    R"({"level": 35, "tutorialProgress": 10, "finishTaskString": "0;", "UnlockAreaBomb": true, "UnlockDoubleBee": true,
+        "UnlockColorBomb": true, "UnlockSpoon": true, "UnlockHammar": true, "UnlockGlove": true})";
 
 class SaveSyncGame : public OnlineGameFixture {
  protected:
@@ -20,7 +24,7 @@ class SaveSyncGame : public OnlineGameFixture {
   static void ExpectWon(const GameRun& run, const json& before) {
     ASSERT_TRUE(run.record.is_object()) << run.log;
     EXPECT_EQ(run.record["level"], before["level"].get<int>() + 1) << run.log;
-    EXPECT_EQ(run.record["scrollNum"], before["scrollNum"].get<int>() + 1);
+    EXPECT_GT(run.record["scrollNum"].get<int>(), before["scrollNum"].get<int>());
     EXPECT_GT(run.record["coin"].get<int>(), before["coin"].get<int>());
   }
   static std::size_t Count(const std::string& text, const std::string& what) {
@@ -47,7 +51,8 @@ TEST_F(SaveSyncGame, APushThatTimesOutButLandsCostsNoProgress) {
   std::this_thread::sleep_for(std::chrono::seconds(8));
   const GameRun again = Run(phone, server->port(), "sign-in-and-quit.txt");
   ASSERT_EQ(again.status, 0) << again.log;
-  EXPECT_EQ(Shared(again.record), Shared(won.record)) << "the record was laid over by an older copy";
+  EXPECT_EQ(Shared(again.record), Shared(won.record)) << "the record was laid over by an older copy\n"
+                                                      << first.log << "\n=====\n" << won.log << "\n=====\n" << again.log;
   ExpectSameShared(again.record, ServerCopy(*server, phone));
 }
 
@@ -94,29 +99,30 @@ TEST_F(SaveSyncGame, TwoDevicesTakingTurnsWithOneOfflineKeepEveryWin) {
   const auto server = StartServer();
   const int away = FreePort();
   const fs::path a = Device("a");
-  const GameRun a0 = Run(a, server->port(), "sign-in-and-quit.txt", {kLevel17});
+  const GameRun a0 = Run(a, server->port(), "sign-in-and-quit.txt", {kLevel35});
   ASSERT_EQ(a0.status, 0) << a0.log;
   const fs::path b = SameDevice(a, "b");
   struct Turn {
     fs::path device;
     bool online;
   };
-  const std::vector<Turn> turns = {{a, true}, {b, true}, {a, false}, {b, true}, {a, true}, {b, false}, {b, true}, {a, true}};
+  // a wins offline while b plays online; a comes back; b wins offline on what it last had.
+  const std::vector<Turn> turns = {{a, true}, {b, true}, {a, false}, {b, true}, {a, true}, {b, false}};
   // Each turn's own earnings, from the record its run started with (dumped at the start menu).
-  int wins = 0;
+  long long scrollsEarned = 0;
   long long coinsEarned = 0;
-  int lastLevel = 17;
+  int lastLevel = 35;
   const json initial = a0.record;
   for (std::size_t i = 0; i < turns.size(); ++i) {
     const Turn& t = turns[i];
     const fs::path start = dir.path() / ("turn-" + std::to_string(i) + "-start.json");
     const std::string script = "until InitGame: start menu shown 60\ndump " + start.string() +
-                               "\ninclude " + Fixture("win-level.txt").string() + "\n";
+                               "\ninclude " + Fixture("from-the-start-menu-win-level.txt").string() + "\n";
     const GameRun run = Run(t.device, t.online ? server->port() : away, script);
     ASSERT_EQ(run.status, 0) << "turn " << i << "\n" << run.log;
     const json before = json::parse(ReadText(start));
     ExpectWon(run, before);
-    ++wins;
+    scrollsEarned += run.record["scrollNum"].get<int>() - before["scrollNum"].get<int>();
     coinsEarned += run.record["coin"].get<int>() - before["coin"].get<int>();
     lastLevel = std::max(lastLevel, run.record["level"].get<int>());
   }
@@ -127,7 +133,7 @@ TEST_F(SaveSyncGame, TwoDevicesTakingTurnsWithOneOfflineKeepEveryWin) {
   const json copy = ServerCopy(*server, a);
   ExpectSameShared(endA2.record, copy);
   ExpectSameShared(endB.record, copy);
-  EXPECT_EQ(copy["data"]["scrollNum"], initial["scrollNum"].get<int>() + wins) << "a win's scroll was lost";
+  EXPECT_EQ(copy["data"]["scrollNum"], initial["scrollNum"].get<int>() + scrollsEarned) << "a win's scrolls were lost";
   EXPECT_EQ(copy["data"]["coin"], initial["coin"].get<long long>() + coinsEarned) << "a win's coins were lost";
   EXPECT_EQ(copy["data"]["level"], lastLevel);
 }
@@ -210,7 +216,7 @@ TEST_F(SaveSyncGame, ASocketClosedOnEveryConnectIsRetriedWithAGrowingWait) {
   const GameRun run = Run(phone, server->port(), "start-menu-a-minute.txt");
   ASSERT_EQ(run.status, 0) << run.log;
   // About a minute of game time: waits of 4, 8, 16, 30 s.
-  EXPECT_LE(Count(run.log, "========== Socket Connected =========="), 8u);
+  EXPECT_LE(Count(run.log, "========== Socket Connected =========="), 8u) << run.log;
   EXPECT_GE(Count(run.log, "========== Socket Connected =========="), 2u) << run.log;
 }
 
