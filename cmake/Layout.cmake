@@ -255,22 +255,22 @@ function(gm_add_tests)
     # The first-hour walks run the game some fifty times each: their own entries below. The
     # programs that start the game binary are labelled: the test command runs them again
     # against the Release build.
+    # One variable a property: a list (a;b) would come apart on its way through the discovery.
+    set(labels "")
     if(rel MATCHES "^apps/gildmere")
-      gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 120
-        TEST_FILTER "-FirstHour.*"
-        PROPERTIES ENVIRONMENT "GM_TEST=1;GILDMERE_NAKAMA_HOST=" LABELS game-binary)
-    else()
-      gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 120
-        TEST_FILTER "-FirstHour.*"
-        PROPERTIES ENVIRONMENT "GM_TEST=1;GILDMERE_NAKAMA_HOST=")
+      set(labels LABELS game-binary)
     endif()
+    gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 120
+      TEST_FILTER "-FirstHour.*"
+      PROPERTIES ENVIRONMENT "GM_TEST=1" ENVIRONMENT_MODIFICATION "GILDMERE_NAKAMA_HOST=set:" ${labels})
   endforeach()
   if(TARGET test_apps_gildmere)
     foreach(walk ANewPlayerPlaysFromTheStartMenuToTheRewardOfStageOne
                  StoppedAtRandomPointsAndRestartedItEndsWhereAnUninterruptedWalkEnds)
       add_test(NAME FirstHour.${walk} COMMAND test_apps_gildmere --gtest_filter=FirstHour.${walk}
         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
-      set_tests_properties(FirstHour.${walk} PROPERTIES ENVIRONMENT "GM_TEST=1;GILDMERE_NAKAMA_HOST="
+      # The walks run on the default settings (but for a port of their own, with nobody on it).
+      set_tests_properties(FirstHour.${walk} PROPERTIES ENVIRONMENT "GM_TEST=1"
         TIMEOUT 2400 LABELS "slow;game-binary")
     endforeach()
   endif()

@@ -649,7 +649,10 @@ ServerTask<bool> StorageSyncManager::UpdateUserDataToServerAsync(std::string rea
       std::vector<std::string> sentNames;
       for (auto it = delta.changes.begin(); it != delta.changes.end(); ++it) sentNames.push_back(it.key());
       const UserDTO sent = SaveMerge::WithFields(*_acknowledged, UserDTO::FromUserData(record), sentNames);
-      if (delta.HasChanges()) {
+      // A shared field the delta could not carry goes with the whole record instead.
+      const bool whole = !SaveMerge::DifferingFields(sent, UserDTO::FromUserData(record)).empty();
+      if (whole) Log("A changed field has no delta form - using full data update");
+      if (delta.HasChanges() && !whole) {
         const std::shared_ptr<U::UpdateUserDataDeltaResponse> answer =
             co_await U::UpdateUserDataDeltaAsync(client, session, delta, reason, debug);
         if (life.expired()) co_return false;
