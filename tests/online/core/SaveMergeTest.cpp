@@ -65,6 +65,7 @@ struct MergeCase {
   std::function<void(const UserDTO&)> expect;
   bool withBase = true;
 };
+void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.name; }
 
 const MergeCase kCases[] = {
     {"TheFurtherLevelWins", [](UserDTO& c) { c.level = 25; }, [](UserDTO& c) { c.level = 20; },
@@ -162,6 +163,7 @@ struct RangeCase {
   std::function<void(UserDTO&)> change;
   const char* says;  // empty: the copy passes
 };
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
 
 const RangeCase kRanges[] = {
     {"AnOrdinaryCopyPasses", [](UserDTO&) {}, ""},

@@ -145,6 +145,7 @@ struct Refusal {
   const char* message;
   int code;
 };
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 
 class RefusedSignIn : public SaveSyncGame, public ::testing::WithParamInterface<Refusal> {};
 
@@ -177,6 +178,7 @@ struct AbsurdCopy {
   const char* field;
   json value;
 };
+void PrintTo(const AbsurdCopy& c, std::ostream* os) { *os << c.name; }
 
 class AbsurdServerCopy : public SaveSyncGame, public ::testing::WithParamInterface<AbsurdCopy> {};
 
