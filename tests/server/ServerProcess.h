@@ -67,6 +67,8 @@ struct ServerOptions {
   bool testFaults = true;
   bool fixtureModules = true;
   std::vector<std::string> extraArgs;
+  // A program the server is started through (its full path first), e.g. to drop root.
+  std::vector<std::string> launcher;
 };
 
 class ServerProcess {
@@ -88,6 +90,7 @@ class ServerProcess {
     }
     if (options.testFaults) args.push_back("--test-faults");
     args.insert(args.end(), options.extraArgs.begin(), options.extraArgs.end());
+    args.insert(args.begin(), options.launcher.begin(), options.launcher.end());
     Spawn(args);
     ReadPorts(options.testFaults);
   }
