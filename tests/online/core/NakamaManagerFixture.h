@@ -103,12 +103,7 @@ class NakamaManagerFixture : public EngineFixture {
     return names;
   }
   bool StepUntilOnline(bool online) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (manager->IsOnline() != online && std::chrono::steady_clock::now() < end) {
-      Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return manager->IsOnline() == online;
+    return StepUntilWithIo([&] { return manager->IsOnline() == online; });
   }
 
   static constexpr const char* kSignUp = "ثبت نام ...";

@@ -19,21 +19,17 @@ using testing_support::FinishTask;
 
 class NakamaManagerReconnectTest : public testing_support::NakamaManagerFixture {
  protected:
-  // Steps game time in small frames, giving loopback I/O a little real time each frame.
+  // Steps game time in small frames with I/O.
   void Run(float gameSeconds, const std::function<void()>& eachFrame = {}, float dt = 0.02f) {
     const float end = engine::Time::time() + gameSeconds;
     while (engine::Time::time() < end) {
-      Step(1, dt);
+      StepWithIo(1, dt);
       if (eachFrame) eachFrame();
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
   }
   bool RunUntil(const std::function<bool()>& done, float gameSeconds, float dt = 0.02f) {
     const float end = engine::Time::time() + gameSeconds;
-    while (!done() && engine::Time::time() < end) {
-      Step(1, dt);
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
+    while (!done() && engine::Time::time() < end) StepWithIo(1, dt);
     return done();
   }
   // The threads of this process.

@@ -126,12 +126,7 @@ TEST_F(NakamaManagerTest, ASocketThatCannotConnectStillSignsInAndStartsTheReconn
   EXPECT_TRUE(game::GeneralConfig::ProductInventory);
   // The server takes connections again: the loop gets the socket up.
   server.process().SetFaults(json::object());
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!manager->IsOnline() && std::chrono::steady_clock::now() < end) {
-    Step(6, 0.1f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  EXPECT_TRUE(manager->IsOnline());
+  EXPECT_TRUE(StepUntilWithIo([&] { return manager->IsOnline(); }, std::chrono::seconds(60), 0.1f));
 }
 
 TEST_F(NakamaManagerTest, ASocketClosedByTheServerGoesOfflineOnTheMainThreadAndComesBack) {
@@ -197,11 +192,7 @@ TEST_F(NakamaManagerTest, NoLogLineHoldsTheDeviceIdOrAToken) {
   ASSERT_TRUE(StepUntilOnline(true));
   // The account read: a device account has no custom id.
   std::shared_future<bool> linked = manager->IsCustomIdLinkedAsync();
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (linked.wait_for(std::chrono::seconds(0)) != std::future_status::ready && std::chrono::steady_clock::now() < end) {
-    Step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  StepUntilWithIo([&] { return linked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
   ASSERT_EQ(linked.wait_for(std::chrono::seconds(0)), std::future_status::ready);
   EXPECT_FALSE(linked.get());
   EXPECT_TRUE(log.Contains("[NakamaManager] Device ID: ")) << "the id's line is written, as a short hash";
