@@ -102,6 +102,7 @@ class NakamaManagerFixture : public EngineFixture {
     for (const auto& e : analytics::Recorder::Main().Events()) names.push_back(e.name);
     return names;
   }
+  // Bounded in real time: a socket the server closes is seen when its close arrives, unheld.
   bool StepUntilOnline(bool online) {
     return StepUntilWithIo([&] { return manager->IsOnline() == online; });
   }

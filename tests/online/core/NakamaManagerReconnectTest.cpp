@@ -52,7 +52,7 @@ TEST_F(NakamaManagerReconnectTest, ADroppedSocketBacksOffFourEightSixteenThenThi
   manager->OnConnectionLost.Add([&] { ++lost; });
   server.process().SetFaults({{"refuse_connect", true}});
   server.process().CloseSockets();
-  ASSERT_TRUE(RunUntil([&] { return !manager->IsOnline(); }, 5));
+  ASSERT_TRUE(StepUntilOnline(false));
   EXPECT_EQ(lost, 1);
   EXPECT_TRUE(manager->IsReconnectLoopRunning());
   // Every failed attempt replaces the socket: that marks the attempts.
@@ -107,7 +107,7 @@ TEST_F(NakamaManagerReconnectTest, WhilePausedADropStartsNoLoopAndResumingStarts
   Online();
   engine::Runtime::Pause();
   server.process().CloseSockets();
-  ASSERT_TRUE(RunUntil([&] { return !manager->IsOnline(); }, 5));
+  ASSERT_TRUE(StepUntilOnline(false));
   Run(1);
   EXPECT_FALSE(manager->IsReconnectLoopRunning());
   engine::Runtime::Resume();
@@ -121,7 +121,7 @@ TEST_F(NakamaManagerReconnectTest, ARestoredNetworkReconnectsAtOnceAndADuplicate
   Online();
   server.process().SetFaults({{"delay_ms", {{"socket", 3000}}}});
   server.process().CloseSockets();
-  ASSERT_TRUE(RunUntil([&] { return !manager->IsOnline(); }, 5));
+  ASSERT_TRUE(StepUntilOnline(false));
   game::ConnectionStateHandler* monitor = game::ConnectionStateHandler::Instance();
   ASSERT_TRUE(monitor);
   monitor->OnConnectionRestored.Invoke();
