@@ -194,6 +194,9 @@ void ApiServer::AcceptLoop() {
       }
       continue;
     }
+    // Answers go out as they are written, as the game server does: with Nagle's wait a client
+    // that sends headers and body apart waits out the peer's delayed ack (~40 ms) every request.
+    sock.set_option(asio::ip::tcp::no_delay(true), ec);
     // One thread a connection, up to a bound in all and a smaller one for each client address;
     // past them a new connection is closed at once.
     std::string address = "?";

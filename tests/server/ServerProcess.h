@@ -125,6 +125,8 @@ class ServerProcess {
     c.set_read_timeout(std::chrono::duration_cast<std::chrono::seconds>(readTimeout).count(),
                        std::chrono::duration_cast<std::chrono::microseconds>(readTimeout).count() % 1000000);
     c.set_connection_timeout(5, 0);
+    // Without it each request with a body waits out the server's delayed ack (~40 ms).
+    c.set_tcp_nodelay(true);
     return c;
   }
 
