@@ -287,15 +287,15 @@ function(gm_add_tests)
       if(TARGET gm_test_support)
         target_link_libraries(${target} PRIVATE gm_test_support)
       endif()
-      # The online layer is also tested against the local game server.
-      if(rel MATCHES "^(online|store)" AND TARGET gildmere-server)
+      # The online layer is also tested against the local game server, and so is the game.
+      if(rel MATCHES "^(online|store|apps/gildmere)" AND TARGET gildmere-server)
         add_dependencies(${target} gildmere-server gildmere-store)
         # The start-up is also run in the game itself against the server.
         if(TARGET gildmere)
           add_dependencies(${target} gildmere)
         endif()
         target_compile_definitions(${target} PRIVATE GM_SERVER_BINARY="$<TARGET_FILE:gildmere-server>"
-        GM_STORE_BINARY="$<TARGET_FILE:gildmere-store>")
+          GM_STORE_BINARY="$<TARGET_FILE:gildmere-store>")
       endif()
     endif()
     target_compile_definitions(${target} PRIVATE GM_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
@@ -305,18 +305,26 @@ function(gm_add_tests)
       add_dependencies(${target} art)
     endif()
     # No game server address: games started by tests play offline unless a test names a server.
-    # The first-hour walks run the game some fifty times each: their own entries below.
+    # The first-hour walks run the game some fifty times each: their own entries below. The
+    # programs that start the game binary are labelled: the test command runs them again
+    # against the Release build.
+    # One variable a property: a list (a;b) would come apart on its way through the discovery.
+    set(labels "")
+    if(rel MATCHES "^apps/gildmere")
+      set(labels LABELS game-binary)
+    endif()
     gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 120
       TEST_FILTER "-FirstHour.*"
-      PROPERTIES ENVIRONMENT "GM_TEST=1;GILDMERE_NAKAMA_HOST=")
+      PROPERTIES ENVIRONMENT "GM_TEST=1" ENVIRONMENT_MODIFICATION "GILDMERE_NAKAMA_HOST=set:" ${labels})
   endforeach()
   if(TARGET test_apps_gildmere)
     foreach(walk ANewPlayerPlaysFromTheStartMenuToTheRewardOfStageOne
                  StoppedAtRandomPointsAndRestartedItEndsWhereAnUninterruptedWalkEnds)
       add_test(NAME FirstHour.${walk} COMMAND test_apps_gildmere --gtest_filter=FirstHour.${walk}
         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
-      set_tests_properties(FirstHour.${walk} PROPERTIES ENVIRONMENT "GM_TEST=1;GILDMERE_NAKAMA_HOST="
-        TIMEOUT 2400 LABELS slow)
+      # The walks run on the default settings (but for a port of their own, with nobody on it).
+      set_tests_properties(FirstHour.${walk} PROPERTIES ENVIRONMENT "GM_TEST=1"
+        TIMEOUT 2400 LABELS "slow;game-binary")
     endforeach()
   endif()
   # The board, rules and level programs once more, whole, from a folder with no resources/ in

@@ -15,6 +15,8 @@ struct FaultSettings {
   // Milliseconds to hold the answer, by route: "auth", "refresh", "account", "storage",
   // "notification", "healthcheck", "socket", "rpc" (every function) or "rpc:<id>".
   std::map<std::string, int> delayMs;
+  // When a route is named here, its delay holds only that many more calls (then it is gone).
+  std::map<std::string, int> delayCount;
   int healthStatus = 200;
   bool refuseConnect = false;
   bool closeSocketOnConnect = false;
@@ -39,7 +41,8 @@ class Faults {
  public:
   FaultSettings Get() const;
   void Set(FaultSettings settings);
-  int DelayFor(const std::string& route) const;
+  // The delay of the next call of the route (counted down when the delay has a count).
+  int DelayFor(const std::string& route);
   // The error code a route is answered with instead of being served; 0 when none.
   int ErrorFor(const std::string& route) const;
   // The payload a function is answered with instead of running, if any.

@@ -161,6 +161,9 @@ int main(int argc, char** argv) {
   loop.pacing = flags.dt && flags.frames ? engine::MainLoop::Pacing::Unpaced
                                          : engine::MainLoop::Pacing::TargetFrameRate;
   loop.stopRequested = &stopRequested;
+  // On a fixed frame time, game time stands still while a request is in flight (up to its own
+  // real-time limit): one script gives one result on any machine and in any build.
+  loop.holdForRealIo = flags.dt.has_value();
   engine::MainLoop::Run(loop);
   const std::optional<std::string> stepFailed = gildmere::TestDriver::Finish();
   const bool shotWritten = frontEnd->Finish();

@@ -135,8 +135,9 @@ local function update_user_data(user_id, payload)
   local previous = complete(save) and save.value or nil
   local credit_time = previous and tonumber(previous.creditTime) or 0
   local last_sync = tonumber(request.lastSyncTime) or 0
-  -- The server changed coins or goods after the client last synced: the client pulls first.
-  if previous ~= nil and credit_time > last_sync then
+  -- The server changed coins or goods after the client last synced: the client pulls first. A
+  -- client that never synced (lastSyncTime 0 or -1) meets no credit unless one was made.
+  if previous ~= nil and credit_time > 0 and credit_time > last_sync then
     return util.ok({
       message = "server data is newer",
       updateTime = previous.lastUpdateTime,

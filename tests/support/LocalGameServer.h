@@ -22,6 +22,7 @@
 #include "online/core/ServerTask.h"
 #include "server/ServerProcess.h"
 #include "engine/objects/Runtime.h"
+#include "support/EngineFixture.h"
 
 namespace testing_support {
 
@@ -77,15 +78,10 @@ class LocalGameServer {
   std::unique_ptr<servertest::ServerProcess> process_;
 };
 
-// Steps frames until the task is done, giving loopback I/O real time between frames (bounded).
+// Steps frames with I/O until the task is done.
 template <class T>
-bool FinishTask(const game::ServerTask<T>& task, std::chrono::seconds limit = std::chrono::seconds(20)) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!task.IsDone() && std::chrono::steady_clock::now() < end) {
-    engine::Runtime::Step(1.0f / 60.0f);
-    if (!task.IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return task.IsDone();
+bool FinishTask(const game::ServerTask<T>& task, std::chrono::seconds limit = std::chrono::seconds(60)) {
+  return StepUntilWithIo([&] { return task.IsDone(); }, limit);
 }
 
 }  // namespace testing_support

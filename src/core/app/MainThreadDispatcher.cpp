@@ -105,6 +105,10 @@ void MainThreadDispatcher::Update() {
   if (_instance.get() != this) {
     return;  // a second copy, destroying itself
   }
+  RunPending();
+}
+
+void MainThreadDispatcher::RunPending() {
   // Until the queue is empty, so actions posted during the pass run in this same pass.
   while (std::optional<Action> action = _executionQueue().TryDequeue()) {
     if (!*action) {

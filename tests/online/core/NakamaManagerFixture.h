@@ -106,13 +106,9 @@ class NakamaManagerFixture : public EngineFixture {
     for (const auto& e : analytics::Recorder::Main().Events()) names.push_back(e.name);
     return names;
   }
+  // Bounded in real time: a socket the server closes is seen when its close arrives, unheld.
   bool StepUntilOnline(bool online) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (manager->IsOnline() != online && std::chrono::steady_clock::now() < end) {
-      Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return manager->IsOnline() == online;
+    return StepUntilWithIo([&] { return manager->IsOnline() == online; });
   }
 
   static constexpr const char* kSignUp = "ثبت نام ...";

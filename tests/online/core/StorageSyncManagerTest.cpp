@@ -298,6 +298,42 @@ TEST_F(StorageSyncTest, WithAPushTokenTheDeviceObjectKeepsItsOtherMembersAndDrop
   EXPECT_FALSE(log.Contains("token-123")) << "the token never reaches the log";
 }
 
+// Another device wrote while this one had changes it never pushed: both are kept, and the merged
+// record goes back to the server.
+TEST_F(StorageSyncSignedIn, ACopyFromAnotherDeviceIsMergedWithChangesNeverPushed) {
+  const int coins = record().coin;
+  game::UserData other = record();
+  other.coin = coins + 50;
+  other.level = record().level + 1;
+  WriteServerCopy(other);
+  manager->isOnline = false;  // this device is offline while it earns
+  record().coin = coins + 79;
+  records().TrackChange("coin");
+  records().Save(true);
+  manager->isOnline = true;
+  game::ServerTask<void> check = sync->ManualSyncAsync();
+  ASSERT_TRUE(FinishTask(check));
+  ASSERT_TRUE(StepUntilLogged("Reason: Merged local changes"));
+  EXPECT_TRUE(log.Contains("Merged the server copy of"));
+  EXPECT_EQ(record().coin, coins + 50 + 79);
+  EXPECT_EQ(record().level, other.level);
+  const json copy = ServerCopy()["data"];
+  EXPECT_EQ(copy["coin"], coins + 50 + 79);
+  EXPECT_EQ(copy["level"], other.level);
+}
+
+// The names of changes not yet pushed are stored at once: a restart finds them in its change set.
+TEST_F(StorageSyncTest, ChangesNotYetPushedSurviveARestart) {
+  manager->isOnline = false;
+  records().TrackChange("malletNumber");
+  records().Save(true);
+  EXPECT_NE(engine::PlayerPrefs::GetString(StorageSyncManager::UnpushedFieldsKey).find("malletNumber"), std::string::npos);
+  engine::Object::DestroyImmediate(&sync->gameObject());
+  records().ClearChanges();
+  sync = StorageSyncManager::Instance();
+  EXPECT_EQ(records().GetChanges().count("malletNumber"), 1u);
+}
+
 TEST_F(StorageSyncTest, AMissingProfileCollectionReadsAsAnEmptyOne) {
   StartSync();
   ASSERT_TRUE(StepUntilLogged("Reason: Initial data push for new user"));
