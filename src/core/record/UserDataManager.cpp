@@ -402,6 +402,7 @@ void UserDataManager::Init(UserData& r) {
   r.roleSaveRotation.assign(kRoleSlots, RotationInfo{});
   r.boosterTutorialShow.assign(3, false);
   r.DayPassLevelSend.assign(kDayPassEvents, false);
+  if (AppServices* services = AppServices::Instance()) services->SetUserLevel(1);
 }
 
 void UserDataManager::UpdateAskLifeData(UserData& record) {
