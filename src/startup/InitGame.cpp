@@ -19,6 +19,7 @@
 #include "analytics/AppServiceAnswers.h"
 #include "analytics/AnalyticsEvents.h"
 #include "analytics/FacebookUtilities.h"
+#include "analytics/NotificationHelper.h"
 #include "analytics/NotificationManager.h"
 #include "core/app/ActionUpdate.h"
 #include "core/app/ApplicationLifecycleManager.h"
@@ -78,6 +79,8 @@ void InitGame::Awake() {
   BoardLogicSteps::Register();
   // Core reaches the analytics events, reminders and crash reports through this answer.
   AppServiceAnswers::Register();
+  // The reminders' channel must be there before the first pause can schedule one.
+  NotificationHelper::Initialize();
   engine::GameObject& go = gameObject();
   go.AddComponent<UpdateManager>();
   go.AddComponent<FacebookUtilities>();
