@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "analytics/AnalyticsClient.h"
-#include "analytics/AppServiceAnswers.h"
+#include "legacy/AppServiceAnswers.h"
 #include "analytics/GA.h"
 #include "analytics/Recorder.h"
 #include "core/record/UserDataManager.h"

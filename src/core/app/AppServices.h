@@ -1,5 +1,6 @@
 // What core's own classes ask of the services above core: error events, the level report of a
-// new record, the player's reminders and the social account. analytics/AppServiceAnswers is the answer; the boot registers it when
+// new record, the player's reminders and the social account. legacy/AppServiceAnswers is the
+// answer; the boot registers it when
 // it wakes.
 #pragma once
 
