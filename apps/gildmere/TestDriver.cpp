@@ -46,7 +46,7 @@ namespace {
 constexpr std::string_view kBootDone = "InitGame: start menu shown";
 constexpr float kSwipeSeconds = 0.2f;
 
-enum class Kind { Wait, Tap, Hold, Press, Release, Drag, Swipe, Key, Until, Shot, Autoplay, TapCell, Quit, Dump };
+enum class Kind { Wait, Tap, Hold, Press, Release, Drag, Swipe, Key, Until, Shot, Autoplay, TapCell, Quit, Dump, Pause, Resume };
 
 struct Step {
   Kind kind = Kind::Wait;
@@ -184,6 +184,9 @@ std::optional<std::string> ParseLine(const std::string& raw, int number, Step& s
   } else if (word == "quit") {
     step.kind = Kind::Quit;
     if (!nothing_left()) return bad("wants: quit");
+  } else if (word == "pause" || word == "resume") {
+    step.kind = word == "pause" ? Kind::Pause : Kind::Resume;
+    if (!nothing_left()) return bad("wants: " + word);
   } else if (word == "shot") {
     step.kind = Kind::Shot;
     step.name = rest();
@@ -258,6 +261,15 @@ void Mouse(Uint32 type, Pixel at) {
     event.button.x = x;
     event.button.y = y;
   }
+  sdl::EventPump::Handle(event, engine::Screen::height());
+}
+
+// The window losing its focus to another and getting it back: the phone's home button and the
+// return to the app.
+void Focus(Uint8 change) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = change;
   sdl::EventPump::Handle(event, engine::Screen::height());
 }
 
@@ -396,6 +408,16 @@ void RunSteps() {
         Key(step.name);
         done();
         return;
+      case Kind::Pause:
+        engine::Debug::Log("TestDriver: pause");
+        Focus(SDL_WINDOWEVENT_FOCUS_LOST);
+        done();
+        return;
+      case Kind::Resume:
+        engine::Debug::Log("TestDriver: resume");
+        Focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+        done();
+        return;
       case Kind::Quit:
         // As the player closing the game: it saves and ends.
         done();
@@ -499,7 +521,7 @@ void OnFrame() {
 void TestDriver::AddFlags(engine::CommandLine& cl, DriverFlags& f) {
   cl.AddInteger("level", "N", "open the game scene on level N once the boot is done (sets the record's level)",
                 &f.level, 1, 100000);
-  cl.AddText("input", "FILE", "play the input script FILE (see README: wait, tap, hold, press, release, drag, swipe, tapcell, key, until, autoplay, quit, shot, dump)",
+  cl.AddText("input", "FILE", "play the input script FILE (see README: wait, tap, hold, press, release, drag, swipe, tapcell, key, until, autoplay, pause, resume, quit, shot, dump)",
              &f.input);
   cl.AddInteger("clock", "UNIX_SECONDS", "start the wall clock at that moment; it advances with game time",
                 &f.clock, 0, 253402300799);

@@ -25,6 +25,7 @@
 #include "engine/objects/SceneManager.h"
 #include "engine/render/Screen.h"
 #include "net/Reachability.h"
+#include "notify/LocalNotifications.h"
 #include "online/core/ConnectionStateHandler.h"
 #include "online/core/NakamaConfig.h"
 #include "sdl/FrontEnd.h"
@@ -104,6 +105,8 @@ int main(int argc, char** argv) {
   // The engine takes its own flags (data folder, resources, settings) and logs what is wrong.
   const auto rest = engine::Application::ApplyArguments(args);
   if (!rest) return 2;
+  // The player's answer to the notification permission, from the settings just read.
+  notify::LocalNotifications::ApplyPermissionSetting();
   const auto parsed = commandLine.Parse(*rest);
   if (parsed.outcome == engine::CommandLine::Outcome::Error) {
     std::cerr << "gildmere: " << parsed.message << "\n";

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "analytics/FireBaseMessaging.h"
+#include "analytics/GameAnaltyicHandler.h"
 #include "castle/interface/ComboDlg.h"
 #include "castle/interface/DailyBonusDlg.h"
 #include "castle/interface/TaskScreens.h"
@@ -213,6 +215,11 @@ void StartSceneLayout::Build(engine::Scene&) {
   events.AddComponent<engine::EventSystem>();
   engine::Object::DontDestroyOnLoad(&events);
 
+  engine::GameObject::Create("GameAnalytics").AddComponent<GameAnaltyicHandler>();
+  // The messaging component keeps itself across scenes; a start scene built again keeps it.
+  if (FireBaseMessaging::Instance() == nullptr) {
+    engine::GameObject::Create("FireBaseMessaging").AddComponent<FireBaseMessaging>();
+  }
   engine::GameObject::Create("NakamaManager").AddComponent<NakamaManager>();
   engine::GameObject& purchaser = engine::GameObject::Create("Purchaser");
   purchaser.AddComponent<Purchaser>();

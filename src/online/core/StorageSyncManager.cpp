@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/app/MainThreadDispatcher.h"
+#include "analytics/FireBaseMessaging.h"
 #include "core/record/UnlimitedLifeUtility.h"
 #include "core/record/UserData.h"
 #include "core/record/UserDataManager.h"
@@ -82,6 +83,22 @@ ServerTask<StorageWrite> WriteObject(std::shared_ptr<nakama::Client> client, std
   co_return co_await write;
 }
 
+// Asks the live messaging component for the token, then gives it up to 5 s (polled every
+// 0.1 s) to arrive. False when there is no component or it is not ready: nothing was asked.
+ServerTask<bool> RequestPushToken() {
+  FireBaseMessaging* messaging = FireBaseMessaging::Instance();
+  if (messaging == nullptr || !messaging->IsFirebaseReady()) co_return false;
+  OnMainThread<bool> requested([messaging](OnMainThread<bool>::Done done) {
+    messaging->RequestTokenAsync([done] { done(true); });
+  });
+  co_await requested;
+  for (int polls = 0; polls < 50 && DeviceInfoDTO::GetFCMToken().empty(); ++polls) {
+    Delay poll(0.1f);
+    co_await poll;
+  }
+  co_return true;
+}
+
 }  // namespace
 
 // --- creation and wiring ------------------------------------------------------------------------
@@ -108,6 +125,9 @@ void StorageSyncManager::Awake() {
   _cachedToken = _records->UserDataCached.Add([self] {
     if (self) self->OnUserDataCache();
   });
+  _pushToken = FireBaseMessaging::OnTokenUpdated.Add([self](const std::string& token) {
+    if (self) self->OnFCMTokenUpdated(token);
+  });
 }
 
 void StorageSyncManager::OnDestroy() {
@@ -120,6 +140,7 @@ void StorageSyncManager::OnDestroy() {
     manager->OnConnectionLost.Remove(_lostToken);
   }
   if (ConnectionStateHandler* monitor = _connectionHandler.get()) monitor->OnConnectionRestored.Remove(_restoredToken);
+  FireBaseMessaging::OnTokenUpdated.Remove(_pushToken);
   // The records manager may have been replaced (a fresh engine in tests): only the one
   // subscribed to is told.
   UserDataManager* records = UserDataManager::Existing();
@@ -839,13 +860,20 @@ ServerTask<bool> StorageSyncManager::UpdateDeviceInfoAsync() {
   try {
     if (DeviceInfoDTO::GetFCMToken().empty()) {
       Log("FCM token not available, attempting to request it...");
-      // No push-messaging service on this platform asks for a token: said once, not at every
-      // sign-in.
+      const bool asked = co_await RequestPushToken();
+      if (life.expired()) co_return false;
+      // A device with no push messaging (or one that gives no token) says so once as a warning,
+      // not as an error at every sign-in.
       static bool told = false;
-      if (!std::exchange(told, true)) {
-        LogWarning("FireBaseMessaging instance not found or Firebase not ready (no push messaging on this device)");
+      const auto tell = [](const std::string& text) {
+        if (!std::exchange(told, true)) LogWarning(text); else Log(text);
+      };
+      if (!asked) {
+        tell("FireBaseMessaging instance not found or Firebase not ready");
+      } else if (DeviceInfoDTO::GetFCMToken().empty()) {
+        tell("FCM token still not available after request and wait");
       } else {
-        Log("FireBaseMessaging instance not found or Firebase not ready");
+        Log("FCM token retrieved successfully after request");
       }
     }
     const DeviceInfoDTO device = DeviceInfoDTO::FromCurrentDevice();

@@ -165,6 +165,7 @@ class StorageSyncManager : public engine::Component {
   int _socketToken = 0;
   int _lostToken = 0;
   int _restoredToken = 0;
+  int _pushToken = 0;
   // Coroutines check it after each wait: the component may be gone by then.
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };

@@ -18,6 +18,7 @@
 
 #include "legacy/AppServiceAnswers.h"
 #include "analytics/AnalyticsEvents.h"
+#include "analytics/NotificationHelper.h"
 #include "legacy/FacebookUtilities.h"
 #include "legacy/NotificationManager.h"
 #include "core/app/ActionUpdate.h"
@@ -79,6 +80,8 @@ void InitGame::Awake() {
   BoardLogicSteps::Register();
   // Core reaches the analytics events, reminders and crash reports through this answer.
   AppServiceAnswers::Register();
+  // The reminders' channel must be there before the first pause can schedule one.
+  NotificationHelper::Initialize();
   engine::GameObject& go = gameObject();
   go.AddComponent<UpdateManager>();
   go.AddComponent<FacebookUtilities>();

@@ -399,6 +399,7 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"UnknownKey", "key F1\n", "input line 1 (key F1): the keys are Escape", 600},
         Failure{"RunEndsFirst", "wait 100\n", "input line 1 (wait 100): the run ended before it was done", 60},
         Failure{"AutoplayWhat", "autoplay maybe\n", "input line 1 (autoplay maybe): wants: autoplay on|off", 60},
+        Failure{"PauseWhat", "pause 5\n", "input line 1 (pause 5): wants: pause", 60},
         Failure{"TapCellBeforeABoard", "tapcell 0,0\n", "input line 1 (tapcell 0,0): no board is in play", 600},
         Failure{"IncludeMissing", "include no-such-script.txt\n", "--input: cannot read", 60}),
     [](const auto& info) { return std::string(info.param.name); });
