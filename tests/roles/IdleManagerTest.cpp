@@ -11,7 +11,9 @@
 
 #include "IdleScene.h"
 #include "core/assets/AudioManager.h"
+#include "castle/CastleSceneManager.h"
 #include "core/app/UpdateManager.h"
+#include "engine/input/Input.h"
 #include "engine/loop/Time.h"
 #include "roles/RoleTemplates.h"
 
@@ -229,6 +231,21 @@ TEST_F(IdleManagerTest, ThePreviewsPlayAGivenIdleActionOrStepWithoutChangingTheD
   Step(61);
   EXPECT_TRUE(idle->isIdleStepFinishArray[kJohn]);
 }
+
+#ifdef GM_DEV_BUILD
+TEST_F(IdleManagerTest, InDevelopmentTheZKeyPlaysAnIdleActionOfTheHeroine) {
+  StartIdle(Script({Action("Brena", StepOf("<Delay DelayTime=\"1\"/>"))}));
+  auto& scene = engine::GameObject::Create("CastleSceneManager").AddComponent<game::CastleSceneManager>();
+  Step();
+  engine::Input::InjectKeyDown(engine::KeyCode::Z);
+  Step();
+  EXPECT_FALSE(log.Contains("IdleManager: Brena starts")) << "only where the castle's development keys act";
+  scene.IsInDevelopment = true;
+  engine::Input::InjectKeyDown(engine::KeyCode::Z);
+  Step();
+  EXPECT_TRUE(log.Contains("IdleManager: Brena starts idle action 1"));
+}
+#endif
 
 TEST_F(IdleManagerTest, ARoleNumberOutsideTheCharactersIsLoggedAndIgnored) {
   StartIdle(Script({}));
