@@ -1,19 +1,17 @@
 // Reading the idle-action script and choosing the idle actions a character may play.
 #include "roles/IdleConfigManager.h"
 
-#include <iterator>
 #include <optional>
 #include <string>
 
 #include "core/config/MathTool.h"
 #include "core/log/DebugUtils.h"
+#include "engine/system/Resources.h"
 #include "progression/ChapterError.h"
-#include "progression/ChapterFormat.h"
 #include "progression/ChapterReader.h"
 #include "progression/ScriptXml.h"
 #include "roles/IDStepManager.h"
 #include "roles/TaskWindow.h"
-#include "engine/system/Resources.h"
 
 namespace game {
 namespace {

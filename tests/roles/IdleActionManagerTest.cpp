@@ -9,6 +9,7 @@
 #include "core/record/UserDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/system/Resources.h"
+#include "FreshRecord.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -19,20 +20,12 @@ class IdleTables : public testing_support::EngineFixture {
  protected:
   explicit IdleTables(const char* root = "tests/fixtures/idle") {
     engine::Resources::SetRoot(std::filesystem::path(GM_SOURCE_DIR) / root);
-    game::UserDataManager::Reset();
-    game::UserDataManager::Instance().SetUserData(game::UserData{});
     tables = &engine::GameObject::Create("Idle").AddComponent<IdleActionManager>();
   }
-  ~IdleTables() override {
-    game::UserDataManager::Reset();
-    engine::Resources::SetRoot({});
-  }
-  static void LastFinished(int stage, int task) {
-    game::UserData& record = game::UserDataManager::Instance().userData();
-    record.LastFinishTaskStage = stage;
-    record.LastFinishTaskID = task;
-  }
+  ~IdleTables() override { engine::Resources::SetRoot({}); }
+  static void LastFinished(int stage, int task) { testing_support::FreshRecord::LastFinished(stage, task); }
 
+  testing_support::FreshRecord fresh;
   IdleActionManager* tables = nullptr;
 };
 

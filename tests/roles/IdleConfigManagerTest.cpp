@@ -14,6 +14,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/system/Resources.h"
 #include "roles/IdleActionManager.h"
+#include "FreshRecord.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -31,19 +32,13 @@ std::string Fixture(const char* name) {
 class IdleScript : public testing_support::EngineFixture {
  protected:
   IdleScript() {
-    game::UserDataManager::Reset();
-    game::UserDataManager::Instance().SetUserData(game::UserData{});
     config = &engine::GameObject::Create("Idle").AddComponent<IdleConfigManager>();
   }
-  ~IdleScript() override { game::UserDataManager::Reset(); }
 
-  static void LastFinished(int stage, int task) {
-    game::UserData& record = game::UserDataManager::Instance().userData();
-    record.LastFinishTaskStage = stage;
-    record.LastFinishTaskID = task;
-  }
+  static void LastFinished(int stage, int task) { testing_support::FreshRecord::LastFinished(stage, task); }
   std::size_t Errors() const { return log.Count(engine::LogType::Error); }
 
+  testing_support::FreshRecord fresh;
   IdleConfigManager* config = nullptr;
 };
 

@@ -22,6 +22,7 @@
 #include "roles/IdleConfigManager.h"
 #include "roles/Role.h"
 #include "roles/RoleTemplates.h"
+#include "FreshRecord.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -48,22 +49,13 @@ class ShippedIdleActions : public testing_support::EngineFixture {
  protected:
   ShippedIdleActions() {
     engine::Resources::SetRoot(std::filesystem::path(GM_SOURCE_DIR) / "resources");
-    game::UserDataManager::Reset();
-    game::UserDataManager::Instance().SetUserData(game::UserData{});
     engine::GameObject& go = engine::GameObject::Create("Idle");
     config = &go.AddComponent<game::IdleConfigManager>();
     tables = &go.AddComponent<game::IdleActionManager>();
     config->LoadIdleActionConfigInfo();
   }
-  ~ShippedIdleActions() override {
-    game::UserDataManager::Reset();
-    engine::Resources::SetRoot({});
-  }
-  static void LastFinished(int stage, int task) {
-    game::UserData& record = game::UserDataManager::Instance().userData();
-    record.LastFinishTaskStage = stage;
-    record.LastFinishTaskID = task;
-  }
+  ~ShippedIdleActions() override { engine::Resources::SetRoot({}); }
+  static void LastFinished(int stage, int task) { testing_support::FreshRecord::LastFinished(stage, task); }
   // Every role entry of the script with its owner.
   template <class F>
   void EachEntry(F f) const {
@@ -76,6 +68,7 @@ class ShippedIdleActions : public testing_support::EngineFixture {
     }
   }
 
+  testing_support::FreshRecord fresh;
   game::IdleConfigManager* config = nullptr;
   game::IdleActionManager* tables = nullptr;
 };
