@@ -9,10 +9,10 @@
 #include "core/ui/UiShapes.h"
 #include "core/record/UserDataManager.h"
 #include "dialogs/DialogLook.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/objects/Prefabs.h"
 #include "engine/ui/Image.h"
-#include "level/GameLogic.h"
+#include "level/GameLogic/GameLogic.h"
 #include "levelui/ComboBadge.h"
 #include "progression/LifeManager.h"
 

@@ -2,7 +2,7 @@
 // the speaker ("idle_cat_1,idle_cat_2|Cat"); one of the keys is drawn each time it is shown.
 #pragma once
 
-#include "progression/CDConversationConfig.h"
+#include "chapter/CDConversationConfig.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 // The role section of an idle step: the characters' scripts, in the form a story step gives them.
 #pragma once
 
-#include "progression/CDRoleAnim.h"
-#include "progression/CDRoleConfig.h"
+#include "chapter/CDRoleAnim.h"
+#include "chapter/CDRoleConfig.h"
 
 namespace game {
 

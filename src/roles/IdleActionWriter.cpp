@@ -1,8 +1,8 @@
 // The idle-action script out of its records; sections that are not set are not written.
 #include "roles/IdleActionWriter.h"
 
-#include "progression/ChapterWriter.h"
-#include "progression/ScriptXml.h"
+#include "chapter/ChapterWriter.h"
+#include "chapter/ScriptXml.h"
 
 namespace game {
 namespace {

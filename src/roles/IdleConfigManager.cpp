@@ -7,9 +7,9 @@
 #include "core/config/MathTool.h"
 #include "core/log/DebugUtils.h"
 #include "engine/system/Resources.h"
-#include "progression/ChapterError.h"
-#include "progression/ChapterReader.h"
-#include "progression/ScriptXml.h"
+#include "chapter/ChapterError.h"
+#include "chapter/ChapterReader.h"
+#include "chapter/ScriptXml.h"
 #include "roles/IDStepManager.h"
 #include "roles/TaskWindow.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "castle/CastleSceneManager.h"
+#include "castle/interface/CastleSceneManager.h"
 #include "core/config/EffectConfigData.h"
 #include "core/config/MusicConfigData.h"
 #include "core/log/DebugUtils.h"

@@ -6,7 +6,7 @@
 
 #include "core/config/MathTool.h"
 #include "core/record/UserDataManager.h"
-#include "progression/ChapterFormat.h"
+#include "chapter/ChapterFormat.h"
 
 namespace game {
 namespace {

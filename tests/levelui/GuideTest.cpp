@@ -25,7 +25,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
-#include "level/GameLogic.h"
+#include "level/GameLogic/GameLogic.h"
 #include "levelui/GameSceneUIManager.h"
 #include "levelui/Guide.h"
 #include "support/GameSceneFixture.h"

@@ -11,7 +11,7 @@
 
 #include "IdleScene.h"
 #include "core/assets/AudioManager.h"
-#include "castle/CastleSceneManager.h"
+#include "castle/interface/CastleSceneManager.h"
 #include "core/app/UpdateManager.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Time.h"

@@ -16,7 +16,7 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/objects/GameObject.h"
 #include "engine/system/Resources.h"
-#include "progression/ChapterFormat.h"
+#include "chapter/ChapterFormat.h"
 #include "progression/TaskConfigDataList.h"
 #include "roles/IdleActionManager.h"
 #include "roles/IdleConfigManager.h"

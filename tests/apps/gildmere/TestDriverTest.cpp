@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "castle/CastleLand.h"
+#include "castle/scene/CastleLand.h"
 #include "core/record/UserData.h"
 #include "core/record/UserDataManager.h"
 #include "engine/system/Application.h"
