@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -93,22 +94,21 @@ class ScriptXml {
   template <class Audio, class Clip>
   static void ReadAudioSection(pugi::xml_node elem, Audio& audio, Clip clip) {
     audio.audioElem = elem;
-    if (const std::optional<AudioPart> music = ReadAudioPart(elem, MusicNames)) {
-      audio.isMusicSet = music->set;
-      audio.musicName = static_cast<decltype(audio.musicName)>(clip(elem, MusicNames, music->name));
-      audio.isMusicLoop = music->loop;
-      audio.isMusicStop = music->stop;
-      audio.musicMinTime = music->minTime;
-      audio.musicMaxTime = music->maxTime;
-    }
-    if (const std::optional<AudioPart> effect = ReadAudioPart(elem, EffectNames)) {
-      audio.isEffectSet = effect->set;
-      audio.effectName = static_cast<decltype(audio.effectName)>(clip(elem, EffectNames, effect->name));
-      audio.isEffectLoop = effect->loop;
-      audio.isEffectStop = effect->stop;
-      audio.effectMinTime = effect->minTime;
-      audio.effectMaxTime = effect->maxTime;
-    }
+    const auto take = [&](const AudioPartNames& names, bool& set, auto& name, bool& loop, bool& stop, float& minTime,
+                          float& maxTime) {
+      const std::optional<AudioPart> part = ReadAudioPart(elem, names);
+      if (!part) return;
+      set = part->set;
+      name = static_cast<std::remove_cvref_t<decltype(name)>>(clip(elem, names, part->name));
+      loop = part->loop;
+      stop = part->stop;
+      minTime = part->minTime;
+      maxTime = part->maxTime;
+    };
+    take(MusicNames, audio.isMusicSet, audio.musicName, audio.isMusicLoop, audio.isMusicStop, audio.musicMinTime,
+         audio.musicMaxTime);
+    take(EffectNames, audio.isEffectSet, audio.effectName, audio.isEffectLoop, audio.isEffectStop, audio.effectMinTime,
+         audio.effectMaxTime);
     audio.isSet = true;
   }
 
