@@ -20,7 +20,6 @@
 #include "engine/system/Application.h"
 #include "engine/system/Debug.h"
 #include "engine/objects/GameObject.h"
-#include "engine/math/Random.h"
 #include "engine/system/Resources.h"
 #include "engine/loop/Waits.h"
 #include "levelui/TutorialManager.h"
@@ -264,27 +263,19 @@ void PlotManager::DealOtherConfig(const CDOtherConfig& other) {
 
 void PlotManager::DealAudioConfig(const CDAudioConfig& audio) {
   PlotMusicManager* music = PlotMusicManager::Instance();
-  // One part only, music first; never faded.
-  const auto playback = [](bool loop, bool stop, float minTime, float maxTime) {
-    SoundPlayback row;
-    row.Loop = loop ? 1 : 0;
-    row.Stop = stop ? 1 : 0;
-    row.LoopDelayTime = engine::Random::Range(minTime, maxTime);
-    row.Fade = 0;
-    return row;
-  };
+  // One part only, music first.
   if (audio.isMusicSet) {
     stepFinishCondition.push_back(false);
     MusicConfigData data;
     static_cast<SoundPlayback&>(data) =
-        playback(audio.isMusicLoop, audio.isMusicStop, audio.musicMinTime, audio.musicMaxTime);
+        SoundPlayback::FromScript(audio.isMusicLoop, audio.isMusicStop, audio.musicMinTime, audio.musicMaxTime);
     data.MusicName = ChapterFormat::ClipText(static_cast<int32_t>(audio.musicName));
     if (music != nullptr) music->StartMusic(data, currStep);
   } else if (audio.isEffectSet) {
     stepFinishCondition.push_back(false);
     EffectConfigData data;
     static_cast<SoundPlayback&>(data) =
-        playback(audio.isEffectLoop, audio.isEffectStop, audio.effectMinTime, audio.effectMaxTime);
+        SoundPlayback::FromScript(audio.isEffectLoop, audio.isEffectStop, audio.effectMinTime, audio.effectMaxTime);
     data.EffectName = ChapterFormat::ClipText(static_cast<int32_t>(audio.effectName));
     if (music != nullptr) music->StartEffect(data, currStep);
   }
