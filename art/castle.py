@@ -73,6 +73,15 @@ def texture(kind):
         for y in (20, 45, 70, 92):
             doc.add(path("M6,%d q10,-6 20,0 t20,0 M56,%d q10,-6 20,0" % (y, y - 10), fill="none", stroke=WHITE,
                          stroke_width=3, opacity=0.6, stroke_linecap="round"))
+    elif kind == "dust":
+        doc.add(circle(50, 54, 40, fill=doc.radial([(0, "#f3e9d8", 0.95), (0.7, "#d9c7a8", 0.7), (1, "#c8b08a", 0)],
+                                                  0.5, 0.5, 0.5)),
+                circle(38, 44, 14, fill=WHITE, opacity=0.5))
+    elif kind == "sparkle":
+        doc.add(path("M50,4 L60,40 L96,50 L60,60 L50,96 L40,60 L4,50 L40,40 Z", fill=doc.linear([(0, "#fff7c2"),
+                                                                                              (1, GOLD)]),
+                     stroke="#b8860b", stroke_width=3, stroke_linejoin="round"),
+                circle(50, 50, 8, fill=WHITE))
     elif kind == "outline":
         doc.add(rect(6, 6, 88, 88, 14, fill=WHITE, fill_opacity=0.18, stroke=WHITE, stroke_width=4,
                      stroke_dasharray="10 8", stroke_opacity=0.8))
@@ -285,7 +294,7 @@ FIGURES = {"John": (0.4, 0.76), "Arthur": (0.42, 0.8), "Cat": (0.34, 0.26), "Dez
 
 def pictures(cat, resources):
     for kind in ("sky", "grass", "hedge", "hill", "stone", "stone_dark", "wood", "roof", "door", "window", "cloud", "path",
-                 "water", "outline"):
+                 "water", "outline", "dust", "sparkle"):
         cat.add("Castle/castle_" + kind, texture(kind), 200, ppu=200)
     table = resources / "Config" / "Item" / "ItemConfig.json"
     rows = json.loads(table.read_text()).get("data", []) if table.exists() else []

@@ -217,8 +217,11 @@ function(gm_add_server_library)
   add_library(gm_script_lua51 STATIC ${script_srcs})
   target_include_directories(gm_script_lua51 PUBLIC ${CMAKE_SOURCE_DIR}/platform)
   target_link_libraries(gm_script_lua51 PUBLIC platform_engine PkgConfig::LUA51)
-  # Base64 and UTF-8 come with the engine (platform/encoding), the same as the game's client.
-  add_library(gm_server STATIC ${srcs})
+  # Base64 and UTF-8 come with the engine (platform/encoding), the same as the game's client; the
+  # client's HTTP transfer makes the modules' outgoing requests (compiled in: the client's
+  # libraries bring the game's front end with them).
+  add_library(gm_server STATIC ${srcs}
+    ${CMAKE_SOURCE_DIR}/platform/net/CurlTransfer.cpp ${CMAKE_SOURCE_DIR}/platform/net/HeaderRules.cpp)
   target_include_directories(gm_server PUBLIC ${CMAKE_SOURCE_DIR}/server ${CMAKE_SOURCE_DIR}/platform)
   # No Lua 5.4 here: the server's programs link the engine, the 5.1 host and what the server
   # itself needs (the server's tests add the game's client).
@@ -239,8 +242,8 @@ function(gm_add_apps)
       if(TARGET art)
         add_dependencies(${name} art)
       endif()
-      # The server needs none of the game's code.
-      if(name STREQUAL "gildmere-server" AND TARGET gm_server)
+      # The server and the store stand-in need none of the game's code.
+      if((name STREQUAL "gildmere-server" OR name STREQUAL "gildmere-store") AND TARGET gm_server)
         target_link_libraries(${name} PRIVATE gm_server)
       else()
         target_link_libraries(${name} PRIVATE gm_tools)
@@ -280,21 +283,23 @@ function(gm_add_tests)
     if(rel MATCHES "^server" AND TARGET gm_server)
       # The server's tests drive the server binary and its library, never the game.
       target_link_libraries(${target} PRIVATE gm_server platform_nakama GTest::gtest GTest::gmock GTest::gtest_main PkgConfig::HTTPLIB)
-      add_dependencies(${target} gildmere-server)
-      target_compile_definitions(${target} PRIVATE GM_SERVER_BINARY="$<TARGET_FILE:gildmere-server>")
+      add_dependencies(${target} gildmere-server gildmere-store)
+      target_compile_definitions(${target} PRIVATE GM_SERVER_BINARY="$<TARGET_FILE:gildmere-server>"
+        GM_STORE_BINARY="$<TARGET_FILE:gildmere-store>")
     else()
       target_link_libraries(${target} PRIVATE gm_game_for_tests GTest::gtest GTest::gmock GTest::gtest_main PkgConfig::HTTPLIB)
       if(TARGET gm_test_support)
         target_link_libraries(${target} PRIVATE gm_test_support)
       endif()
-      # The online layer is also tested against the local game server.
-      if(rel MATCHES "^online" AND TARGET gildmere-server)
-        add_dependencies(${target} gildmere-server)
+      # The online layer is also tested against the local game server, and so is the game.
+      if(rel MATCHES "^(online|store|apps/gildmere)" AND TARGET gildmere-server)
+        add_dependencies(${target} gildmere-server gildmere-store)
         # The start-up is also run in the game itself against the server.
         if(TARGET gildmere)
           add_dependencies(${target} gildmere)
         endif()
-        target_compile_definitions(${target} PRIVATE GM_SERVER_BINARY="$<TARGET_FILE:gildmere-server>")
+        target_compile_definitions(${target} PRIVATE GM_SERVER_BINARY="$<TARGET_FILE:gildmere-server>"
+          GM_STORE_BINARY="$<TARGET_FILE:gildmere-store>")
       endif()
     endif()
     target_compile_definitions(${target} PRIVATE GM_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
@@ -304,18 +309,26 @@ function(gm_add_tests)
       add_dependencies(${target} art)
     endif()
     # No game server address: games started by tests play offline unless a test names a server.
-    # The first-hour walks run the game some fifty times each: their own entries below.
+    # The first-hour walks run the game some fifty times each: their own entries below. The
+    # programs that start the game binary are labelled: the test command runs them again
+    # against the Release build.
+    # One variable a property: a list (a;b) would come apart on its way through the discovery.
+    set(labels "")
+    if(rel MATCHES "^apps/gildmere")
+      set(labels LABELS game-binary)
+    endif()
     gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 120
       TEST_FILTER "-FirstHour.*"
-      PROPERTIES ENVIRONMENT "GM_TEST=1;GILDMERE_NAKAMA_HOST=")
+      PROPERTIES ENVIRONMENT "GM_TEST=1" ENVIRONMENT_MODIFICATION "GILDMERE_NAKAMA_HOST=set:" ${labels})
   endforeach()
   if(TARGET test_apps_gildmere)
     foreach(walk ANewPlayerPlaysFromTheStartMenuToTheRewardOfStageOne
                  StoppedAtRandomPointsAndRestartedItEndsWhereAnUninterruptedWalkEnds)
       add_test(NAME FirstHour.${walk} COMMAND test_apps_gildmere --gtest_filter=FirstHour.${walk}
         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
-      set_tests_properties(FirstHour.${walk} PROPERTIES ENVIRONMENT "GM_TEST=1;GILDMERE_NAKAMA_HOST="
-        TIMEOUT 2400 LABELS slow)
+      # The walks run on the default settings (but for a port of their own, with nobody on it).
+      set_tests_properties(FirstHour.${walk} PROPERTIES ENVIRONMENT "GM_TEST=1"
+        TIMEOUT 2400 LABELS "slow;game-binary")
     endforeach()
   endif()
   # The board, rules and level programs once more, whole, from a folder with no resources/ in
@@ -361,7 +374,7 @@ function(gm_add_tests)
   if(TARGET gildmere-server AND EXISTS ${CMAKE_SOURCE_DIR}/tests/server/nakama-js/run.sh)
     add_test(NAME server_nakama_js
       COMMAND bash ${CMAKE_SOURCE_DIR}/tests/server/nakama-js/run.sh $<TARGET_FILE:gildmere-server>
-        ${CMAKE_BINARY_DIR}/nakama-js-test)
+        ${CMAKE_BINARY_DIR}/nakama-js-test $<TARGET_FILE:gildmere-store>)
     set_tests_properties(server_nakama_js PROPERTIES TIMEOUT 300)
   endif()
 endfunction()

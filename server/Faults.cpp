@@ -31,6 +31,12 @@ FaultSettings FaultSettings::FromJson(const json& doc) {
           if (v < 0 || v > 120000) throw std::invalid_argument("delay_ms." + route + " out of range");
           f.delayMs[route] = v;
         }
+      } else if (key == "delay_count") {
+        for (const auto& [route, n] : value.items()) {
+          const int v = n.get<int>();
+          if (v < 0 || v > 1000000) throw std::invalid_argument("delay_count." + route + " out of range");
+          f.delayCount[route] = v;
+        }
       } else if (key == "health_status") {
         f.healthStatus = value.get<int>();
         if (f.healthStatus < 100 || f.healthStatus > 599) throw std::invalid_argument("health_status");
@@ -49,6 +55,12 @@ FaultSettings FaultSettings::FromJson(const json& doc) {
         for (const auto& [id, code] : value.items()) f.rpcErrorCodes[id] = code.get<int>();
       } else if (key == "pending_purchases") {
         f.pendingPurchases = value.get<std::vector<std::string>>();
+      } else if (key == "route_errors") {
+        for (const auto& [route, code] : value.items()) {
+          const int c = code.get<int>();
+          if (c < 1 || c > 16) throw std::invalid_argument("route_errors." + route + " out of range");
+          f.routeErrors[route] = c;
+        }
       } else {
         throw std::invalid_argument("unknown member '" + key + "'");
       }
@@ -62,6 +74,7 @@ FaultSettings FaultSettings::FromJson(const json& doc) {
 json FaultSettings::ToJson() const {
   json j;
   j["delay_ms"] = delayMs;
+  j["delay_count"] = delayCount;
   j["health_status"] = healthStatus;
   j["refuse_connect"] = refuseConnect;
   j["close_socket_on_connect"] = closeSocketOnConnect;
@@ -70,6 +83,7 @@ json FaultSettings::ToJson() const {
   j["rpc_payloads"] = rpcPayloads;
   j["rpc_error_codes"] = rpcErrorCodes;
   j["pending_purchases"] = pendingPurchases;
+  j["route_errors"] = routeErrors;
   return j;
 }
 
@@ -83,15 +97,27 @@ void Faults::Set(FaultSettings settings) {
   settings_ = std::move(settings);
 }
 
-int Faults::DelayFor(const std::string& route) const {
+int Faults::DelayFor(const std::string& route) {
   std::lock_guard lock(mutex_);
-  const auto it = settings_.delayMs.find(route);
-  if (it != settings_.delayMs.end()) return it->second;
-  if (route.rfind("rpc:", 0) == 0) {
-    const auto all = settings_.delayMs.find("rpc");
-    if (all != settings_.delayMs.end()) return all->second;
+  // The route's own delay, else every function's for a function.
+  std::string named = route;
+  auto it = settings_.delayMs.find(named);
+  if (it == settings_.delayMs.end() && route.rfind("rpc:", 0) == 0) {
+    named = "rpc";
+    it = settings_.delayMs.find(named);
   }
-  return 0;
+  if (it == settings_.delayMs.end()) return 0;
+  if (const auto count = settings_.delayCount.find(named); count != settings_.delayCount.end()) {
+    if (count->second <= 0) return 0;
+    --count->second;
+  }
+  return it->second;
+}
+
+int Faults::ErrorFor(const std::string& route) const {
+  std::lock_guard lock(mutex_);
+  const auto it = settings_.routeErrors.find(route);
+  return it == settings_.routeErrors.end() ? 0 : it->second;
 }
 
 std::optional<std::string> Faults::RpcOverride(const std::string& id) const {

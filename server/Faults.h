@@ -13,8 +13,10 @@ namespace gmserver {
 
 struct FaultSettings {
   // Milliseconds to hold the answer, by route: "auth", "refresh", "account", "storage",
-  // "healthcheck", "socket", "rpc" (every function) or "rpc:<id>".
+  // "notification", "healthcheck", "socket", "rpc" (every function) or "rpc:<id>".
   std::map<std::string, int> delayMs;
+  // When a route is named here, its delay holds only that many more calls (then it is gone).
+  std::map<std::string, int> delayCount;
   int healthStatus = 200;
   bool refuseConnect = false;
   bool closeSocketOnConnect = false;
@@ -26,6 +28,9 @@ struct FaultSettings {
   // Functions answered with a record carrying this error code (4, 10, ...).
   std::map<std::string, int> rpcErrorCodes;
   std::vector<std::string> pendingPurchases;  // the ids of a code-10 answer
+  // Requests answered with this gRPC error code instead of being served, by route:
+  // "notification_list", "notification_delete".
+  std::map<std::string, int> routeErrors;
 
   // Reads the admin document; throws std::invalid_argument naming the bad member.
   static FaultSettings FromJson(const nlohmann::json& doc);
@@ -36,7 +41,10 @@ class Faults {
  public:
   FaultSettings Get() const;
   void Set(FaultSettings settings);
-  int DelayFor(const std::string& route) const;
+  // The delay of the next call of the route (counted down when the delay has a count).
+  int DelayFor(const std::string& route);
+  // The error code a route is answered with instead of being served; 0 when none.
+  int ErrorFor(const std::string& route) const;
   // The payload a function is answered with instead of running, if any.
   std::optional<std::string> RpcOverride(const std::string& id) const;
 

@@ -46,13 +46,13 @@ namespace {
 constexpr std::string_view kBootDone = "InitGame: start menu shown";
 constexpr float kSwipeSeconds = 0.2f;
 
-enum class Kind { Wait, Tap, Hold, Press, Release, Drag, Swipe, Key, Until, Shot, Autoplay, TapCell, Quit };
+enum class Kind { Wait, Tap, Hold, Press, Release, Drag, Swipe, Key, Until, Shot, Autoplay, TapCell, Quit, Dump, Pause, Resume };
 
 struct Step {
   Kind kind = Kind::Wait;
   int line = 0;
   std::string text;  // the line as written, for the reason of a failure
-  std::string name;  // tap, hold: object; key: key; until: text; shot: file
+  std::string name;  // tap, hold: object; key: key; until: text; shot, dump: file
   float seconds = 0.0f;
   float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
@@ -184,10 +184,17 @@ std::optional<std::string> ParseLine(const std::string& raw, int number, Step& s
   } else if (word == "quit") {
     step.kind = Kind::Quit;
     if (!nothing_left()) return bad("wants: quit");
+  } else if (word == "pause" || word == "resume") {
+    step.kind = word == "pause" ? Kind::Pause : Kind::Resume;
+    if (!nothing_left()) return bad("wants: " + word);
   } else if (word == "shot") {
     step.kind = Kind::Shot;
     step.name = rest();
     if (step.name.empty()) return bad("wants: shot FILE.png");
+  } else if (word == "dump") {
+    step.kind = Kind::Dump;
+    step.name = rest();
+    if (step.name.empty()) return bad("wants: dump FILE");
   } else {
     return bad("unknown step \"" + word + "\"");
   }
@@ -220,6 +227,18 @@ std::optional<std::string> ReadScript(const std::filesystem::path& path, std::ve
   return std::nullopt;
 }
 
+bool WriteJson(const std::string& path, const nlohmann::ordered_json& json) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << json.dump(2) << "\n";
+  return static_cast<bool>(out);
+}
+
+// The player record as JSON, every field by name (--dump-record's form).
+bool DumpRecord(const std::string& file) {
+  const store::NrbfObjectPtr record = store::NrbfEncode(game::UserDataManager::Instance().userData());
+  return WriteJson(file, store::NrbfJson::ToJson(record));
+}
+
 void Fail(const Step& step, const std::string& why) {
   State& s = S();
   if (s.failure) return;
@@ -242,6 +261,15 @@ void Mouse(Uint32 type, Pixel at) {
     event.button.x = x;
     event.button.y = y;
   }
+  sdl::EventPump::Handle(event, engine::Screen::height());
+}
+
+// The window losing its focus to another and getting it back: the phone's home button and the
+// return to the app.
+void Focus(Uint8 change) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = change;
   sdl::EventPump::Handle(event, engine::Screen::height());
 }
 
@@ -380,6 +408,16 @@ void RunSteps() {
         Key(step.name);
         done();
         return;
+      case Kind::Pause:
+        engine::Debug::Log("TestDriver: pause");
+        Focus(SDL_WINDOWEVENT_FOCUS_LOST);
+        done();
+        return;
+      case Kind::Resume:
+        engine::Debug::Log("TestDriver: resume");
+        Focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+        done();
+        return;
       case Kind::Quit:
         // As the player closing the game: it saves and ends.
         done();
@@ -387,6 +425,13 @@ void RunSteps() {
         return;
       case Kind::Autoplay:
         game::TestConfig::isAutoMatch = step.name == "on";
+        done();
+        continue;
+      case Kind::Dump:
+        if (!DumpRecord(step.name)) {
+          Fail(step, "the record could not be written to " + step.name);
+          return;
+        }
         done();
         continue;
       case Kind::Shot:
@@ -471,18 +516,12 @@ void OnFrame() {
   RunSteps();
 }
 
-bool WriteJson(const std::string& path, const nlohmann::ordered_json& json) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << json.dump(2) << "\n";
-  return static_cast<bool>(out);
-}
-
 }  // namespace
 
 void TestDriver::AddFlags(engine::CommandLine& cl, DriverFlags& f) {
   cl.AddInteger("level", "N", "open the game scene on level N once the boot is done (sets the record's level)",
                 &f.level, 1, 100000);
-  cl.AddText("input", "FILE", "play the input script FILE (see README: wait, tap, hold, press, release, drag, swipe, tapcell, key, until, autoplay, quit, shot)",
+  cl.AddText("input", "FILE", "play the input script FILE (see README: wait, tap, hold, press, release, drag, swipe, tapcell, key, until, autoplay, pause, resume, quit, shot, dump)",
              &f.input);
   cl.AddInteger("clock", "UNIX_SECONDS", "start the wall clock at that moment; it advances with game time",
                 &f.clock, 0, 253402300799);
@@ -538,8 +577,7 @@ std::optional<std::string> TestDriver::Start(const DriverFlags& flags, sdl::Fron
 std::optional<std::string> TestDriver::Finish() {
   State& s = S();
   if (s.flags.dumpRecord) {
-    const store::NrbfObjectPtr record = store::NrbfEncode(game::UserDataManager::Instance().userData());
-    if (!WriteJson(*s.flags.dumpRecord, store::NrbfJson::ToJson(record))) {
+    if (!DumpRecord(*s.flags.dumpRecord)) {
       std::fprintf(stderr, "gildmere: --dump-record: cannot write %s\n", s.flags.dumpRecord->c_str());
     }
   }

@@ -15,6 +15,8 @@
 //   until TEXT S            until a log line (after the last one an earlier until matched)
 //                           holds TEXT, at most S seconds
 //   autoplay on|off         the level plays its hint's move itself once the board settles
+//   pause / resume          the window loses its focus / gets it back: the app goes to the
+//                           background (it saves and schedules the reminders) and returns
 //   quit                    ends the run as closing the window does (the game saves)
 //   shot FILE.png           writes the frame
 //   include FILE            the steps of the script FILE (relative to this script's folder)

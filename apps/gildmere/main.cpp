@@ -26,9 +26,11 @@
 #include "engine/objects/SceneManager.h"
 #include "engine/render/Screen.h"
 #include "net/Reachability.h"
+#include "notify/LocalNotifications.h"
 #include "online/core/ConnectionStateHandler.h"
 #include "online/core/NakamaConfig.h"
 #include "sdl/FrontEnd.h"
+#include "engine/system/DesktopOpener.h"
 #include "sdl/SuspendSignals.h"
 
 namespace {
@@ -99,6 +101,8 @@ int main(int argc, char** argv) {
   // The engine takes its own flags (data folder, resources, settings) and logs what is wrong.
   engine::ProgramStart start("gildmere", commandLine);
   if (const auto status = start.ReadFlags(args)) return *status;
+  // The player's answer to the notification permission, from the settings just read.
+  notify::LocalNotifications::ApplyPermissionSetting();
   if (const auto status = start.RequireResources()) return *status;
   // Without a usable data folder the player's progress would be lost: stop before anything runs.
   if (const auto problem = engine::Application::CheckDataFolder()) {
@@ -125,6 +129,8 @@ int main(int argc, char** argv) {
   view.screenshot = flags.screenshot;
   const auto frontEnd = sdl::FrontEnd::Start(view);
   if (!frontEnd->notice().empty()) std::cerr << "gildmere: " << frontEnd->notice() << "\n";
+  // A page the game opens outside itself goes to the desktop's browser, where there is a desktop.
+  if (frontEnd->presentation() == sdl::Presentation::Window) engine::Application::SetUrlOpener(&engine::DesktopOpener::Open);
 
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
@@ -145,6 +151,9 @@ int main(int argc, char** argv) {
   loop.pacing = flags.dt && flags.frames ? engine::MainLoop::Pacing::Unpaced
                                          : engine::MainLoop::Pacing::TargetFrameRate;
   loop.stopRequested = &stopRequested;
+  // On a fixed frame time, game time stands still while a request is in flight (up to its own
+  // real-time limit): one script gives one result on any machine and in any build.
+  loop.holdForRealIo = flags.dt.has_value();
   engine::MainLoop::Run(loop);
   const std::optional<std::string> stepFailed = gildmere::TestDriver::Finish();
   const bool shotWritten = frontEnd->Finish();

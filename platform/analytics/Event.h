@@ -14,7 +14,8 @@ enum class EventKind { Design, Error, Resource };
 // Whether a resource event brings the resource in or spends it.
 enum class ResourceFlow { Source = 1, Sink = 2 };
 
-enum class Severity { Debug, Info, Warning, Error, Critical };
+// As the analytics service numbers them.
+enum class Severity { Debug = 1, Info, Warning, Error, Critical };
 
 struct Event {
   EventKind kind = EventKind::Design;

@@ -1,37 +1,43 @@
-// The local analytics back-end: keeps the newest events in memory and appends each, one JSON
-// object a line, to "analytics_events.log" in the data folder. The log is bounded: once a line
-// would take it past its size it becomes "analytics_events.log.1" (replacing the older one) and a
-// fresh log starts, so the newest lines are kept. Safe from any thread.
+// The local analytics client: keeps the newest events in memory and appends each call, one JSON
+// object a line, to "analytics_events.log" in the data folder (bounded, see JsonLineLog). Safe
+// from any thread.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <mutex>
 #include <vector>
 
+#include "analytics/AnalyticsClient.h"
 #include "analytics/Event.h"
+#include "analytics/JsonLineLog.h"
+#include "analytics/NewestEvents.h"
 
 namespace analytics {
 
-class Recorder {
+class Recorder final : public AnalyticsClient {
  public:
   static constexpr const char* kLogFileName = "analytics_events.log";
-  static constexpr const char* kRotatedSuffix = ".1";
-  // Largest log, in bytes, before it is rotated; the two files together stay below twice this.
-  static constexpr std::uintmax_t kMaxLogBytes = 1u << 20;
+  static constexpr const char* kRotatedSuffix = JsonLineLog::kRotatedSuffix;
+  static constexpr std::uintmax_t kMaxLogBytes = JsonLineLog::kMaxBytes;
   // Events kept in memory; older ones are forgotten first.
   static constexpr std::size_t kMaxEventsKept = 10000;
 
   explicit Recorder(std::uintmax_t maxLogBytes = kMaxLogBytes, std::size_t maxEventsKept = kMaxEventsKept)
-      : maxLogBytes_(maxLogBytes), maxEventsKept_(maxEventsKept) {}
+      : log_(kLogFileName, maxLogBytes), events_(maxEventsKept) {}
 
-  // The one the game sends to.
+  // The one the game sends to unless a test installs another client.
   static Recorder& Main();
 
-  void Record(Event event);
+  bool IsInitialized() const override;
+  void Initialize() override;
+  void Send(Event event) override;
+
   std::vector<Event> Events() const;
-  // Forgets the events in memory; the file stays.
+  // How many times Initialize was called.
+  int InitializeCount() const;
+  // Forgets the events and the initialisation, as a fresh client; the file stays.
   void Clear();
 
   // The log file in the current data folder, and the older one it was rotated into.
@@ -39,14 +45,9 @@ class Recorder {
   static std::filesystem::path RotatedLogFile();
 
  private:
-  // Under the lock: makes room for `lineBytes` more.
-  void RotateIfFull(std::uintmax_t lineBytes);
-
-  const std::uintmax_t maxLogBytes_;
-  const std::size_t maxEventsKept_;
-  mutable std::mutex mutex_;
-  std::vector<Event> events_;
-  bool writeFailureLogged_ = false;
+  JsonLineLog log_;
+  NewestEvents<Event> events_;
+  std::atomic<int> initializeCount_{0};
 };
 
 }  // namespace analytics

@@ -21,8 +21,23 @@ HttpClient::~HttpClient() {
   pool_.Shutdown();
 }
 
-void HttpClient::RunInBackground(BackgroundWork work) {
-  pool_.Submit([this, work = std::move(work)](std::stop_token stop) {
+namespace {
+
+// A request with no time-out of its own still lets a waiting frame clock go after this.
+constexpr std::chrono::milliseconds kUnlimitedHold{30000};
+constexpr std::chrono::milliseconds kHoldSlack{1000};
+
+}  // namespace
+
+std::shared_ptr<engine::RealIo::Ticket> HttpClient::InFlight(const RequestOptions& options) {
+  const std::chrono::milliseconds limit = options.timeout.count() > 0 ? options.timeout + kHoldSlack : kUnlimitedHold;
+  return std::make_shared<engine::RealIo::Ticket>(engine::RealIo::Begin(limit));
+}
+
+void HttpClient::RunInBackground(BackgroundWork work, const RequestOptions* request) {
+  std::shared_ptr<engine::RealIo::Ticket> inFlight = request ? InFlight(*request) : nullptr;
+  // A job dropped at shutdown lets its ticket go with it.
+  pool_.Submit([this, work = std::move(work), inFlight](std::stop_token stop) {
     std::function<void()> then;
     try {
       then = work(stop);
@@ -32,15 +47,20 @@ void HttpClient::RunInBackground(BackgroundWork work) {
       return;
     }
     if (!stop.stop_requested()) gate_.Post(poster_, std::move(then));
+    // The answer is on its way to its thread before a held frame clock goes on.
+    if (inFlight) inFlight->End();
   });
 }
 
 void HttpClient::Send(HttpRequest request, Callback done) {
-  RunInBackground([request = std::move(request), done = std::move(done)](std::stop_token stop) {
-    return [response = CurlTransfer::Perform(request, stop), done] {
-      if (done) done(response);
-    };
-  });
+  const RequestOptions options = request.options;
+  RunInBackground(
+      [request = std::move(request), done = std::move(done)](std::stop_token stop) {
+        return [response = CurlTransfer::Perform(request, stop), done] {
+          if (done) done(response);
+        };
+      },
+      &options);
 }
 
 void HttpClient::Get(std::string url, RequestOptions options, Callback done) {
@@ -105,12 +125,14 @@ void HttpClient::DownloadToFile(std::string url, std::filesystem::path target,
   HttpRequest r;
   r.url = std::move(url);
   r.options = std::move(options);
-  RunInBackground([r = std::move(r), target = std::move(target),
-                   done = std::move(done)](std::stop_token stop) {
-    return [response = FileDownload::Run(r, target, stop), done] {
-      if (done) done(response);
-    };
-  });
+  const RequestOptions held = r.options;
+  RunInBackground(
+      [r = std::move(r), target = std::move(target), done = std::move(done)](std::stop_token stop) {
+        return [response = FileDownload::Run(r, target, stop), done] {
+          if (done) done(response);
+        };
+      },
+      &held);
 }
 
 }  // namespace net

@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <memory>
 #include <stop_token>
 #include <string>
 #include <utility>
 
+#include "engine/loop/RealIo.h"
 #include "net/DeliveryGate.h"
 #include "net/HttpRequest.h"
 #include "net/HttpResponse.h"
@@ -54,12 +56,16 @@ class HttpClient {
                                                        RequestOptions options);
 
   // For layers built on this client (the image cache) that need other blocking work done on the
-  // same workers.
-  void RunInBackground(BackgroundWork work);
+  // same workers. Work that is a request names its options: a frame clock on virtual time waits
+  // for its answer (see engine::RealIo).
+  void RunInBackground(BackgroundWork work, const RequestOptions* request = nullptr);
 
  private:
   // A callback that makes the returned future ready with the answer.
   static std::pair<Callback, std::shared_future<HttpResponse>> Awaitable();
+  // The ticket of one request: held for the request's time-out and a second more, so the
+  // transfer's own time-out answers first.
+  static std::shared_ptr<engine::RealIo::Ticket> InFlight(const RequestOptions& options);
 
   Poster poster_;
   DeliveryGate gate_;

@@ -92,12 +92,14 @@ void ImageLoader::Load(std::string url, CacheMode mode, RequestOptions options, 
   request.url = std::move(url);
   request.options = std::move(options);
   auto cacheFile = CachePathFor(request.url);
-  client_.RunInBackground([request = std::move(request), cacheFile = std::move(cacheFile), mode,
-                           done = std::move(done)](std::stop_token stop) {
-    return [result = Fetch(request, cacheFile, mode, stop), done] {
-      if (done) done(result);
-    };
-  });
+  const RequestOptions held = request.options;
+  client_.RunInBackground(
+      [request = std::move(request), cacheFile = std::move(cacheFile), mode, done = std::move(done)](std::stop_token stop) {
+        return [result = Fetch(request, cacheFile, mode, stop), done] {
+          if (done) done(result);
+        };
+      },
+      &held);
 }
 
 }  // namespace net

@@ -300,6 +300,27 @@ void Board::Create(int currMap) {
   if (data.catPathList) BuildCatPaths();
 }
 
+void Board::Reset() {
+  if (engine::GameObject* box = container.get()) {
+    engine::Transform& t = box->transform();
+    // At once: Create lays the new cells under the same container in this frame.
+    while (t.childCount() > 0) engine::Object::DestroyImmediate(&t.GetChild(t.childCount() - 1)->gameObject());
+  }
+  currArea = 0;
+  moveStep = 0;
+  // What pointed at the destroyed cells and pieces; Create fills them again.
+  cells.clear();
+  HeadCellCollect.clear();
+  FishCellDic.clear();
+  transporterCellDic.clear();
+  catCellDic.clear();
+  transMatList.clear();
+  currentDragElem = nullptr;
+  currentTouchElem = nullptr;
+  TapEffect = nullptr;
+  JewelNum = 0;
+}
+
 void Board::LinkFlowPaths() {
   for (const Path& path : data.pathList) {
     const std::vector<Pos>& v = path.v;

@@ -83,6 +83,9 @@ class Board : public engine::Component {
 
   // Builds the whole board from entry currMap of the level's boards.
   void Create(int currMap);
+  // Destroys everything under the container (cells, pieces, markers) and goes back to the first
+  // area, so that Create can build the board again.
+  void Reset();
   // Re-colours the plain pieces of the window so that none stands in a match.
   void RefreshBoard();
   // Turns one random free plain piece of the window into a bomb of that kind.

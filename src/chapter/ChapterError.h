@@ -1,4 +1,4 @@
-// A chapter script that cannot be used: which element, and why.
+// A story or idle-action script that cannot be used: which element, and why.
 #pragma once
 
 #include <stdexcept>

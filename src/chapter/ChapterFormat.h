@@ -14,29 +14,6 @@ namespace game {
 
 class ChapterFormat {
  public:
-  // The attribute names of one part of an audio section, in their written order.
-  struct AudioPartNames {
-    const char* set;
-    const char* name;
-    const char* loop;
-    const char* stop;
-    const char* minTime;
-    const char* maxTime;
-  };
-  static constexpr AudioPartNames MusicNames{"IsMusicSet",  "MusicName",    "IsMusicLoop",
-                                             "IsMusicStop", "MusicMinTime", "MusicMaxTime"};
-  static constexpr AudioPartNames EffectNames{"IsEffectSet",  "EffectName",    "IsEffectLoop",
-                                              "IsEffectStop", "EffectMinTime", "EffectMaxTime"};
-  // One audio part's values; the clip as its number.
-  struct AudioPart {
-    bool set = false;
-    int32_t clip = 0;
-    bool loop = false;
-    bool stop = false;
-    float minTime = 0.0f;
-    float maxTime = 0.0f;
-  };
-
   // Every piece between the separators, empty ones kept ("" gives one empty piece).
   static std::vector<std::string> Split(std::string_view text, char separator);
   // The pieces joined by the separator.

@@ -2,6 +2,7 @@
 #include "legacy/AppServiceAnswers.h"
 
 #include "analytics/AnalyticsEvents.h"
+#include "analytics/GA.h"
 #include "legacy/FacebookUtilities.h"
 #include "legacy/NotificationManager.h"
 #include "core/app/AppServices.h"
@@ -16,6 +17,7 @@ class Answers final : public AppServices {
                       const std::map<std::string, std::string>& attributes) override {
     AnalyticsEvents::SendErrorEvent(severity, eventName, attributes);
   }
+  void SetUserLevel(int32_t level) override { GA::SetUserLevel(level); }
   void RegisterNotifications() override { NotificationManager::RegisterNotifications(); }
   void UnregisterAllNotifications() override { NotificationManager::UnregisterAllNotifications(); }
   bool CheckFacebookLogin() override { return FacebookUtilities::CheckFacebookLogin(); }

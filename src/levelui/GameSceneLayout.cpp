@@ -376,7 +376,8 @@ void GameSceneLayout::Build(engine::Scene&) {
   // Before the level controller, so the guide hears the target notice close first.
   GuideLayout::Build(screen);
 
-  engine::GameObject::Create("GameSceneManager").AddComponent<GameSceneManager>();
+  // The backdrop is the scene's background, which a picture from the server may replace.
+  engine::GameObject::Create("GameSceneManager").AddComponent<GameSceneManager>()._background = &backdropPicture;
 
   engine::GameObject& logicGo = engine::GameObject::Create("GameLogic");
   logicGo.SetActive(false);

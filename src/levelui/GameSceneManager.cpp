@@ -5,6 +5,7 @@
 #include "core/log/DebugType.h"
 #include "core/log/DebugUtils.h"
 #include "core/app/GlobalVariables.h"
+#include "core/config/GeneralConfig.h"
 #include "core/ui/RemotePicture.h"
 #include "core/app/SceneTransManager.h"
 #include "engine/system/Application.h"
@@ -38,11 +39,14 @@ void GameSceneManager::Start() {
 }
 
 void GameSceneManager::LoadGameBackground() {
-  engine::Image* target = _background.get();
+  engine::SpriteRenderer* target = _background.get();
   if (target == nullptr) return;
   BackgroundSources sources;
-  // The server's game data carries no tournament pictures yet; the dynamic asset is tried then.
   sources.tournament = GlobalVariables::CurrentGameMode == GameMode::Tournament;
+  if (const Config* config = GeneralConfig::GameConfig.get(); config != nullptr && config->Tournament) {
+    sources.tournamentBackground = config->Tournament->game_scene_background;
+    if (config->Tournament->metadata) sources.metadataBackground = config->Tournament->metadata->game_scene_background;
+  }
   NakamaDynamicAssetHandler* assets = NakamaDynamicAssetHandler::Instance();
   if (assets != nullptr && assets->isLoaded) sources.dynamicAsset = assets->GetAssetUrl(kBackgroundAssetKey);
   const std::optional<std::string> url = PickBackground(sources);

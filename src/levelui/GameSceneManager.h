@@ -9,7 +9,7 @@
 #include "core/app/SingletonComponent.h"
 #include "dialogs/BaseSceneManager.h"
 #include "engine/objects/Handle.h"
-#include "engine/ui/Image.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace game {
 
@@ -34,8 +34,9 @@ class GameSceneManager : public BaseSceneManager, public SingletonComponent<Game
   // dynamic asset; none when every source is empty.
   static std::optional<std::string> PickBackground(const BackgroundSources& sources);
 
-  // Receives the downloaded background; may be empty, then nothing is loaded.
-  engine::Handle<engine::Image> _background;
+  // The scene's own backdrop, which a downloaded background replaces; may be empty, then
+  // nothing is loaded.
+  engine::Handle<engine::SpriteRenderer> _background;
 
   // Picks the address and loads it into _background through the image loader's cache.
   void LoadGameBackground();

@@ -1,10 +1,9 @@
 // The music and sound-effect parts of the idle routines.
 #include "roles/IdleMusicManager.h"
 
-#include <string>
-
 #include "core/assets/AudioManager.h"
-#include "core/log/DebugUtils.h"
+#include "engine/loop/Waits.h"
+#include "engine/system/Debug.h"
 
 namespace game {
 
@@ -13,32 +12,36 @@ void IdleMusicManager::Awake() {
   IdleEffectListener::SetProvider([]() -> IdleEffectListener* { return IdleMusicManager::Instance(); });
 }
 
-bool IdleMusicManager::IsRole(int roleType) {
-  if (roleType >= 0 && roleType < GeneralConfig::RoleNumber) return true;
-  DebugUtils::LogError(DebugType::Plot, "IdleMusicManager: no role " + std::to_string(roleType));
-  return false;
+void IdleMusicManager::StartMusic(const MusicConfigData& musicData, int step, int owner) {
+  if (!IdleManager::IsRole(owner, "IdleMusicManager")) return;
+  idleMusicCurrStepArray[owner] = step;
+  currIdleMusicDataArray[owner] = musicData;
+  isIdleMusicStepFinishArray[owner] = false;
+  if (AudioManager* audio = AudioManager::Instance()) audio->IdlePlayMusic(musicData, owner);
 }
 
-void IdleMusicManager::DealMusic(int roleType) {
-  if (!IsRole(roleType)) return;
-  isIdleMusicStepFinishArray[roleType] = false;
-  if (AudioManager* audio = AudioManager::Instance()) {
-    audio->IdlePlayMusic(currIdleMusicDataArray[roleType], roleType);
-  }
+void IdleMusicManager::StartEffect(const EffectConfigData& effectData, int step, int owner) {
+  if (!IdleManager::IsRole(owner, "IdleMusicManager")) return;
+  idleEffectCurrStepArray[owner] = step;
+  currIdleEffectDataArray[owner] = effectData;
+  isIdleEffectStepFinishArray[owner] = false;
+  AudioManager* audio = AudioManager::Instance();
+  if (audio != nullptr) audio->IdlePlayEffect(effectData, owner);
+  if (!ReportsItsEnd(effectData) || (audio != nullptr && audio->HasEffect(effectData.EffectName))) return;
+  // Nothing plays, so nothing would ever report: the step would wait for ever.
+  engine::Debug::LogWarning("IdleMusicManager: no effect \"" + effectData.EffectName + "\" to play");
+  StartCoroutine(ReportNextFrame(owner));
 }
 
-void IdleMusicManager::DealEffect(int roleType) {
-  if (!IsRole(roleType)) return;
-  isIdleEffectStepFinishArray[roleType] = false;
-  if (AudioManager* audio = AudioManager::Instance()) {
-    audio->IdlePlayEffect(currIdleEffectDataArray[roleType], roleType);
-  }
+engine::Routine IdleMusicManager::ReportNextFrame(int owner) {
+  co_await engine::NextFrame{};
+  FinishEffectStep(owner);
 }
 
-void IdleMusicManager::FinishEffectStep(int roleType) {
-  if (!IsRole(roleType) || isIdleEffectStepFinishArray[roleType]) return;
-  // The idle scheduler is told once it counts the conditions of its steps.
-  isIdleEffectStepFinishArray[roleType] = true;
+void IdleMusicManager::FinishEffectStep(int owner) {
+  if (!IdleManager::IsRole(owner, "IdleMusicManager") || isIdleEffectStepFinishArray[owner]) return;
+  isIdleEffectStepFinishArray[owner] = true;
+  if (IdleManager* idle = IdleManager::Instance()) idle->FinishOneCondition(owner, idleEffectCurrStepArray[owner]);
 }
 
 }  // namespace game

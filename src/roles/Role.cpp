@@ -25,6 +25,7 @@
 #include "engine/ui/EventSystem.h"
 #include "chapter/ChapterFormat.h"
 #include "roles/IdleManager.h"
+#include "roles/IdleRoleAniManager.h"
 #include "roles/RoleManager.h"
 
 namespace game {
@@ -82,6 +83,8 @@ void Role::RunNextAnim() {
   while (_animIndex < static_cast<int32_t>(animList.size())) {
     const std::string entry = animList[static_cast<std::size_t>(_animIndex)];
     ++_animIndex;
+    // Nothing to play (a doubled or trailing ';'): an empty animation would never end.
+    if (entry.empty()) continue;
     if (entry.size() < 2 || entry.find('(', 1) == std::string::npos) {
       PlayAnimation(entry);
       return;
@@ -101,9 +104,12 @@ void Role::RunNextAnim() {
         return;
     }
   }
-  // An idle script's end goes to the idle role player, which comes with the idle actions.
   if (roleStatus == RoleStatus::PlotControl) {
     if (RoleScripts* story = RoleScripts::Instance()) story->PlotScriptFinished(plotStep);
+  } else if (roleStatus == RoleStatus::Idle) {
+    if (IdleRoleAniManager* idle = IdleRoleAniManager::Instance()) {
+      idle->FinishOneCondition(static_cast<int>(underIdleControlRoleType), idleStep);
+    }
   }
 }
 
@@ -197,6 +203,8 @@ void Role::JudgeArrive() {
     DealArrive();
     return;
   }
+  // Only a script's walk waits for its end; a stopped one just stands.
+  if (!underMoveControl) return;
   moveElapsed_ += engine::Time::deltaTime();
   if (moveElapsed_ <= moveTimeout_) return;
   // The agent cannot get there: end the walk at the target so the script goes on.
@@ -390,6 +398,15 @@ void Role::StopRoleIdleAction() {
   if (!animatorInfo.IsName("Sleep") && !animatorInfo.IsName("GotoBed")) SetFlag("Plot", false);
 }
 
+void Role::StopIdle() {
+  StopAllCoroutines();
+  hasAnimList = false;
+  if (underMoveControl || status == ArriveStatus::arriving) {
+    StopMove();
+    status = ArriveStatus::arrived;
+  }
+}
+
 void Role::UpdateMagicEffect() {
   if (engine::GameObject* effect = magicEffect.get()) effect->SetActive(false);
   if (engine::GameObject* effect = shortMagicEffect.get()) effect->SetActive(false);
@@ -510,7 +527,7 @@ engine::Routine Role::StartIdleAction() {
   isIdleActionFinish = false;
   co_await engine::WaitForSeconds{idleActionWaitTime};
   if (roleStatus == RoleStatus::Idle && !isIdleActionFinish && StoryState::PlotFinished()) {
-    if (IdleManager* idle = IdleManager::Instance()) idle->StartIdleAction(roleType);
+    if (IdleManager* idle = IdleManager::Instance()) idle->StartIdleAction(static_cast<int>(roleType));
   } else {
     isIdleActionFinish = true;
   }

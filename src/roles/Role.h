@@ -95,7 +95,9 @@ class Role : public engine::Component {
   void ToggleIdleAnimationToPlot();
   void ToggleIdleAnimationToIdle();
   void FinishIdleAction() { isIdleActionFinish = true; }
-  void StopIdle() { StopAllCoroutines(); }
+  // Idle play stops: every running routine ends, and so does the idle script, a walk under way
+  // included, so nothing of it goes on under the story that follows.
+  void StopIdle();
   void SetBubble(engine::GameObject* targetBubble);
   void ClearBubble();
   // Drawing order from the height on the screen.

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "analytics/FireBaseMessaging.h"
+#include "analytics/GameAnaltyicHandler.h"
 #include "castle/interface/ComboDlg.h"
 #include "castle/interface/DailyBonusDlg.h"
 #include "castle/interface/TaskScreens.h"
@@ -53,6 +55,7 @@
 #include "online/core/NakamaManager.h"
 #include "dialogs/GetLifeDlg.h"
 #include "dialogs/GetRewardDlg.h"
+#include "roles/RolePanelTemplates.h"
 #include "story/BlankScreenDlg.h"
 #include "startup/HotFixScript.h"
 #include "startup/InitGame/InitGame.h"
@@ -197,6 +200,7 @@ void StartSceneLayout::RegisterTemplates() {
   BlankScreenDlg::RegisterPrefab();
   GetRewardDlg::RegisterPrefab();
   TaskScreens::RegisterPrefabs();
+  RolePanelTemplates::Register();
   DailyBonusDlg::RegisterPrefab();
   ComboDlg::RegisterPrefab();
   BankDlg::RegisterPrefab();
@@ -211,6 +215,11 @@ void StartSceneLayout::Build(engine::Scene&) {
   events.AddComponent<engine::EventSystem>();
   engine::Object::DontDestroyOnLoad(&events);
 
+  engine::GameObject::Create("GameAnalytics").AddComponent<GameAnaltyicHandler>();
+  // The messaging component keeps itself across scenes; a start scene built again keeps it.
+  if (FireBaseMessaging::Instance() == nullptr) {
+    engine::GameObject::Create("FireBaseMessaging").AddComponent<FireBaseMessaging>();
+  }
   engine::GameObject::Create("NakamaManager").AddComponent<NakamaManager>();
   engine::GameObject& purchaser = engine::GameObject::Create("Purchaser");
   purchaser.AddComponent<Purchaser>();

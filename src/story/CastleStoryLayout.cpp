@@ -6,8 +6,12 @@
 #include "engine/objects/GameObject.h"
 #include "progression/StageManage.h"
 #include "progression/TaskManager.h"
+#include "roles/IdleActionManager.h"
+#include "roles/IdleConfigManager.h"
+#include "roles/IdleDialogManager.h"
 #include "roles/IdleManager.h"
 #include "roles/IdleMusicManager.h"
+#include "roles/IdleRoleAniManager.h"
 #include "roles/RoleManager.h"
 #include "roles/RoleTemplates.h"
 #include "story/DialogUIManager.h"
@@ -61,7 +65,11 @@ void CastleStoryLayout::Build() {
     world = &camera->landPivot->transform();
   }
   engine::GameObject& rolesGo = engine::GameObject::Create("RoleManager", world);
+  rolesGo.AddComponent<IdleConfigManager>();
+  rolesGo.AddComponent<IdleActionManager>();
   rolesGo.AddComponent<IdleManager>();
+  rolesGo.AddComponent<IdleRoleAniManager>();
+  rolesGo.AddComponent<IdleDialogManager>();
   rolesGo.AddComponent<IdleMusicManager>();
   RoleManager& roles = rolesGo.AddComponent<RoleManager>();
   RoleTemplates::Fill(roles);

@@ -7,6 +7,7 @@
 
 #include "castle/scene/CameraControl.h"
 #include "castle/scene/CastleManager.h"
+#include "castle/items/Item.h"
 #include "castle/items/ItemAnim.h"
 #include "castle/interface/CastleSceneUIManager/CastleSceneUIManager.h"
 #include "core/log/DebugUtils.h"
@@ -19,7 +20,6 @@
 #include "engine/system/Application.h"
 #include "engine/system/Debug.h"
 #include "engine/objects/GameObject.h"
-#include "engine/math/Random.h"
 #include "engine/system/Resources.h"
 #include "engine/loop/Waits.h"
 #include "levelui/TutorialManager.h"
@@ -42,8 +42,6 @@
 namespace game {
 namespace {
 
-bool CinemaMode() { return TestConfig::active && TestConfig::cinemaMode; }
-
 // A walk, run or teleport: a '(' after the entry's first character.
 bool HasMoveEntry(const CDRoleConfig& roles) {
   for (const auto& [type, anim] : roles.roles) {
@@ -59,6 +57,8 @@ void ShowAllBtn() {
 }
 
 }  // namespace
+
+bool PlotManager::CinemaMode() { return TestConfig::active && TestConfig::cinemaMode; }
 
 void PlotManager::Awake() {
   ClaimInstance();
@@ -138,15 +138,10 @@ void PlotManager::StartNewPlot(Task* currTask) {
     DebugUtils::LogError(DebugType::Plot, "PlotManager: no story for task " + std::to_string(currTaskID) +
                                               " step " + std::to_string(currTaskStepID) + "; nothing played");
     currTaskPlot = nullptr;
-    currStep = 0;
-    isStepFinished = true;
-    delayTimeFinish = true;
-    isPlotFinish = true;
-    if (PlotCameraManager* camera = PlotCameraManager::Instance()) camera->UnlockCamera();
-    if (RoleManager* roles = RoleManager::Instance()) roles->RoleReleasePlotControl();
-    ShowAllBtn();
+    ReleaseCastle();
     return;
   }
+  stringPlot_ = false;
   currTaskPlot = currTask;
   unlockItemID.clear();
   unlockRoomID.clear();
@@ -260,27 +255,19 @@ void PlotManager::DealOtherConfig(const CDOtherConfig& other) {
 
 void PlotManager::DealAudioConfig(const CDAudioConfig& audio) {
   PlotMusicManager* music = PlotMusicManager::Instance();
-  // One part only, music first; never faded.
-  const auto playback = [](bool loop, bool stop, float minTime, float maxTime) {
-    SoundPlayback row;
-    row.Loop = loop ? 1 : 0;
-    row.Stop = stop ? 1 : 0;
-    row.LoopDelayTime = engine::Random::Range(minTime, maxTime);
-    row.Fade = 0;
-    return row;
-  };
+  // One part only, music first.
   if (audio.isMusicSet) {
     stepFinishCondition.push_back(false);
     MusicConfigData data;
     static_cast<SoundPlayback&>(data) =
-        playback(audio.isMusicLoop, audio.isMusicStop, audio.musicMinTime, audio.musicMaxTime);
+        SoundPlayback::FromScript(audio.isMusicLoop, audio.isMusicStop, audio.musicMinTime, audio.musicMaxTime);
     data.MusicName = ChapterFormat::ClipText(static_cast<int32_t>(audio.musicName));
     if (music != nullptr) music->StartMusic(data, currStep);
   } else if (audio.isEffectSet) {
     stepFinishCondition.push_back(false);
     EffectConfigData data;
     static_cast<SoundPlayback&>(data) =
-        playback(audio.isEffectLoop, audio.isEffectStop, audio.effectMinTime, audio.effectMaxTime);
+        SoundPlayback::FromScript(audio.isEffectLoop, audio.isEffectStop, audio.effectMinTime, audio.effectMaxTime);
     data.EffectName = ChapterFormat::ClipText(static_cast<int32_t>(audio.effectName));
     if (music != nullptr) music->StartEffect(data, currStep);
   }
@@ -343,32 +330,60 @@ void PlotManager::DealNewPlotFinish() {
   if (CastleSceneUIManager* display = CastleSceneUIManager::Instance()) display->gameObject().SetActive(true);
   if (CameraControl* camera = CameraControl::Instance()) camera->UnlockToRole();
 
-  if (!CinemaMode()) {
-    CastleManager* castle = CastleManager::Instance();
-    for (const ItemIndex& index : unlockItemID) {
-      ItemAnim* item = castle != nullptr ? castle->GetItem(index.roomIndex, index.itemIndex) : nullptr;
-      if (item == nullptr) continue;
-      if (item->selectImage == -1) item->selectImage = 0;
-      records.AddUnlockItemInfo(item->roomID, item->itemID, item->selectImage);
-    }
-    records.Save(true);
-  }
-  if (RoleManager* roles = RoleManager::Instance()) {
-    const std::vector<int32_t>& unlocked = records.userData().UnlockRoleIDList;
-    for (int32_t id : roles->GetUnlockRoleInfo(currTaskID)) {
-      if (id == -1 || std::find(unlocked.begin(), unlocked.end(), id) != unlocked.end()) continue;
-      records.AddUnlockedRole(id);
-    }
-  }
+  UnlockStoryItems();
+  UnlockStoryRoles();
   if (!CinemaMode()) {
     for (int32_t room : unlockRoomID) records.AddUnlockRoomInfo(room);
     records.Save(true);
   }
+  EndOfStoryChecks();
+}
+
+void PlotManager::EndOfStoryChecks() {
   if (CinemaMode()) {
     ShowAllBtn();
     return;
   }
   DealSpecialPlot();
+}
+
+void PlotManager::UnlockStoryItems() {
+  if (CinemaMode()) return;
+  UserDataManager& records = UserDataManager::Instance();
+  CastleManager* castle = CastleManager::Instance();
+  for (const ItemIndex& index : unlockItemID) {
+    ItemAnim* item = castle != nullptr ? castle->GetItem(index.roomIndex, index.itemIndex) : nullptr;
+    if (item == nullptr) continue;
+    if (item->selectImage == -1) item->selectImage = 0;
+    records.AddUnlockItemInfo(item->roomID, item->itemID, item->selectImage);
+    // The table's side of the item shows the recorded look too (its always-shown effect).
+    if (Item* row = item->GetComponent<Item>(); row != nullptr && row->selectImage == -1) {
+      row->selectImage = item->selectImage;
+      row->UnlockitemDeal();
+    }
+  }
+  records.Save(true);
+}
+
+void PlotManager::UnlockStoryRoles() {
+  RoleManager* roles = RoleManager::Instance();
+  if (roles == nullptr) return;
+  UserDataManager& records = UserDataManager::Instance();
+  const std::vector<int32_t>& unlocked = records.userData().UnlockRoleIDList;
+  for (int32_t id : roles->GetUnlockRoleInfo(currTaskID)) {
+    if (id == -1 || std::find(unlocked.begin(), unlocked.end(), id) != unlocked.end()) continue;
+    records.AddUnlockedRole(id);
+  }
+}
+
+void PlotManager::ReleaseCastle() {
+  currStep = 0;
+  isStepFinished = true;
+  delayTimeFinish = true;
+  isPlotFinish = true;
+  if (PlotCameraManager* camera = PlotCameraManager::Instance()) camera->UnlockCamera();
+  if (RoleManager* roles = RoleManager::Instance()) roles->RoleReleasePlotControl();
+  ShowAllBtn();
 }
 
 void PlotManager::DealSpecialPlot() {

@@ -1,6 +1,6 @@
-// Test fixture for the castle characters: a fresh record saving into a temp folder, the task
-// and role tables of tests/fixtures/roles, the task model, the role manager with its templates,
-// and the heroine, on virtual time.
+// Test fixture for the castle characters: a fresh record saving into a temp folder, the task,
+// role and idle tables of tests/fixtures/roles, the task model, the idle managers, the role
+// manager with its templates, and the heroine, on virtual time.
 #pragma once
 
 #include <filesystem>
@@ -13,7 +13,11 @@
 #include "engine/objects/GameObject.h"
 #include "engine/system/Resources.h"
 #include "progression/TaskManager.h"
+#include "roles/IdleConfigManager.h"
+#include "roles/IdleDialogManager.h"
 #include "roles/IdleManager.h"
+#include "roles/IdleMusicManager.h"
+#include "roles/IdleRoleAniManager.h"
 #include "roles/Role.h"
 #include "roles/RoleManager.h"
 #include "roles/RoleTemplates.h"
@@ -46,12 +50,18 @@ class RoleScene : public EngineFixture {
 
   static game::UserData& record() { return game::UserDataManager::Instance().userData(); }
 
-  // The task model, the role manager and the heroine; their starts run in the next frame.
+  // The task model, the idle managers, the role manager and the heroine; their starts run in
+  // the next frame.
   void StartCastle(int lastFinishTask) {
     record().LastFinishTaskID = lastFinishTask;
     record().LastFinishTaskStage = 1;
     engine::GameObject::Create("Tasks").AddComponent<game::TaskManager>();
-    engine::GameObject::Create("Idle").AddComponent<game::IdleManager>();
+    engine::GameObject& idleGo = engine::GameObject::Create("Idle");
+    idleGo.AddComponent<game::IdleConfigManager>();
+    idleGo.AddComponent<game::IdleManager>();
+    idleGo.AddComponent<game::IdleRoleAniManager>();
+    idleGo.AddComponent<game::IdleDialogManager>();
+    idleGo.AddComponent<game::IdleMusicManager>();
     manager = &engine::GameObject::Create("RoleManager").AddComponent<game::RoleManager>();
     game::RoleTemplates::Fill(*manager);
     heroine = game::RoleTemplates::BuildHeroine(nullptr).GetComponent<game::Role>();

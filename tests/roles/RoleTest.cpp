@@ -152,11 +152,11 @@ TEST_F(RoleTest, StoryControlStopsTheCharacterAndReleaseStartsTheIdleCycle) {
   EXPECT_EQ(john->roleStatus, game::RoleStatus::PlotControl);
   EXPECT_TRUE(john->isIdleActionFinish);
   Step(60 * 6);
-  EXPECT_FALSE(log.Contains("no idle action for John")) << "no idle play under a story";
+  EXPECT_FALSE(log.Contains("IdleManager: John starts")) << "no idle play under a story";
   john->ReleasePlotControl();
   EXPECT_EQ(john->roleStatus, game::RoleStatus::Idle);
   const float released = engine::Time::time();
-  ASSERT_TRUE(StepUntil([&] { return log.Contains("no idle action for John"); }, 60 * 7));
+  ASSERT_TRUE(StepUntil([&] { return log.Contains("IdleManager: John starts idle action 1"); }, 60 * 7));
   EXPECT_NEAR(engine::Time::time() - released, 5.0f, 2 * kFrameTime);
 }
 

@@ -59,6 +59,14 @@ TEST_F(FaultsTest, ADelayHoldsTheAnswerPastTheClientsLimit) {
   EXPECT_TRUE(quick.Post("/v2/rpc/get_game_data_version_rpc", ServerProcess::Bearer(user_.token), "\"{}\"", "application/json"));
 }
 
+TEST_F(FaultsTest, ACountedDelayHoldsOnlyThatManyCalls) {
+  server_.SetFaults({{"delay_ms", {{"rpc:get_app_versions_rpc", 1500}}}, {"delay_count", {{"rpc:get_app_versions_rpc", 1}}}});
+  auto impatient = server_.Client(std::chrono::milliseconds(500));
+  EXPECT_FALSE(impatient.Post("/v2/rpc/get_app_versions_rpc", ServerProcess::Bearer(user_.token), "\"{}\"", "application/json"));
+  EXPECT_TRUE(impatient.Post("/v2/rpc/get_app_versions_rpc", ServerProcess::Bearer(user_.token), "\"{}\"", "application/json"))
+      << "the second call is answered at once";
+}
+
 TEST_F(FaultsTest, ADelayedSignInIsHeldToo) {
   server_.SetFaults({{"delay_ms", {{"auth", 400}}}});
   auto impatient = server_.Client(std::chrono::milliseconds(150));

@@ -69,6 +69,22 @@ TEST_F(SaveModulesTest, EachPushMovesTheTimestampForward) {
   }
 }
 
+TEST_F(SaveModulesTest, AClientThatNeverSyncedMeetsNoConflictUnlessACreditWasMade) {
+  const auto p = NewPlayer();
+  json later = kSave;
+  later["level"] = 18;
+  // A first push whose answer the client never saw, then its next push, both with no time.
+  for (const json& data : {kSave, later}) {
+    const auto push = Call(p, "update_user_data_rpc", {{"data", data}, {"reason", "r"}, {"lastSyncTime", -1}});
+    EXPECT_EQ(push["success"], true);
+    EXPECT_EQ(push["serverDataNewer"], false) << push.dump();
+  }
+  EXPECT_EQ(Call(p, "fetch_user_data_rpc")["data"]["level"], 18);
+  server_->ServerRpc("test_credit_rpc", {{"user_id", p.userId}, {"coin", 900}});
+  const auto credited = Call(p, "update_user_data_rpc", {{"data", kSave}, {"reason", "r"}, {"lastSyncTime", -1}});
+  EXPECT_EQ(credited["serverDataNewer"], true) << "a credit the client has not seen is still kept";
+}
+
 TEST_F(SaveModulesTest, ADeltaChangesOnlyTheNamedFieldsAndCountsRealChanges) {
   const auto p = NewPlayer();
   const auto noCopy = Call(p, "update_user_data_delta_rpc", {{"delta", {{"changes", {{"coin", 1}}}}}, {"reason", "r"}});

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <httplib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -26,6 +29,20 @@ extern char** environ;
 namespace servertest {
 
 inline std::filesystem::path SourceDir() { return GM_SOURCE_DIR; }
+
+// A loopback port nobody listens on at this moment.
+inline int FreePort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(fd);
+  return ntohs(address.sin_port);
+}
 inline std::filesystem::path FixtureModules() { return SourceDir() / "tests/fixtures/server/modules"; }
 
 // A fresh folder under the temp folder, removed when the object goes.
@@ -76,6 +93,14 @@ class ServerProcess {
     args.insert(args.begin(), options.launcher.begin(), options.launcher.end());
     Spawn(args);
     ReadPorts(options.testFaults);
+  }
+
+  // Another program that prints "listening port N" (gildmere-store), with its arguments.
+  ServerProcess(const std::string& program, const std::vector<std::string>& args) : dataDir_(own_.path() / "data") {
+    std::vector<std::string> all = {program};
+    all.insert(all.end(), args.begin(), args.end());
+    Spawn(all);
+    ReadPorts(false);
   }
 
   ~ServerProcess() {

@@ -6,7 +6,10 @@
 
 #include "PlotScene.h"
 #include "castle/scene/CastleManager.h"
+#include "castle/items/Item.h"
 #include "castle/items/ItemAnim.h"
+#include "castle/items/ItemManager.h"
+#include "castle/scene/BuildEffects.h"
 #include "castle/scene/RoomManager.h"
 #include "engine/render/SpriteRenderer.h"
 #include "story/PlotItemAniManager.h"
@@ -60,6 +63,28 @@ TEST_F(PlotCastleTest, TheBuiltItemsAreRecordedWithTheirLookAtTheEnd) {
   EXPECT_EQ(record().unlockItemInfo[0].selectIndex, 0) << "an item without a look gets the first";
   EXPECT_EQ(record().unlockItemInfo[1].selectIndex, 2);
   EXPECT_TRUE(log.Contains("no item 1 in room 5"));
+}
+
+TEST_F(PlotCastleTest, AnItemWhoseRowKeepsItsEffectShowsItOnceTheStoryHasRecordedIt) {
+  game::BuildEffects::Register();
+  engine::GameObject::Create("ItemManager").AddComponent<game::ItemManager>();
+  game::ItemAnim* item = castleRooms->GetItem(0, 1);
+  ASSERT_NE(item, nullptr);
+  // The shipped fireplace's row: its sparkle stays once it is built.
+  auto& row = item->gameObject().AddComponent<game::Item>();
+  row.itemID = 103;
+  Step();
+  ASSERT_EQ(row.configData.EffectAlwayShow, 1);
+  const engine::Transform& room = *item->transform().parent();
+  EXPECT_EQ(room.Find("BuildSparkle(Clone)"), nullptr) << "not before it is built";
+  CDAction build = BuildAction();
+  build.buildConfig.roomID = 0;
+  build.buildConfig.itemID = 1;
+  game::Task task = TaskOf({build});
+  plot->StartNewPlot(&task);
+  ASSERT_GT(SecondsUntilPlotEnds(2.0f), 0.0f);
+  EXPECT_EQ(row.selectImage, 0);
+  EXPECT_NE(room.Find("BuildSparkle(Clone)"), nullptr);
 }
 
 TEST_F(PlotCastleTest, ARoomStepEndsWhenTheCastleHasOpenedTheRoom) {

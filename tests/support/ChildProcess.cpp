@@ -15,6 +15,31 @@ std::filesystem::path BuiltProgram(const std::string& name) {
   return std::filesystem::path(GM_BINARY_DIR) / "bin" / name;
 }
 
+namespace {
+
+constexpr gid_t kNobody = 65534;
+
+bool BecomeNobody() { return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0; }
+
+}  // namespace
+
+std::filesystem::path UnreachableByUnprivileged(const std::vector<std::filesystem::path>& paths) {
+  if (::geteuid() != 0) return {};  // the child runs as this user, who reaches them
+  for (const std::filesystem::path& path : paths) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      std::error_code ec;
+      const int mode = std::filesystem::is_directory(path, ec) ? (R_OK | X_OK) : X_OK;
+      ::_exit(BecomeNobody() && ::access(path.c_str(), mode) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    while (pid > 0 && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (pid < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return path;
+  }
+  return {};
+}
+
 ChildRun RunChild(const std::filesystem::path& program, const std::vector<std::string>& args,
                   unsigned seconds, RunAs as) {
   ChildRun run;
@@ -32,10 +57,7 @@ ChildRun RunChild(const std::filesystem::path& program, const std::vector<std::s
     ::dup2(pipeFds[1], STDERR_FILENO);
     ::close(pipeFds[0]);
     ::close(pipeFds[1]);
-    if (as == RunAs::Unprivileged && ::geteuid() == 0) {
-      constexpr gid_t kNobody = 65534;
-      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
-    }
+    if (as == RunAs::Unprivileged && ::geteuid() == 0 && !BecomeNobody()) ::_exit(126);
     ::signal(SIGALRM, SIG_DFL);
     ::alarm(seconds);
     ::execv(argv[0], argv.data());

@@ -22,6 +22,10 @@ struct ChildRun {
 // The program built into the build folder's bin/.
 std::filesystem::path BuiltProgram(const std::string& name);
 
+// The first of the paths that a child run as RunAs::Unprivileged cannot reach (a folder read and
+// entered, a program run), or empty when it reaches them all.
+std::filesystem::path UnreachableByUnprivileged(const std::vector<std::filesystem::path>& paths);
+
 // Runs `program args...`; a child still running after `seconds` is ended by SIGALRM.
 ChildRun RunChild(const std::filesystem::path& program, const std::vector<std::string>& args,
                   unsigned seconds, RunAs as = RunAs::Self);

@@ -2,7 +2,9 @@
 #include "support/EngineFixture.h"
 
 #include <cstdlib>
+#include <thread>
 
+#include "engine/loop/RealIo.h"
 #include "engine/math/Random.h"
 #include "engine/system/Settings.h"
 #include "engine/objects/Runtime.h"
@@ -33,6 +35,21 @@ bool EngineFixture::StepUntil(const std::function<bool()>& condition, int maxFra
     if (condition()) return true;
     engine::Runtime::Step(dt);
   }
+  return condition();
+}
+
+void StepWithIo(int frames, float dt) {
+  for (int i = 0; i < frames; ++i) {
+    engine::RealIo::WaitWhileInFlight();
+    engine::Runtime::Step(dt);
+    // What the server sends unasked (a closed socket, a notification) needs its threads to run.
+    std::this_thread::yield();
+  }
+}
+
+bool StepUntilWithIo(const std::function<bool()>& condition, std::chrono::seconds limit, float dt) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!condition() && std::chrono::steady_clock::now() < end) StepWithIo(1, dt);
   return condition();
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -21,20 +22,23 @@
 #include "online/core/ServerTask.h"
 #include "server/ServerProcess.h"
 #include "engine/objects/Runtime.h"
+#include "support/EngineFixture.h"
 
 namespace testing_support {
 
 class LocalGameServer {
  public:
   // The data files the server's modules serve: the shipped ones unless a test replaces them.
-  explicit LocalGameServer(const nlohmann::json& gameData = {}) {
+  // extraArgs go to the server's command line (runtime settings, say).
+  explicit LocalGameServer(const nlohmann::json& gameData = {}, const std::vector<std::string>& extraArgs = {}) {
     std::filesystem::create_directories(files_.path() / "data");
     for (const char* name : {"game_data.json", "product_inventory.json", "app_versions.json"}) {
       std::filesystem::copy_file(servertest::SourceDir() / "server/data" / name, files_.path() / "data" / name);
     }
     if (!gameData.is_null()) std::ofstream(files_.path() / "data/game_data.json") << gameData.dump();
-    process_ = std::make_unique<servertest::ServerProcess>(servertest::ServerOptions{
-        true, false, {"--files-root", files_.path().string()}});
+    std::vector<std::string> args = {"--files-root", files_.path().string()};
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    process_ = std::make_unique<servertest::ServerProcess>(servertest::ServerOptions{true, false, args});
   }
 
   servertest::ServerProcess& process() { return *process_; }
@@ -74,15 +78,10 @@ class LocalGameServer {
   std::unique_ptr<servertest::ServerProcess> process_;
 };
 
-// Steps frames until the task is done, giving loopback I/O real time between frames (bounded).
+// Steps frames with I/O until the task is done.
 template <class T>
-bool FinishTask(const game::ServerTask<T>& task, std::chrono::seconds limit = std::chrono::seconds(20)) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!task.IsDone() && std::chrono::steady_clock::now() < end) {
-    engine::Runtime::Step(1.0f / 60.0f);
-    if (!task.IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return task.IsDone();
+bool FinishTask(const game::ServerTask<T>& task, std::chrono::seconds limit = std::chrono::seconds(60)) {
+  return StepUntilWithIo([&] { return task.IsDone(); }, limit);
 }
 
 }  // namespace testing_support

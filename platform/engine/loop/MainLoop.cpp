@@ -7,6 +7,7 @@
 
 #include "engine/system/Application.h"
 #include "engine/objects/Runtime.h"
+#include "engine/loop/RealIo.h"
 
 namespace engine {
 
@@ -22,6 +23,7 @@ int64_t MainLoop::Run(const Options& options) {
   while (!options.frames || done < *options.frames) {
     if (options.stopRequested != nullptr && options.stopRequested->load()) Runtime::Quit();
     if (Runtime::isQuitting()) break;
+    if (options.holdForRealIo && options.fixedDt) RealIo::WaitWhileInFlight(options.stopRequested);
     float dt = 0.0f;
     const auto now = Clock::now();
     if (options.fixedDt) {

@@ -18,6 +18,9 @@ class MainLoop {
     Pacing pacing = Pacing::TargetFrameRate;
     // Set from a signal handler: the loop then quits through Runtime::Quit.
     const std::atomic<bool>* stopRequested = nullptr;
+    // With a fixed frame time: before each frame, wait while work of the game is in flight in
+    // real time (RealIo), so its answers land on the same frame on any machine.
+    bool holdForRealIo = false;
   };
 
   // The frames per second paced to when the application sets none.

@@ -47,6 +47,7 @@ struct State {
   std::optional<std::string> regionEnglishName;
   int targetFrameRate = -1;
   std::vector<std::string> openedUrls;
+  std::function<bool(std::string_view)> urlOpener;
   bool quitRequested = false;
   int exitCode = 0;
   std::function<void()> quitHandler;
@@ -412,9 +413,20 @@ void Application::SetTargetFrameRate(int framesPerSecond) {
 }
 
 void Application::OpenURL(std::string_view url) {
+  std::function<bool(std::string_view)> opener;
+  {
+    State& s = GetState();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.openedUrls.emplace_back(url);
+    opener = s.urlOpener;
+  }
+  if (opener) opener(url);
+}
+
+void Application::SetUrlOpener(std::function<bool(std::string_view url)> opener) {
   State& s = GetState();
   std::lock_guard<std::mutex> lock(s.mutex);
-  s.openedUrls.emplace_back(url);
+  s.urlOpener = std::move(opener);
 }
 
 std::vector<std::string> Application::OpenedURLs() {
@@ -575,6 +587,7 @@ void Application::Reset() {
   s.regionEnglishName.reset();
   s.targetFrameRate = -1;
   s.openedUrls.clear();
+  s.urlOpener = nullptr;
   s.quitRequested = false;
   s.exitCode = 0;
   s.quitHandler = nullptr;

@@ -61,9 +61,10 @@ class Application {
   static int targetFrameRate();  // -1 (as fast as the loop goes) until set
   static void SetTargetFrameRate(int framesPerSecond);
 
-  // Recorded, never launched.
+  // Recorded, then handed to the opener when one is set (none by default: nothing launches).
   static void OpenURL(std::string_view url);
   static std::vector<std::string> OpenedURLs();
+  static void SetUrlOpener(std::function<bool(std::string_view url)> opener);
 
   // Marks the quit as asked for and calls the handler the runtime registered.
   static void Quit();

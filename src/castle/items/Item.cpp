@@ -220,7 +220,13 @@ bool Item::InPlace() const {
   return d.x * d.x + d.y * d.y + d.z * d.z < kInPlace;
 }
 
+void Item::OnMouseDown() {
+  tapping_ = true;
+  tapHeld_ = 0;
+}
+
 void Item::Update() {
+  if (tapping_) tapHeld_ += engine::Time::deltaTime();
   if (!itemPress) return;
   pressTimer += engine::Time::deltaTime();
   const bool inPlace = InPlace();
@@ -264,7 +270,10 @@ void Item::HideArrow() {
 }
 
 void Item::OnMouseUp() {
-  if (itemType == 0 && configData.IsShake && pressTimer < showArrowTime) ShowItemImage();
+  const float held = itemPress ? pressTimer : tapHeld_;
+  if (itemType == 0 && configData.IsShake && held < showArrowTime) ShowItemImage();
+  tapping_ = false;
+  tapHeld_ = 0;
   HideArrow();
   StartCoroutine(ClearChangeControlLater());
   itemPress = false;

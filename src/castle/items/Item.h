@@ -74,9 +74,15 @@ class Item : public engine::Component, public engine::MouseHandler {
  protected:
   void Start() override;
   void Update() override;
+  void OnMouseDown() override;
   void OnMouseUp() override;
 
  private:
+  // A tap is timed from its press (the hold that opens the choice is the item base's), so a
+  // release after a hold does not bounce.
+  bool tapping_ = false;
+  float tapHeld_ = 0;
+
   bool InPlace() const;
   void HideArrow();
   void ShowArrow();

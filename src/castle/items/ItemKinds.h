@@ -24,6 +24,8 @@ class ItemKinds {
  public:
   // The kind an item gets when its row names none.
   static constexpr std::string_view kDefaultKind = "ItemSelect";
+  // The piece a group item's part gets when the layout names none.
+  static constexpr std::string_view kDefaultPieceKind = "GroupSingleItem";
 
   // Every name Add knows: the item kinds, then the piece kinds, then the marker.
   static std::vector<std::string_view> Names();

@@ -9,12 +9,19 @@
 #include <vector>
 
 #include "castle/items/BuildManager.h"
+#include "castle/items/GroupSingleItem.h"
+#include "castle/items/Item.h"
+#include "castle/items/ItemManager.h"
+#include "castle/items/Item_Select_Group.h"
+#include "castle/items/Item_Select_GroupWIthStage.h"
+#include "castle/items/Item_Single_Diff_Effect.h"
+#include "castle/items/Item_group.h"
+#include "castle/scene/BuildEffects.h"
 #include "castle/scene/Camera3DManager.h"
 #include "castle/scene/CameraControl.h"
 #include "castle/scene/CameraMoveLimitManager.h"
 #include "castle/items/CastleItemPlace.h"
 #include "castle/scene/CastleManager.h"
-#include "castle/items/ItemConfigDataList.h"
 #include "castle/items/ItemAnim.h"
 #include "castle/items/ItemChangeWallPaper.h"
 #include "castle/items/ItemKinds.h"
@@ -25,6 +32,7 @@
 #include "castle/items/WallPaperEffectChange.h"
 #include "castle/scene/WorldLabel.h"
 #include "core/config/GeneralConfig.h"
+#include "core/record/UserDataManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/objects/Prefabs.h"
@@ -151,12 +159,7 @@ template <class Report>
 void RegisterRestyleEffect(std::string_view path) {
   engine::Prefabs::Register(std::string(path), [](engine::Transform& parent) -> engine::GameObject& {
     engine::GameObject& root = engine::GameObject::Create("RestyleEffect", &parent);
-    static const std::shared_ptr<const engine::AnimatorController> controller = [] {
-      auto c = std::make_shared<engine::AnimatorController>();
-      c->name = "RestylePuff";
-      c->states.push_back({"Play", engine::AnimationClip{"puff", kRestyleEffectLength}, 1.0f});
-      return c;
-    }();
+    static const auto controller = BuildEffects::OneState("RestylePuff", kRestyleEffectLength);
     root.AddComponent<engine::Animator>().SetRuntimeAnimatorController(controller);
     root.AddComponent<Report>();
     CastleLand::Block("Puff", root.transform(), "castle_cloud", {}, kRestyleEffectSize, kRestyleEffectSize * 0.6f,
@@ -197,23 +200,76 @@ void GiveStrips(ItemChangeWallPaper& item, const std::vector<std::string>& looks
   }
 }
 
+// A staged group's first stage lasts at least this long (its pieces play a second apart), its
+// second this long.
+constexpr float kFirstStageTime = 2.0f;
+constexpr float kSecondStageTime = 1.0f;
+
+// The pieces of a group item side by side, each with its own outline and its part of every look
+// (a staged group repeats the looks for its second stage), its dust or sparkle shown while it builds.
+GroupItems Pieces(engine::Transform& item, const ItemConfigData& row, const CastleItemPlace& place,
+                  const std::vector<std::string>& looks, bool staged) {
+  const int parts = std::max(1, place.Pieces);
+  const float width = place.Size / static_cast<float>(parts);
+  const float scale = width / CastleLand::kPlaceholderUnits;
+  const std::string pieceKind = place.PieceKind.empty() ? std::string(ItemKinds::kDefaultPieceKind) : place.PieceKind;
+  std::vector<std::string> pieceLooks = looks;
+  if (staged) pieceLooks.insert(pieceLooks.end(), looks.begin(), looks.end());
+  LookList lookSprites;
+  for (const std::string& name : pieceLooks) lookSprites.push_back(engine::Resources::LoadSprite(name));
+  GroupItems pieces;
+  for (int k = 0; k < parts; ++k) {
+    const float x = place.Size * ((static_cast<float>(k) + 0.5f) / static_cast<float>(parts) - 0.5f);
+    engine::Transform& t = Node("Piece" + std::to_string(k + 1), item, {x, 0, 0});
+    GroupSingleItem* piece = ItemKinds::AddPiece(pieceKind, t.gameObject());
+    if (piece == nullptr) piece = ItemKinds::AddPiece(ItemKinds::kDefaultPieceKind, t.gameObject());
+    engine::GameObject& plain = engine::GameObject::Create("OriginalImage", &t);
+    CastleLand::Block("Outline", plain.transform(), "castle_outline", {}, width, place.Size * 0.6f, 0);
+    piece->originalImage = &plain;
+    for (std::size_t v = 0; v < pieceLooks.size(); ++v) {
+      engine::Transform& look = Node("Look" + std::to_string(v + 1), t, {});
+      look.SetLocalScale({scale, scale, 1});
+      look.gameObject().AddComponent<engine::SpriteRenderer>().SetSprite(lookSprites[v]);
+      look.gameObject().SetActive(false);
+      piece->imageArray.emplace_back(&look.gameObject());
+    }
+    piece->isShake = row.IsShake;
+    if (auto* own = dynamic_cast<Item_Single_Diff_Effect*>(piece)) {
+      own->effectTemplate = std::string(BuildEffects::kPieceDustPath);
+      own->changeTextureImageArray1 = lookSprites;
+    } else if (engine::GameObject* effect = ItemLooks::CreateEffect(ItemLooks::EffectPath(row.Effect), t)) {
+      effect->SetActive(false);
+      piece->effect = effect;
+      piece->effectAnimator = effect->GetComponent<engine::Animator>();
+    }
+    pieces.emplace_back(piece);
+  }
+  return pieces;
+}
+
 // One castle item from its table row: a faint outline until a story builds it, then one of
-// its three looks; pressing and holding it opens the choice.
-ItemAnim& Item(engine::Transform& room, const ItemConfigData& row, const CastleItemPlace& place) {
+// its three looks; pressing and holding it opens the choice. `savedChoice` is the look the
+// record holds for it (-1 none).
+ItemAnim& PlaceItem(engine::Transform& room, const ItemConfigData& row, const CastleItemPlace& place,
+                    int savedChoice) {
   // The layout names the kind the castle's content needs; the item table's own kind otherwise.
   const std::string kindName = place.Kind.empty() ? row.Kind : place.Kind;
   const bool tiled = row.ItemType == 1 && place.Columns > 0 && place.Rows > 0;
   // A wallpaper's direct children are its strips and nothing else.
   const bool wall = kindName == "ItemChangeWallPaper";
-  engine::Transform& holder = tiled ? TileFloor(room, row, place) : room;
-  const engine::Vector3 at = tiled ? engine::Vector3{} : engine::Vector3{place.X, place.Y, 0};
-  engine::Transform& t = Node("Item_" + std::to_string(row.ID), holder, at);
+  const bool group = kindName == "Item_group" || kindName == "Item_Select_Group" ||
+                     kindName == "Item_Select_GroupWIthStage";
+  // Each item stands under a place of its own: what the item table places beside the item (an
+  // always-shown effect) goes under the item's parent.
+  engine::Transform& spot = tiled ? TileFloor(room, row, place)
+                                  : Node("Place_" + std::to_string(row.ID), room, {place.X, place.Y, 0});
+  engine::Transform& t = Node("Item_" + std::to_string(row.ID), spot, {});
   const std::vector<std::string> looks = ChapterFormat::Split(row.Image.empty() ? row.ImageName : row.Image, ';');
   engine::GameObject* plain = nullptr;
   std::vector<engine::Handle<engine::GameObject>> variants;
   bool drawn = false;
   for (const std::string& name : looks) drawn = drawn || !WorldLabel::IsPlaceholder(engine::Resources::LoadSprite(name));
-  if (!wall) {
+  if (!wall && !group) {
     // Its look goes inactive under the item before the item wakes and reads the record.
     plain = &engine::GameObject::Create("OriginalImage", &t);
     // See-through in its picture, so a room's fade to white keeps it faint.
@@ -232,15 +288,29 @@ ItemAnim& Item(engine::Transform& room, const ItemConfigData& row, const CastleI
   item.imageArray = std::move(variants);
   ItemKinds::Configure(item, row);
   item.isChangeSortIndex = true;
+  // One dust cloud over the whole item, not one on each of its parts.
+  item.isEffectNotInOriginal = true;
+  item.isPlaySingleAnim = true;
   if (auto* tileItem = dynamic_cast<ItemTileChange*>(&item); tileItem != nullptr && tiled) {
-    GiveTileSets(*tileItem, row, holder);
+    GiveTileSets(*tileItem, row, spot);
   }
   if (auto* wallItem = dynamic_cast<ItemChangeWallPaper*>(&item)) GiveStrips(*wallItem, looks, place);
+  if (group) {
+    GroupItems pieces = Pieces(t, row, place, looks, kindName == "Item_Select_GroupWIthStage");
+    if (auto* g = dynamic_cast<Item_group*>(&item)) g->groupItems = std::move(pieces);
+    if (auto* g = dynamic_cast<Item_Select_Group*>(&item)) g->groupItems = std::move(pieces);
+    if (auto* g = dynamic_cast<Item_Select_GroupWIthStage*>(&item)) g->stageTotalWaitTimeArray = {kFirstStageTime, kSecondStageTime};
+  }
+  // The table's own behaviour beside the kind: the registry, the always-shown effect, the tap bounce.
+  auto& tableItem = t.gameObject().AddComponent<Item>();
+  tableItem.itemID = row.ID;
+  // A staged item's record holds its stage, whose look follows the plain one.
+  tableItem.selectImage = kindName == "ItemStageAnim" && savedChoice != -1 ? savedChoice + 1 : savedChoice;
   // Until its pictures are drawn the item says what it is (beside a wallpaper, whose children
   // are all strips).
   if (!drawn) {
     const engine::Vector3 below{0, -place.Size * 0.45f, 0};
-    WorldLabel::Create(row.Name, wall ? holder : t, wall ? at + below : below, std::max(place.Size, kLeastLabelWidth));
+    WorldLabel::Create(row.Name, wall ? spot : t, below, std::max(place.Size, kLeastLabelWidth));
   }
   return item;
 }
@@ -265,22 +335,26 @@ void Rooms(engine::Transform& scenery) {
   CastleLand::Block("Door", kitchen, "castle_door", {0.35f, -0.3f, 0}, 0.35f, 0.6f, kCastleOrder - 18)
       .SetColor(kClosedRoom);
 
-  const std::optional<ItemConfigDataList> table = ItemConfigDataList::Load();
+  // The registry reads the item table as it wakes; the items sign in with it as they start.
+  const ItemManager& registry = engine::GameObject::Create("ItemManager").AddComponent<ItemManager>();
+  const std::vector<ItemConfigData>& table = registry.itemConfig;
   const std::optional<std::vector<CastleItemPlace>> layout = CastleItemPlace::Load();
-  if (table && layout) {
+  if (layout) {
     for (const CastleItemPlace& place : *layout) {
-      const auto row = std::find_if(table->data.begin(), table->data.end(),
+      const auto row = std::find_if(table.begin(), table.end(),
                                     [&place](const ItemConfigData& r) { return r.ID == place.ID; });
       const auto r = static_cast<std::size_t>(place.ID / 100 - 1);
       const auto i = static_cast<std::size_t>(place.ID % 100 - 1);
-      if (row == table->data.end() || place.ID < 100 || place.ID % 100 == 0 || r >= rooms.size()) {
+      if (row == table.end() || place.ID < 100 || place.ID % 100 == 0 || r >= rooms.size()) {
         engine::Debug::LogError(std::string(CastleItemPlace::Path) + ": item " + std::to_string(place.ID) +
                                 " has no row in the item table or no room; left out");
         continue;
       }
       std::vector<engine::Handle<ItemAnim>>& items = rooms[r]->items;
       if (items.size() <= i) items.resize(i + 1);
-      items[i] = &Item(rooms[r]->transform(), *row, place);
+      const int saved = UserDataManager::Instance().GetItemUnlockInfo(static_cast<int32_t>(r + 1),
+                                                                      static_cast<int32_t>(i + 1));
+      items[i] = &PlaceItem(rooms[r]->transform(), *row, place, saved);
     }
   }
   // It numbers the rooms when it wakes: they are handed over first.
@@ -380,6 +454,8 @@ void CastleLand::Build() {
     Block("Cloud" + std::to_string(i), scenery, "castle_cloud", kClouds[i], 1.3f, 0.38f, kSkyOrder + 20);
   }
   Castle(scenery);
+  // Before the rooms: the group pieces hold an effect each.
+  BuildEffects::Register();
   Rooms(scenery);
   LimitMarkers(scenery);
   engine::GameObject::Create("BuildManager").AddComponent<BuildManager>();

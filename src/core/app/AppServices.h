@@ -1,8 +1,10 @@
-// What core's own classes ask of the services above core: error events, the player's reminders
-// and the social account. legacy/AppServiceAnswers is the answer; the boot registers it when
+// What core's own classes ask of the services above core: error events, the level report of a
+// new record, the player's reminders and the social account. legacy/AppServiceAnswers is the
+// answer; the boot registers it when
 // it wakes.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -20,6 +22,8 @@ class AppServices : public RegisteredHook<AppServices> {
 
   virtual void SendErrorEvent(analytics::Severity severity, std::string_view eventName,
                               const std::map<std::string, std::string>& attributes) = 0;
+  // A new player record reports its level (GA.SetUserLevel).
+  virtual void SetUserLevel(int32_t level) = 0;
   virtual void RegisterNotifications() = 0;
   virtual void UnregisterAllNotifications() = 0;
   virtual bool CheckFacebookLogin() = 0;

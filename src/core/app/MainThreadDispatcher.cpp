@@ -93,6 +93,10 @@ void MainThreadDispatcher::Update() {
   if (!IsInstance()) {
     return;  // a second copy, destroying itself
   }
+  RunPending();
+}
+
+void MainThreadDispatcher::RunPending() {
   // Until the queue is empty, so actions posted during the pass run in this same pass.
   while (std::optional<Action> action = _executionQueue().TryDequeue()) {
     if (!*action) {

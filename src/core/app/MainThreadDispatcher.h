@@ -27,6 +27,9 @@ class MainThreadDispatcher : public engine::Component, public SingletonComponent
   // From any thread, at any time; never blocks and never runs the action itself. An empty
   // action is ignored. What is posted before the dispatcher exists waits for its first pass.
   static void Post(Action action);
+  // Runs what is posted, as a frame's pass does, for code that waits outside the frame loop
+  // (a quit that waits for its last push). Main thread only.
+  static void RunPending();
 
   // Runs an asynchronous job on the main thread: the function is called there in the next
   // pass and its future awaited by a routine of the dispatcher; the returned future completes

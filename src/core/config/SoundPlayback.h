@@ -12,6 +12,10 @@ struct SoundPlayback {
   int32_t Fade = 0;          // 1 = fade in when starting, out when stopping
   float FadeInTime = 0;
   float FadeOutTime = 0;
+
+  // A script step's part (a story's or an idle routine's): its loop and stop flags, the pause
+  // between repeats drawn between the two times (both included), never faded.
+  static SoundPlayback FromScript(bool loop, bool stop, float minTime, float maxTime);
 };
 
 }  // namespace game

@@ -33,6 +33,9 @@ class RegisteredHook {
     }
     return answer;
   }
+  // The same without the line: for callers to whom a missing answer is no news (tools that
+  // make records without the game's services).
+  static T* IfRegistered() { return provider_ ? provider_() : nullptr; }
   // An empty provider unregisters.
   static void SetProvider(std::function<T*()> provider) {
     provider_ = std::move(provider);

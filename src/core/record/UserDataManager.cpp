@@ -399,6 +399,8 @@ void UserDataManager::Init(UserData& r) {
   r.roleSaveRotation.assign(kRoleSlots, RotationInfo{});
   r.boosterTutorialShow.assign(3, false);
   r.DayPassLevelSend.assign(kDayPassEvents, false);
+  // Tools that make records (boardsim, levelcheck) have no analytics to tell.
+  if (AppServices* services = AppServices::IfRegistered()) services->SetUserLevel(1);
 }
 
 void UserDataManager::UpdateAskLifeData(UserData& record) {

@@ -188,10 +188,43 @@ bool GameLogic::LoadSaveData() {
   levelData.skillProbabilityList = std::move(read.skillProbabilityList);
   levelData.targetList = read.targetList;
   levelData.targetListByCollect = read.targetList;
+  startTargets_ = read.targetList;
   levelData.boardData = std::move(read.boardData);
   probabilityList = *GlobalVariables::probabilityList;
   if (levelData.level <= 100) AdjustHard(GlobalVariables::ChallenageNum);
   return true;
+}
+
+void GameLogic::ResetGame() {
+  LevelDisplay* display = LevelDisplay::Instance();
+  if (display != nullptr) display->ActiveCoinAndBookGrid(false);
+  isGuiding = false;
+  BombToGold = false;
+  isFinishing = false;
+  SetBombAutoBomb(false);
+  for (const engine::Handle<Board>& board : boardArray) {
+    if (board) board->Reset();
+  }
+  currentWhiteCloudNum = 0;
+  currentBlackCloudNum = 0;
+  // Create counts the grass again, and the targets counted down in the last attempt are the
+  // level's own again.
+  totalNumBeGrass = 0;
+  levelData.targetList = startTargets_;
+  levelData.targetListByCollect = startTargets_;
+  isFinish = false;
+  SetTotleMoveCount(0);
+  currentBoard = boardArray.empty() ? engine::Handle<Board>{} : boardArray.front();
+  BeeLevel = GameConfig::BeeLevel;
+  CreateAreabomb = GameConfig::CreateOneAreaBoom;
+  CreateColorBomb = GameConfig::CreateOneColorBoom;
+  GameConfig::CreateOneColorBoom = false;
+  GameConfig::CreateOneAreaBoom = false;
+  GameConfig::BeeLevel = 1;
+  for (std::size_t m = 0; m < boardArray.size(); ++m) {
+    if (Board* board = boardArray[m].get()) board->Create(static_cast<int>(m));
+  }
+  if (display != nullptr) display->InitTargetInfo(tarIDArray);
 }
 
 int32_t GameLogic::GetLevelIndexForLoad() const {

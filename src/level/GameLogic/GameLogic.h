@@ -172,6 +172,9 @@ class GameLogic : public engine::Component, public RunningLevel, public Singleto
   void GameStart(MessageDispatcherType iMessageType, const BusMessage& obj);
   // Turns the player's input on.
   void StartLogic();
+  // Rebuilds every board for a fresh attempt: no moves used, the level's targets again, the
+  // start boosters of GameConfig, a new board.
+  void ResetGame();
   void EnableOrDeEnablePlayerControll(MessageDispatcherType iMessageType, const BusMessage& obj);
   // Tries every swap of the window without keeping it; true when the board has neither an
   // unblocked bomb nor a swap that matches.
@@ -255,6 +258,8 @@ class GameLogic : public engine::Component, public RunningLevel, public Singleto
   // The bus handlers the controller subscribes in Init.
   std::vector<std::pair<MessageDispatcherType, MessageHandler>> Handlers();
   bool subscribed_ = false;
+  // The level's targets as read, for a fresh attempt.
+  std::vector<int> startTargets_;
 };
 
 }  // namespace game

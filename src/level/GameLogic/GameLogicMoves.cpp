@@ -88,7 +88,6 @@ void GameLogic::SettleWatch(float deltaTime) {
                        (skills == nullptr || !skills->isSkilling) && board->movingCount() <= 0;
   if (!settled) return;
   bool fishStarted = false;
-  bool beltStarted = false;
   if (!board->FishCellDic.empty() && isMoveCountReduce && IsReadyToFindFish) {
     IsReadyToFindFish = false;
     StartFindFish(*board);
@@ -97,10 +96,10 @@ void GameLogic::SettleWatch(float deltaTime) {
   if (!board->transporterCellDic.empty() && isMoveCountReduce && IsReadyToTrasport) {
     IsReadyToTrasport = false;
     StartTransporter(*board);
-    beltStarted = true;
   }
-  // The fish and belts move the board again; the end of the move waits for them.
-  if (fishStarted || beltStarted) return;
+  // Only a fish step holds the end of the move: a belt step runs beside it (its moving count
+  // brings one more settled pass once the belt has finished).
+  if (fishStarted) return;
   StepFinish = 300000000.0f;
   PlayerControlFinish(*board);
 }

@@ -1,18 +1,14 @@
 // The push-token record.
 #include "online/core/DeviceInfoDTO.h"
 
+#include "analytics/FireBaseMessaging.h"
 #include "engine/system/Application.h"
-#include "engine/system/PlayerPrefs.h"
 
 namespace game {
 
 DeviceInfoDTO DeviceInfoDTO::FromCurrentDevice() { return DeviceInfoDTO{GetFCMToken()}; }
 
-std::string DeviceInfoDTO::GetFCMToken() {
-  // The stored setting's name (not a text-table key).
-  static const std::string storedToken = "fcm_token";
-  return engine::PlayerPrefs::GetString(storedToken);
-}
+std::string DeviceInfoDTO::GetFCMToken() { return FireBaseMessaging::GetFCMToken(); }
 
 std::string DeviceInfoDTO::GetDeviceModel() { return engine::Application::deviceModel(); }
 

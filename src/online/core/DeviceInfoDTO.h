@@ -12,7 +12,8 @@ struct DeviceInfoDTO {
   std::string fcm_token;
 
   static DeviceInfoDTO FromCurrentDevice();
-  // The stored setting "fcm_token", or the empty text.
+  // The push token the messaging layer knows (cached, else the stored setting "fcm_token"), or
+  // the empty text.
   static std::string GetFCMToken();
   static std::string GetDeviceModel();
   std::string ToJson() const;

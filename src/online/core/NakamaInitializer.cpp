@@ -49,6 +49,7 @@ void NakamaInitializer::Start() {
 }
 
 void NakamaInitializer::OnDestroy() {
+  if (NakamaManager* manager = _nakamaManager.get()) manager->OnQuitting.Remove(quittingToken_);
   ReleaseInstance();
 }
 
@@ -113,6 +114,13 @@ engine::Routine NakamaInitializer::InitializeRoutine() {
 
   Log("Step 4: Initializing NakamaManager");
   _nakamaManager = NakamaManager::instance();
+  if (_nakamaManager) {
+    const engine::Handle<NakamaInitializer> self(this);
+    _nakamaManager->OnQuitting.Remove(quittingToken_);
+    quittingToken_ = _nakamaManager->OnQuitting.Add([self] {
+      if (self) self->PushBeforeQuit();
+    });
+  }
   if (!_nakamaManager) {
     LogError("Failed to create NakamaManager");
     _isInitializing = false;
@@ -133,7 +141,14 @@ engine::Routine NakamaInitializer::InitializeRoutine() {
     if (online && _nakamaManager) {
       Log(std::string("NakamaManager initialized - :  Online: ") + (_nakamaManager->IsOnline() ? "True" : "False"));
     } else {
-      LogError("NakamaManager initialization failed (offline or server issue) - will auto-retry when network restores");
+      // An outage has had its one warning from the manager.
+      const std::string failed =
+          "NakamaManager initialization failed (offline or server issue) - will auto-retry when network restores";
+      if (_nakamaManager && _nakamaManager->IsInOutage()) {
+        Log(failed);
+      } else {
+        LogError(failed);
+      }
       Log("Continuing initialization to set up other subsystems...");
     }
   }
@@ -203,11 +218,20 @@ void NakamaInitializer::OnApplicationPause(bool paused) {
   if (UserDataManager::Existing() != nullptr) _syncManager->ManualPushAsync("App pausing");
 }
 
-void NakamaInitializer::OnApplicationQuit() {
-  if (!_isInitialized || !_syncManager || !_nakamaManager) return;
+void NakamaInitializer::OnApplicationQuit() { PushBeforeQuit(); }
+
+void NakamaInitializer::PushBeforeQuit() {
+  // The connection manager asks first when its quit comes first: it closes the connection next.
+  if (_quitPushed || !_isInitialized || !_syncManager || !_nakamaManager) return;
+  _quitPushed = true;
   Log("App quitting - pushing data to server");
   if (UserDataManager::Existing() != nullptr && _nakamaManager->IsOnline()) {
     _syncManager->ManualPushAsync("App quitting");
+    if (!_syncManager->WaitForPushes(kQuitPushSeconds)) {
+      engine::Debug::LogWarning(std::string(kPrefix) + "App quitting - the last push did not end within " +
+                                std::to_string(static_cast<int>(kQuitPushSeconds)) +
+                                " s; its changes stay on the device for the next sign-in");
+    }
   }
 }
 

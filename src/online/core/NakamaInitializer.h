@@ -57,6 +57,10 @@ class NakamaInitializer : public engine::Component, public SingletonComponent<Na
   void OnApplicationQuit() override;
 
  private:
+  // How long a quit waits for its last push (the server call's own time-out and a second).
+  static constexpr double kQuitPushSeconds = 6.0;
+  // Once per quit, before the connection closes: the last push, waited for.
+  void PushBeforeQuit();
   engine::Routine InitializeRoutine();
   engine::Routine RunStartup(Startup startup);
   void Log(const std::string& message) const;
@@ -72,6 +76,8 @@ class NakamaInitializer : public engine::Component, public SingletonComponent<Na
   bool _isInitialized = false;
   bool _isInitializing = false;
   bool _preventAutoInit = false;
+  bool _quitPushed = false;
+  int quittingToken_ = 0;
   engine::Coroutine startup_;
 
   static inline Startup startupOverride_;

@@ -20,6 +20,7 @@
 #include "engine/system/PlayerPrefs.h"
 #include "engine/math/Random.h"
 #include "engine/objects/SceneManager.h"
+#include "engine/loop/RealIo.h"
 #include "engine/loop/Time.h"
 #include "engine/loop/WallClock.h"
 #include "nakama/Client.h"
@@ -139,16 +140,39 @@ void NakamaManager::Awake() {
   });
 }
 
-bool NakamaManager::IsBanError(std::string_view errorMessage) {
-  if (errorMessage.empty()) return false;
-  std::string lower(errorMessage);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  static constexpr std::array<std::string_view, 5> kBanWords = {"ban", "banned", "forbidden", "user_banned",
-                                                                "account_banned"};
-  for (std::string_view word : kBanWords) {
-    if (lower.find(word) != std::string::npos) return true;
+bool NakamaManager::IsBanError(int code, std::string_view errorMessage) {
+  constexpr int kPermissionDenied = 7;
+  return code == kPermissionDenied && errorMessage != "user_not_allowed" && errorMessage != "update_required";
+}
+
+bool NakamaManager::IsTemporaryFailure(int httpStatus, int code) {
+  if (httpStatus == 0 && code == 0) return true;  // no answer: no server, a time-out, a reset
+  switch (code) {
+    case 4:   // deadline exceeded
+    case 8:   // resource exhausted
+    case 10:  // aborted
+    case 13:  // internal
+    case 14:  // unavailable
+      return true;
+    default:
+      return httpStatus >= 500 || httpStatus == 429;
   }
-  return false;
+}
+
+void NakamaManager::ReportOutage(const std::string& what) {
+  if (_outage) {
+    Log(what);
+    return;
+  }
+  _outage = true;
+  engine::Debug::LogWarning(std::string(kPrefix) + "Game server not reachable (" + what +
+                            ") - playing offline, trying again with a growing wait");
+}
+
+void NakamaManager::EndOutage() {
+  if (!_outage) return;
+  _outage = false;
+  engine::Debug::Log(std::string(kPrefix) + "Game server reachable again");
 }
 
 void NakamaManager::StoreTokens(const nakama::Session& signedIn) {
@@ -171,7 +195,11 @@ ServerTask<bool> NakamaManager::Initialize() {
   const bool signedIn = co_await AuthenticateAsync();
   if (life.expired()) co_return false;
   if (!signedIn) {
-    LogError("Initialization failed - authentication unsuccessful");
+    if (_outage) {
+      Log("Initialization failed - authentication unsuccessful");
+    } else {
+      LogError("Initialization failed - authentication unsuccessful");
+    }
     co_return false;
   }
   _isInitialized = true;
@@ -220,7 +248,7 @@ ServerTask<bool> NakamaManager::EnsureSessionAsync(std::string deviceId) {
     co_return false;
   }
   if (!Reachable()) {
-    LogError("Network not reachable");
+    ReportOutage("Network not reachable");
     OnAuthenticationFailed.Invoke("NetWorkNotReachable");
     AnalyticsEvents::SendEvent("authenticate_nakama_failed", {{"reason", "network_not_reachable"}});
     co_return false;
@@ -260,7 +288,7 @@ ServerTask<bool> NakamaManager::EnsureSessionAsync(std::string deviceId) {
           Log("Session refresh returned null, will authenticate with device");
         } else {
           const std::string message = refreshed.error.message;
-          if (IsBanError(message)) {
+          if (IsBanError(refreshed.error.code, message)) {
             HandleUserBan(message);
             co_return false;
           }
@@ -290,16 +318,18 @@ ServerTask<bool> NakamaManager::EnsureSessionAsync(std::string deviceId) {
     if (life.expired()) co_return false;
     if (!signedIn.Ok()) {
       const std::string reason = ReasonOf(signedIn.error);
-      if (IsBanError(reason)) {
+      if (IsBanError(signedIn.error.code, reason)) {
         HandleUserBan(reason);
         co_return false;
       }
-      LogError("Device authentication failed: " + signedIn.error.message);
-      if (signedIn.error.httpStatus == 0 && signedIn.error.code == 0) {
-        // The server did not answer (not started yet, or restarting): sign in again with the
-        // reconnect loop's back-off, so the game syncs once the server is back.
+      if (IsTemporaryFailure(signedIn.error.httpStatus, signedIn.error.code)) {
+        // No answer (not started yet, restarting) or a refusal the server calls temporary: sign
+        // in again with the reconnect loop's back-off, so the game syncs once the server is back.
+        ReportOutage("Device authentication failed: " + signedIn.error.message);
         _retrySignIn = true;
         if (!IsReconnectLoopRunning()) StartReconnectLoop();
+      } else {
+        LogError("Device authentication failed: " + signedIn.error.message);
       }
       OnAuthenticationFailed.Invoke(reason);
       AnalyticsEvents::SendEvent("authenticate_nakama_failed", {{"reason", reason}});
@@ -319,6 +349,7 @@ ServerTask<bool> NakamaManager::EnsureSessionAsync(std::string deviceId) {
 
   session = established;
   Log("Session established");
+  EndOutage();
   if (socket) DetachSocketHandlers(socket);
   socket = NewSocket();
   if (!socket) {
@@ -462,6 +493,8 @@ void NakamaManager::DetachSocketHandlers(const std::shared_ptr<nakama::Socket>& 
 
 void NakamaManager::OnSocketConnected() {
   Log("========== Socket Connected ==========");
+  _connectedAt = engine::Time::unscaledTimeAsDouble();
+  EndOutage();
   UpdateOnlineState(true);
   isOnline = socket && socket->IsConnected();
   StopReconnectLoop();
@@ -469,10 +502,19 @@ void NakamaManager::OnSocketConnected() {
 
 void NakamaManager::OnSocketClosed(const std::string& reason) {
   Log("========== Socket Closed: " + reason + " ==========");
+  // A server that drops every connection at once must not be asked again at once, forever: the
+  // back-off starts over only after a connection that stayed up.
+  const bool stayedUp =
+      _connectedAt >= 0 && engine::Time::unscaledTimeAsDouble() - _connectedAt >= STABLE_CONNECTION_SECONDS;
+  _connectedAt = -1;
   UpdateOnlineState(false);
   if (IsAuthenticated() && !_isAppPaused) {
     Log("Starting reconnect loop due to disconnection");
-    StartReconnectLoop();
+    if (stayedUp) {
+      StartReconnectLoop();
+    } else {
+      StartReconnectLoopAfterBackoff();
+    }
   }
 }
 
@@ -509,6 +551,8 @@ ServerTask<void> NakamaManager::ConnectSocketInternalAsync(std::shared_ptr<nakam
         OnMainThread<std::string>::Done done;
         std::string lastError;
         bool opened = false;
+        // A frame clock on virtual time waits for the connect as long as the game's own guard.
+        engine::RealIo::Ticket inFlight = engine::RealIo::Begin(std::chrono::seconds(CONNECT_TIMEOUT_SECONDS));
         void Finish(const std::string& why) {
           std::lock_guard lock(mutex);
           if (done) std::exchange(done, {})(why);
@@ -527,6 +571,7 @@ ServerTask<void> NakamaManager::ConnectSocketInternalAsync(std::shared_ptr<nakam
         MainThreadDispatcher::Post([l] {
           if (l->attached && l->manager) l->manager->OnSocketConnected();
         });
+        outcome->inFlight.End();
       };
       handlers.error = [outcome](const std::string& error) {
         std::lock_guard lock(outcome->mutex);
@@ -543,13 +588,16 @@ ServerTask<void> NakamaManager::ConnectSocketInternalAsync(std::shared_ptr<nakam
         if (why.empty()) why = "the socket closed (" + std::to_string(close.code) + ")";
         outcome->Finish(why);
         // A connect that never opened is its caller's failure, not a lost connection.
-        if (!wasOpen) return;
-        MainThreadDispatcher::Post([l, why] {
-          if (l->attached && l->manager) l->manager->OnSocketClosed(why);
-        });
+        if (wasOpen) {
+          MainThreadDispatcher::Post([l, why] {
+            if (l->attached && l->manager) l->manager->OnSocketClosed(why);
+          });
+        }
+        outcome->inFlight.End();
       };
       if (!s->Connect(*w, false, net::Timeout{30000}, std::move(handlers))) {
         outcome->Finish("a connection is already open or being made");
+        outcome->inFlight.End();
       }
     });
     co_return co_await opened;
@@ -559,7 +607,7 @@ ServerTask<void> NakamaManager::ConnectSocketInternalAsync(std::shared_ptr<nakam
   WhenAny<std::string, void> first(connecting, timer);
   const std::size_t which = co_await first;
   if (which == 1) {
-    LogError("Socket connection timed out after " + std::to_string(CONNECT_TIMEOUT_SECONDS) + "s");
+    ReportOutage("Socket connection timed out after " + std::to_string(CONNECT_TIMEOUT_SECONDS) + "s");
     throw std::runtime_error("Socket connection timed out after " + std::to_string(CONNECT_TIMEOUT_SECONDS) +
                              " seconds");
   }
@@ -594,6 +642,12 @@ ServerTask<bool> NakamaManager::EnsureSocketConnectedAsync(bool autoReconnect) {
     Log("Socket already connected");
     co_return true;
   }
+  if (IsReconnectLoopRunning() && !_loopAttempt) {
+    // The loop's back-off decides when to connect again; another caller connecting at once
+    // (a screen, the notification set-up) would hammer a server that drops every socket.
+    Log("Reconnect loop running - the socket connects on its next attempt");
+    co_return false;
+  }
   if (socket->IsConnecting()) {
     Log("Socket connection already in progress, waiting with timeout...");
     const std::shared_ptr<nakama::Socket> waiting = socket;
@@ -602,7 +656,7 @@ ServerTask<bool> NakamaManager::EnsureSocketConnectedAsync(bool autoReconnect) {
       if (life.expired()) co_return false;
     }
     if (!waiting->IsConnecting() || waiting->IsConnected()) co_return waiting->IsConnected();
-    LogError("Connection attempt stuck after 15s, recreating socket");
+    ReportOutage("Connection attempt stuck after 15s, recreating socket");
     co_await RecreateSocketAsync();
     co_return false;
   }
@@ -614,7 +668,7 @@ ServerTask<bool> NakamaManager::EnsureSocketConnectedAsync(bool autoReconnect) {
     failure = e.what();
   }
   if (life.expired()) co_return false;
-  LogError("Socket connection failed: " + failure);
+  ReportOutage("Socket connection failed: " + failure);
   co_await RecreateSocketAsync();
   if (life.expired()) co_return false;
   if (autoReconnect && !_isAppPaused && !isOnline) {
@@ -666,6 +720,17 @@ void NakamaManager::StartReconnectLoop() {
   Log("Reconnect loop started");
 }
 
+void NakamaManager::StartReconnectLoopAfterBackoff() {
+  if (IsReconnectLoopRunning()) return;
+  StopReconnectLoop();
+  _currentReconnectInterval = std::min(std::max(_currentReconnectInterval, RECONNECT_BASE_INTERVAL_SECONDS) * 2,
+                                       RECONNECT_MAX_INTERVAL_SECONDS);
+  reconnect_ = std::make_shared<ReconnectLoop>();
+  reconnect_->waitFirst = true;
+  reconnect_->task = ReconnectLoopAsync(reconnect_);
+  Log("Reconnect loop started, first attempt in " + std::to_string(_currentReconnectInterval) + "s");
+}
+
 void NakamaManager::StopReconnectLoop() {
   if (reconnect_) reconnect_->stop.request_stop();
   reconnect_.reset();
@@ -676,6 +741,14 @@ ServerTask<void> NakamaManager::ReconnectLoopAsync(std::shared_ptr<ReconnectLoop
   const std::stop_token stop = loop->stop.get_token();
   Log("Reconnect loop running with exponential backoff");
   bool errored = false;
+  if (loop->waitFirst) {
+    try {
+      co_await WaitSeconds(_currentReconnectInterval, stop);
+    } catch (const TaskCanceled&) {
+      if (!life.expired()) Log("Reconnect loop cancelled");
+      co_return;
+    }
+  }
   while (!stop.stop_requested() && !life.expired()) {
     try {
       if (isOnline) {
@@ -698,11 +771,14 @@ ServerTask<void> NakamaManager::ReconnectLoopAsync(std::shared_ptr<ReconnectLoop
       } else if (!_isAppPaused && IsAuthenticated() && !_isReconnecting) {
         if (Reachable()) {
           Log("Attempting to reconnect socket (backoff: " + std::to_string(_currentReconnectInterval) + "s)...");
-          const bool connected = co_await EnsureSocketConnectedAsync(false);
+          _loopAttempt = true;
+          const ServerTask<bool> attempt = EnsureSocketConnectedAsync(false);
+          _loopAttempt = false;
+          const bool connected = co_await attempt;
           if (life.expired() || stop.stop_requested()) break;
           if (connected) {
-            _currentReconnectInterval = RECONNECT_BASE_INTERVAL_SECONDS;
-            Log("Reconnection successful, backoff reset");
+            // The back-off starts over once the connection has stayed up (OnSocketClosed).
+            Log("Reconnection successful");
             break;
           }
           _currentReconnectInterval = std::min(_currentReconnectInterval * 2 + engine::Random::Range(-0.5f, 0.5f),
@@ -962,6 +1038,8 @@ void NakamaManager::OnApplicationPause(bool paused) {
 
 void NakamaManager::OnApplicationQuit() {
   _isQuitting = true;
+  // The last push goes while the connection is still up.
+  OnQuitting.Invoke();
   Log("Application quitting, cleaning up...");
   DisconnectAndCleanup();
 }

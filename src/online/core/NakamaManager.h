@@ -32,6 +32,8 @@ class NakamaManager : public engine::Component, public SingletonComponent<Nakama
   static constexpr float RECONNECT_BASE_INTERVAL_SECONDS = 2.0f;
   static constexpr float RECONNECT_MAX_INTERVAL_SECONDS = 30.0f;
   static constexpr int CONNECT_TIMEOUT_SECONDS = 10;
+  // A connection that stayed up this long resets the back-off; one dropped sooner does not.
+  static constexpr float STABLE_CONNECTION_SECONDS = 30.0f;
   static constexpr const char* AuthTokenKey = "nakama_auth_token";
   static constexpr const char* RefreshTokenKey = "nakama_refresh_token";
 
@@ -53,6 +55,8 @@ class NakamaManager : public engine::Component, public SingletonComponent<Nakama
   std::shared_ptr<nakama::Socket> socket;
 
   bool IsInitialized() const { return _isInitialized; }
+  // A sign-in is running.
+  bool IsAuthenticating() const { return _isAuthenticating; }
   // A session is set and has not expired.
   bool IsAuthenticated() const;
 
@@ -68,6 +72,8 @@ class NakamaManager : public engine::Component, public SingletonComponent<Nakama
   GameEvent<> OnConnectionLost;
   // A server answer showed the account is banned (through the dispatcher).
   GameEvent<const std::string&> OnUserBanned;
+  // The application quits: raised before the connection is closed, for the last push.
+  GameEvent<> OnQuitting;
 
   // --- sign-in ---
   // Signs in once (true when signed in at the end); later calls only make sure of the socket.
@@ -79,9 +85,16 @@ class NakamaManager : public engine::Component, public SingletonComponent<Nakama
   // True when the player's server account carries a custom id (the publisher's account is
   // linked); a failure is logged and answered false.
   virtual std::shared_future<bool> IsCustomIdLinkedAsync();
-  // False for an empty text; otherwise whether the lower-cased text contains "ban" (and so the
-  // other ban words) anywhere.
-  static bool IsBanError(std::string_view errorMessage);
+  // Whether a refused sign-in or refresh means the account is banned: the server's status code
+  // decides (7, permission denied, as the server answers a banned account), never a word of its
+  // message; the two refusals the boot answers with dialogs of their own ("user_not_allowed",
+  // "update_required") are not bans.
+  static bool IsBanError(int code, std::string_view errorMessage);
+  // A failed call worth trying again later: no answer at all, or a refusal the server calls
+  // temporary (unavailable, overloaded, deadline exceeded, internal error, HTTP 5xx and 429).
+  static bool IsTemporaryFailure(int httpStatus, int code);
+  // The server cannot be reached at the moment (one warning was written for this outage).
+  bool IsInOutage() const { return _outage; }
 
   // --- the socket ---
   ServerTask<bool> EnsureSocketConnectedAsync(bool autoReconnect);
@@ -92,6 +105,8 @@ class NakamaManager : public engine::Component, public SingletonComponent<Nakama
   void AttachSocketHandlers(const std::shared_ptr<nakama::Socket>& target);
   void DetachSocketHandlers(const std::shared_ptr<nakama::Socket>& target);
   void StartReconnectLoop();
+  // The same, keeping the back-off grown so far and waiting it before the first attempt.
+  void StartReconnectLoopAfterBackoff();
   void StopReconnectLoop();
   bool IsReconnectLoopRunning() const { return reconnect_ != nullptr && !reconnect_->stop.stop_requested(); }
   float CurrentReconnectInterval() const { return _currentReconnectInterval; }
@@ -117,6 +132,8 @@ class NakamaManager : public engine::Component, public SingletonComponent<Nakama
   struct SocketLink;
   struct ReconnectLoop {
     std::stop_source stop;
+    // The first attempt waits the current back-off (after a connection that dropped at once).
+    bool waitFirst = false;
     ServerTask<void> task;
 };
 
@@ -132,6 +149,9 @@ class NakamaManager : public engine::Component, public SingletonComponent<Nakama
   std::shared_ptr<nakama::Socket> NewSocket() const;
   std::shared_ptr<SocketLink> LinkOf(const std::shared_ptr<nakama::Socket>& target);
   void StoreTokens(const nakama::Session& signedIn);
+  // The first failure of an outage is one warning; the failures after it are verbose lines.
+  void ReportOutage(const std::string& what);
+  void EndOutage();
   void Log(const std::string& message) const;
   static void LogError(const std::string& message);
 
@@ -143,8 +163,13 @@ class NakamaManager : public engine::Component, public SingletonComponent<Nakama
   std::shared_ptr<ReconnectLoop> reconnect_;
   float _currentReconnectInterval = RECONNECT_BASE_INTERVAL_SECONDS;
   bool _isReconnecting = false;
-  // A sign-in found no server: the reconnect loop signs in again.
+  // Set while the reconnect loop starts its own attempt (other callers wait for the loop).
+  bool _loopAttempt = false;
+  // A sign-in found no server or a temporary refusal: the reconnect loop signs in again.
   bool _retrySignIn = false;
+  bool _outage = false;
+  // Game time the socket last opened; a connection that drops sooner keeps the back-off.
+  double _connectedAt = -1;
   std::string _deviceId;
   bool _debugLogging = false;
   int banToken_ = 0;

@@ -7,10 +7,13 @@
 #include <charconv>
 #include <chrono>
 #include <set>
+#include <thread>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "core/app/MainThreadDispatcher.h"
+#include "analytics/FireBaseMessaging.h"
 #include "core/record/UnlimitedLifeUtility.h"
 #include "core/record/UserData.h"
 #include "core/record/UserDataManager.h"
@@ -25,6 +28,7 @@
 #include "online/core/DeviceInfoDTO.h"
 #include "online/core/JsonRecord.h"
 #include "online/core/NakamaManager.h"
+#include "online/core/SaveMerge.h"
 
 namespace game {
 namespace {
@@ -79,6 +83,22 @@ ServerTask<StorageWrite> WriteObject(std::shared_ptr<nakama::Client> client, std
   co_return co_await write;
 }
 
+// Asks the live messaging component for the token, then gives it up to 5 s (polled every
+// 0.1 s) to arrive. False when there is no component or it is not ready: nothing was asked.
+ServerTask<bool> RequestPushToken() {
+  FireBaseMessaging* messaging = FireBaseMessaging::Instance();
+  if (messaging == nullptr || !messaging->IsFirebaseReady()) co_return false;
+  OnMainThread<bool> requested([messaging](OnMainThread<bool>::Done done) {
+    messaging->RequestTokenAsync([done] { done(true); });
+  });
+  co_await requested;
+  for (int polls = 0; polls < 50 && DeviceInfoDTO::GetFCMToken().empty(); ++polls) {
+    Delay poll(0.1f);
+    co_await poll;
+  }
+  co_return true;
+}
+
 }  // namespace
 
 // --- creation and wiring ------------------------------------------------------------------------
@@ -89,9 +109,13 @@ void StorageSyncManager::Awake() {
   if (!ClaimInstance()) return;
   _records = &UserDataManager::Instance();
   _recordsSerial = _records->serial();
+  LoadSyncState();
   const engine::Handle<StorageSyncManager> self(this);
   _cachedToken = _records->UserDataCached.Add([self] {
     if (self) self->OnUserDataCache();
+  });
+  _pushToken = FireBaseMessaging::OnTokenUpdated.Add([self](const std::string& token) {
+    if (self) self->OnFCMTokenUpdated(token);
   });
 }
 
@@ -99,8 +123,13 @@ void StorageSyncManager::OnDestroy() {
   if (!IsInstance()) return;
   if (_debounceCoroutine.isRunning()) StopCoroutine(_debounceCoroutine);
   _debounceCoroutine = {};
-  if (NakamaManager* manager = Manager()) manager->OnAuthenticationSuccess.Remove(_signInToken);
+  if (NakamaManager* manager = Manager()) {
+    manager->OnAuthenticationSuccess.Remove(_signInToken);
+    manager->OnConnectionRestored.Remove(_socketToken);
+    manager->OnConnectionLost.Remove(_lostToken);
+  }
   if (ConnectionStateHandler* monitor = _connectionHandler.get()) monitor->OnConnectionRestored.Remove(_restoredToken);
+  FireBaseMessaging::OnTokenUpdated.Remove(_pushToken);
   // The records manager may have been replaced (a fresh engine in tests): only the one
   // subscribed to is told.
   UserDataManager* records = UserDataManager::Existing();
@@ -120,6 +149,15 @@ void StorageSyncManager::Initialize(NakamaManager* nakamaManager, const NakamaCo
   if (nakamaManager) {
     _signInToken = nakamaManager->OnAuthenticationSuccess.Add([self] {
       if (self) self->OnAuthenticationSuccess();
+    });
+    // A socket back after an outage: what was saved meanwhile is pushed now. (At a sign-in the
+    // sign-in's own event does it.)
+    _socketToken = nakamaManager->OnConnectionRestored.Add([self] {
+      if (self && self->Manager() && !self->Manager()->IsAuthenticating()) self->OnConnectionRestored();
+    });
+    // While away, another device may have written: its copy is read again before a push.
+    _lostToken = nakamaManager->OnConnectionLost.Add([self] {
+      if (self) self->_serverCopyKnown = false;
     });
   }
   if (connectionHandler) {
@@ -141,11 +179,141 @@ bool StorageSyncManager::Online() const {
   return manager != nullptr && manager->IsOnline() && manager->client != nullptr;
 }
 
+// --- what this device has not had acknowledged -------------------------------------------------
+
+void StorageSyncManager::LoadSyncState() {
+  _acknowledged.reset();
+  _unconfirmed.clear();
+  const std::string base = engine::PlayerPrefs::GetString(AcknowledgedCopyKey, "");
+  if (!base.empty()) {
+    try {
+      UserDTO copy = UserDTO::FromJson(base);
+      if (copy.IsWhole()) _acknowledged = std::move(copy);
+    } catch (const std::exception& e) {
+      LogError(std::string("The stored acknowledged copy does not read (") + e.what() + ") - it is forgotten");
+    }
+  }
+  const nlohmann::json unconfirmed =
+      nlohmann::json::parse(engine::PlayerPrefs::GetString(UnconfirmedCopiesKey, "[]"), nullptr, false);
+  if (unconfirmed.is_array()) {
+    for (const nlohmann::json& entry : unconfirmed) {
+      if (!entry.is_object() || !entry.contains("copy") || !entry["copy"].is_string()) continue;
+      try {
+        UserDTO copy = UserDTO::FromJson(entry["copy"].get<std::string>());
+        if (copy.IsWhole()) _unconfirmed.push_back({std::move(copy), entry.value("sentAt", int64_t{0})});
+      } catch (const std::exception&) {
+        // A copy that does not read can never be matched: it is dropped.
+      }
+    }
+  }
+  // The changes not yet pushed when the game last ended travel with the next push.
+  const std::string names = engine::PlayerPrefs::GetString(UnpushedFieldsKey, "");
+  std::size_t start = 0;
+  while (start < names.size()) {
+    std::size_t comma = names.find(',', start);
+    if (comma == std::string::npos) comma = names.size();
+    if (comma > start) _records->TrackChange(std::string_view(names).substr(start, comma - start));
+    start = comma + 1;
+  }
+}
+
+void StorageSyncManager::StoreUnpushedNames() {
+  std::set<std::string> names = UserDataManager::Instance().GetChanges();
+  names.insert(_takenNames.begin(), _takenNames.end());
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ",") + name;
+  if (engine::PlayerPrefs::GetString(UnpushedFieldsKey, "") == text) return;
+  engine::PlayerPrefs::SetString(UnpushedFieldsKey, text);
+  engine::PlayerPrefs::Save();
+}
+
+void StorageSyncManager::Acknowledge(const UserDTO& copy, int64_t serverTime) {
+  _acknowledged = copy;
+  _serverCopyKnown = true;
+  engine::PlayerPrefs::SetString(AcknowledgedCopyKey, copy.ToJson());
+  // Stored and flushed with the copy: a lost time would make the next sign-in think the
+  // server's copy changed.
+  SaveNewCacheDateTime(std::to_string(serverTime));
+}
+
+namespace {
+
+int64_t RealUnixMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+void StorageSyncManager::StoreUnconfirmed() {
+  nlohmann::json entries = nlohmann::json::array();
+  for (const Unconfirmed& u : _unconfirmed) entries.push_back({{"copy", u.copy.ToJson()}, {"sentAt", u.sentAt}});
+  engine::PlayerPrefs::SetString(UnconfirmedCopiesKey, entries.dump());
+  engine::PlayerPrefs::Save();
+}
+
+void StorageSyncManager::RememberUnconfirmed(const UserDTO& copy) {
+  _unconfirmed.push_back({copy, RealUnixMs()});
+  if (_unconfirmed.size() > kMaxUnconfirmed) _unconfirmed.erase(_unconfirmed.begin());
+  StoreUnconfirmed();
+}
+
+bool StorageSyncManager::MayStillLand() {
+  const int64_t now = RealUnixMs();
+  const std::size_t before = _unconfirmed.size();
+  std::erase_if(_unconfirmed, [now](const Unconfirmed& u) { return now - u.sentAt > kUnconfirmedLandsWithinMs; });
+  if (_unconfirmed.size() != before) StoreUnconfirmed();
+  return !_unconfirmed.empty();
+}
+
+bool StorageSyncManager::Recognise(const UserDTO& server, int64_t serverTime) {
+  for (const Unconfirmed& u : _unconfirmed) {
+    if (!SaveMerge::DifferingFields(u.copy, server).empty()) continue;
+    // Kept: the same copy may land once more (a later push sent the same), over newer ones.
+    const bool known = _acknowledged && serverTime == GetCacheDateTime() &&
+                       SaveMerge::DifferingFields(*_acknowledged, server).empty();
+    if (!known) {
+      Notice("A push that got no answer reached the server (its copy of " + std::to_string(serverTime) +
+             " holds it)");
+      Acknowledge(server, serverTime);
+    }
+    return true;
+  }
+  return false;
+}
+
+void StorageSyncManager::ForgetOtherAccount() {
+  NakamaManager* manager = Manager();
+  if (!manager || !manager->session) return;
+  const std::string user = manager->session->UserId();
+  const std::string stored = engine::PlayerPrefs::GetString(SyncUserKey, "");
+  if (stored == user) return;
+  if (!stored.empty()) {
+    // What this device shared with another account says nothing of this one's copy.
+    Notice("Signed in to another account - its server copy is compared afresh");
+    _acknowledged.reset();
+    _unconfirmed.clear();
+    engine::PlayerPrefs::DeleteKey(AcknowledgedCopyKey);
+    engine::PlayerPrefs::DeleteKey(UnconfirmedCopiesKey);
+    engine::PlayerPrefs::DeleteKey(CacheDateTimeKey);
+  }
+  engine::PlayerPrefs::SetString(SyncUserKey, user);
+  engine::PlayerPrefs::Save();
+}
+
+bool StorageSyncManager::HasUnpushedChanges(const UserData& record) const {
+  if (!_acknowledged) return !UserDataManager::Instance().GetChanges().empty() || !_takenNames.empty();
+  return !SaveMerge::DifferingFields(UserDTO::FromUserData(record), *_acknowledged).empty();
+}
+
 // --- sign-in sync -------------------------------------------------------------------------------
 
 ServerTask<void> StorageSyncManager::SyncOnStartup() { co_await SignInSync("SyncOnStartup"); }
 
-ServerTask<void> StorageSyncManager::OnAuthenticationSuccess() { co_await SignInSync("OnAuthenticationSuccess"); }
+ServerTask<void> StorageSyncManager::OnAuthenticationSuccess() {
+  _serverCopyKnown = false;
+  co_await SignInSync("OnAuthenticationSuccess");
+}
 
 ServerTask<void> StorageSyncManager::OnConnectionRestored() {
   if (!Online()) co_return;
@@ -166,6 +334,22 @@ ServerTask<void> StorageSyncManager::SignInSync(std::string where) {
 ServerTask<void> StorageSyncManager::GetUserDataFromCloudStorage() {
   const std::weak_ptr<int> life = life_;
   if (!_isInitialized || !Online()) co_return;
+  // One comparison at a time: one asked for meanwhile runs once more after it.
+  if (_comparing) {
+    _compareAgain = true;
+    co_return;
+  }
+  _comparing = true;
+  do {
+    _compareAgain = false;
+    co_await CompareWithServer();
+    if (life.expired()) co_return;
+  } while (_compareAgain && _isInitialized && Online());
+  _comparing = false;
+}
+
+ServerTask<void> StorageSyncManager::CompareWithServer() {
+  const std::weak_ptr<int> life = life_;
   try {
     for (int waits = 0; _isSyncing && waits < 50; ++waits) {
       Delay pause(0.1f);
@@ -173,6 +357,8 @@ ServerTask<void> StorageSyncManager::GetUserDataFromCloudStorage() {
       if (life.expired()) co_return;
     }
     if (_isSyncing) LogWarning("Sync still in progress after wait - proceeding with caution");
+    if (!Online()) co_return;
+    ForgetOtherAccount();
     const bool debug = _config->debugLogging;
     const std::shared_ptr<U::CheckUserDataStatusResponse> status =
         co_await U::CheckUserDataStatusAsync(Manager()->client, Manager()->session, debug);
@@ -195,6 +381,7 @@ ServerTask<void> StorageSyncManager::GetUserDataFromCloudStorage() {
       co_return;
     }
     if (!status->hasData) {
+      _serverCopyKnown = true;
       Log("New user detected - pushing initial full data");
       co_await QueueSyncAsync("Initial data push for new user", true);
       co_return;
@@ -218,18 +405,41 @@ ServerTask<void> StorageSyncManager::GetUserDataFromCloudStorage() {
     const int64_t server = fetched->lastUpdateTime;
     const int64_t cached = GetCacheDateTime();
     Log("Sync - Server: " + std::to_string(server) + ", Client: " + (cached == -1 ? "None" : std::to_string(cached)));
-    if (cached == -1 || server > cached) {
-      co_await ApplyServerUserDataWithLifeMigration(*fetched->data, server);
+    const UserDTO& copy = *fetched->data;
+    _serverCopyKnown = true;
+    if (!copy.IsWhole()) {
+      LogError("Server copy is incomplete (missing: " + Joined(copy.MissingMembers()) + ") - not applied");
       co_return;
     }
-    // What the server holds now: a later push carries every field that differs from it.
-    if (fetched->data->IsWhole()) _acknowledged = *fetched->data;
-    if (server == cached) {
+    if (const std::optional<std::string> problem = SaveMerge::OutOfRange(copy)) {
+      // The server's copy cannot be trusted; the device's record replaces it.
+      LogError("Server copy refused: " + *problem + " - the local record is kept and pushed whole");
+      co_await QueueSyncAsync("Server copy out of range", true);
+      co_return;
+    }
+    UserData& record = UserDataManager::Instance().userData();
+    Recognise(copy, server);
+    if (SaveMerge::DifferingFields(UserDTO::FromUserData(record), copy).empty()) {
+      // The records agree, whatever the times say (a push whose answer was lost landed).
+      if (!_acknowledged || server != cached) Acknowledge(copy, server);
       Log("Data is in sync");
       co_return;
     }
-    Log("Client data is newer - pushing to server");
-    co_await QueueSyncAsync("Client data is newer", false);
+    if (_acknowledged && SaveMerge::DifferingFields(copy, *_acknowledged).empty()) {
+      // The server still holds the copy this device last shared: only local changes differ.
+      if (server != cached) Acknowledge(copy, server);
+      Log("Client data is newer - pushing to server");
+      co_await QueueSyncAsync("Client data is newer", false);
+      co_return;
+    }
+    if (cached != -1 && server < cached) {
+      // The server's copy is older than the one this device last had (restored): the device's
+      // record is the newer one, and goes whole.
+      Log("Client data is newer - pushing to server");
+      co_await QueueSyncAsync("Client data is newer", true);
+      co_return;
+    }
+    co_await AdoptServerCopy(copy, server);
   } catch (const std::exception& e) {
     if (!life.expired()) LogError(std::string("Exception during sync: ") + e.what());
   }
@@ -238,25 +448,52 @@ ServerTask<void> StorageSyncManager::GetUserDataFromCloudStorage() {
 // --- applying the server copy -------------------------------------------------------------------
 
 ServerTask<bool> StorageSyncManager::ApplyServerUserDataWithLifeMigration(UserDTO dto, int64_t serverTimestamp) {
+  co_return co_await AdoptServerCopy(std::move(dto), serverTimestamp);
+}
+
+ServerTask<bool> StorageSyncManager::AdoptServerCopy(UserDTO dto, int64_t serverTimestamp) {
   if (!dto.IsWhole()) {
     // Reading a partial copy would zero every field it lacks.
     LogError("Server copy is incomplete (missing: " + Joined(dto.MissingMembers()) + ") - not applied");
     co_return false;
   }
+  if (const std::optional<std::string> problem = SaveMerge::OutOfRange(dto)) {
+    LogError("Server copy refused: " + *problem + " - the local record is kept");
+    co_return false;
+  }
   UserDataManager& records = UserDataManager::Instance();
   UserData& record = records.userData();
-  dto.ToUserData(record);
-  _acknowledged = dto;
+  const UserDTO local = UserDTO::FromUserData(record);
+  std::vector<std::string> toPush;
+  if (SaveMerge::DifferingFields(local, dto).empty()) {
+    Log("Server copy equals the local record");
+  } else if (!HasUnpushedChanges(record)) {
+    dto.ToUserData(record);
+    Notice("Applied the server copy of " + std::to_string(serverTimestamp) + " (no local changes were waiting): " +
+           Joined(SaveMerge::DifferingFields(local, dto)));
+  } else {
+    const SaveMerge::Result merged = SaveMerge::Merge(local, dto, _acknowledged);
+    merged.merged.ToUserData(record);
+    toPush = SaveMerge::DifferingFields(merged.merged, dto);
+    Notice("Merged the server copy of " + std::to_string(serverTimestamp) +
+           " with local changes never acknowledged (" + merged.summary + ")");
+  }
   const bool changed = UnlimitedLifeUtility::EnforceExpiry(&record);
   records.Save(false);
   // The record is on disk before the time that says the device holds this copy.
   records.WaitForSaves();
-  SaveNewCacheDateTime(std::to_string(serverTimestamp));
+  Acknowledge(dto, serverTimestamp);
+  for (const std::string& name : toPush) records.TrackChange(name);
   if (changed) {
     records.TrackChange("unlimitedLife");
     records.TrackChange("unlimitedLifeTM");
     records.TrackChange("unlimitedLifeStartTM");
+  }
+  StoreUnpushedNames();
+  if (changed) {
     co_await QueueSyncAsync("Unlimited life migration fix", false);
+  } else if (!toPush.empty()) {
+    co_await QueueSyncAsync("Merged local changes", false);
   }
   Log("Applied server data. Timestamp: " + std::to_string(serverTimestamp));
   co_return true;
@@ -265,6 +502,8 @@ ServerTask<bool> StorageSyncManager::ApplyServerUserDataWithLifeMigration(UserDT
 // --- debounced push -----------------------------------------------------------------------------
 
 void StorageSyncManager::OnUserDataCache() {
+  // Kept on the device at once, online or not: a change survives a quit before its push.
+  StoreUnpushedNames();
   if (!_isInitialized || !Online()) return;
   if (_debounceCoroutine.isRunning()) StopCoroutine(_debounceCoroutine);
   _debounceCoroutine = StartCoroutine(DebouncedSyncCoroutine("Auto-sync on data change"));
@@ -288,7 +527,16 @@ ServerTask<void> StorageSyncManager::QueueSyncAsync(std::string reason, bool for
   }
   _isSyncing = true;
   try {
-    co_await UpdateUserDataToServerAsync(reason, forceSync, false);
+    if (_owesFullPull) {
+      Log("A full pull is owed - pulling the server copy before pushing");
+      co_await ForceFullPullFromServerAsync();
+      if (life.expired()) co_return;
+    }
+    if (_owesFullPull) {
+      LogWarning("Push held back - the server copy could not be pulled first: " + reason);
+    } else {
+      co_await UpdateUserDataToServerAsync(reason, forceSync, false);
+    }
   } catch (const std::exception& e) {
     if (!life.expired()) LogError(std::string("Exception during push: ") + e.what());
   }
@@ -301,39 +549,94 @@ ServerTask<void> StorageSyncManager::QueueSyncAsync(std::string reason, bool for
   }
 }
 
+bool StorageSyncManager::WaitForPushes(double realSeconds) {
+  // The frame loop is over (a quit): the answers are run here, as the frames would.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+  while ((_isSyncing || !_pendingSyncReason.empty()) && std::chrono::steady_clock::now() < until) {
+    MainThreadDispatcher::RunPending();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  MainThreadDispatcher::RunPending();
+  return !_isSyncing && _pendingSyncReason.empty();
+}
+
 std::vector<std::string> StorageSyncManager::FieldsChangedSinceAcknowledged(const UserData& record) const {
-  std::vector<std::string> names;
-  if (!_acknowledged) return names;
-  const UserDTO now = UserDTO::FromUserData(record);
-  const UserDTO& then = *_acknowledged;
-  const auto compare = [&](const auto& field) {
-    using M = std::remove_cvref_t<decltype(now.*(field.dto))>;
-    if (json_record_detail::Codec<M>::Write(now.*(field.dto)) != json_record_detail::Codec<M>::Write(then.*(field.dto))) {
-      names.emplace_back(field.name);
-    }
-  };
-  std::apply([&](const auto&... field) { (compare(field), ...); }, UserDTO::Shared());
-  return names;
+  if (!_acknowledged) return {};
+  return SaveMerge::DifferingFields(UserDTO::FromUserData(record), *_acknowledged);
 }
 
 // --- the push -----------------------------------------------------------------------------------
+
+ServerTask<bool> StorageSyncManager::ConfirmServerCopy() {
+  // Before anything is sent on top of the server's copy, the device must know which copy that is:
+  // nothing compared since the connection came back, or a push that got no answer may have landed.
+  const std::weak_ptr<int> life = life_;
+  NakamaManager* manager = Manager();
+  if (!manager) co_return false;
+  const U::Client client = manager->client;
+  const U::Session session = manager->session;
+  const bool debug = _config ? _config->debugLogging : false;
+  const std::shared_ptr<U::FetchUserDataResponse> fetched = co_await U::FetchUserDataAsync(client, session, debug);
+  if (life.expired()) co_return false;
+  if (fetched && fetched->HasError() && fetched->error->code == 4) {
+    // No copy on the server: a whole push lands on nothing.
+    _acknowledged.reset();
+    _serverCopyKnown = true;
+    co_return true;
+  }
+  if (!fetched || fetched->HasError() || !fetched->success || !fetched->data || !fetched->data->IsWhole()) {
+    co_return false;
+  }
+  const UserDTO& copy = *fetched->data;
+  const int64_t time = fetched->lastUpdateTime;
+  if (SaveMerge::OutOfRange(copy)) {
+    // Refused (logged by the comparison): the push goes whole over it.
+    _serverCopyKnown = true;
+    co_return true;
+  }
+  _serverCopyKnown = true;
+  if (Recognise(copy, time)) co_return true;
+  if (_acknowledged && SaveMerge::DifferingFields(copy, *_acknowledged).empty()) {
+    if (time != GetCacheDateTime()) Acknowledge(copy, time);
+    co_return true;
+  }
+  if (SaveMerge::DifferingFields(copy, UserDTO::FromUserData(UserDataManager::Instance().userData())).empty()) {
+    Acknowledge(copy, time);
+    co_return true;
+  }
+  // Someone else wrote it meanwhile: taken in before this push goes.
+  co_await AdoptServerCopy(copy, time);
+  co_return !life.expired();
+}
 
 ServerTask<bool> StorageSyncManager::UpdateUserDataToServerAsync(std::string reason, bool forceFullSync,
                                                                  bool isRetryAfterServerNewer) {
   const std::weak_ptr<int> life = life_;
   std::vector<std::string> taken;
   // Read again after each wait: the records manager is not held across them.
-  const auto putBack = [&taken] {
+  const auto putBack = [this, &taken] {
     for (const std::string& name : taken) UserDataManager::Instance().TrackChange(name);
     taken.clear();
+    _takenNames.clear();
+    StoreUnpushedNames();
   };
   // Every way out but a success keeps the taken names for the next push.
   bool pushed = false;
   bool retry = false;
   try {
+    if (!_serverCopyKnown || MayStillLand()) {
+      const bool known = co_await ConfirmServerCopy();
+      if (life.expired()) co_return false;
+      if (!known) {
+        // Sending now could overwrite a copy this device has not seen: the next trigger tries.
+        LogWarning("Push postponed - the server's copy could not be read");
+        co_return false;
+      }
+    }
     UserData& record = UserDataManager::Instance().userData();
     if (!forceFullSync) {
       for (const std::string& name : UserDataManager::Instance().GetChangesAndClear()) taken.push_back(name);
+      _takenNames = taken;
       if (!taken.empty()) {
         Log("Starting sync with " + std::to_string(taken.size()) + " tracked changes: " + Joined(taken));
       }
@@ -351,26 +654,37 @@ ServerTask<bool> StorageSyncManager::UpdateUserDataToServerAsync(std::string rea
         if (std::find(names.begin(), names.end(), drifted) == names.end()) names.push_back(drifted);
       }
     }
-    const bool deltaPossible = !forceFullSync && !names.empty() && _acknowledged.has_value();
+    // A delta lands on the copy the server holds: only when that copy is known, and no push that
+    // got no answer may still land under it (the server's copy is then always one this device
+    // sent, which it recognises).
+    const bool deltaPossible = !forceFullSync && !names.empty() && _acknowledged.has_value() && !MayStillLand();
     bool deltaRun = false;
     if (deltaPossible) {
       deltaRun = true;
       Log("Attempting delta update with " + std::to_string(names.size()) + " changed fields");
-      const UserDTO sent = UserDTO::FromUserData(record);
       const UserDeltaDTO delta = UserDeltaDTO::FromChangedFields(&record, names);
       if (debug) Log("Delta DTO: " + delta.ToJson());
-      if (delta.HasChanges()) {
+      // The server's copy once the delta lands: the one it holds with the fields sent.
+      std::vector<std::string> sentNames;
+      for (auto it = delta.changes.begin(); it != delta.changes.end(); ++it) sentNames.push_back(it.key());
+      const UserDTO sent = SaveMerge::WithFields(*_acknowledged, UserDTO::FromUserData(record), sentNames);
+      // A shared field the delta could not carry goes with the whole record instead.
+      const bool whole = !SaveMerge::DifferingFields(sent, UserDTO::FromUserData(record)).empty();
+      if (whole) Log("A changed field has no delta form - using full data update");
+      if (delta.HasChanges() && !whole) {
         const std::shared_ptr<U::UpdateUserDataDeltaResponse> answer =
             co_await U::UpdateUserDataDeltaAsync(client, session, delta, reason, debug);
         if (life.expired()) co_return false;
         if (!answer) {
           LogWarning("Delta push returned null response, attempting full sync fallback");
+          RememberUnconfirmed(sent);
         } else if (answer->HasError()) {
           LogWarning("Delta push failed with error [" + std::to_string(answer->error->code) +
                      "], attempting full sync fallback");
         } else if (answer->success) {
-          SaveNewCacheDateTime(std::to_string(answer->updateTime));
-          _acknowledged = sent;
+          Acknowledge(sent, answer->updateTime);
+          _takenNames.clear();
+          StoreUnpushedNames();
           Log("Delta push successful. Fields: " + std::to_string(answer->changedFieldsCount) +
               ", Timestamp: " + std::to_string(answer->updateTime) + ", Reason: " + reason);
           co_return true;
@@ -388,6 +702,8 @@ ServerTask<bool> StorageSyncManager::UpdateUserDataToServerAsync(std::string rea
     if (life.expired()) co_return false;
     if (!answer) {
       LogError("Update RPC returned null response");
+      // It may still land: the next push or sign-in looks for it on the server.
+      RememberUnconfirmed(dto);
     } else if (answer->HasError() && answer->error->code == 10) {
       const std::vector<std::string> ids = ParsePendingTransactionsFromError(answer->error->message);
       LogWarning("Sync blocked - " + std::to_string(ids.size()) + " pending purchases need acknowledgment");
@@ -401,8 +717,9 @@ ServerTask<bool> StorageSyncManager::UpdateUserDataToServerAsync(std::string rea
     } else if (answer->HasError()) {
       LogError("Update failed: " + ErrorText(answer->error));
     } else if (answer->success && !answer->serverDataNewer) {
-      SaveNewCacheDateTime(std::to_string(answer->updateTime));
-      _acknowledged = dto;
+      Acknowledge(dto, answer->updateTime);
+      _takenNames.clear();
+      StoreUnpushedNames();
       pushed = true;
       Log("Pushed to server. Timestamp: " + std::to_string(answer->updateTime) + ", Reason: " + reason);
       if (!answer->pending_purchases.empty()) {
@@ -428,6 +745,7 @@ ServerTask<bool> StorageSyncManager::UpdateUserDataToServerAsync(std::string rea
     if (!life.expired()) LogError(std::string("Exception during push: ") + e.what());
     pushed = false;
   }
+  if (life.expired()) co_return false;
   if (!pushed) putBack();
   if (retry) co_return co_await UpdateUserDataToServerAsync(reason, forceFullSync, true);
   co_return pushed;
@@ -506,6 +824,7 @@ ServerTask<bool> StorageSyncManager::ForceFullPullFromServerAsync() {
       applied = co_await ApplyServerUserDataWithLifeMigration(*fetched->data, fetched->lastUpdateTime);
       if (life.expired()) co_return false;
       if (applied) {
+        _owesFullPull = false;
         Log("ForceFullPull successful - Applied server data with timestamp: " +
             std::to_string(fetched->lastUpdateTime));
       }
@@ -530,13 +849,26 @@ ServerTask<bool> StorageSyncManager::UpdateDeviceInfoAsync() {
   try {
     if (DeviceInfoDTO::GetFCMToken().empty()) {
       Log("FCM token not available, attempting to request it...");
-      // No push-messaging service on this platform asks for a token.
-      LogError("FireBaseMessaging instance not found or Firebase not ready");
+      const bool asked = co_await RequestPushToken();
+      if (life.expired()) co_return false;
+      // A device with no push messaging (or one that gives no token) says so once as a warning,
+      // not as an error at every sign-in.
+      static bool told = false;
+      const auto tell = [this](const std::string& text) {
+        if (!std::exchange(told, true)) LogWarning(text); else Log(text);
+      };
+      if (!asked) {
+        tell("FireBaseMessaging instance not found or Firebase not ready");
+      } else if (DeviceInfoDTO::GetFCMToken().empty()) {
+        tell("FCM token still not available after request and wait");
+      } else {
+        Log("FCM token retrieved successfully after request");
+      }
     }
     const DeviceInfoDTO device = DeviceInfoDTO::FromCurrentDevice();
     Log("Updating device info: " + device.ToString());
     if (device.fcm_token.empty()) {
-      LogError("FCM token is empty - skipping device info update");
+      Log("FCM token is empty - skipping device info update");
       co_return false;
     }
     const std::shared_ptr<nakama::Client> client = Manager()->client;
@@ -671,6 +1003,8 @@ int64_t StorageSyncManager::GetCacheDateTime() {
 void StorageSyncManager::Log(const std::string& message) const {
   if (_config && _config->debugLogging) engine::Debug::Log(kInfoPrefix + message);
 }
+
+void StorageSyncManager::Notice(const std::string& message) { engine::Debug::Log(kInfoPrefix + message); }
 
 void StorageSyncManager::LogWarning(const std::string& message) { engine::Debug::LogWarning(kWarningPrefix + message); }
 

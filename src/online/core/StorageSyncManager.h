@@ -35,6 +35,17 @@ class StorageSyncManager : public engine::Component, public SingletonComponent<S
   static constexpr float SYNC_DEBOUNCE_DELAY = 0.8f;
   // The stored setting holding the server time of the copy last pushed or applied.
   static constexpr const char* CacheDateTimeKey = "LastCacheDateTime";
+  // What the device knows of the server's copy, kept across restarts: the copy the server last
+  // acknowledged or sent (its 43 shared fields), the names of changes not yet pushed, the
+  // copies of pushes that got no answer (they may have landed), and the account they belong to.
+  static constexpr const char* AcknowledgedCopyKey = "SyncAcknowledgedCopy";
+  static constexpr const char* UnpushedFieldsKey = "SyncUnpushedFields";
+  static constexpr const char* UnconfirmedCopiesKey = "SyncUnconfirmedCopies";
+  static constexpr const char* SyncUserKey = "SyncUserId";
+  static constexpr std::size_t kMaxUnconfirmed = 4;
+  // A push with no answer may land this long after it was sent (real time); after that it is
+  // taken as lost. Until then pushes go whole, each after a look at the server's copy.
+  static constexpr int64_t kUnconfirmedLandsWithinMs = 300'000;
 
   // The instance; made on "[StorageSyncManager]" when missing. Never null. Main thread only.
   static StorageSyncManager* Instance();
@@ -49,8 +60,16 @@ class StorageSyncManager : public engine::Component, public SingletonComponent<S
 
   // True once the push has run or been queued; false when not initialised or offline.
   ServerTask<bool> ManualPushAsync(std::string reason);
+  // After the frame loop has stopped (a quit): runs the main thread's answers until no push is
+  // running or queued, at most `realSeconds`. True when none is left.
+  bool WaitForPushes(double realSeconds);
   // The server copy fetched and applied, without comparing times.
   ServerTask<bool> ForceFullPullFromServerAsync();
+  // A pull that had to follow a server-side change (a credited purchase) failed: the next push
+  // first pulls the server's copy whole, and is held back while it cannot, so a record without
+  // what the server credited never overwrites it. A successful ForceFullPullFromServerAsync settles it.
+  void OweFullPull() { _owesFullPull = true; }
+  bool OwesFullPull() const { return _owesFullPull; }
   // Null when not initialised, offline or on any failure; an empty collection when none is stored.
   ServerTask<std::shared_ptr<ProfileCollectionData>> ReadProfileCollectionAsync();
   ServerTask<void> ManualSyncAsync();
@@ -78,8 +97,16 @@ class StorageSyncManager : public engine::Component, public SingletonComponent<S
   ServerTask<void> OnConnectionRestored();
   ServerTask<void> SignInSync(std::string where);
   ServerTask<void> GetUserDataFromCloudStorage();
-  // False when the copy is not whole (nothing applied) or there is no record.
+  ServerTask<void> CompareWithServer();
+  // False when the copy is not whole or out of range (nothing applied) or there is no record.
   ServerTask<bool> ApplyServerUserDataWithLifeMigration(UserDTO dto, int64_t serverTimestamp);
+  // The server's copy taken in: laid over the record when no local change waits, merged with
+  // the record otherwise (the merged fields are pushed). Logged at the default level.
+  ServerTask<bool> AdoptServerCopy(UserDTO dto, int64_t serverTimestamp);
+  // Reads the server's copy before a push that cannot be sure of it (nothing compared since the
+  // connection came back, or a push with no answer may have landed): recognised, acknowledged or
+  // taken in. False when it could not be read.
+  ServerTask<bool> ConfirmServerCopy();
   ServerTask<void> AcknowledgePendingPurchasesAsync(std::vector<std::string> transactionIds);
   ServerTask<bool> UpdateDeviceInfoAsync();
   // Stored and flushed at once: a lost time would make the next sign-in replace newer progress.
@@ -87,6 +114,21 @@ class StorageSyncManager : public engine::Component, public SingletonComponent<S
 
   // The record's fields that differ from the copy the server last acknowledged.
   std::vector<std::string> FieldsChangedSinceAcknowledged(const UserData& record) const;
+  void LoadSyncState();
+  void StoreUnpushedNames();
+  // The server holds this copy at this time: stored.
+  void Acknowledge(const UserDTO& copy, int64_t serverTime);
+  void RememberUnconfirmed(const UserDTO& copy);
+  void StoreUnconfirmed();
+  // Whether a push that got no answer may still land (those past their time are forgotten).
+  bool MayStillLand();
+  // True when the server's copy is one an unanswered push sent (then acknowledged).
+  bool Recognise(const UserDTO& server, int64_t serverTime);
+  // A sign-in to another account than the stored state's: that state is forgotten.
+  void ForgetOtherAccount();
+  bool HasUnpushedChanges(const UserData& record) const;
+  // Written whatever the debug setting (replacing the record is worth a line).
+  static void Notice(const std::string& message);
   bool Online() const;
   NakamaManager* Manager() const { return _nakamaManager.get(); }
   void Log(const std::string& message) const;
@@ -98,16 +140,32 @@ class StorageSyncManager : public engine::Component, public SingletonComponent<S
   bool _isInitialized = false;
   engine::Handle<ConnectionStateHandler> _connectionHandler;
   bool _isSyncing = false;
+  bool _owesFullPull = false;
   std::string _pendingSyncReason;
   engine::Coroutine _debounceCoroutine;
   // The 43 shared fields as the server last acknowledged or sent them; none until known.
   std::optional<UserDTO> _acknowledged;
+  // Copies of pushes that got no answer, oldest first, with the real time they were sent.
+  struct Unconfirmed {
+    UserDTO copy;
+    int64_t sentAt = 0;  // Unix milliseconds
+  };
+  std::vector<Unconfirmed> _unconfirmed;
+  // The names the running push took from the change set.
+  std::vector<std::string> _takenNames;
+  // The server's copy was read (or written) since the connection last came back.
+  bool _serverCopyKnown = false;
+  bool _comparing = false;
+  bool _compareAgain = false;
 
   UserDataManager* _records = nullptr;
   int64_t _recordsSerial = 0;
   int _cachedToken = 0;
   int _signInToken = 0;
+  int _socketToken = 0;
+  int _lostToken = 0;
   int _restoredToken = 0;
+  int _pushToken = 0;
   // Coroutines check it after each wait: the component may be gone by then.
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/record/UserDataFields.h"
+#include "online/core/UserDTO.h"
 #include "engine/system/Debug.h"
 
 namespace game {

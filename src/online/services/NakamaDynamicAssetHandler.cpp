@@ -38,10 +38,14 @@ std::shared_future<bool> NakamaDynamicAssetHandler::FetchDynamicAssetsAsync() {
   NakamaManager* manager = NakamaManager::instance();
   if (manager == nullptr) return Fail("NakamaManager is null");
   if (!manager->IsOnline()) return Fail("Offline");
-  // The server call comes with the game server layer.
-  DebugUtils::LogError(DebugType::NetWork,
-                       std::string(kTag) + kGetDynamicAssetsRpc + ": no server call layer in this build");
-  return Fail("no server call layer");
+  // The server call comes with the game server layer; until then the server is taken to offer
+  // no dynamic assets (one warning, not an error of every online start).
+  DebugUtils::LogWarning(DebugType::NetWork, std::string(kTag) + kGetDynamicAssetsRpc +
+                                                 ": not asked in this build; no dynamic assets");
+  assets_.clear();
+  isLoaded = true;
+  OnAssetsLoaded.Invoke(assets_);
+  return Answer(true);
 }
 
 std::optional<std::string> NakamaDynamicAssetHandler::GetAssetUrl(std::string_view key) const {

@@ -19,6 +19,7 @@
 
 #include "legacy/AppServiceAnswers.h"
 #include "analytics/AnalyticsEvents.h"
+#include "analytics/NotificationHelper.h"
 #include "legacy/FacebookUtilities.h"
 #include "legacy/NotificationManager.h"
 #include "core/app/ActionUpdate.h"
@@ -58,6 +59,7 @@
 #include "progression/LifeManager.h"
 #include "startup/InitGame/InitGameShared.h"
 #include "savefile/NrbfWriter.h"
+#include "store/AbstractStore.h"
 #include "store/Purchaser.h"
 
 namespace game {
@@ -79,11 +81,15 @@ void InitGame::Awake() {
   BoardLogicSteps::Register();
   // Core reaches the analytics events, reminders and crash reports through this answer.
   AppServiceAnswers::Register();
+  // The reminders' channel must be there before the first pause can schedule one.
+  NotificationHelper::Initialize();
   engine::GameObject& go = gameObject();
   go.AddComponent<UpdateManager>();
   go.AddComponent<FacebookUtilities>();
   go.AddComponent<ApplicationLifecycleManager>();
   NakamaNotificationManager::RegisterWithStartup();
+  // The notifications' purchase codes reach the store's delivery through this.
+  AbstractStore::RegisterDelivery();
   go.AddComponent<NakamaInitializer>();
   ConnectionStateHandler::Instance();
   DebugUtils::Init(go);

@@ -87,7 +87,7 @@ void InitGame::ShowLoginIcon() {
 }
 
 void InitGame::OnFailedAuthentication(const std::string& errorMessage) {
-  if (NakamaManager::IsBanError(errorMessage)) return;
+  // A ban never comes here: the manager raises its ban event instead.
   if (errorMessage == "user_not_allowed") {
     ShowDialogNoArgument(DialogType::LostNetworkDlg);
   } else if (errorMessage == "update_required") {

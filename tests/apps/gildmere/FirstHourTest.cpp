@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/ServerProcess.h"
 #include "support/ScopedTempDir.h"
 
 namespace {
@@ -123,6 +124,9 @@ class FirstHour : public ::testing::Test {
     std::string command = "'" + std::string(GM_BINARY_DIR) + "/bin/gildmere' --headless --dt 0.0166667 --seed " + std::to_string(kSeed) +
                           " --clock " + std::to_string(clock) + " --frames " + std::to_string(frames) + " --data-dir '" + data.string() +
                           "' --resources '" + GM_SOURCE_DIR + "/resources' --dump-record '" + record.string() + "'";
+    // The default settings (a sign-in that finds no server is one warning, no error), on a port
+    // nobody listens on: no other server of this machine is met.
+    command += " --set nakama.port=" + std::to_string(port);
     if (!input.empty()) command += " --input '" + input + "'";
     command += " >'" + log.string() + "' 2>&1";
     WalkRun run;
@@ -185,6 +189,8 @@ class FirstHour : public ::testing::Test {
   // The walk's folder: its data folder, logs and dumps.
   std::filesystem::path folder = dir.path();
   int runs = 0;
+  // Where the game looks for its server.
+  int port = servertest::FreePort();
 };
 
 // Counts of the lines that say something was offered or granted, over every run of a walk.

@@ -63,6 +63,15 @@ class GildmereRefuses : public ::testing::TestWithParam<RefusalCase> {
 };
 
 TEST_P(GildmereRefuses, AtOnceWithItsReasonAndStatus) {
+  if (GetParam().as == RunAs::Unprivileged) {
+    // A build under a private folder (a home folder of mode 700) cannot be run by nobody.
+    const fs::path unreachable = testing_support::UnreachableByUnprivileged(
+        {testing_support::BuiltProgram("gildmere"), Resources(), dir_.path()});
+    if (!unreachable.empty()) {
+      GTEST_SKIP() << "the unprivileged user this case runs the game as cannot reach " << unreachable
+                   << " (a folder on its way is private); build in a folder others can enter to run it";
+    }
+  }
   std::vector<std::string> args = {"--headless", "--frames", "30", "--dt", "0.02", "--resources", Resources()};
   const std::vector<std::string> own = Args();
   args.insert(args.end(), own.begin(), own.end());

@@ -399,6 +399,7 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"UnknownKey", "key F1\n", "input line 1 (key F1): the keys are Escape", 600},
         Failure{"RunEndsFirst", "wait 100\n", "input line 1 (wait 100): the run ended before it was done", 60},
         Failure{"AutoplayWhat", "autoplay maybe\n", "input line 1 (autoplay maybe): wants: autoplay on|off", 60},
+        Failure{"PauseWhat", "pause 5\n", "input line 1 (pause 5): wants: pause", 60},
         Failure{"TapCellBeforeABoard", "tapcell 0,0\n", "input line 1 (tapcell 0,0): no board is in play", 600},
         Failure{"IncludeMissing", "include no-such-script.txt\n", "--input: cannot read", 60}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -447,6 +448,34 @@ TEST_F(GildmereDriver, TheCastleTaskButtonOpensTheTasksAndTheFirstTaskAsksForIts
   const GameRun run = Game("--record " + Q(fields) + " --input " + Q(script), 900);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+// The characters tab: Brena, John and the cat unlocked, Arthur and Dezu still to come. John's
+// card slides on to the cat's, whose right neighbour is locked, and the return button leads back.
+TEST_F(GildmereDriver, TheCharactersTabListsTheCastlesCharactersAndACardSlidesToItsNeighbour) {
+  const auto fields = Write("record.json", R"({"finishTaskString": "0;1;2;3;4;", "scrollNum": 5,
+                                              "tutorialProgress": 10, "UnlockRoleIDList": [1, 3, 4]})");
+  const auto script = Write("roles.txt", std::string(kOpenTaskPanel) +
+                            "tap Tab1\n"
+                            "wait 0.5\n" + Shot("roles.png") +
+                            "tap roleSonPanel3\n"
+                            "wait 0.5\n" + Shot("card.png") +
+                            "tap rightArrow\n"
+                            "wait 0.5\n" + Shot("next.png") +
+                            "tap leftArrow\n"
+                            "wait 0.5\n"
+                            "tap returnBtn\n"
+                            "wait 0.5\n" + Shot("back.png") +
+                            "tap roleSonPanel4\n"
+                            "wait 0.5\n"
+                            "tap rightArrow\n");
+  const GameRun run = Game("--record " + Q(fields) + " --input " + Q(script), 1200);
+  // Every step up to the last one could be done: the cat's right neighbour, Arthur, is locked.
+  EXPECT_EQ(run.status, 3);
+  EXPECT_NE(run.err.find("(tap rightArrow): no active object named rightArrow"), std::string::npos) << run.err;
+  for (const char* name : {"roles.png", "card.png", "next.png", "back.png"}) {
+    EXPECT_EQ(Read(dir.path() / name).substr(1, 3), "PNG") << name;
+  }
 }
 
 TEST_F(GildmereDriver, TheFirstTaskOfTheTaskPanelPlaysItsStoryToTheEndByTappingThroughItsConversation) {

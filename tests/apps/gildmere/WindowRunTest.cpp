@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "support/ChildProcess.h"
+#include "support/ScopedEnv.h"
 #include "support/ScopedTempDir.h"
 #include "support/VirtualDisplay.h"
 
@@ -27,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::ChildRun;
 using testing_support::RunChild;
+using testing_support::ScopedEnv;
 using testing_support::ScopedTempDir;
 using testing_support::VirtualDisplay;
 
@@ -90,29 +92,6 @@ double Spread(SDL_Surface* s) {
   const double mean = sum / n;
   return std::sqrt(std::max(0.0, squares / n - mean * mean));
 }
-
-// Sets an environment variable for the children started while it lives, then puts it back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
-    if (const char* had = std::getenv(name)) before_ = had;
-    Set(value);
-  }
-  ~ScopedEnv() { Set(before_); }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  void Set(const std::optional<std::string>& value) const {
-    if (value) {
-      setenv(name_, value->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  const char* name_;
-  std::optional<std::string> before_;
-};
 
 // The leak reports of a sanitizer build that name a file of this project. The X11, D-Bus and
 // Mesa libraries a window loads keep a few blocks to the end (some from libraries unloaded by
@@ -205,6 +184,28 @@ TEST_F(GildmereWindow, TheRoundInAWindowShowsWhatTheHeadlessRunDraws) {
   EXPECT_GT(MeanDifference(shown[1].get(), shown[2].get()), kOtherScreen);
   // Back in the castle after the level, as it was before.
   EXPECT_LT(MeanDifference(shown[1].get(), shown[3].get()), kOtherScreen);
+}
+
+// The pause and resume steps in the window: its focus goes and comes back, so the game goes to
+// the background and returns, scheduling the reminders and cancelling them.
+TEST_F(GildmereWindow, PauseAndResumeInTheWindowScheduleTheRemindersAndCancelThem) {
+  VirtualDisplay display(1024, 768);
+  if (!display.running()) GTEST_SKIP() << "no X server for the window: " << display.whyNot();
+  const std::string script =
+      "until InitGame: start menu shown 60\ntap PlayBtn\nwait 4\npause\nwait 1\nresume\nwait 1\nshot {dir}/resumed.png\n";
+
+  const ChildRun windowed = Round(dir.path() / "window", display.name(), script);
+  ExpectARunInTheWindow(windowed);
+  if (HasFatalFailure()) return;
+  const std::string& out = windowed.output;
+  const std::size_t paused = out.find("TestDriver: pause");
+  const std::size_t resumed = out.find("TestDriver: resume", paused);
+  ASSERT_NE(resumed, std::string::npos) << out;
+  EXPECT_LT(out.find("(7 in notifications.json)", paused), resumed) << "the seven reminders once the window lost its focus";
+  EXPECT_NE(out.find("(0 in notifications.json)", resumed), std::string::npos) << "and none once it came back";
+  Picture resumedShot = Load(dir.path() / "window/resumed.png");
+  ASSERT_TRUE(resumedShot) << IMG_GetError();
+  EXPECT_GT(Spread(resumedShot.get()), 10.0) << "the castle is drawn again after the return";
 }
 
 // A desktop smaller than the phone's screen: the window is shrunk to fit, and its shots are

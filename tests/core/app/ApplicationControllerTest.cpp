@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "analytics/NotificationHelper.h"
+#include "core/config/GeneralConfig.h"
 #include "legacy/AppServiceAnswers.h"
 #include "legacy/NotificationManager.h"
+#include "notify/LocalNotifications.h"
 #include "core/app/GlobalVariables.h"
 #include "core/record/UserData.h"
 #include "core/record/UserDataManager.h"
@@ -38,13 +41,15 @@ class ApplicationControllerTest : public testing_support::EngineFixture {
     WallClock::SetTimeZoneOffset(std::chrono::minutes(210));
     UserDataManager::Reset();
     GlobalVariables::Reset();
+    game::GeneralConfig::HasNotificationPermission = true;
+    game::NotificationHelper::Initialize();
     NotificationManager::UnregisterAllNotifications();
     game::AppServiceAnswers::Register();
     UserDataManager::Instance().SetUserData(game::UserData{});
     UserDataManager::Instance().InitDesEncrypt({});  // the password from the settings
     // Each save with notification notes what had happened by then.
     UserDataManager::Instance().UserDataCached.Add([this] {
-      journal.push_back("save(reminders=" + std::to_string(NotificationManager::ScheduledIds().size()) +
+      journal.push_back("save(reminders=" + std::to_string(notify::LocalNotifications::Notifications().size()) +
                         ", quit=" + std::to_string(UserDataManager::Instance().userData().LastQuitTime) + ")");
     });
   }
@@ -52,11 +57,12 @@ class ApplicationControllerTest : public testing_support::EngineFixture {
     UserDataManager::Reset();
     GlobalVariables::Reset();
     NotificationManager::UnregisterAllNotifications();
+    game::GeneralConfig::HasNotificationPermission = false;
     WallClock::SetOverride({});
     WallClock::SetTimeZoneOffset(std::nullopt);
   }
 
-  static std::size_t Reminders() { return NotificationManager::ScheduledIds().size(); }
+  static std::size_t Reminders() { return notify::LocalNotifications::Notifications().size(); }
 
   testing_support::ScopedDataDir dataDir;
   std::vector<std::string> journal;

@@ -6,8 +6,11 @@
 
 #include <filesystem>
 
+#include "analytics/NotificationHelper.h"
+#include "core/config/GeneralConfig.h"
 #include "legacy/AppServiceAnswers.h"
 #include "legacy/NotificationManager.h"
+#include "notify/LocalNotifications.h"
 #include "core/app/DontDestroy.h"
 #include "core/app/GlobalVariables.h"
 #include "core/record/UserData.h"
@@ -31,6 +34,8 @@ class ApplicationLifecycleManagerTest : public testing_support::EngineFixture {
   ApplicationLifecycleManagerTest() {
     UserDataManager::Reset();
     game::GlobalVariables::Reset();
+    game::GeneralConfig::HasNotificationPermission = true;
+    game::NotificationHelper::Initialize();
     NotificationManager::UnregisterAllNotifications();
     game::AppServiceAnswers::Register();
     UserDataManager::Instance().SetUserData(game::UserData{});
@@ -41,6 +46,7 @@ class ApplicationLifecycleManagerTest : public testing_support::EngineFixture {
     UserDataManager::Reset();
     game::GlobalVariables::Reset();
     NotificationManager::UnregisterAllNotifications();
+    game::GeneralConfig::HasNotificationPermission = false;
   }
 
   testing_support::ScopedDataDir dataDir;
@@ -79,14 +85,14 @@ TEST_F(ApplicationLifecycleManagerTest, TheEnginesPauseResumeAndQuitReachTheCont
   GameObject::Create("InitGame").AddComponent<ApplicationLifecycleManager>();
   engine::Runtime::Pause();
   EXPECT_EQ(saves, 1);
-  EXPECT_FALSE(NotificationManager::ScheduledIds().empty());
+  EXPECT_FALSE(notify::LocalNotifications::Notifications().empty());
   engine::Runtime::Resume();
-  EXPECT_TRUE(NotificationManager::ScheduledIds().empty());
+  EXPECT_TRUE(notify::LocalNotifications::Notifications().empty());
 
   engine::Runtime::Quit();
   EXPECT_EQ(saves, 2);
   EXPECT_NE(UserDataManager::Instance().userData().LastQuitTime, 0);
-  EXPECT_FALSE(NotificationManager::ScheduledIds().empty());
+  EXPECT_FALSE(notify::LocalNotifications::Notifications().empty());
 }
 
 TEST_F(ApplicationLifecycleManagerTest, MinimisingTheWindowSavesTheRecordToItsFileAndRestoringCancelsReminders) {
@@ -102,7 +108,7 @@ TEST_F(ApplicationLifecycleManagerTest, MinimisingTheWindowSavesTheRecordToItsFi
   sdl::EventPump::Handle(minimise, 1920);
   EXPECT_EQ(saves, 1);
   ASSERT_TRUE(std::filesystem::exists(file));
-  EXPECT_FALSE(NotificationManager::ScheduledIds().empty());
+  EXPECT_FALSE(notify::LocalNotifications::Notifications().empty());
 
   UserDataManager::Reset();
   UserDataManager::Instance().InitDesEncrypt({});
@@ -112,7 +118,7 @@ TEST_F(ApplicationLifecycleManagerTest, MinimisingTheWindowSavesTheRecordToItsFi
   SDL_Event restore = minimise;
   restore.window.event = SDL_WINDOWEVENT_RESTORED;
   sdl::EventPump::Handle(restore, 1920);
-  EXPECT_TRUE(NotificationManager::ScheduledIds().empty());
+  EXPECT_TRUE(notify::LocalNotifications::Notifications().empty());
 }
 
 // The pause waits for the writer, so a failed write is said before the app may be ended.

@@ -377,13 +377,12 @@ TEST_F(Rows, StoppingUnderStoryControlEndsACrossFadeUnderWay) {
 
 TEST_F(Rows, AnIdleEffectReportsToItsRole) {
   Make();
-  idle->currIdleEffectDataArray[3] = EffectRow("knock", 0, 0);
-  idle->DealEffect(3);
+  idle->StartEffect(EffectRow("knock", 0, 0), 2, 3);
   Step(10, kDt);
   EXPECT_TRUE(idle->isIdleEffectStepFinishArray[3]);
   EXPECT_FALSE(idle->isIdleEffectStepFinishArray[2]);
 
-  idle->DealEffect(7);
+  idle->StartEffect(EffectRow("knock", 0, 0), 2, 7);
   EXPECT_TRUE(log.Contains("IdleMusicManager: no role 7"));
 }
 

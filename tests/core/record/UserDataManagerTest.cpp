@@ -91,7 +91,12 @@ TEST_F(UserDataManagerTest, FirstStartMakesADefaultRecordAndSavesIt) {
   EXPECT_FALSE(fs::exists(VersionPath()));
   ASSERT_TRUE(fs::exists(SavePath()));
   EXPECT_EQ(ReadSave(SavePath(), kPassword), d);
-  EXPECT_TRUE(analytics::Recorder::Main().Events().empty());
+  // A new record reports its level, and nothing else is sent.
+  const auto events = analytics::Recorder::Main().Events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, analytics::EventKind::Resource);
+  EXPECT_EQ(events[0].name, "level");
+  EXPECT_EQ(events[0].value, 1.0f);
 }
 
 TEST_F(UserDataManagerTest, ReadingTheRecordLoadsItFirst) {
@@ -177,8 +182,11 @@ TEST_P(UnreadableSave, IsMovedAsideAndTheGameStartsFresh) {
   EXPECT_TRUE(boot->EnterGameFirstGame);
   EXPECT_EQ(ReadSave(SavePath(), kPassword), d);
 
+  // The damage is reported, then the fresh record reports its level.
   const auto events = analytics::Recorder::Main().Events();
-  ASSERT_EQ(events.size(), 1u);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1].kind, analytics::EventKind::Resource);
+  EXPECT_EQ(events[1].name, "level");
   EXPECT_EQ(events[0].kind, analytics::EventKind::Error);
   EXPECT_EQ(events[0].name, "err_failed_load_user_data");
   EXPECT_EQ(events[0].severity, analytics::Severity::Critical);
@@ -263,7 +271,9 @@ void ExpectStartRefused(UserDataManagerTest& t, const std::string& reason) {
   EXPECT_TRUE(MovedAside(t.SavePath()).empty());
   EXPECT_TRUE(engine::Application::IsQuitRequested());
   EXPECT_EQ(engine::Application::ExitCode(), 1);
-  EXPECT_TRUE(analytics::Recorder::Main().Events().empty()) << "not reported as a damaged save";
+  for (const analytics::Event& e : analytics::Recorder::Main().Events()) {
+    EXPECT_NE(e.kind, analytics::EventKind::Error) << "not reported as a damaged save: " << e.name;
+  }
 }
 
 TEST_F(UserDataManagerTest, ASaveThatCannotBeOpenedIsNoFreshStart) {
@@ -302,7 +312,8 @@ TEST_F(UserDataManagerTest, LoadRemovesTempFilesOfInterruptedSaves) {
   for (const auto& entry : std::filesystem::directory_iterator(dataDir.path()))
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"GameData.dat", "notes.txt"}));
+  // The boot's own files (its analytics log and notification store) stay, as the player's do.
+  EXPECT_EQ(names, (std::vector<std::string>{"GameData.dat", "analytics_events.log", "notes.txt", "notifications.json"}));
   EXPECT_EQ(Manager().userData().coin, SavedToday().coin);
 }
 

@@ -100,5 +100,41 @@ TEST_F(GameLogicBelts, AFishThatReachesTheCatIsCountedAndRemoved) {
   EXPECT_TRUE(cat.get() == nullptr || cat->removed) << "the cat was counted";
 }
 
+TEST_F(GameLogicBelts, ABeltStepLetsTheEndOfTheMoveRunAtOnce) {
+  TestBoard b;
+  b.rowsTopFirst = {{1, 2}, {4, 3}};
+  b.belts = std::vector<game::Path>{PathOf({{0, 1}, {1, 1}, {1, 0}, {0, 0}})};
+  Build(TestLevel({b}), 3);
+  logic().levelData.move = 20;
+  logic().stepsMoves = true;
+  Step(Frames(0.6f), kDt);
+  logic().isMoveCountReduce = true;
+  logic().StepFinish = 0.0f;
+  Step(Frames(0.45f), kDt);
+  EXPECT_GT(board->movingCount(), 0) << "the belt is moving";
+  EXPECT_FALSE(logic().isMoveCountReduce) << "the end of the move ran beside the belt";
+  EXPECT_TRUE(logic().IsReadyToTrasport);
+}
+
+TEST_F(GameLogicBelts, AFishStepHoldsTheEndOfTheMoveForItsFrame) {
+  TestBoard b;
+  b.rowsTopFirst = {{1, 2, 3, 4, 5, 1}};
+  b.catPaths = std::vector<game::Path>{PathOf({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}})};
+  Build(TestLevel({b}), 3);
+  logic().levelData.move = 20;
+  logic().stepsMoves = true;
+  Step(Frames(0.6f), kDt);
+  Element* fish = CellAt(0, 0).element();
+  ASSERT_NE(fish, nullptr);
+  fish->FindFishCount = 4;
+  logic().isMoveCountReduce = true;
+  logic().StepFinish = 0.0f;
+  ASSERT_TRUE(StepUntil([this] { return !logic().IsReadyToFindFish; }, Frames(0.6f), kDt)) << "the fish step starts";
+  EXPECT_TRUE(logic().isMoveCountReduce) << "not in the frame the fish starts";
+  Step(1, kDt);
+  EXPECT_FALSE(logic().isMoveCountReduce) << "on the next still frame, while the fish walks";
+  EXPECT_GT(fish->FindFishCount, 0);
+}
+
 }  // namespace
 }  // namespace game

@@ -229,6 +229,57 @@ TEST_F(GameLogicOpening, TheTournamentsLevelIsLoadedOnlyWhenOneIsSet) {
   EXPECT_EQ(logic().boardArray.size(), 2u);
 }
 
+TEST_F(GameLogicOpening, ResetGamePutsTheLevelBackAsAFreshStart) {
+  LevelData level = TestLevel({Plain()});
+  level.targetList.assign(LevelData::kTargetSlotCount, 0);
+  level.targetList[1] = 12;
+  level.move = 20;
+  UseLevel(level);
+  OpenGameScene();
+  ASSERT_TRUE(StepUntilNoticeWaits());
+  Tap();
+  ASSERT_TRUE(StepUntil([this] { return logic().isUserCanPlay; }, 200, kDt));
+  Board& board = *logic().currentBoard;
+  // The level's file lays colour 1 in both corners of the first column (the start may have
+  // re-coloured the played board).
+  constexpr int kFileColour = 1;
+  // An attempt under way: moves used, a target counted, pieces gone, the bonus phase begun.
+  logic().SetTotleMoveCount(5);
+  logic().levelData.targetList[1] = 4;
+  logic().levelData.targetListByCollect[1] = 4;
+  logic().isFinish = true;
+  logic().isFinishing = true;
+  logic().BombToGold = true;
+  logic().currentWhiteCloudNum = 3;
+  const int grass = logic().totalNumBeGrass;
+  const engine::Handle<Element> oldPiece(board.CellAt(0, 0)->element());
+  engine::Object::DestroyImmediate(&board.CellAt(0, 0)->element()->gameObject());
+  GameConfig::BeeLevel = 2;
+  GameConfig::CreateOneColorBoom = true;
+
+  logic().ResetGame();
+
+  EXPECT_EQ(logic().TotleMoveCount(), 0);
+  EXPECT_EQ(display().moveText->text(), "20");
+  EXPECT_EQ(logic().levelData.targetList[1], 12);
+  EXPECT_EQ(logic().levelData.targetListByCollect[1], 12);
+  EXPECT_FALSE(logic().isFinish);
+  EXPECT_FALSE(logic().isFinishing);
+  EXPECT_FALSE(logic().BombToGold);
+  EXPECT_EQ(logic().currentWhiteCloudNum, 0);
+  EXPECT_EQ(logic().totalNumBeGrass, grass) << "the grass is counted once, not added to";
+  EXPECT_EQ(logic().BeeLevel, 2);
+  EXPECT_TRUE(logic().CreateColorBomb);
+  EXPECT_EQ(GameConfig::BeeLevel, 1) << "the choices are for this attempt only";
+  EXPECT_FALSE(GameConfig::CreateOneColorBoom);
+  EXPECT_EQ(logic().currentBoard.get(), &board);
+  EXPECT_EQ(board.currArea, 0);
+  ASSERT_NE(board.CellAt(0, 0), nullptr);
+  ASSERT_NE(board.CellAt(0, 0)->element(), nullptr) << "the board is built again";
+  EXPECT_EQ(board.CellAt(0, 0)->element()->type(), kFileColour);
+  EXPECT_EQ(oldPiece.get(), nullptr);
+}
+
 TEST_F(GameLogicOpening, AMalformedHotFixCopyIsRefusedWithItsReasonAndTheShippedLevelPlays) {
   UseLevelText(R"({"move":"20","hard":"0","targetList":[],"boardData":[{"width":"9","height":"9","map":[1,2]}]})", 3);
   OpenGameScene();

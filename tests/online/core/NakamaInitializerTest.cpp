@@ -144,7 +144,7 @@ TEST_F(NakamaInitializerTest, GoingToTheBackgroundOfflinePushesNothing) {
   EXPECT_FALSE(log.Contains("App pausing"));
 }
 
-TEST_F(NakamaInitializerTest, QuittingWhileOnlinePushesTheSave) {
+TEST_F(NakamaInitializerTest, QuittingWhileOnlinePushesTheSaveAndWaitsForIt) {
   NakamaInitializer& online = Boot();
   Start();  // the connection manager after the start-up's object: its quit clean-up runs second
   Step(1);
@@ -154,20 +154,22 @@ TEST_F(NakamaInitializerTest, QuittingWhileOnlinePushesTheSave) {
   records().TrackChange("level");
   engine::Runtime::Quit();
   EXPECT_TRUE(log.Contains("[NakamaInitializer] App quitting - pushing data to server"));
-  ASSERT_TRUE(StepUntilLogged("Reason: App quitting"));
+  EXPECT_TRUE(log.Contains("Reason: App quitting")) << "the quit waits for its push";
   EXPECT_EQ(ServerCopy()["data"]["level"], 23);
 }
 
-TEST_F(NakamaInitializerTest, QuittingAfterTheSocketClosedPushesNothing) {
+// The manager made first quits first and is about to close the socket: the push goes before.
+TEST_F(NakamaInitializerTest, TheQuitPushGoesBeforeTheConnectionManagerClosesTheSocket) {
   NakamaInitializer& online = Boot();
   Step(1);
   ASSERT_TRUE(StepUntilWithIo([&] { return online.IsInitialized(); }));
   ASSERT_TRUE(StepUntilLogged("Reason: Initial data push for new user"));
-  // The fixture's manager was made first: its quit clean-up takes it offline before ours runs.
+  record().malletNumber = 3;
+  records().TrackChange("malletNumber");
   engine::Runtime::Quit();
-  Settle(1.0f);
-  EXPECT_TRUE(log.Contains("[NakamaInitializer] App quitting - pushing data to server"));
-  EXPECT_FALSE(log.Contains("Reason: App quitting"));
+  EXPECT_EQ(log.CountContaining("Reason: App quitting"), 1u) << "one push, whichever quit comes first";
+  EXPECT_FALSE(manager->IsOnline());
+  EXPECT_EQ(ServerCopy()["data"]["malletNumber"], 3);
 }
 
 }  // namespace

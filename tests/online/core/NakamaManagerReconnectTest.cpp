@@ -19,21 +19,17 @@ using testing_support::FinishTask;
 
 class NakamaManagerReconnectTest : public testing_support::NakamaManagerFixture {
  protected:
-  // Steps game time in small frames, giving loopback I/O a little real time each frame.
+  // Steps game time in small frames with I/O.
   void Run(float gameSeconds, const std::function<void()>& eachFrame = {}, float dt = 0.02f) {
     const float end = engine::Time::time() + gameSeconds;
     while (engine::Time::time() < end) {
-      Step(1, dt);
+      StepWithIo(1, dt);
       if (eachFrame) eachFrame();
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
   }
   bool RunUntil(const std::function<bool()>& done, float gameSeconds, float dt = 0.02f) {
     const float end = engine::Time::time() + gameSeconds;
-    while (!done() && engine::Time::time() < end) {
-      Step(1, dt);
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
+    while (!done() && engine::Time::time() < end) StepWithIo(1, dt);
     return done();
   }
   // The threads of this process.
@@ -50,11 +46,13 @@ class NakamaManagerReconnectTest : public testing_support::NakamaManagerFixture 
 
 TEST_F(NakamaManagerReconnectTest, ADroppedSocketBacksOffFourEightSixteenThenThirtySeconds) {
   Online();
+  // A connection that stayed up: its drop is tried again at once, the back-off starting over.
+  Run(NakamaManager::STABLE_CONNECTION_SECONDS + 1);
   int lost = 0;
   manager->OnConnectionLost.Add([&] { ++lost; });
   server.process().SetFaults({{"refuse_connect", true}});
   server.process().CloseSockets();
-  ASSERT_TRUE(RunUntil([&] { return !manager->IsOnline(); }, 5));
+  ASSERT_TRUE(StepUntilOnline(false));
   EXPECT_EQ(lost, 1);
   EXPECT_TRUE(manager->IsReconnectLoopRunning());
   // Every failed attempt replaces the socket: that marks the attempts.
@@ -89,11 +87,27 @@ TEST_F(NakamaManagerReconnectTest, ADroppedSocketBacksOffFourEightSixteenThenThi
   EXPECT_FALSE(manager->IsReconnectLoopRunning());
 }
 
+TEST_F(NakamaManagerReconnectTest, AConnectionDroppedSoonAfterItOpenedKeepsItsBackoff) {
+  Online();
+  // Closed as it opens, each time: every drop waits the grown back-off before the next connect.
+  server.process().SetFaults({{"close_socket_on_connect", true}});
+  server.process().CloseSockets();
+  std::vector<float> connects;
+  const float start = engine::Time::time();
+  manager->OnConnectionRestored.Add([&] { connects.push_back(engine::Time::time() - start); });
+  Run(70);
+  ASSERT_GE(connects.size(), 2u);
+  EXPECT_LE(connects.size(), 6u) << "waits of 4, 8, 16 and 30 s in 70 s";
+  for (std::size_t i = 1; i < connects.size(); ++i) {
+    EXPECT_GE(connects[i] - connects[i - 1], 3.5f) << i;
+  }
+}
+
 TEST_F(NakamaManagerReconnectTest, WhilePausedADropStartsNoLoopAndResumingStartsIt) {
   Online();
   engine::Runtime::Pause();
   server.process().CloseSockets();
-  ASSERT_TRUE(RunUntil([&] { return !manager->IsOnline(); }, 5));
+  ASSERT_TRUE(StepUntilOnline(false));
   Run(1);
   EXPECT_FALSE(manager->IsReconnectLoopRunning());
   engine::Runtime::Resume();
@@ -107,7 +121,7 @@ TEST_F(NakamaManagerReconnectTest, ARestoredNetworkReconnectsAtOnceAndADuplicate
   Online();
   server.process().SetFaults({{"delay_ms", {{"socket", 3000}}}});
   server.process().CloseSockets();
-  ASSERT_TRUE(RunUntil([&] { return !manager->IsOnline(); }, 5));
+  ASSERT_TRUE(StepUntilOnline(false));
   game::ConnectionStateHandler* monitor = game::ConnectionStateHandler::Instance();
   ASSERT_TRUE(monitor);
   monitor->OnConnectionRestored.Invoke();
@@ -121,6 +135,8 @@ TEST_F(NakamaManagerReconnectTest, ARestoredNetworkReconnectsAtOnceAndADuplicate
 }
 
 TEST_F(NakamaManagerReconnectTest, AConnectThatNeverAnswersTimesOutAndTheNextEnsureRecreates) {
+  engine::Settings::SetFlag("nakama.debugLogging", "true");
+  Start();
   Online();
   server.process().SetFaults({{"refuse_connect", false}, {"delay_ms", {{"socket", 120000}}}});
   manager->StopReconnectLoop();
@@ -128,13 +144,13 @@ TEST_F(NakamaManagerReconnectTest, AConnectThatNeverAnswersTimesOutAndTheNextEns
   // Signed in again from the stored tokens; the socket's upgrade never answers.
   ASSERT_TRUE(FinishTask(manager->AuthenticateAsync()));
   manager->StopReconnectLoop();
-  EXPECT_TRUE(log.Contains("[NakamaManager] Socket connection timed out after 10s"));
+  EXPECT_TRUE(log.Contains("Socket connection timed out after 10s"));
   ASSERT_TRUE(manager->socket && manager->socket->IsConnecting());
   const nakama::Socket* stuck = manager->socket.get();
   game::ServerTask<bool> ensure = manager->EnsureSocketConnectedAsync(false);
   ASSERT_TRUE(RunUntil([&] { return ensure.IsDone(); }, 20, 0.05f));
   EXPECT_FALSE(ensure.Result());
-  EXPECT_TRUE(log.Contains("[NakamaManager] Connection attempt stuck after 15s, recreating socket"));
+  EXPECT_TRUE(log.Contains("Connection attempt stuck after 15s, recreating socket"));
   EXPECT_NE(manager->socket.get(), stuck);
 }
 

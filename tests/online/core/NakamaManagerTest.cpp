@@ -61,7 +61,8 @@ TEST_F(NakamaManagerTest, FlightModeFailsAtOnceWithoutARequest) {
   Reachable(false);
   EXPECT_FALSE(SignIn());
   EXPECT_EQ(failures, std::vector<std::string>{"NetWorkNotReachable"});
-  EXPECT_TRUE(log.Contains("[NakamaManager] Network not reachable"));
+  EXPECT_TRUE(log.Contains("[NakamaManager] Game server not reachable (Network not reachable)"));
+  EXPECT_EQ(log.Count(engine::LogType::Error), 0u) << "an outage is a warning";
   const auto events = analytics::Recorder::Main().Events();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].name, "authenticate_nakama_failed");
@@ -119,18 +120,13 @@ TEST_F(NakamaManagerTest, ASocketThatCannotConnectStillSignsInAndStartsTheReconn
   server.process().SetFaults({{"delay_ms", {{"socket", 60000}}}});
   ASSERT_TRUE(SignIn());
   EXPECT_EQ(successes, 1);
-  EXPECT_TRUE(log.Contains("[NakamaManager] Socket connection timed out after 10s"));
+  EXPECT_TRUE(log.Contains("[NakamaManager] Game server not reachable (Socket connection timed out after 10s)"));
   EXPECT_FALSE(manager->IsOnline());
   EXPECT_TRUE(manager->IsReconnectLoopRunning());
   EXPECT_TRUE(game::GeneralConfig::ProductInventory);
   // The server takes connections again: the loop gets the socket up.
   server.process().SetFaults(json::object());
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!manager->IsOnline() && std::chrono::steady_clock::now() < end) {
-    Step(6, 0.1f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  EXPECT_TRUE(manager->IsOnline());
+  EXPECT_TRUE(StepUntilWithIo([&] { return manager->IsOnline(); }, std::chrono::seconds(60), 0.1f));
 }
 
 TEST_F(NakamaManagerTest, ASocketClosedByTheServerGoesOfflineOnTheMainThreadAndComesBack) {
@@ -196,11 +192,7 @@ TEST_F(NakamaManagerTest, NoLogLineHoldsTheDeviceIdOrAToken) {
   ASSERT_TRUE(StepUntilOnline(true));
   // The account read: a device account has no custom id.
   std::shared_future<bool> linked = manager->IsCustomIdLinkedAsync();
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (linked.wait_for(std::chrono::seconds(0)) != std::future_status::ready && std::chrono::steady_clock::now() < end) {
-    Step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  StepUntilWithIo([&] { return linked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
   ASSERT_EQ(linked.wait_for(std::chrono::seconds(0)), std::future_status::ready);
   EXPECT_FALSE(linked.get());
   EXPECT_TRUE(log.Contains("[NakamaManager] Device ID: ")) << "the id's line is written, as a short hash";

@@ -266,11 +266,7 @@ class NakamaRPCCatalogueTest : public testing_support::EngineFixture {
   }
 
   bool Finish(const ServerTask<bool>& task) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!task.IsDone() && std::chrono::steady_clock::now() < end) {
-      Step();
-      if (!task.IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    StepUntilWithIo([&] { return task.IsDone(); });
     return task.IsDone() && task.Result();
   }
 

@@ -65,11 +65,7 @@ class NakamaRPCUtilityTest : public testing_support::EngineFixture {
   // Real I/O on loopback: frames are stepped until the worker's answer has been handed over.
   template <class T>
   T Finish(const ServerTask<T>& task) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!task.IsDone() && std::chrono::steady_clock::now() < end) {
-      Step();
-      if (!task.IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    StepUntilWithIo([&] { return task.IsDone(); });
     EXPECT_TRUE(task.IsDone());
     return task.IsDone() ? task.Result() : T{};
   }

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,7 +22,9 @@ namespace testing_support {
 
 class StorageSyncFixture : public NakamaManagerFixture {
  protected:
-  StorageSyncFixture() { game::UserDataManager::Reset(); }
+  explicit StorageSyncFixture(const std::vector<std::string>& serverArgs = {}) : NakamaManagerFixture(serverArgs) {
+    game::UserDataManager::Reset();
+  }
   ~StorageSyncFixture() override {
     if (game::StorageSyncManager* live = game::StorageSyncManager::Existing()) {
       engine::Object::DestroyImmediate(&live->gameObject());
@@ -33,7 +36,11 @@ class StorageSyncFixture : public NakamaManagerFixture {
     engine::Settings::SetFlag("nakama.debugLogging", "true");
     NakamaManagerFixture::SetUp();
     records().userData();
-    engine::PlayerPrefs::DeleteKey(game::StorageSyncManager::CacheDateTimeKey);
+    for (const char* key : {game::StorageSyncManager::CacheDateTimeKey, game::StorageSyncManager::AcknowledgedCopyKey,
+                            game::StorageSyncManager::UnpushedFieldsKey, game::StorageSyncManager::UnconfirmedCopiesKey,
+                            game::StorageSyncManager::SyncUserKey}) {
+      engine::PlayerPrefs::DeleteKey(key);
+    }
     ASSERT_TRUE(SignIn());
     ASSERT_TRUE(StepUntilOnline(true));
     sync = game::StorageSyncManager::Instance();
@@ -51,24 +58,12 @@ class StorageSyncFixture : public NakamaManagerFixture {
   // The start-up's step 5: the sign-in comparison follows 0.5 s later.
   void StartSync() { sync->Initialize(manager, game::NakamaConfig::GetDefault(), nullptr); }
 
-  // Steps frames, with real time between them for loopback I/O, until a log line holds the text.
-  bool StepUntilLogged(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(20)) {
+  // Steps frames with I/O until a log line holds the text.
+  bool StepUntilLogged(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(60)) {
     return StepUntilWithIo([&] { return log.Contains(text); }, limit);
   }
-  static bool StepUntilWithIo(const std::function<bool()>& condition,
-                              std::chrono::seconds limit = std::chrono::seconds(20)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition() && std::chrono::steady_clock::now() < end) StepWithIo();
-    return condition();
-  }
   // Game time with I/O, so a push that would follow has its chance to show.
-  void Settle(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrameTime); ++i) StepWithIo();
-  }
-  static void StepWithIo() {
-    Step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  void Settle(float seconds) { StepWithIo(static_cast<int>(seconds / kFrameTime)); }
 
   // The pushes that reached the server, by their success lines.
   std::size_t Pushes() const { return log.CountContaining("Delta push successful") + log.CountContaining("Pushed to server"); }

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "analytics/FireBaseMessaging.h"
+#include "engine/loop/Time.h"
+#include "engine/objects/GameObject.h"
+#include "engine/system/Settings.h"
 #include "nakama/Client.h"
 #include "nakama/Session.h"
 
@@ -296,6 +300,70 @@ TEST_F(StorageSyncTest, WithAPushTokenTheDeviceObjectKeepsItsOtherMembersAndDrop
   const nlohmann::json stored = nlohmann::json::parse(read.get_future().get());
   EXPECT_EQ(stored, (nlohmann::json{{"fcm_token", "token-123"}, {"locale", "fa"}}));
   EXPECT_FALSE(log.Contains("token-123")) << "the token never reaches the log";
+}
+
+// Another device wrote while this one had changes it never pushed: both are kept, and the merged
+// record goes back to the server.
+TEST_F(StorageSyncSignedIn, ACopyFromAnotherDeviceIsMergedWithChangesNeverPushed) {
+  const int coins = record().coin;
+  game::UserData other = record();
+  other.coin = coins + 50;
+  other.level = record().level + 1;
+  WriteServerCopy(other);
+  manager->isOnline = false;  // this device is offline while it earns
+  record().coin = coins + 79;
+  records().TrackChange("coin");
+  records().Save(true);
+  manager->isOnline = true;
+  game::ServerTask<void> check = sync->ManualSyncAsync();
+  ASSERT_TRUE(FinishTask(check));
+  ASSERT_TRUE(StepUntilLogged("Reason: Merged local changes"));
+  EXPECT_TRUE(log.Contains("Merged the server copy of"));
+  EXPECT_EQ(record().coin, coins + 50 + 79);
+  EXPECT_EQ(record().level, other.level);
+  const json copy = ServerCopy()["data"];
+  EXPECT_EQ(copy["coin"], coins + 50 + 79);
+  EXPECT_EQ(copy["level"], other.level);
+}
+
+// The names of changes not yet pushed are stored at once: a restart finds them in its change set.
+TEST_F(StorageSyncTest, ChangesNotYetPushedSurviveARestart) {
+  manager->isOnline = false;
+  records().TrackChange("malletNumber");
+  records().Save(true);
+  EXPECT_NE(engine::PlayerPrefs::GetString(StorageSyncManager::UnpushedFieldsKey).find("malletNumber"), std::string::npos);
+  engine::Object::DestroyImmediate(&sync->gameObject());
+  records().ClearChanges();
+  sync = StorageSyncManager::Instance();
+  EXPECT_EQ(records().GetChanges().count("malletNumber"), 1u);
+}
+
+// The messaging component's new token reaches the device object through OnTokenUpdated.
+TEST_F(StorageSyncTest, ANewPushTokenIsWrittenToTheDeviceObject) {
+  StartSync();
+  ASSERT_TRUE(StepUntilLogged("FCM token is empty - skipping device info update"));
+  EXPECT_TRUE(log.Contains("FireBaseMessaging instance not found or Firebase not ready"));
+  engine::Settings::SetFlag("push.token", "token-9");
+  engine::GameObject::Create("FireBaseMessaging").AddComponent<game::FireBaseMessaging>();
+  ASSERT_TRUE(StepUntilLogged("Device info updated successfully in Nakama storage"));
+  EXPECT_TRUE(log.Contains("FCM token updated, triggering device info update"));
+  std::promise<std::string> read;
+  manager->client->ReadStorageObjects(*manager->session, {{"client_info", "device_info", manager->session->UserId()}},
+                                      [&](const auto& r) { read.set_value(r.Ok() && !r.value->empty() ? r.value->front().value : ""); });
+  EXPECT_EQ(nlohmann::json::parse(read.get_future().get()), (nlohmann::json{{"fcm_token", "token-9"}}));
+}
+
+// No token yet: the sync asks the ready messaging component and gives the token 5 s to come.
+TEST_F(StorageSyncTest, WithoutATokenTheSyncAsksTheMessagingComponentAndWaitsFiveSeconds) {
+  auto& messaging = engine::GameObject::Create("FireBaseMessaging").AddComponent<game::FireBaseMessaging>();
+  ASSERT_TRUE(StepUntil([&] { return messaging.IsFirebaseReady(); }, 10));
+  StartSync();
+  ASSERT_TRUE(StepUntilLogged("FCM token not available, attempting to request it..."));
+  const int64_t before = engine::Time::frameCount();
+  ASSERT_TRUE(StepUntilLogged("FCM token still not available after request and wait", std::chrono::seconds(60)));
+  EXPECT_GE(engine::Time::frameCount() - before, static_cast<int64_t>(5.0f / kFrameTime) - 2) << "the 5 s wait";
+  EXPECT_TRUE(log.Contains("FCM token is empty - skipping device info update"));
+  EXPECT_FALSE(log.Contains("FireBaseMessaging instance not found or Firebase not ready"));
 }
 
 TEST_F(StorageSyncTest, AMissingProfileCollectionReadsAsAnEmptyOne) {

@@ -46,9 +46,9 @@ TEST(AnalyticsRecorder, KeepsEventsInOrderAndAppendsOneJsonLineEach) {
   failure.name = "err_failed_load_user_data";
   failure.severity = Severity::Critical;
   failure.attributes = {{"error", "bad file"}};
-  recorder.Record(shop);
-  recorder.Record(level);
-  recorder.Record(failure);
+  recorder.Send(shop);
+  recorder.Send(level);
+  recorder.Send(failure);
 
   EXPECT_EQ(recorder.Events(), (std::vector<Event>{shop, level, failure}));
   const auto lines = FileLines();
@@ -67,10 +67,10 @@ TEST(AnalyticsRecorder, KeepsEventsInOrderAndAppendsOneJsonLineEach) {
 TEST(AnalyticsRecorder, ClearForgetsTheEventsButNotTheFile) {
   testing_support::ScopedDataDir data;
   Recorder recorder;
-  recorder.Record(Design("GameLoaded"));
+  recorder.Send(Design("GameLoaded"));
   recorder.Clear();
   EXPECT_TRUE(recorder.Events().empty());
-  recorder.Record(Design("OnClickPlayButton"));
+  recorder.Send(Design("OnClickPlayButton"));
   EXPECT_EQ(recorder.Events().size(), 1u);
   EXPECT_EQ(FileLines().size(), 2u);
 }
@@ -80,7 +80,7 @@ TEST(AnalyticsRecorder, BadTextIsWrittenReplacedNotThrown) {
   Recorder recorder;
   Event odd = Design("bad\xff name");
   odd.attributes = {{"k", "\xc3"}};
-  EXPECT_NO_THROW(recorder.Record(odd));
+  EXPECT_NO_THROW(recorder.Send(odd));
   ASSERT_EQ(FileLines().size(), 1u);
   EXPECT_EQ(recorder.Events().size(), 1u);
 }
@@ -90,17 +90,17 @@ TEST(AnalyticsRecorder, AnUnwritableLogIsReportedOnceAndTheEventsAreStillKept) {
   std::filesystem::create_directories(Recorder::LogFile());  // a folder where the file should be
   testing_support::LogCapture log;
   Recorder recorder;
-  recorder.Record(Design("a"));
-  recorder.Record(Design("b"));
+  recorder.Send(Design("a"));
+  recorder.Send(Design("b"));
   EXPECT_EQ(recorder.Events().size(), 2u);
   EXPECT_EQ(log.CountContaining("Analytics: cannot append"), 1u);
 
   std::filesystem::remove(Recorder::LogFile());
-  recorder.Record(Design("c"));
+  recorder.Send(Design("c"));
   EXPECT_EQ(FileLines().size(), 1u);
   std::filesystem::remove(Recorder::LogFile());
   std::filesystem::create_directories(Recorder::LogFile());
-  recorder.Record(Design("d"));
+  recorder.Send(Design("d"));
   EXPECT_EQ(log.CountContaining("Analytics: cannot append"), 2u);
 }
 
@@ -119,7 +119,7 @@ TEST(AnalyticsRecorder, TheLogRotatesAtItsSizeAndKeepsTheNewestLines) {
   std::vector<std::string> sent;
   for (int i = 0; i < 20; ++i) {
     sent.push_back("event_" + std::to_string(i));
-    recorder.Record(Design(sent.back()));
+    recorder.Send(Design(sent.back()));
     ASSERT_LE(std::filesystem::file_size(Recorder::LogFile()), kLimit) << i;
   }
   ASSERT_TRUE(std::filesystem::exists(Recorder::RotatedLogFile()));
@@ -142,9 +142,24 @@ TEST(AnalyticsRecorder, TheLogRotatesAtItsSizeAndKeepsTheNewestLines) {
 TEST(AnalyticsRecorder, MemoryKeepsTheNewestEvents) {
   testing_support::ScopedDataDir data;
   Recorder recorder(Recorder::kMaxLogBytes, 3);
-  for (const char* name : {"a", "b", "c", "d", "e"}) recorder.Record(Design(name));
+  for (const char* name : {"a", "b", "c", "d", "e"}) recorder.Send(Design(name));
   EXPECT_EQ(recorder.Events(), (std::vector<Event>{Design("c"), Design("d"), Design("e")}));
   EXPECT_EQ(FileLines().size(), 5u) << "the file keeps what memory forgets";
+}
+
+TEST(AnalyticsRecorder, InitialisingIsNotedAndLoggedAndAClearedRecorderStartsAgain) {
+  testing_support::ScopedDataDir data;
+  Recorder recorder;
+  EXPECT_FALSE(recorder.IsInitialized());
+  recorder.Initialize();
+  recorder.Initialize();
+  EXPECT_TRUE(recorder.IsInitialized());
+  EXPECT_EQ(recorder.InitializeCount(), 2);
+  const auto lines = FileLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["kind"], "initialize");
+  recorder.Clear();
+  EXPECT_FALSE(recorder.IsInitialized());
 }
 
 }  // namespace

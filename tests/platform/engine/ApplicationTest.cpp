@@ -14,6 +14,7 @@
 #include "engine/system/Settings.h"
 #include "support/LogCapture.h"
 #include "support/ScopedDataDir.h"
+#include "support/ScopedEnv.h"
 #include "support/ScopedTempDir.h"
 
 namespace {
@@ -23,32 +24,9 @@ using engine::Application;
 using engine::NetworkReachability;
 using engine::SystemLanguage;
 using testing_support::LogCapture;
+using testing_support::ScopedEnv;
 using testing_support::ScopedDataDir;
 using testing_support::ScopedTempDir;
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 class ApplicationTest : public ::testing::Test {
  protected:

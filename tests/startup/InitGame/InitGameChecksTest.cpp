@@ -115,12 +115,20 @@ TEST_F(InitGameChecksTest, SignInFailuresOpenTheirDialogsButBansAreLeftToTheOnli
   }
 }
 
-TEST(NakamaManagerBanTest, BanWordsInAnyCase) {
-  EXPECT_FALSE(game::NakamaManager::IsBanError(""));
-  EXPECT_FALSE(game::NakamaManager::IsBanError("timeout"));
-  EXPECT_TRUE(game::NakamaManager::IsBanError("User BANNED"));
-  EXPECT_TRUE(game::NakamaManager::IsBanError("Forbidden"));
-  EXPECT_TRUE(game::NakamaManager::IsBanError("account_banned"));
+TEST(NakamaManagerBanTest, TheServersCodeDecidesNeverAWordOfItsMessage) {
+  struct Case {
+    int code;
+    const char* message;
+    bool ban;
+  } cases[] = {
+      {7, "User account banned.", true},         {7, "", true},
+      {8, "bandwidth quota exceeded", false},    {14, "Account BANNED by moderator", false},
+      {0, "user_banned", false},                 {7, "user_not_allowed", false},
+      {7, "update_required", false},             {16, "Forbidden", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(game::NakamaManager::IsBanError(c.code, c.message), c.ban) << c.code << " " << c.message;
+  }
 }
 
 TEST(InitGameFormatTest, OfferTimeShowsDaysAboveADayAndAClockBelow) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/BootSceneFixture.h"
+#include "analytics/FireBaseMessaging.h"
 #include "analytics/Recorder.h"
 #include "core/app/ApplicationLifecycleManager.h"
 #include "core/assets/AudioManager.h"
@@ -30,6 +31,7 @@
 #include "engine/loop/WallClock.h"
 #include "engine/ui/Slider.h"
 #include "levelui/TutorialManager.h"
+#include "notify/LocalNotifications.h"
 #include "online/core/NakamaInitializer.h"
 #include "progression/LifeManager.h"
 #include "engine/objects/SceneManager.h"
@@ -214,6 +216,31 @@ TEST_F(InitGameTest, NotificationPermissionIsSettledAtTheEndOfLoading) {
     EXPECT_EQ(game::GeneralConfig::HasNotificationPermission, c.expected) << c.sdkLevel;
     EXPECT_EQ(engine::Permission::Requests().size(), c.requests) << c.sdkLevel;
   }
+}
+
+// The reminders' channel is there from the wake on, before any pause; the loading cancels what
+// the last run left scheduled. The analytics client is started once, and the push component is
+// there to keep the token.
+TEST_F(InitGameTest, TheBootRegistersTheChannelCancelsLeftRemindersAndStartsAnalyticsAndPush) {
+  notify::Channel old;
+  old.id = "default_channel";
+  notify::LocalNotifications::RegisterNotificationChannel(old);
+  notify::Notification left;
+  left.fireTime = engine::WallClock::LocalTicks() + engine::WallClock::kTicksPerDay;
+  ASSERT_GT(notify::LocalNotifications::SendNotification(left, "default_channel"), 0);
+
+  Boot();
+  const std::vector<notify::Channel> channels = notify::LocalNotifications::Channels();
+  ASSERT_EQ(channels.size(), 1u);
+  EXPECT_EQ(channels[0].name, "Default Channel");
+  EXPECT_EQ(channels[0].description, "Generic Game notifications");
+  EXPECT_EQ(channels[0].importance, notify::Importance::Default);
+  EXPECT_EQ(notify::LocalNotifications::Notifications().size(), 1u) << "kept until the loading";
+  ASSERT_TRUE(StepUntilMenu());
+  EXPECT_TRUE(notify::LocalNotifications::Notifications().empty());
+  EXPECT_EQ(analytics::Recorder::Main().InitializeCount(), 1);
+  ASSERT_NE(game::FireBaseMessaging::Instance(), nullptr);
+  EXPECT_TRUE(game::FireBaseMessaging::Instance()->IsFirebaseReady());
 }
 
 // 3.5 days after the first download the days 1, 2 and 3 have passed.

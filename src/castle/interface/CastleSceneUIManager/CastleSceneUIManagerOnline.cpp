@@ -17,6 +17,7 @@
 #include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/system/Application.h"
 #include "engine/system/Debug.h"
+#include "engine/system/DesktopOpener.h"
 #include "engine/loop/Waits.h"
 #include "engine/ui/Image.h"
 #include "online/core/AsyncTask.h"
@@ -44,6 +45,7 @@ bool Online() {
 
 const Config* GameData() { return GeneralConfig::GameConfig.get(); }
 
+void Log(const std::string& text) { engine::Debug::Log("[CastleSceneUIManager] " + text); }
 void Warn(const std::string& text) { engine::Debug::LogWarning("[CastleSceneUIManager] " + text); }
 void Error(const std::string& text) { engine::Debug::LogError("[CastleSceneUIManager] " + text); }
 
@@ -247,11 +249,12 @@ void CastleSceneUIManager::OnClickEventButton() {
   const Config* config = GameData();
   if (!IsEventActive() || config->Event->URL.empty()) return;
   const std::string& url = config->Event->URL;
-  // The address comes from the server: only a web page is handed to the opener.
-  if (!url.starts_with("https://") && !url.starts_with("http://")) {
-    Error("Event URL is not a web address: " + url);
+  // The address comes from the server: only a secure web page is handed to the opener.
+  if (!engine::DesktopOpener::IsOpenable(url)) {
+    Error("Event URL is not an https address: " + url);
     return;
   }
+  Log("opening the event page " + url);
   engine::Application::OpenURL(url);
 }
 

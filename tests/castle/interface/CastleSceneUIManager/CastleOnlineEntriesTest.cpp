@@ -446,7 +446,7 @@ TEST_F(CastleLiveFeatures, OfflineTheTournamentButtonDoesNothing) {
   EXPECT_FALSE(manager().IsDialogShowing());
 }
 
-TEST_F(CastleLiveFeatures, TheEventButtonWaitsForItsPictureAndOpensOnlyAWebAddress) {
+TEST_F(CastleLiveFeatures, TheEventButtonWaitsForItsPictureAndOpensOnlyAnHttpsAddress) {
   display->RefreshLiveOps();
   EXPECT_FALSE(display->eventButton->gameObject().activeSelf()) << "no picture yet";
   display->eventButtonImageLoaded = true;
@@ -458,13 +458,17 @@ TEST_F(CastleLiveFeatures, TheEventButtonWaitsForItsPictureAndOpensOnlyAWebAddre
 
   game::GeneralConfig::GameConfig->Event->is_active = true;
   const std::size_t before = engine::Application::OpenedURLs().size();
-  game::GeneralConfig::GameConfig->Event->URL = "file:///etc/passwd";
-  display->OnClickEventButton();
-  EXPECT_EQ(engine::Application::OpenedURLs().size(), before);
+  for (const char* refused : {"file:///etc/passwd", "http://example.org/event", "https://example.org/a b"}) {
+    game::GeneralConfig::GameConfig->Event->URL = refused;
+    display->OnClickEventButton();
+    EXPECT_EQ(engine::Application::OpenedURLs().size(), before) << refused;
+  }
+  EXPECT_TRUE(log.Contains("[CastleSceneUIManager] Event URL is not an https address: http://example.org/event"));
   game::GeneralConfig::GameConfig->Event->URL = "https://example.org/event?id=7";
   display->OnClickEventButton();
   ASSERT_EQ(engine::Application::OpenedURLs().size(), before + 1);
   EXPECT_EQ(engine::Application::OpenedURLs().back(), "https://example.org/event?id=7");
+  EXPECT_TRUE(log.Contains("[CastleSceneUIManager] opening the event page https://example.org/event?id=7"));
 }
 
 TEST_F(CastleLiveFeatures, AFailedAssetFetchLeavesTheEventButtonHidden) {
