@@ -865,7 +865,7 @@ ServerTask<bool> StorageSyncManager::UpdateDeviceInfoAsync() {
       // A device with no push messaging (or one that gives no token) says so once as a warning,
       // not as an error at every sign-in.
       static bool told = false;
-      const auto tell = [](const std::string& text) {
+      const auto tell = [this](const std::string& text) {
         if (!std::exchange(told, true)) LogWarning(text); else Log(text);
       };
       if (!asked) {
