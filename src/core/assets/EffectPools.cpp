@@ -2,7 +2,10 @@
 #include "core/assets/EffectPools.h"
 
 #include <array>
+#include <mutex>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "core/assets/PoolManager.h"
 #include "engine/objects/GameObject.h"
@@ -142,6 +145,23 @@ constexpr std::array kTable = std::to_array<EffectPoolEntry>({
     {50000078, "Prefabs/GameScene/D_SLine1_N", 4},
     {50000079, "Prefabs/GameScene/D_SLine2_N", 4},});
 
+// The templates RegisterStandIn made; a template registered over one of them is its own.
+struct StandIns {
+  std::mutex mutex;
+  std::set<std::string, std::less<>> paths;
+};
+
+StandIns& StandInPaths() {
+  static StandIns standIns;
+  return standIns;
+}
+
+void NoteStandIn(std::string_view path) {
+  StandIns& s = StandInPaths();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.paths.emplace(path);
+}
+
 std::string LastPart(std::string_view path) {
   const auto slash = path.find_last_of('/');
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
@@ -160,7 +180,20 @@ void EffectPools::RegisterAll() {
   }
 }
 
+void EffectPools::RegisterLook(std::string_view path, engine::Prefabs::Factory factory) {
+  StandIns& s = StandInPaths();
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    const auto standIn = s.paths.find(path);
+    const bool wasStandIn = standIn != s.paths.end();
+    if (engine::Prefabs::Exists(path) && !wasStandIn) return;
+    if (wasStandIn) s.paths.erase(standIn);
+  }
+  engine::Prefabs::Register(std::string(path), std::move(factory));
+}
+
 void EffectPools::RegisterStandIn(std::string_view path) {
+  NoteStandIn(path);
   const std::string name = LastPart(path);
   if (path.starts_with(kBoardMarkerPrefix)) {
     engine::Prefabs::Register(std::string(path), [name](engine::Transform& parent) -> engine::GameObject& {
