@@ -17,12 +17,13 @@
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "core/config/TestConfig.h"
-#include "core/record/SaveFileSchema.h"
+#include "core/record/UserDataFields.h"
 #include "core/app/SceneTransManager.h"
 #include "core/record/UserDataManager.h"
 #include "engine/system/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/system/Debug.h"
+#include "engine/system/Resources.h"
 #include "engine/objects/EngineHooks.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/SceneManager.h"
@@ -37,7 +38,6 @@
 #include "sdl/EventPump.h"
 #include "startup/InitGame.h"
 #include "sdl/FrontEnd.h"
-#include "store/NrbfJson.h"
 
 namespace gildmere {
 namespace {
@@ -537,9 +537,18 @@ std::optional<std::string> TestDriver::Start(const DriverFlags& flags, sdl::Fron
 
 std::optional<std::string> TestDriver::Finish() {
   State& s = S();
+  // A headless run draws nothing, so the front end never says which pictures it lacked.
+  const bool driven = s.flags.input || s.flags.level || s.flags.record;
+  for (const std::string& path : driven ? engine::Resources::SpritesWithoutFile() : std::vector<std::string>{}) {
+    engine::Debug::Log("TestDriver: sprite " + path + " has no picture, it would be drawn as a placeholder");
+  }
   if (s.flags.dumpRecord) {
-    const store::NrbfObjectPtr record = store::NrbfEncode(game::UserDataManager::Instance().userData());
-    if (!WriteJson(*s.flags.dumpRecord, store::NrbfJson::ToJson(record))) {
+    // Every field by name in its JSON form, the one --record (and the save sync) reads.
+    std::vector<std::string> fields;
+    game::UserDataFields::ForEach([&fields](const char* name, auto) { fields.emplace_back(name); });
+    const game::UserDeltaDTO record =
+        game::UserDeltaDTO::FromChangedFields(&game::UserDataManager::Instance().userData(), fields);
+    if (!WriteJson(*s.flags.dumpRecord, record.changes)) {
       std::fprintf(stderr, "gildmere: --dump-record: cannot write %s\n", s.flags.dumpRecord->c_str());
     }
   }

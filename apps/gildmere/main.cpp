@@ -138,6 +138,10 @@ int main(int argc, char** argv) {
   view.screenshot = flags.screenshot;
   const auto frontEnd = sdl::FrontEnd::Start(view);
   if (!frontEnd->notice().empty()) std::cerr << "gildmere: " << frontEnd->notice() << "\n";
+  // Headless with nothing to end it, the game goes on until it is stopped: say how.
+  if (frontEnd->presentation() == sdl::Presentation::Headless && !flags.frames && !flags.driver.input) {
+    std::cerr << "gildmere: running headless until stopped (Ctrl+C); --frames N stops after N frames\n";
+  }
 
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);

@@ -263,8 +263,11 @@ void Item::HideArrow() {
   UpArrow = nullptr;
 }
 
+void Item::OnMouseDown() { pressOnCastle = ItemAnim::PressOnCastle(); }
+
 void Item::OnMouseUp() {
-  if (itemType == 0 && configData.IsShake && pressTimer < showArrowTime) ShowItemImage();
+  if (pressOnCastle && itemType == 0 && configData.IsShake && pressTimer < showArrowTime) ShowItemImage();
+  pressOnCastle = false;
   HideArrow();
   StartCoroutine(ClearChangeControlLater());
   itemPress = false;

@@ -3,6 +3,7 @@
 
 #include "castle/CastleSceneUIManager.h"
 #include "castle/Item.h"
+#include "castle/ItemAnim.h"
 #include "castle/ItemManager.h"
 #include "engine/system/Debug.h"
 #include "engine/loop/Time.h"
@@ -28,6 +29,7 @@ void ItemPress::OpenChoice() {
 }
 
 void ItemPress::OnMouseDown() {
+  if (!ItemAnim::PressOnCastle()) return;
   const CastleSceneUIManager* display = CastleSceneUIManager::Instance();
   if (display != nullptr && display->GetSelectItemUIStatu()) {
     OpenChoice();
