@@ -1,6 +1,8 @@
 // The removal routines of the board's logic messages.
 #include "level/BoardRoutines.h"
 
+#include <algorithm>
+
 #include <cstddef>
 #include <optional>
 #include <utility>
@@ -60,6 +62,7 @@ engine::Routine BoardRoutines::DealElment(UpdateManager& loop, RemoveElementList
 
   // Pieces another removal already took, or that are about to become a bomb, are left out; the
   // rest are held busy until their turn.
+  std::vector<engine::Handle<Element>> held;
   for (std::size_t i = list.size(); i-- > 0;) {
     const Cell* cell = list[i].cell.get();
     Element* piece = cell != nullptr ? cell->element() : nullptr;
@@ -71,8 +74,15 @@ engine::Routine BoardRoutines::DealElment(UpdateManager& loop, RemoveElementList
       list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
     } else {
       piece->SetMoving(true);
+      held.emplace_back(piece);
     }
   }
+  // A piece falling into a cell of the list after it was made is on its way, not hit: stopping
+  // it there would take it off the board before it lands (and its landing would find it gone).
+  const auto fallingIn = [&held](const Element& piece) {
+    if (!piece.moving() || !piece.isMoveToTargetCell) return false;
+    return std::none_of(held.begin(), held.end(), [&piece](const engine::Handle<Element>& h) { return h.get() == &piece; });
+  };
 
   co_await loop.WaitGameTime(message.delayStartTime);
   BoardEffects::Sound("elements_match");
@@ -83,6 +93,10 @@ engine::Routine BoardRoutines::DealElment(UpdateManager& loop, RemoveElementList
     if (board == nullptr) co_return;
     if (Cell* cell = entry.cell.get()) {
       Element* piece = cell->element();
+      if (piece != nullptr && fallingIn(*piece)) {
+        if (message.delayTime > 0.0f) co_await loop.WaitGameTime(message.delayTime);
+        continue;
+      }
       if (piece != nullptr && !ProcessTool::isCollectFinish(piece->type()) &&
           cell->isTopElementClear()) {
         --layer;

@@ -124,6 +124,29 @@ TEST_F(BoardRoutinesTest, RepeatedCellsGoOnceAndTakenOrBombBoundPiecesAreLeftOut
   EXPECT_EQ(b.logic->RemoveNum, 2);
 }
 
+// The list is made when the blast goes off and walked cell by cell: a piece that falls into one
+// of its cells meanwhile was not hit and lands (a jewel on the bottom row is not collected in
+// the air, and the landing finds its piece where it left it).
+TEST_F(BoardRoutinesTest, APieceFallingIntoAListedCellAfterTheListWasMadeIsLeftToLand) {
+  Element* first = b.Place(1, 0, 0);
+  Element* listed = b.Place(2, 0, 1);
+  std::vector<ElementRemoveInfo> list{Entry(0, 0), Entry(0, 1)};
+  Start(RemoveElementListMessage(std::move(list), 0.5f, b.board, 0.0f, nullptr, -1));
+  ASSERT_EQ(RunUntilRemoved({first}).size(), 1u);
+  // Before the second cell's turn its piece has gone (another blast took it) and one falls in.
+  listed->SetMoving(false);
+  b.cell(0, 1).Setelement(nullptr);
+  engine::Object::DestroyImmediate(&listed->gameObject());
+  Element* falling = b.Place(3, 0, 1);
+  falling->SetMoving(true);
+  falling->isMoveToTargetCell = true;
+  Step(10, kDt);
+  EXPECT_EQ(b.cell(0, 1).element(), falling);
+  EXPECT_FALSE(falling->removed);
+  EXPECT_TRUE(falling->moving()) << "still on its way";
+  EXPECT_EQ(b.board->movingCount(), 1);
+}
+
 TEST_F(BoardRoutinesTest, TargetPiecesCountAsTheyGoAndTheActionRunsASecondAfterTheLast) {
   b.SetTargets({0, 5});
   std::vector<Element*> pieces{b.Place(2, 1, 0), b.Place(1, 1, 1), b.Place(2, 1, 2),
