@@ -1,8 +1,6 @@
 // The removal routines of the board's logic messages.
 #include "level/BoardRoutines.h"
 
-#include <algorithm>
-
 #include <cstddef>
 #include <optional>
 #include <utility>
@@ -19,8 +17,11 @@
 #include "core/log/DebugUtils.h"
 #include "core/config/PlayGameData.h"
 #include "core/app/UpdateManager.h"
+#include "engine/objects/Handle.h"
 #include "rules/DealElementTool.h"
+#include "rules/DropAndMoveTool.h"
 #include "rules/ProcessTool.h"
+#include "tween/TweenManager.h"
 
 namespace game {
 
@@ -62,7 +63,6 @@ engine::Routine BoardRoutines::DealElment(UpdateManager& loop, RemoveElementList
 
   // Pieces another removal already took, or that are about to become a bomb, are left out; the
   // rest are held busy until their turn.
-  std::vector<engine::Handle<Element>> held;
   for (std::size_t i = list.size(); i-- > 0;) {
     const Cell* cell = list[i].cell.get();
     Element* piece = cell != nullptr ? cell->element() : nullptr;
@@ -74,15 +74,8 @@ engine::Routine BoardRoutines::DealElment(UpdateManager& loop, RemoveElementList
       list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
     } else {
       piece->SetMoving(true);
-      held.emplace_back(piece);
     }
   }
-  // A piece falling into a cell of the list after it was made is on its way, not hit: stopping
-  // it there would take it off the board before it lands (and its landing would find it gone).
-  const auto fallingIn = [&held](const Element& piece) {
-    if (!piece.moving() || !piece.isMoveToTargetCell) return false;
-    return std::none_of(held.begin(), held.end(), [&piece](const engine::Handle<Element>& h) { return h.get() == &piece; });
-  };
 
   co_await loop.WaitGameTime(message.delayStartTime);
   BoardEffects::Sound("elements_match");
@@ -93,10 +86,6 @@ engine::Routine BoardRoutines::DealElment(UpdateManager& loop, RemoveElementList
     if (board == nullptr) co_return;
     if (Cell* cell = entry.cell.get()) {
       Element* piece = cell->element();
-      if (piece != nullptr && fallingIn(*piece)) {
-        if (message.delayTime > 0.0f) co_await loop.WaitGameTime(message.delayTime);
-        continue;
-      }
       if (piece != nullptr && !ProcessTool::isCollectFinish(piece->type()) &&
           cell->isTopElementClear()) {
         --layer;
@@ -106,8 +95,22 @@ engine::Routine BoardRoutines::DealElment(UpdateManager& loop, RemoveElementList
           ProcessTool::UpdateTargetState(*board, piece->type(), layer, piece);
         }
       }
-      if (Element* current = cell->element()) current->SetMoving(false);
+      Element* current = cell->element();
+      const bool landing = current != nullptr && current->isMoveToTargetCell;
+      if (landing) {
+        // Still falling into the cell: it is hit where it was going, so its flight ends here and
+        // no landing comes after the removal.
+        tween::TweenManager::KillTarget(&current->transform());
+        current->transform().SetLocalPosition(ProcessTool::GetPosition(*board, cell->row, cell->col));
+        current->isMoveToTargetCell = false;
+      }
+      const engine::Handle<Element> hit(current);
+      if (current != nullptr) current->SetMoving(false);
       Remove(*board, *cell, entry, entry.ChangeToBomb, entry.RemoveFrom, dropDelay);
+      // One the hit did not take goes on as its landing would have let it.
+      if (landing && hit && cell->element() == hit.get() && !hit->removed) {
+        DropAndMoveTool::CheckDrop(*board, *cell);
+      }
     }
     if (message.delayTime > 0.0f) co_await loop.WaitGameTime(message.delayTime);
   }
