@@ -24,6 +24,7 @@
 #include "core/text/TextLabel.h"
 #include "core/app/Timer.h"
 #include "core/ui/UIType.h"
+#include "core/ui/ReadingOrder.h"
 #include "core/ui/UiShapes.h"
 #include "core/app/UpdateManager.h"
 #include "core/record/UserDataManager.h"
@@ -449,11 +450,18 @@ void EnterGameDlg::ShowTarget() {
     const int shownCount = index == kGrassTarget ? GrassNum : index == kCloudTarget ? CloudNum : count;
     if (slot.text != nullptr) slot.text->SetText(std::to_string(shownCount));
   }
-  // A level without targets shows no slot; a single one stands in the middle.
+  // A level without targets shows no slot; a single one stands in the middle, two in the order
+  // they are read (as the level's bar and the target notice have them).
+  const float firstSide = ReadingOrder::RightToLeft() ? kTargetSlotX : -kTargetSlotX;
   if (engine::GameObject* first = targetItem1.get()) {
     engine::Vector3 at = first->transform().localPosition();
-    at.x = shown == 1 ? 0.0f : kTargetSlotX;
+    at.x = shown == 1 ? 0.0f : firstSide;
     first->transform().SetLocalPosition(at);
+  }
+  if (engine::GameObject* second = targetItem2.get()) {
+    engine::Vector3 at = second->transform().localPosition();
+    at.x = -firstSide;
+    second->transform().SetLocalPosition(at);
   }
   SetShown(targetItem1, shown >= 1);
   SetShown(targetItem2, shown >= 2);

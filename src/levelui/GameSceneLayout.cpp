@@ -11,6 +11,7 @@
 #include "core/app/SceneType.h"
 #include "core/text/TextLabel.h"
 #include "core/config/UIConfig.h"
+#include "core/ui/ReadingOrder.h"
 #include "core/ui/UiShapes.h"
 #include "core/app/UpdateManager.h"
 #include "dialogs/DialogLook.h"
@@ -228,6 +229,8 @@ void BuildDisplay(engine::RectTransform& screen) {
   row.SetChildControlHeight(false);
   row.SetChildForceExpandWidth(false);
   row.SetChildForceExpandHeight(false);
+  // The counters come in the targets' order and are read in the language's order.
+  ReadingOrder::On(grid.gameObject(), ReadingOrder::Kind::Row);
   ui.Grid_ = &grid;
 
   engine::RectTransform& badge = U::Place("tournamentModeImage", rootRect, {140.0f, 140.0f}, {0.0f, -400.0f}, kTop);
