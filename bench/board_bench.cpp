@@ -24,9 +24,8 @@
 #include "engine/system/Resources.h"
 #include "engine/objects/Runtime.h"
 #include "engine/system/TemporaryDataFolder.h"
-#include "level/BoardSimulator.h"
-#include "level/GameLogic.h"
-#include "levelui/GameSceneUIManager.h"
+#include "tools/boardsim/BoardSimulator.h"
+#include "level/GameLogic/GameLogic.h"
 #include "online/core/NakamaConfig.h"
 
 namespace {
@@ -77,9 +76,16 @@ class LogCounter {
   int64_t lines_ = 0;
 };
 
+// How a move is played out: the board's own rules until nothing moves, or as the game plays
+// it, with the level controller's end of move (clouds, chests, belts, fish, the next area or
+// map, reshuffles) until the player's turn comes back.
+enum class EndOfMove { Off, On };
+
 // Builds a level and lets it settle; the level's text, or an error for SkipWithError.
-std::optional<std::string> BuildSettled(BoardSimulator& sim, int level, uint32_t seed) {
+std::optional<std::string> BuildSettled(BoardSimulator& sim, int level, uint32_t seed,
+                                        EndOfMove end = EndOfMove::Off) {
   engine::Resources::SetRoot(ContentRoot());
+  sim.stepMoves = end == EndOfMove::On;
   if (auto error = sim.Build(ShippedLevels()[static_cast<std::size_t>(level)], "level", seed, 0)) {
     return error;
   }
@@ -90,13 +96,21 @@ std::optional<std::string> BuildSettled(BoardSimulator& sim, int level, uint32_t
 // The timed parts of a move are kept out of line, so that a profiler can count them alone
 // (valgrind --tool=callgrind --toggle-collect='*PlayOut*' --toggle-collect='*ChooseSwap*').
 
-// Steps frames until nothing moves, is posted or scheduled; the frames it took.
-[[gnu::noinline]] int64_t PlayOut(BoardSimulator& sim) {
+// Steps frames until nothing moves, is posted or scheduled (with the end of move: until the
+// player's turn, or the level is over and still); the frames it took.
+[[gnu::noinline]] int64_t PlayOut(BoardSimulator& sim, EndOfMove end) {
   int64_t frames = 0;
+  const auto done = [&] {
+    if (end == EndOfMove::Off) return !sim.Busy();
+    const game::GameLogic* logic = sim.logic();
+    if (sim.AwaitsMove()) return true;
+    const bool over = logic == nullptr || logic->isFinish || logic->TotleMoveCount() >= logic->levelData.move;
+    return over && !sim.Busy();
+  };
   do {
-    engine::Runtime::Step(BoardSimulator::kFrameTime);
+    sim.Step();
     ++frames;
-  } while (sim.Busy() && frames < BoardSimulator::kDefaultFramesMax);
+  } while (!done() && frames < BoardSimulator::kDefaultFramesMax);
   return frames;
 }
 
@@ -149,15 +163,16 @@ void BM_BuildLevel(benchmark::State& state) {
 }
 
 // (2) One accepted move: find a swap the rules take, play it and step until the board is
-// still. When the level ends or no swap is left, a fresh board is built with the clock paused.
-void BM_AcceptedMove(benchmark::State& state) {
+// still (with the end of move: until the player's turn is back, as the game plays it). When
+// the level ends or no swap is left, a fresh board is built with the clock paused.
+void AcceptedMove(benchmark::State& state, EndOfMove end) {
   const std::optional<int> chosen = ChosenLevel(state);
   if (!chosen) return;
   const int level = *chosen;
   LogCounter log;
   BoardSimulator sim;
   uint32_t seed = 1;
-  if (auto error = BuildSettled(sim, level, seed)) {
+  if (auto error = BuildSettled(sim, level, seed, end)) {
     state.SkipWithError(error->c_str());
     return;
   }
@@ -171,7 +186,7 @@ void BM_AcceptedMove(benchmark::State& state) {
     if (!swap) {
       state.PauseTiming();
       ++rebuilds;
-      if (auto error = BuildSettled(sim, level, ++seed)) {
+      if (auto error = BuildSettled(sim, level, ++seed, end)) {
         state.SkipWithError(error->c_str());
         break;
       }
@@ -181,7 +196,7 @@ void BM_AcceptedMove(benchmark::State& state) {
     start += 7;
     const int32_t before = sim.logic()->TotleMoveCount();
     sim.PlayMove(*swap);
-    frames += PlayOut(sim);
+    frames += PlayOut(sim, end);
     if (sim.logic() != nullptr && sim.logic()->TotleMoveCount() > before) {
       ++moves;
     } else {
@@ -194,6 +209,9 @@ void BM_AcceptedMove(benchmark::State& state) {
   state.counters["rebuilds"] = static_cast<double>(rebuilds);
   state.counters["log_lines"] = static_cast<double>(log.lines());
 }
+
+void BM_AcceptedMove(benchmark::State& state) { AcceptedMove(state, EndOfMove::Off); }
+void BM_AcceptedMovePlayed(benchmark::State& state) { AcceptedMove(state, EndOfMove::On); }
 
 // (3) An idle frame of each level: built and settled outside the loop, nothing played.
 void BM_IdleFrame(benchmark::State& state) {
@@ -248,6 +266,7 @@ void Levels(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_BuildLevel)->Apply(Levels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AcceptedMove)->Apply(Levels)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AcceptedMovePlayed)->Apply(Levels)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleFrame)->Apply(Levels)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveFirstStartRecord)->Unit(benchmark::kMicrosecond);
 
@@ -261,8 +280,6 @@ BENCHMARK(BM_SaveFirstStartRecord)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   const std::vector<std::string> all(argv + 1, argv + argc);
   engine::Application::SetVersion(game::NakamaConfig::GetDefault().ClientVersion);
-  // Skills charge and fire as in the game scene.
-  game::GameSceneUIManager::RegisterSimulatorDisplay();
   const auto rest = engine::Application::ApplyArguments(all);
   if (!rest) return 2;
   std::optional<engine::TemporaryDataFolder> scratch;
@@ -277,6 +294,10 @@ int main(int argc, char** argv) {
       const int64_t moves = std::strtoll((*rest)[++i].c_str(), nullptr, 10);
       if (moves <= 0) return 2;
       benchmark::RegisterBenchmark("BM_AcceptedMoveFixed", BM_AcceptedMove)
+          ->Apply(Levels)
+          ->Iterations(moves)
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark("BM_AcceptedMovePlayedFixed", BM_AcceptedMovePlayed)
           ->Apply(Levels)
           ->Iterations(moves)
           ->Unit(benchmark::kMicrosecond);

@@ -9,9 +9,9 @@
 
 #include "core/record/DesEncryption.h"
 #include "core/record/GameDataSchema.h"
-#include "store/NrbfReader.h"
-#include "store/NrbfWriter.h"
-#include "store/StoreError.h"
+#include "savefile/NrbfReader.h"
+#include "savefile/NrbfWriter.h"
+#include "savefile/StoreError.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// An flock on a lock file: the kernel drops it when the process dies, so a killed server never
-// leaves the folder locked.
+// An flock on the folder: the kernel drops it when the process dies, so a killed server never
+// leaves the folder locked. The open database holds a lock of its own as well.
 #include "DataFolder.h"
 
 #include <fcntl.h>
@@ -20,23 +20,32 @@ DataFolder::DataFolder(std::filesystem::path dir) : dir_(std::move(dir)) {
   std::error_code ec;
   std::filesystem::create_directories(dir_, ec);
   if (ec) throw std::runtime_error("cannot create the data folder " + dir_.string() + ": " + ec.message());
-  const auto lockFile = dir_ / "gildmere-server.lock";
-  lockFd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (lockFd_ < 0) {
-    throw std::runtime_error("cannot open " + lockFile.string() + ": " + std::strerror(errno));
+  // The folder holds the device ids that sign players in: the owner's only.
+  struct stat st {};
+  if (::stat(dir_.c_str(), &st) != 0 || ((st.st_mode & 077) != 0 && ::chmod(dir_.c_str(), st.st_mode & 0700) != 0)) {
+    throw std::runtime_error("cannot make the data folder " + dir_.string() + " private: " + std::strerror(errno));
   }
+  // The lock is on the folder itself, so no deleted or replaced file can fool it; the kernel
+  // drops it when the process dies.
+  lockFd_ = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (lockFd_ < 0) throw std::runtime_error("cannot open " + dir_.string() + ": " + std::strerror(errno));
+  const auto pidFile = dir_ / "gildmere-server.lock";
   if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
     std::string holder;
-    char buf[32] = {0};
-    if (::pread(lockFd_, buf, sizeof buf - 1, 0) > 0) holder = std::string(" (process ") + buf + ")";
+    std::ifstream in(pidFile);
+    std::string pid;
+    if (in >> pid) holder = " (process " + pid + ")";
     ::close(lockFd_);
     lockFd_ = -1;
     throw std::runtime_error("another gildmere-server" + holder + " already uses the data folder " +
                              dir_.string() + "; stop it or start this one with another --data-dir");
   }
-  const std::string pid = std::to_string(::getpid());
-  if (::ftruncate(lockFd_, 0) == 0) {
-    [[maybe_unused]] const auto n = ::pwrite(lockFd_, pid.data(), pid.size(), 0);
+  // Who holds it, for the message a second server prints.
+  const int fd = ::open(pidFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    const std::string pid = std::to_string(::getpid());
+    [[maybe_unused]] const auto n = ::write(fd, pid.data(), pid.size());
+    ::close(fd);
   }
 }
 

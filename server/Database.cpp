@@ -3,7 +3,10 @@
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -146,6 +149,19 @@ std::string Database::NewUuid() {
 }
 
 Database::Database(const std::filesystem::path& file) {
+  // The file holds the device ids that sign players in: the owner's only. SQLite gives its
+  // journal files the database file's mode.
+  {
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+    // Group and others lose their access; the owner's bits stay, so a file made read-only
+    // stays read-only and is refused below.
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+      const std::string path = file.string() + suffix;
+      struct stat st {};
+      if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0) ::chmod(path.c_str(), st.st_mode & 0700);
+    }
+  }
   if (sqlite3_open_v2(file.string().c_str(), &db_,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                       nullptr) != SQLITE_OK) {
@@ -154,12 +170,30 @@ Database::Database(const std::filesystem::path& file) {
     db_ = nullptr;
     throw std::runtime_error("cannot open database " + file.string() + ": " + m);
   }
-  sqlite3_busy_timeout(db_, 5000);
+  try {
+    Prepare(file);
+  } catch (...) {
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw;
+  }
+}
+
+void Database::Prepare(const std::filesystem::path& file) {
+  // A file SQLite could open only for reading would fail every request later: refuse it now.
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    throw std::runtime_error("the database " + file.string() + " cannot be written (read-only file)");
+  }
+  // The one connection keeps the file locked from its first write until it closes, so a second
+  // server on the same file fails at start-up, whatever happened to the folder's lock.
+  Exec("PRAGMA locking_mode=EXCLUSIVE");
   Exec("PRAGMA journal_mode=WAL");
   // NORMAL in WAL mode survives a killed process; only a power cut may lose the last commits.
   Exec("PRAGMA synchronous=NORMAL");
   Exec("PRAGMA foreign_keys=ON");
-  Exec(
+  char* err = nullptr;
+  const int rc = sqlite3_exec(db_,
+      "BEGIN IMMEDIATE;"
       "CREATE TABLE IF NOT EXISTS users ("
       " id TEXT PRIMARY KEY, username TEXT NOT NULL UNIQUE, display_name TEXT NOT NULL DEFAULT '',"
       " avatar_url TEXT NOT NULL DEFAULT '', lang_tag TEXT NOT NULL DEFAULT 'en',"
@@ -177,7 +211,21 @@ Database::Database(const std::filesystem::path& file) {
       " tournament_id TEXT NOT NULL, owner_id TEXT NOT NULL, username TEXT NOT NULL,"
       " score INTEGER NOT NULL, subscore INTEGER NOT NULL, num_score INTEGER NOT NULL,"
       " metadata TEXT NOT NULL, create_time INTEGER NOT NULL, update_time INTEGER NOT NULL,"
-      " PRIMARY KEY (tournament_id, owner_id));");
+      " PRIMARY KEY (tournament_id, owner_id));"
+      // A write at every start: a database that cannot be written is found here, not later.
+      "CREATE TABLE IF NOT EXISTS server_start (id INTEGER PRIMARY KEY CHECK (id = 1), time INTEGER NOT NULL);"
+      "INSERT OR REPLACE INTO server_start (id, time) VALUES (1, strftime('%s','now'));"
+      "COMMIT;",
+      nullptr, nullptr, &err);
+  if (rc != SQLITE_OK) {
+    const std::string m = err ? err : sqlite3_errstr(rc);
+    sqlite3_free(err);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+      throw std::runtime_error("another gildmere-server already uses the database " + file.string());
+    }
+    throw std::runtime_error("the database " + file.string() + " cannot be written: " + m);
+  }
+  sqlite3_busy_timeout(db_, 5000);
 }
 
 Database::~Database() {
@@ -363,7 +411,12 @@ std::vector<StorageAck> Database::Write(const Caller& caller,
     s.Bind(1, w.collection).Bind(2, w.key).Bind(3, owner).Bind(4, w.value).Bind(5, version);
     s.Bind(6, int64_t{w.permissionRead}).Bind(7, int64_t{w.permissionWrite}).Bind(8, now).Bind(9, now);
     s.Step();
-    acks.push_back({w.collection, w.key, owner, version});
+    StorageAck ack;
+    ack.collection = w.collection;
+    ack.key = w.key;
+    ack.userId = owner;
+    ack.version = version;
+    acks.push_back(std::move(ack));
   }
   tx.Commit();
   return acks;

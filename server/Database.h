@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "nakama/ApiTypes.h"
+
 struct sqlite3;
 
 namespace gmserver {
@@ -41,23 +43,9 @@ struct SignIn {
   bool created = false;
 };
 
-struct StorageObject {
-  std::string collection;
-  std::string key;
-  std::string userId;
-  std::string value;
-  std::string version;
-  int permissionRead = 1;
-  int permissionWrite = 1;
-  int64_t createTime = 0;
-  int64_t updateTime = 0;
-};
-
-struct StorageObjectId {
-  std::string collection;
-  std::string key;
-  std::string userId;  // empty: the system owner
-};
+// The storage records are the API client's own: one record for an object on both sides.
+using StorageObject = nakama::StorageObject;
+using StorageObjectId = nakama::StorageObjectId;  // an empty userId: the system owner
 
 struct StorageWrite {
   std::string collection;
@@ -69,9 +57,7 @@ struct StorageWrite {
   int permissionWrite = 1;
 };
 
-struct StorageAck {
-  std::string collection, key, userId, version;
-};
+using StorageAck = nakama::StorageObjectAck;
 
 // One score in a tournament; `rank` counts from 1 in the tournament's order.
 struct TournamentRecord {
@@ -133,6 +119,7 @@ class Database {
   static int64_t Now();
 
  private:
+  void Prepare(const std::filesystem::path& file);
   void Exec(const char* sql);
   std::optional<StorageObject> FindObject(const std::string& collection, const std::string& key,
                                           const std::string& owner);

@@ -1,8 +1,8 @@
-// One Lua state behind a lock. Calls run under lua_pcall with an instruction hook that stops a
-// module running past its time limit, so a broken module answers an error and the server goes on.
+// The states run the modules under lua_pcall with the host's time budget and a memory cap, so a
+// broken module answers an error and the server goes on. A call takes an idle state from the
+// pool, or makes one while fewer than the most allowed exist, or waits for one to come back.
 #include "LuaRuntime.h"
 
-#include <lua.hpp>
 #include <openssl/evp.h>
 
 #include <algorithm>
@@ -11,23 +11,25 @@
 #include <optional>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
 #include "ApiError.h"
 #include "Database.h"
+#include "JsonLimits.h"
 #include "engine/system/BoundedFile.h"
+#include "script/LuaCompat.h"
+#include "script/LuaHost.h"
 
 namespace gmserver {
 namespace {
 
 using nlohmann::json;
 
-constexpr int kMaxDepth = 64;
-// Data files and modules are the server's own; anything past these is a wrong file.
+// Data files are the server's own; anything past this is a wrong file.
 constexpr std::size_t kMaxFileReadBytes = 16 * engine::BoundedFile::kMiB;
-constexpr std::size_t kMaxModuleBytes = 4 * engine::BoundedFile::kMiB;
 constexpr char kRuntimeKey[] = "gildmere.runtime";
 constexpr char kRpcTableKey[] = "gildmere.rpcs";
+constexpr char kBeforeTableKey[] = "gildmere.before";
+// What a client is told of a failure inside a module; the module's own text goes to the log.
+constexpr char kGenericError[] = "Internal Server Error";
 
 LuaRuntime& RuntimeOf(lua_State* L) {
   lua_getfield(L, LUA_REGISTRYINDEX, kRuntimeKey);
@@ -36,37 +38,63 @@ LuaRuntime& RuntimeOf(lua_State* L) {
   return *rt;
 }
 
-json ToJson(lua_State* L, int idx, int depth) {
-  if (depth > kMaxDepth) throw std::runtime_error("value nested too deeply");
+// Room for a few more values, or an error raised as a C++ exception (never a Lua jump through
+// the C++ frames of a conversion).
+void NeedStack(lua_State* L, int slots) {
+  if (!lua_checkstack(L, slots)) throw std::runtime_error("value nested too deeply");
+}
+
+// Lua 5.1 numbers are doubles: whole ones within 2^53 are written as integers.
+json NumberJson(double d) {
+  if (!std::isfinite(d)) throw std::runtime_error("cannot encode a non-finite number");
+  if (std::floor(d) == d && std::fabs(d) < 9007199254740992.0) return static_cast<int64_t>(d);
+  return d;
+}
+
+bool IsWholeIndex(lua_State* L, int idx, double* value) {
+  if (lua_type(L, idx) != LUA_TNUMBER) return false;
+  const double d = lua_tonumber(L, idx);
+  *value = d;
+  return d >= 1 && std::floor(d) == d && d < 9007199254740992.0;
+}
+
+json ToJson(lua_State* L, int idx, int depth, std::vector<const void*>& open) {
+  if (depth >= kMaxJsonDepth) throw std::runtime_error("value nested too deeply");
+  NeedStack(L, 4);
   idx = lua_absindex(L, idx);
   switch (lua_type(L, idx)) {
     case LUA_TNIL:
       return nullptr;
     case LUA_TBOOLEAN:
       return static_cast<bool>(lua_toboolean(L, idx));
-    case LUA_TNUMBER: {
-      if (lua_isinteger(L, idx)) return static_cast<int64_t>(lua_tointeger(L, idx));
-      const double d = lua_tonumber(L, idx);
-      if (!std::isfinite(d)) throw std::runtime_error("cannot encode a non-finite number");
-      if (std::floor(d) == d && std::fabs(d) < 9.0e15) return static_cast<int64_t>(d);
-      return d;
-    }
+    case LUA_TNUMBER:
+      return NumberJson(lua_tonumber(L, idx));
     case LUA_TSTRING: {
       size_t len = 0;
       const char* s = lua_tolstring(L, idx, &len);
       return std::string(s, len);
     }
     case LUA_TTABLE: {
+      const void* self = lua_topointer(L, idx);
+      if (std::find(open.begin(), open.end(), self) != open.end()) {
+        throw std::runtime_error("cannot encode a table that holds itself");
+      }
+      open.push_back(self);
+      struct Close {
+        std::vector<const void*>& open;
+        ~Close() { open.pop_back(); }
+      } close{open};
       // A table whose keys are all positive whole numbers is an array (holes become null, as a
       // decoded array with nulls reads back); an empty table is an object.
-      lua_Integer n = 0;
-      lua_Integer count = 0;
+      double n = 0;
+      double count = 0;
       bool allIndices = true;
       lua_pushnil(L);
       while (lua_next(L, idx) != 0) {
         ++count;
-        if (lua_isinteger(L, -2) && lua_tointeger(L, -2) > 0) {
-          n = std::max(n, static_cast<lua_Integer>(lua_tointeger(L, -2)));
+        double key = 0;
+        if (IsWholeIndex(L, -2, &key)) {
+          n = std::max(n, key);
         } else {
           allIndices = false;
         }
@@ -74,9 +102,9 @@ json ToJson(lua_State* L, int idx, int depth) {
       }
       if (count > 0 && allIndices && n <= 2 * count + 16) {
         json arr = json::array();
-        for (lua_Integer i = 1; i <= n; ++i) {
+        for (int i = 1; i <= static_cast<int>(n); ++i) {
           lua_rawgeti(L, idx, i);
-          arr.push_back(ToJson(L, -1, depth + 1));
+          arr.push_back(ToJson(L, -1, depth + 1, open));
           lua_pop(L, 1);
         }
         return arr;
@@ -90,14 +118,12 @@ json ToJson(lua_State* L, int idx, int depth) {
           const char* s = lua_tolstring(L, -2, &len);
           key.assign(s, len);
         } else if (lua_type(L, -2) == LUA_TNUMBER) {
-          lua_pushvalue(L, -2);
-          key = lua_tostring(L, -1);
-          lua_pop(L, 1);
+          key = NumberJson(lua_tonumber(L, -2)).dump();
         } else {
           throw std::runtime_error(std::string("cannot encode a table key of type ") +
                                    luaL_typename(L, -2));
         }
-        obj[key] = ToJson(L, -1, depth + 1);
+        obj[key] = ToJson(L, -1, depth + 1, open);
         lua_pop(L, 1);
       }
       return obj;
@@ -108,9 +134,14 @@ json ToJson(lua_State* L, int idx, int depth) {
   }
 }
 
+json ToJson(lua_State* L, int idx) {
+  std::vector<const void*> open;
+  return ToJson(L, idx, 0, open);
+}
+
 void PushJson(lua_State* L, const json& v, int depth = 0) {
-  if (depth > kMaxDepth) throw std::runtime_error("value nested too deeply");
-  luaL_checkstack(L, 4, "json");
+  if (depth >= kMaxJsonDepth) throw std::runtime_error("value nested too deeply");
+  NeedStack(L, 4);
   switch (v.type()) {
     case json::value_t::null:
       lua_pushnil(L);
@@ -119,10 +150,10 @@ void PushJson(lua_State* L, const json& v, int depth = 0) {
       lua_pushboolean(L, v.get<bool>());
       break;
     case json::value_t::number_integer:
-      lua_pushinteger(L, v.get<int64_t>());
+      lua_pushnumber(L, static_cast<lua_Number>(v.get<int64_t>()));
       break;
     case json::value_t::number_unsigned:
-      lua_pushinteger(L, static_cast<lua_Integer>(v.get<uint64_t>()));
+      lua_pushnumber(L, static_cast<lua_Number>(v.get<uint64_t>()));
       break;
     case json::value_t::number_float:
       lua_pushnumber(L, v.get<double>());
@@ -134,7 +165,7 @@ void PushJson(lua_State* L, const json& v, int depth = 0) {
     }
     case json::value_t::array: {
       lua_createtable(L, static_cast<int>(v.size()), 0);
-      lua_Integer i = 1;
+      int i = 1;
       for (const auto& e : v) {
         PushJson(L, e, depth + 1);
         lua_rawseti(L, -2, i++);
@@ -144,8 +175,9 @@ void PushJson(lua_State* L, const json& v, int depth = 0) {
     case json::value_t::object: {
       lua_createtable(L, 0, static_cast<int>(v.size()));
       for (const auto& [k, e] : v.items()) {
+        lua_pushlstring(L, k.data(), k.size());
         PushJson(L, e, depth + 1);
-        lua_setfield(L, -2, k.c_str());
+        lua_rawset(L, -3);
       }
       break;
     }
@@ -191,7 +223,9 @@ void PushObject(lua_State* L, const StorageObject& o) {
   SetField(L, "collection", o.collection);
   SetField(L, "key", o.key);
   SetField(L, "user_id", o.userId);
-  PushJson(L, json::parse(o.value, nullptr, false));
+  const std::optional<json> value = ParseJson(o.value);
+  if (!value) throw std::runtime_error("storage value of " + o.collection + "/" + o.key + " cannot be read");
+  PushJson(L, *value);
   lua_setfield(L, -2, "value");
   SetField(L, "version", o.version);
   SetField(L, "permission_read", o.permissionRead);
@@ -223,19 +257,28 @@ void ForEachListTable(lua_State* L, const char* what, Each&& each) {
   }
 }
 
-int NkRegisterRpc(lua_State* L) {
+// (function, id): the function is kept under the id in lower case, every byte of it.
+int Register(lua_State* L, const char* table) {
   luaL_checktype(L, 1, LUA_TFUNCTION);
-  std::string id = luaL_checkstring(L, 2);
+  size_t len = 0;
+  const char* text = luaL_checklstring(L, 2, &len);
+  std::string id(text, len);
   std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return std::tolower(c); });
-  if (id.empty()) throw std::runtime_error("expects an rpc id");
-  lua_getfield(L, LUA_REGISTRYINDEX, kRpcTableKey);
+  if (id.empty()) throw std::runtime_error("expects an id");
+  lua_getfield(L, LUA_REGISTRYINDEX, table);
+  lua_pushlstring(L, id.data(), id.size());
   lua_pushvalue(L, 1);
-  lua_setfield(L, -2, id.c_str());
+  lua_rawset(L, -3);
+  lua_pop(L, 1);
   return 0;
 }
+int NkRegisterRpc(lua_State* L) { return Register(L, kRpcTableKey); }
+int NkRegisterReqBefore(lua_State* L) { return Register(L, kBeforeTableKey); }
 
 int Logger(lua_State* L, const char* level) {
-  const std::string line = luaL_checkstring(L, 1);
+  size_t len = 0;
+  const char* text = luaL_checklstring(L, 1, &len);
+  const std::string line(text, len);
   RuntimeOf(L).Log(level, line);
   return 0;
 }
@@ -246,7 +289,7 @@ int NkLoggerError(lua_State* L) { return Logger(L, "error"); }
 
 int NkJsonEncode(lua_State* L) {
   luaL_checkany(L, 1);
-  const std::string text = ToJson(L, 1, 0).dump();
+  const std::string text = ToJson(L, 1).dump();
   lua_pushlstring(L, text.data(), text.size());
   return 1;
 }
@@ -254,9 +297,9 @@ int NkJsonEncode(lua_State* L) {
 int NkJsonDecode(lua_State* L) {
   size_t len = 0;
   const char* s = luaL_checklstring(L, 1, &len);
-  const json v = json::parse(std::string_view(s, len), nullptr, false);
-  if (v.is_discarded()) throw std::runtime_error("json decode error: not valid JSON");
-  PushJson(L, v);
+  const std::optional<json> v = ParseJson(std::string_view(s, len));
+  if (!v) throw std::runtime_error("json decode error: not valid JSON, or nested too deeply");
+  PushJson(L, *v);
   return 1;
 }
 
@@ -282,7 +325,7 @@ int NkStorageWrite(lua_State* L) {
     w.permissionWrite = FieldInt(L, t, "permission_write", 1);
     lua_getfield(L, t, "value");
     if (!lua_istable(L, -1)) throw std::runtime_error("expects 'value' to be a table");
-    json value = ToJson(L, -1, 0);
+    json value = ToJson(L, -1);
     if (!value.is_object()) value = json::object();  // an empty table is an empty object
     w.value = value.dump();
     if (w.permissionRead < 0 || w.permissionRead > 2 || w.permissionWrite < 0 ||
@@ -343,7 +386,7 @@ int NkTournamentRecordWrite(lua_State* L) {
   if (id.empty() || owner.empty()) throw std::runtime_error("tournament_record_write expects an id and an owner id");
   std::optional<std::string> metadata;
   if (lua_istable(L, 6)) {
-    json value = ToJson(L, 6, 0);
+    json value = ToJson(L, 6);
     if (!value.is_object()) value = json::object();  // an empty table is an empty object
     metadata = value.dump();
   } else if (!lua_isnoneornil(L, 6)) {
@@ -431,114 +474,105 @@ int OpenNakama(lua_State* L) {
       {"time", Safe<NkTime>},                  {"uuid_v4", Safe<NkUuidV4>},
       {"sha256_hash", Safe<NkSha256Hash>},     {"file_read", Safe<NkFileRead>},
       {"tournament_record_write", Safe<NkTournamentRecordWrite>},
+      {"register_req_before", Safe<NkRegisterReqBefore>},
       {nullptr, nullptr}};
   luaL_newlib(L, fns);
   return 1;
 }
 
-// require("name") finds "<name>.lua" in the module folders and nowhere else.
-int SearchModule(lua_State* L) {
-  int status = -1;  // -1: not found
-  {
-    const std::string name = luaL_checkstring(L, 1);
-    if (name.empty() || name.find_first_of(std::string("/\\\0", 3)) != std::string::npos ||
-        name.find("..") != std::string::npos) {
-      lua_pushstring(L, "\n\tmodule name refused");
-      return 1;
-    }
-    for (const auto& dir : RuntimeOf(L).moduleDirs()) {
-      const auto path = dir / (name + ".lua");
-      const engine::FileReadResult read = engine::BoundedFile::Read(path, kMaxModuleBytes);
-      if (read.status == engine::FileReadStatus::Missing) continue;
-      if (!read.ok()) {
-        lua_pushstring(L, ("module " + path.filename().string() + " " + read.reason).c_str());
-        status = LUA_ERRFILE;
-        break;
-      }
-      status = luaL_loadbufferx(L, read.bytes.data(), read.bytes.size(),
-                                ("@" + path.filename().string()).c_str(), "t");
-      if (status == LUA_OK) lua_pushstring(L, path.string().c_str());
-      break;
-    }
-    if (status == -1) lua_pushstring(L, ("\n\tno module '" + name + "' in the module folders").c_str());
-  }
-  // The C++ objects above are gone before a Lua error unwinds.
-  if (status == -1) return 1;
-  if (status != LUA_OK) return lua_error(L);
-  return 2;
+// Adds a traceback to a plain error for the log; an error table ({ message, code }) stays as it is.
+int MessageHandler(lua_State* L) {
+  if (lua_type(L, 1) == LUA_TSTRING) luaL_traceback(L, L, lua_tostring(L, 1), 1);
+  return 1;
 }
 
-void Hook(lua_State* L, lua_Debug*) {
-  if (std::chrono::steady_clock::now() > RuntimeOf(L).deadline()) {
-    luaL_error(L, "execution time limit exceeded");
+void PushText(lua_State* L, const std::string& s) { lua_pushlstring(L, s.data(), s.size()); }
+
+void PushTextTable(lua_State* L, const std::map<std::string, std::string>& values) {
+  lua_createtable(L, 0, static_cast<int>(values.size()));
+  for (const auto& [k, v] : values) {
+    PushText(L, k);
+    PushText(L, v);
+    lua_rawset(L, -3);
   }
+}
+
+void PushContext(lua_State* L, const RpcContext& context, const char* mode) {
+  lua_createtable(L, 0, 6);
+  PushText(L, context.userId);
+  lua_setfield(L, -2, "user_id");
+  PushText(L, context.username);
+  lua_setfield(L, -2, "username");
+  lua_pushstring(L, mode);
+  lua_setfield(L, -2, "execution_mode");
+  PushTextTable(L, context.vars);
+  lua_setfield(L, -2, "vars");
+  PushTextTable(L, context.queryParams);
+  lua_setfield(L, -2, "query_params");
+  lua_newtable(L);
+  lua_setfield(L, -2, "env");
 }
 
 }  // namespace
 
+struct LuaRuntime::State {
+  std::unique_ptr<script::LuaHost> host;
+};
+
 LuaRuntime::LuaRuntime(Database& db, std::vector<std::filesystem::path> moduleDirs,
-                       std::filesystem::path filesRoot, LogSink log,
-                       std::chrono::milliseconds callLimit)
+                       std::filesystem::path filesRoot, LogSink log, Limits limits)
     : db_(db),
       moduleDirs_(std::move(moduleDirs)),
       filesRoot_(std::move(filesRoot)),
       log_(std::move(log)),
-      callLimit_(callLimit) {
-  L_ = luaL_newstate();
-  if (!L_) throw std::runtime_error("cannot create the Lua state");
-  luaL_openlibs(L_);
-  // The game server's Lua offers base, math, string, table and part of os; modules get no file,
-  // process, debug or bytecode access beyond what the nakama module offers.
-  for (const char* name : {"io", "debug", "dofile", "loadfile", "load", "coroutine", "utf8"}) {
-    lua_pushnil(L_);
-    lua_setglobal(L_, name);
-  }
-  lua_getglobal(L_, "os");
-  for (const char* name : {"execute", "exit", "remove", "rename", "tmpname", "getenv", "setlocale"}) {
-    lua_pushnil(L_);
-    lua_setfield(L_, -2, name);
-  }
-  lua_pop(L_, 1);
-  lua_getglobal(L_, "string");
-  lua_pushnil(L_);
-  lua_setfield(L_, -2, "dump");
-  lua_pop(L_, 1);
-  lua_pushlightuserdata(L_, this);
-  lua_setfield(L_, LUA_REGISTRYINDEX, kRuntimeKey);
-  lua_newtable(L_);
-  lua_setfield(L_, LUA_REGISTRYINDEX, kRpcTableKey);
-  lua_getglobal(L_, "package");
-  lua_pushstring(L_, "");
-  lua_setfield(L_, -2, "path");
-  lua_pushstring(L_, "");
-  lua_setfield(L_, -2, "cpath");
-  lua_pushnil(L_);
-  lua_setfield(L_, -2, "loadlib");
-  lua_getfield(L_, -1, "preload");
-  lua_pushcfunction(L_, OpenNakama);
-  lua_setfield(L_, -2, "nakama");
-  lua_pop(L_, 1);
-  lua_createtable(L_, 2, 0);
-  lua_getfield(L_, -2, "searchers");
-  lua_rawgeti(L_, -1, 1);  // the preload searcher
-  lua_rawseti(L_, -3, 1);
-  lua_pop(L_, 1);
-  lua_pushcfunction(L_, SearchModule);
-  lua_rawseti(L_, -2, 2);
-  lua_setfield(L_, -2, "searchers");
-  lua_pop(L_, 1);
-  lua_sethook(L_, Hook, LUA_MASKCOUNT, 10000);
-  try {
-    LoadModules();
-  } catch (...) {
-    lua_close(L_);
-    throw;
+      limits_(limits) {
+  limits_.minStates = std::max(1, limits_.minStates);
+  limits_.maxStates = std::max(limits_.minStates, limits_.maxStates);
+  for (int i = 0; i < limits_.minStates; ++i) {
+    idle_.push_back(NewState(i == 0));
+    ++made_;
   }
 }
 
-LuaRuntime::~LuaRuntime() { lua_close(L_); }
+LuaRuntime::~LuaRuntime() = default;
 
-void LuaRuntime::LoadModules() {
+void LuaRuntime::Log(const std::string& level, const std::string& line) {
+  std::lock_guard lock(logMutex_);
+  log_(level, line);
+}
+
+int LuaRuntime::StateCount() {
+  std::lock_guard lock(poolMutex_);
+  return made_;
+}
+
+std::unique_ptr<LuaRuntime::State> LuaRuntime::NewState(bool first) {
+  auto state = std::make_unique<State>();
+  script::LuaHost::Options options;
+  options.moduleRoots = moduleDirs_;
+  options.moduleSuffix = ".lua";
+  options.print = [this](const std::string& line) { Log("info", line); };
+  // The game server's Lua offers base, package, table, string, math, part of os (and bit32):
+  // no coroutines, no code made at run time.
+  options.coroutines = false;
+  options.loadChunks = false;
+  options.callTimeLimit = limits_.callLimit;
+  options.memoryLimitBytes = limits_.memoryBytesPerState;
+  state->host = std::make_unique<script::LuaHost>(std::move(options));
+  lua_State* L = state->host->state();
+  if (!L) throw std::runtime_error("cannot create a Lua state");
+  lua_pushlightuserdata(L, this);
+  lua_setfield(L, LUA_REGISTRYINDEX, kRuntimeKey);
+  lua_newtable(L);
+  lua_setfield(L, LUA_REGISTRYINDEX, kRpcTableKey);
+  lua_newtable(L);
+  lua_setfield(L, LUA_REGISTRYINDEX, kBeforeTableKey);
+  lua_getglobal(L, "package");
+  lua_getfield(L, -1, "preload");
+  lua_pushcfunction(L, OpenNakama);
+  lua_setfield(L, -2, "nakama");
+  lua_pop(L, 2);
+
   std::vector<std::filesystem::path> files;
   for (const auto& dir : moduleDirs_) {
     std::error_code ec;
@@ -550,110 +584,168 @@ void LuaRuntime::LoadModules() {
   std::sort(files.begin(), files.end(),
             [](const auto& a, const auto& b) { return a.filename() < b.filename(); });
   for (const auto& file : files) {
-    deadline_ = std::chrono::steady_clock::now() + callLimit_;
-    lua_getglobal(L_, "require");
-    lua_pushstring(L_, file.stem().string().c_str());
-    const int rc = lua_pcall(L_, 1, 0, 0);
-    deadline_ = std::chrono::steady_clock::time_point::max();
+    const script::LuaHost::Budget budget(*state->host);
+    lua_pushcfunction(L, MessageHandler);
+    lua_getglobal(L, "require");
+    lua_pushstring(L, file.stem().string().c_str());
+    const int rc = lua_pcall(L, 1, 0, -3);
     if (rc != LUA_OK) {
-      std::string m = lua_tostring(L_, -1) ? lua_tostring(L_, -1) : "error object is not a string";
-      lua_pop(L_, 1);
+      size_t len = 0;
+      const char* text = lua_tolstring(L, -1, &len);
+      const std::string m = text ? std::string(text, len) : "error object is not a string";
+      lua_settop(L, 0);
       throw std::runtime_error("module " + file.filename().string() + " failed to load: " + m);
     }
-    log_("info", "loaded module " + file.filename().string());
+    lua_settop(L, 0);
+    if (first) Log("info", "loaded module " + file.filename().string());
+  }
+  if (first) {
+    // The first state names the functions every state has.
+    for (const auto& [table, ids] : {std::pair{kRpcTableKey, &rpcIds_}, std::pair{kBeforeTableKey, &beforeIds_}}) {
+      lua_getfield(L, LUA_REGISTRYINDEX, table);
+      lua_pushnil(L);
+      while (lua_next(L, -2) != 0) {
+        lua_pop(L, 1);
+        size_t len = 0;
+        const char* id = lua_tolstring(L, -1, &len);
+        ids->emplace(id, len);
+      }
+      lua_pop(L, 1);
+    }
+  }
+  return state;
+}
+
+std::unique_ptr<LuaRuntime::State> LuaRuntime::Acquire() {
+  std::unique_lock lock(poolMutex_);
+  for (;;) {
+    if (!idle_.empty()) {
+      auto state = std::move(idle_.back());
+      idle_.pop_back();
+      return state;
+    }
+    if (made_ < limits_.maxStates) {
+      ++made_;
+      lock.unlock();
+      try {
+        return NewState(false);
+      } catch (...) {
+        lock.lock();
+        --made_;
+        throw;
+      }
+    }
+    stateFree_.wait(lock);
   }
 }
 
-bool LuaRuntime::HasRpc(const std::string& id) {
-  std::lock_guard lock(mutex_);
-  lua_getfield(L_, LUA_REGISTRYINDEX, kRpcTableKey);
-  lua_getfield(L_, -1, id.c_str());
-  const bool found = lua_isfunction(L_, -1);
-  lua_pop(L_, 2);
-  return found;
+void LuaRuntime::Release(std::unique_ptr<State> state) {
+  {
+    std::lock_guard lock(poolMutex_);
+    idle_.push_back(std::move(state));
+  }
+  stateFree_.notify_one();
 }
 
-std::vector<std::string> LuaRuntime::RpcIds() {
-  std::lock_guard lock(mutex_);
-  std::vector<std::string> ids;
-  lua_getfield(L_, LUA_REGISTRYINDEX, kRpcTableKey);
-  lua_pushnil(L_);
-  while (lua_next(L_, -2) != 0) {
-    lua_pop(L_, 1);
-    if (lua_type(L_, -1) == LUA_TSTRING) ids.emplace_back(lua_tostring(L_, -1));
+template <typename PushArgs, typename TakeResult>
+void LuaRuntime::Call(const char* table, const std::string& id, const char* mode,
+                      const RpcContext& context, PushArgs&& pushArgs, TakeResult&& takeResult) {
+  std::unique_ptr<State> state = Acquire();
+  struct Back {
+    LuaRuntime& rt;
+    std::unique_ptr<State>& state;
+    ~Back() {
+      lua_settop(state->host->state(), 0);
+      rt.Release(std::move(state));
+    }
+  } back{*this, state};
+  lua_State* L = state->host->state();
+  lua_settop(L, 0);
+  lua_pushcfunction(L, MessageHandler);
+  lua_getfield(L, LUA_REGISTRYINDEX, table);
+  PushText(L, id);
+  lua_rawget(L, -2);
+  lua_remove(L, -2);
+  if (!lua_isfunction(L, -1)) throw ApiError(GrpcCode::NotFound, "RPC function not found");
+  PushContext(L, context, mode);
+  const int args = 1 + pushArgs(L);
+  int rc = LUA_OK;
+  {
+    const script::LuaHost::Budget budget(*state->host);
+    rc = lua_pcall(L, args, 1, 1);
   }
-  lua_pop(L_, 1);
-  std::sort(ids.begin(), ids.end());
-  return ids;
+  if (rc != LUA_OK) {
+    // error({ "message", code }) is the module's own answer; anything else is a fault.
+    GrpcCode code = GrpcCode::Internal;
+    std::optional<std::string> message;
+    std::string logged = "error object is not a string";
+    if (lua_istable(L, -1)) {
+      lua_rawgeti(L, -1, 1);
+      if (lua_isstring(L, -1)) logged = lua_tostring(L, -1);
+      lua_pop(L, 1);
+      lua_rawgeti(L, -1, 2);
+      if (lua_type(L, -1) == LUA_TNUMBER) {
+        const double c = lua_tonumber(L, -1);
+        if (c >= 1 && c <= 16 && std::floor(c) == c) {
+          code = static_cast<GrpcCode>(static_cast<int>(c));
+          message = logged;
+        }
+      }
+      lua_pop(L, 1);
+    } else if (lua_isstring(L, -1)) {
+      logged = lua_tostring(L, -1);
+    } else if (rc == LUA_ERRMEM) {
+      logged = "out of memory";
+    }
+    if (!message) Log("error", std::string(mode) + " " + id + " failed: " + logged);
+    throw ApiError(code, message.value_or(kGenericError));
+  }
+  takeResult(L);
 }
 
 std::string LuaRuntime::CallRpc(const std::string& id, const RpcContext& context,
                                 const std::string& payload) {
-  std::lock_guard lock(mutex_);
-  const int base = lua_gettop(L_);
-  lua_getfield(L_, LUA_REGISTRYINDEX, kRpcTableKey);
-  lua_getfield(L_, -1, id.c_str());
-  if (!lua_isfunction(L_, -1)) {
-    lua_settop(L_, base);
-    throw ApiError(GrpcCode::NotFound, "RPC function not found");
-  }
-  lua_createtable(L_, 0, 6);
-  lua_pushstring(L_, context.userId.c_str());
-  lua_setfield(L_, -2, "user_id");
-  lua_pushstring(L_, context.username.c_str());
-  lua_setfield(L_, -2, "username");
-  lua_pushstring(L_, "rpc");
-  lua_setfield(L_, -2, "execution_mode");
-  lua_newtable(L_);
-  for (const auto& [k, v] : context.vars) {
-    lua_pushstring(L_, v.c_str());
-    lua_setfield(L_, -2, k.c_str());
-  }
-  lua_setfield(L_, -2, "vars");
-  lua_newtable(L_);
-  for (const auto& [k, v] : context.queryParams) {
-    lua_pushstring(L_, v.c_str());
-    lua_setfield(L_, -2, k.c_str());
-  }
-  lua_setfield(L_, -2, "query_params");
-  lua_newtable(L_);
-  lua_setfield(L_, -2, "env");
-  lua_pushlstring(L_, payload.data(), payload.size());
-  deadline_ = std::chrono::steady_clock::now() + callLimit_;
-  const int rc = lua_pcall(L_, 2, 1, 0);
-  deadline_ = std::chrono::steady_clock::time_point::max();
-  if (rc != LUA_OK) {
-    // error({ "message", code }) carries a status code; anything else is an internal error.
-    GrpcCode code = GrpcCode::Internal;
-    std::string message = "error object is not a string";
-    if (lua_istable(L_, -1)) {
-      lua_rawgeti(L_, -1, 1);
-      if (lua_isstring(L_, -1)) message = lua_tostring(L_, -1);
-      lua_pop(L_, 1);
-      lua_rawgeti(L_, -1, 2);
-      if (lua_isinteger(L_, -1)) {
-        const auto c = lua_tointeger(L_, -1);
-        if (c > 0 && c <= 16) code = static_cast<GrpcCode>(c);
-      }
-      lua_pop(L_, 1);
-    } else if (lua_isstring(L_, -1)) {
-      message = lua_tostring(L_, -1);
-    }
-    lua_settop(L_, base);
-    log_("error", "rpc " + id + " failed: " + message);
-    throw ApiError(code, message);
-  }
   std::string result;
-  if (lua_type(L_, -1) == LUA_TSTRING) {
-    size_t len = 0;
-    const char* s = lua_tolstring(L_, -1, &len);
-    result.assign(s, len);
-  } else if (!lua_isnil(L_, -1)) {
-    lua_settop(L_, base);
-    log_("error", "rpc " + id + " returned a value that is not a string");
-    throw ApiError(GrpcCode::Internal, "Runtime function returned invalid data - only allowed one return value of type string.");
-  }
-  lua_settop(L_, base);
+  Call(kRpcTableKey, id, "rpc", context,
+       [&](lua_State* L) {
+         PushText(L, payload);
+         return 1;
+       },
+       [&](lua_State* L) {
+         if (lua_type(L, -1) == LUA_TSTRING) {
+           size_t len = 0;
+           const char* s = lua_tolstring(L, -1, &len);
+           result.assign(s, len);
+         } else if (!lua_isnil(L, -1)) {
+           Log("error", "rpc " + id + " returned a value that is not a string");
+           throw ApiError(GrpcCode::Internal,
+                          "Runtime function returned invalid data - only allowed one return value of type string.");
+         }
+       });
+  return result;
+}
+
+std::optional<json> LuaRuntime::CallBefore(const std::string& id, const RpcContext& context,
+                                           const json& request) {
+  std::optional<json> result;
+  Call(kBeforeTableKey, id, "before", context,
+       [&](lua_State* L) {
+         PushJson(L, request);
+         return 1;
+       },
+       [&](lua_State* L) {
+         if (lua_isnil(L, -1)) return;
+         if (!lua_istable(L, -1)) {
+           Log("error", "before hook " + id + " returned a value that is not a table");
+           throw ApiError(GrpcCode::Internal, kGenericError);
+         }
+         try {
+           result = ToJson(L, -1);
+         } catch (const std::exception& e) {
+           Log("error", "before hook " + id + " returned a request that cannot be read: " + e.what());
+           throw ApiError(GrpcCode::Internal, kGenericError);
+         }
+       });
   return result;
 }
 

@@ -21,6 +21,12 @@ struct ServerSettings {
   std::vector<std::filesystem::path> moduleDirs;
   std::filesystem::path filesRoot;  // what nk.file_read reads below
   size_t maxRequestBytes = 262144;
+  // Connection limits: reading one request (headers and body) and writing its answer; a kept-alive
+  // connection waiting for its next request; a realtime socket waiting for its next message.
+  int readTimeoutMs = 10000;
+  int idleTimeoutMs = 60000;
+  int socketIdleTimeoutMs = 300000;
+  int maxConnectionsPerAddress = 64;
   bool testFaults = false;  // the fault admin listener on a port of its own
 };
 

@@ -7,11 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "nakama/Base64.h"
+
 namespace gmserver {
 namespace {
-
-constexpr char kUrlAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-constexpr char kStdAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 std::string Hmac(std::string_view data, std::string_view key) {
   unsigned char out[EVP_MAX_MD_SIZE];
@@ -21,56 +20,7 @@ std::string Hmac(std::string_view data, std::string_view key) {
   return std::string(reinterpret_cast<char*>(out), len);
 }
 
-std::optional<std::string> Decode(std::string_view text, const char* alphabet, bool padded) {
-  int table[256];
-  for (int& v : table) v = -1;
-  for (int i = 0; i < 64; ++i) table[static_cast<unsigned char>(alphabet[i])] = i;
-  if (padded) {
-    while (!text.empty() && text.back() == '=') text.remove_suffix(1);
-  }
-  if (text.size() % 4 == 1) return std::nullopt;
-  std::string out;
-  out.reserve(text.size() * 3 / 4);
-  uint32_t acc = 0;
-  int bits = 0;
-  for (char c : text) {
-    const int v = table[static_cast<unsigned char>(c)];
-    if (v < 0) return std::nullopt;
-    acc = (acc << 6) | static_cast<uint32_t>(v);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out.push_back(static_cast<char>((acc >> bits) & 0xFF));
-    }
-  }
-  return out;
-}
-
 }  // namespace
-
-std::string SessionToken::Base64UrlEncode(std::string_view bytes) {
-  std::string out;
-  uint32_t acc = 0;
-  int bits = 0;
-  for (unsigned char c : bytes) {
-    acc = (acc << 8) | c;
-    bits += 8;
-    while (bits >= 6) {
-      bits -= 6;
-      out.push_back(kUrlAlphabet[(acc >> bits) & 0x3F]);
-    }
-  }
-  if (bits > 0) out.push_back(kUrlAlphabet[(acc << (6 - bits)) & 0x3F]);
-  return out;
-}
-
-std::optional<std::string> SessionToken::Base64UrlDecode(std::string_view text) {
-  return Decode(text, kUrlAlphabet, false);
-}
-
-std::optional<std::string> SessionToken::Base64Decode(std::string_view text) {
-  return Decode(text, kStdAlphabet, true);
-}
 
 std::string SessionToken::Sign(const TokenClaims& claims, std::string_view key) {
   const nlohmann::json header = {{"alg", "HS256"}, {"typ", "JWT"}};
@@ -78,8 +28,8 @@ std::string SessionToken::Sign(const TokenClaims& claims, std::string_view key) 
                          {"exp", claims.expiresAt}, {"iat", claims.issuedAt}};
   body["vrs"] = nlohmann::json::object();
   for (const auto& [k, v] : claims.vars) body["vrs"][k] = v;
-  const std::string signingInput = Base64UrlEncode(header.dump()) + "." + Base64UrlEncode(body.dump());
-  return signingInput + "." + Base64UrlEncode(Hmac(signingInput, key));
+  const std::string signingInput = nakama::Base64UrlEncode(header.dump()) + "." + nakama::Base64UrlEncode(body.dump());
+  return signingInput + "." + nakama::Base64UrlEncode(Hmac(signingInput, key));
 }
 
 std::optional<TokenClaims> SessionToken::Verify(std::string_view token, std::string_view key,
@@ -90,15 +40,15 @@ std::optional<TokenClaims> SessionToken::Verify(std::string_view token, std::str
   if (dot2 == std::string_view::npos || token.find('.', dot2 + 1) != std::string_view::npos) {
     return std::nullopt;
   }
-  const auto signature = Base64UrlDecode(token.substr(dot2 + 1));
+  const auto signature = nakama::Base64UrlDecode(token.substr(dot2 + 1));
   if (!signature) return std::nullopt;
   const std::string expected = Hmac(token.substr(0, dot2), key);
   if (signature->size() != expected.size() ||
       CRYPTO_memcmp(signature->data(), expected.data(), expected.size()) != 0) {
     return std::nullopt;
   }
-  const auto headerText = Base64UrlDecode(token.substr(0, dot1));
-  const auto bodyText = Base64UrlDecode(token.substr(dot1 + 1, dot2 - dot1 - 1));
+  const auto headerText = nakama::Base64UrlDecode(token.substr(0, dot1));
+  const auto bodyText = nakama::Base64UrlDecode(token.substr(dot1 + 1, dot2 - dot1 - 1));
   if (!headerText || !bodyText) return std::nullopt;
   const auto header = nlohmann::json::parse(*headerText, nullptr, false);
   const auto body = nlohmann::json::parse(*bodyText, nullptr, false);

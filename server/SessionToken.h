@@ -23,10 +23,6 @@ class SessionToken {
   static std::string Sign(const TokenClaims& claims, std::string_view key);
   // The claims of a token signed with key, with "HS256" in its header and not expired at now.
   static std::optional<TokenClaims> Verify(std::string_view token, std::string_view key, int64_t now);
-
-  static std::string Base64UrlEncode(std::string_view bytes);
-  static std::optional<std::string> Base64UrlDecode(std::string_view text);
-  static std::optional<std::string> Base64Decode(std::string_view text);  // standard alphabet
 };
 
 }  // namespace gmserver

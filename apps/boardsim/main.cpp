@@ -12,8 +12,7 @@
 #include "engine/system/Application.h"
 #include "engine/system/CommandLine.h"
 #include "engine/system/TemporaryDataFolder.h"
-#include "level/BoardSimulator.h"
-#include "levelui/GameSceneUIManager.h"
+#include "tools/boardsim/BoardSimulator.h"
 #include "online/core/NakamaConfig.h"
 
 namespace {
@@ -85,8 +84,6 @@ int main(int argc, char** argv) {
   const std::vector<std::string> all(argv + 1, argv + argc);
   // A won level stamps the record with the build's version, as the game does.
   engine::Application::SetVersion(game::NakamaConfig::GetDefault().ClientVersion);
-  // Skills charge and fire as in the game scene.
-  game::GameSceneUIManager::RegisterSimulatorDisplay();
   Flags flags;
   const engine::CommandLine commandLine = MakeCommandLine(flags);
   // The engine takes --resources and --data-dir; it logs what is wrong with them.

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "board/PlaceholderLooks.h"
-#include "board/editor/Editor.h"
-#include "board/editor/EditorScreen.h"
-#include "board/editor/EditorScript.h"
+#include "tools/editor/Editor.h"
+#include "tools/editor/EditorScreen.h"
+#include "tools/editor/EditorScript.h"
 #include "engine/system/Application.h"
 #include "engine/system/CommandLine.h"
 #include "engine/loop/MainLoop.h"

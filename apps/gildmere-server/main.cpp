@@ -2,6 +2,7 @@
 // realtime socket the game uses, keeps its state in SQLite and runs the game's server modules.
 #include <signal.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -29,7 +30,8 @@ std::optional<std::string> FromEnv(const char* name) {
 int main(int argc, char** argv) {
   gmserver::ServerSettings s;
   std::optional<std::string> address, serverKey, httpKey, sessionKey, dataDir, filesRoot;
-  std::optional<int64_t> port, sessionLifetime, refreshLifetime, maxRequest;
+  std::optional<int64_t> port, sessionLifetime, refreshLifetime, maxRequest, readTimeout, idleTimeout,
+      socketIdleTimeout, perAddress, luaMinStates, luaMaxStates, luaCallLimit, luaMemory;
   std::vector<std::filesystem::path> modules;
   bool testFaults = false;
 
@@ -64,6 +66,25 @@ int main(int argc, char** argv) {
              "modules folder)", &filesRoot);
   cl.AddInteger("max-request-bytes", "N", "largest request body accepted (default 262144)",
                 &maxRequest, 1024, 64 << 20);
+  cl.AddInteger("read-timeout-ms", "MS",
+                "time a client has to send a whole request (headers and body) and to take the answer "
+                "(default 10000)", &readTimeout, 100, 600000);
+  cl.AddInteger("idle-timeout-ms", "MS",
+                "time a kept-alive connection may wait for its next request (default 60000)",
+                &idleTimeout, 100, 3600000);
+  cl.AddInteger("socket-idle-timeout-ms", "MS",
+                "time a realtime socket may stay silent, or take over one message (default 300000)",
+                &socketIdleTimeout, 100, 86400000);
+  cl.AddInteger("max-connections-per-address", "N",
+                "connections one client address may hold open at once (default 64)", &perAddress, 1, 512);
+  cl.AddInteger("lua-min-states", "N", "Lua states made at start-up (default 4)", &luaMinStates, 1, 256);
+  cl.AddInteger("lua-max-states", "N",
+                "most Lua states, made as calls need them; a call past them waits (default 32)",
+                &luaMaxStates, 1, 256);
+  cl.AddInteger("lua-call-limit-ms", "MS",
+                "time one server function call may run before it is stopped (default 10000)",
+                &luaCallLimit, 10, 600000);
+  cl.AddInteger("lua-memory-mib", "MIB", "memory one Lua state may use (default 128)", &luaMemory, 8, 4096);
   cl.AddSwitch("test-faults",
                "tests only: accept fault switches on an admin port of its own (printed at start)",
                &testFaults);
@@ -92,6 +113,15 @@ int main(int argc, char** argv) {
                      : modules;
   s.filesRoot = filesRoot ? std::filesystem::path(*filesRoot) : s.moduleDirs.front().parent_path();
   if (maxRequest) s.maxRequestBytes = static_cast<size_t>(*maxRequest);
+  if (readTimeout) s.readTimeoutMs = static_cast<int>(*readTimeout);
+  if (idleTimeout) s.idleTimeoutMs = static_cast<int>(*idleTimeout);
+  if (socketIdleTimeout) s.socketIdleTimeoutMs = static_cast<int>(*socketIdleTimeout);
+  if (perAddress) s.maxConnectionsPerAddress = static_cast<int>(*perAddress);
+  gmserver::LuaRuntime::Limits luaLimits;
+  if (luaMinStates) luaLimits.minStates = static_cast<int>(*luaMinStates);
+  if (luaMaxStates) luaLimits.maxStates = static_cast<int>(*luaMaxStates);
+  if (luaCallLimit) luaLimits.callLimit = std::chrono::milliseconds(*luaCallLimit);
+  if (luaMemory) luaLimits.memoryBytesPerState = static_cast<size_t>(*luaMemory) << 20;
   s.testFaults = testFaults;
 
   // The signal thread below is the only one that sees SIGINT and SIGTERM.
@@ -109,12 +139,13 @@ int main(int argc, char** argv) {
     gmserver::LuaRuntime runtime(db, s.moduleDirs, s.filesRoot,
                                  [](const std::string& level, const std::string& line) {
                                    std::cerr << "[" << level << "] " << line << "\n";
-                                 });
+                                 },
+                                 luaLimits);
     gmserver::Faults faults;
     gmserver::ApiServer server(s, db, runtime, s.testFaults ? &faults : nullptr);
     server.Start();
-    std::cout << "gildmere-server: " << runtime.RpcIds().size() << " server functions, data in "
-              << s.dataDir.string() << "\n";
+    std::cout << "gildmere-server: " << runtime.RpcIds().size() << " server functions on Lua 5.1 ("
+              << runtime.StateCount() << " states ready), data in " << s.dataDir.string() << "\n";
     std::cout << "listening port " << server.port() << " on " << s.address << std::endl;
     if (s.testFaults) std::cout << "admin port " << server.adminPort() << std::endl;
     int sig = 0;

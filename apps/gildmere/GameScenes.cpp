@@ -1,7 +1,7 @@
 // Scene builders of the game.
 #include "GameScenes.h"
 
-#include "castle/CastleSceneLayout.h"
+#include "castle/interface/CastleSceneLayout.h"
 #include "engine/objects/SceneManager.h"
 #include "levelui/GameSceneLayout.h"
 #include "startup/StartSceneLayout.h"

@@ -32,12 +32,13 @@
 #include "engine/loop/WallClock.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "level/BoardSimulator.h"
-#include "level/GameLogic.h"
+#include "tools/boardsim/BoardSimulator.h"
+#include "level/GameLogic/GameLogic.h"
 #include "online/core/UserDeltaDTO.h"
 #include "sdl/EventPump.h"
-#include "startup/InitGame.h"
+#include "startup/InitGame/InitGame.h"
 #include "sdl/FrontEnd.h"
+#include "savefile/NrbfJson.h"
 
 namespace gildmere {
 namespace {

@@ -31,9 +31,8 @@
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/Element.h"
-#include "level/BoardSimulator.h"
-#include "level/GameLogic.h"
-#include "levelui/GameSceneUIManager.h"
+#include "tools/boardsim/BoardSimulator.h"
+#include "level/GameLogic/GameLogic.h"
 #include "online/core/NakamaConfig.h"
 
 namespace {
@@ -236,7 +235,6 @@ double Mean(const std::vector<PlayResult>& plays, F value, bool wonOnly) {
 int main(int argc, char** argv) {
   const std::vector<std::string> all(argv + 1, argv + argc);
   engine::Application::SetVersion(game::NakamaConfig::GetDefault().ClientVersion);
-  game::GameSceneUIManager::RegisterSimulatorDisplay();
   Flags f;
   engine::CommandLine cl("levelcheck",
                          "Plays shipped levels with seeded players (the hint's best move, or a "

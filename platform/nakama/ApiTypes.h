@@ -83,8 +83,9 @@ struct StorageObject {
   std::string version;
   int permissionRead = 0;
   int permissionWrite = 0;
-  std::string createTime;
-  std::string updateTime;
+  // Unix seconds (the API writes them as RFC 3339 text).
+  int64_t createTime = 0;
+  int64_t updateTime = 0;
 };
 
 struct WriteStorageObject {

@@ -1,4 +1,5 @@
-// Base64 for the server key's Basic credentials and base64url for reading token claims.
+// Base64 for the server key's Basic credentials, base64url for token claims and list cursors: the
+// game's client and the game server (gildmere-server builds this file in too) share it.
 #pragma once
 
 #include <optional>
@@ -8,7 +9,9 @@
 namespace nakama {
 
 std::string Base64Encode(std::string_view bytes);
-// Accepts base64url with or without padding (a JWT part); nullopt for anything else.
+// The URL alphabet, unpadded (a JWT part).
+std::string Base64UrlEncode(std::string_view bytes);
+// Accepts base64url or standard base64, with or without padding; nullopt for anything else.
 std::optional<std::string> Base64UrlDecode(std::string_view text);
 
 }  // namespace nakama

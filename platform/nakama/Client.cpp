@@ -5,6 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
+#include <cstdio>
+#include <ctime>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -41,6 +44,32 @@ int Number(const json& object, const char* name) {
     }
   }
   return 0;
+}
+
+// RFC 3339 time ("2024-05-01T12:30:00Z", fraction and offset allowed) as Unix seconds; 0 when
+// it is not one.
+int64_t UnixSeconds(const std::string& text) {
+  std::tm tm{};
+  int consumed = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
+                  &tm.tm_min, &tm.tm_sec, &consumed) != 6) {
+    return 0;
+  }
+  tm.tm_year -= 1900;
+  tm.tm_mon -= 1;
+  int64_t seconds = static_cast<int64_t>(timegm(&tm));
+  std::size_t at = static_cast<std::size_t>(consumed);
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) ++at;
+  }
+  int hours = 0, minutes = 0;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-') &&
+      std::sscanf(text.c_str() + at + 1, "%2d:%2d", &hours, &minutes) == 2) {
+    const int64_t offset = hours * 3600 + minutes * 60;
+    seconds += text[at] == '+' ? -offset : offset;
+  }
+  return seconds;
 }
 
 std::map<std::string, std::string> TextMap(const json& object, const char* name) {
@@ -259,8 +288,8 @@ void Client::ReadStorageObjects(const Session& session, const std::vector<Storag
           if (!o.is_object()) continue;
           objects.push_back(StorageObject{Text(o, "collection"), Text(o, "key"), Text(o, "user_id"), Text(o, "value"),
                                           Text(o, "version"), Number(o, "permission_read"),
-                                          Number(o, "permission_write"), Text(o, "create_time"),
-                                          Text(o, "update_time")});
+                                          Number(o, "permission_write"), UnixSeconds(Text(o, "create_time")),
+                                          UnixSeconds(Text(o, "update_time"))});
         }
       }
       return Result<std::vector<StorageObject>>::Success(std::move(objects));

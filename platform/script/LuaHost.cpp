@@ -1,15 +1,18 @@
 // Lua raises errors with longjmp, so every C function here keeps its C++ objects in an inner
 // scope that ends before any Lua call that can raise, and every entry from C++ runs under
 // lua_pcall. Scripts get no file, process or native-library access: only base (without dofile,
-// loadfile or binary load), package (with our one file searcher), coroutine, table, string,
-// math, utf8 and the clock part of os.
+// loadfile or binary load), package (with our one file searcher), table, string, math and the
+// clock part of os; coroutine, utf8 and load() of text where the options allow them.
 #include "script/LuaHost.h"
 
-#include <lua.hpp>
+#include "script/LuaCompat.h"
+
+#include <cstdlib>
 
 #include <algorithm>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/system/BoundedFile.h"
 #include "engine/system/Debug.h"
@@ -38,6 +41,7 @@ int AddTraceback(lua_State* L) {
   return 1;
 }
 
+#if LUA_VERSION_NUM >= 502
 // load() with its mode forced to text, so no precompiled chunk is ever accepted.
 int LoadTextOnly(lua_State* L) {
   const int given = lua_gettop(L);
@@ -51,6 +55,7 @@ int LoadTextOnly(lua_State* L) {
   lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
   return lua_gettop(L);
 }
+#endif
 
 // require() with the whole name checked first: Lua hands searchers the name only up to a NUL.
 int RequireChecked(lua_State* L) {
@@ -135,12 +140,50 @@ int CallGlobalBody(lua_State* L) {
 void LuaHost::StateCloser::operator()(lua_State* L) const { lua_close(L); }
 
 LuaHost::LuaHost(std::filesystem::path moduleRoot, std::string moduleSuffix, PrintSink print)
-    : moduleRoot_(std::move(moduleRoot)),
-      moduleSuffix_(std::move(moduleSuffix)),
-      print_(std::move(print)),
-      state_(luaL_newstate()) {
-  if (!print_) print_ = [](const std::string& line) { engine::Debug::Log(line); };
-  if (state_) OpenSafeLibraries();
+    : LuaHost(Options{{std::move(moduleRoot)}, std::move(moduleSuffix), std::move(print)}) {}
+
+LuaHost::LuaHost(Options options) : options_(std::move(options)), state_(lua_newstate(Allocate, this)) {
+  if (!options_.print) options_.print = [](const std::string& line) { engine::Debug::Log(line); };
+  if (!state_) return;
+  OpenSafeLibraries();
+  if (options_.callTimeLimit.count() > 0) lua_sethook(state_.get(), CountHook, LUA_MASKCOUNT, 1000);
+}
+
+void* LuaHost::Allocate(void* ud, void* ptr, std::size_t oldSize, std::size_t newSize) {
+  auto* host = static_cast<LuaHost*>(ud);
+  // Lua passes the type of a new block as oldSize when ptr is null.
+  const std::size_t before = ptr ? oldSize : 0;
+  if (newSize == 0) {
+    std::free(ptr);
+    host->allocated_ -= before;
+    return nullptr;
+  }
+  // The cap holds inside a budgeted call only, where running out is a Lua error; outside one it
+  // would stop the process.
+  const std::size_t limit = host->budgetDepth_ > 0 ? host->options_.memoryLimitBytes : 0;
+  if (limit > 0 && newSize > before && host->allocated_ - before + newSize > limit) return nullptr;
+  void* block = std::realloc(ptr, newSize);
+  if (block) host->allocated_ = host->allocated_ - before + newSize;
+  return block;
+}
+
+void LuaHost::CountHook(lua_State* L, lua_Debug*) {
+  lua_getfield(L, LUA_REGISTRYINDEX, "gildmere.host");
+  auto* host = static_cast<LuaHost*>(lua_touserdata(L, -1));
+  lua_pop(L, 1);
+  if (host && std::chrono::steady_clock::now() > host->deadline_) {
+    luaL_error(L, "execution time limit exceeded");
+  }
+}
+
+LuaHost::Budget::Budget(LuaHost& host) : host_(host) {
+  if (host_.budgetDepth_++ == 0 && host_.options_.callTimeLimit.count() > 0) {
+    host_.deadline_ = std::chrono::steady_clock::now() + host_.options_.callTimeLimit;
+  }
+}
+
+LuaHost::Budget::~Budget() {
+  if (--host_.budgetDepth_ == 0) host_.deadline_ = std::chrono::steady_clock::time_point::max();
 }
 
 LuaHost::~LuaHost() = default;
@@ -151,14 +194,21 @@ bool LuaHost::IsAllowedModuleName(std::string_view name) {
 }
 
 std::optional<std::filesystem::path> LuaHost::ModulePath(std::string_view name) const {
-  if (!IsAllowedModuleName(name) || moduleRoot_.empty()) return std::nullopt;
-  const auto candidate = moduleRoot_ / (std::string(name) + moduleSuffix_);
-  std::error_code ec;
-  const auto realRoot = std::filesystem::weakly_canonical(moduleRoot_, ec);
-  if (ec) return std::nullopt;
-  const auto realFile = std::filesystem::weakly_canonical(candidate, ec);
-  if (ec || !IsUnder(realRoot, realFile)) return std::nullopt;
-  return candidate;
+  if (!IsAllowedModuleName(name)) return std::nullopt;
+  std::optional<std::filesystem::path> first;
+  for (const auto& root : options_.moduleRoots) {
+    if (root.empty()) continue;
+    const auto candidate = root / (std::string(name) + options_.moduleSuffix);
+    std::error_code ec;
+    const auto realRoot = std::filesystem::weakly_canonical(root, ec);
+    if (ec) continue;
+    const auto realFile = std::filesystem::weakly_canonical(candidate, ec);
+    if (ec || !IsUnder(realRoot, realFile)) continue;
+    // The first folder holding the file serves it; with none, the first allowed path stands.
+    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    if (!first) first = candidate;
+  }
+  return first;
 }
 
 std::optional<std::string> LuaHost::ReadModule(std::string_view name) const {
@@ -170,24 +220,57 @@ std::optional<std::string> LuaHost::ReadModule(std::string_view name) const {
 
 void LuaHost::OpenSafeLibraries() {
   lua_State* L = state_.get();
-  const luaL_Reg libraries[] = {
-      {LUA_GNAME, luaopen_base},          {LUA_LOADLIBNAME, luaopen_package},
-      {LUA_COLIBNAME, luaopen_coroutine}, {LUA_TABLIBNAME, luaopen_table},
-      {LUA_STRLIBNAME, luaopen_string},   {LUA_MATHLIBNAME, luaopen_math},
-      {LUA_UTF8LIBNAME, luaopen_utf8},
+  lua_pushlightuserdata(L, this);
+  lua_setfield(L, LUA_REGISTRYINDEX, "gildmere.host");
+  std::vector<luaL_Reg> libraries = {
+      {LUA_GNAME, luaopen_base},        {LUA_LOADLIBNAME, luaopen_package},
+      {LUA_TABLIBNAME, luaopen_table},  {LUA_STRLIBNAME, luaopen_string},
+      {LUA_MATHLIBNAME, luaopen_math},
   };
+#if LUA_VERSION_NUM >= 502
+  // On 5.1 the base library opens coroutine itself.
+  if (options_.coroutines) libraries.push_back({LUA_COLIBNAME, luaopen_coroutine});
+#endif
+#if LUA_VERSION_NUM >= 503
+  if (options_.coroutines) libraries.push_back({LUA_UTF8LIBNAME, luaopen_utf8});
+#endif
   for (const auto& lib : libraries) {
     luaL_requiref(L, lib.name, lib.func, 1);
     lua_pop(L, 1);
   }
 
-  lua_pushnil(L);
-  lua_setglobal(L, "dofile");
-  lua_pushnil(L);
-  lua_setglobal(L, "loadfile");
-  lua_getglobal(L, "load");
-  lua_pushcclosure(L, LoadTextOnly, 1);
-  lua_setglobal(L, "load");
+  std::vector<const char*> removed = {"dofile", "loadfile"};
+#if LUA_VERSION_NUM < 502
+  // 5.1's leftovers that later Lua and the game server's Lua dropped, and loadstring, which
+  // takes precompiled chunks.
+  for (const char* name : {"gcinfo", "newproxy", "loadstring"}) removed.push_back(name);
+  if (!options_.coroutines) removed.push_back(LUA_COLIBNAME);
+  // 5.1's load() reads a chunk from a function, precompiled or not.
+  removed.push_back("load");
+#else
+  if (!options_.loadChunks) removed.push_back("load");
+#endif
+  for (const char* name : removed) {
+    lua_pushnil(L);
+    lua_setglobal(L, name);
+    luaL_getsubtable(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
+    lua_pushnil(L);
+    lua_setfield(L, -2, name);
+    lua_pop(L, 1);
+  }
+#if LUA_VERSION_NUM >= 502
+  if (options_.loadChunks) {
+    lua_getglobal(L, "load");
+    lua_pushcclosure(L, LoadTextOnly, 1);
+    lua_setglobal(L, "load");
+  }
+#endif
+  if (!options_.loadChunks) {
+    lua_getglobal(L, LUA_STRLIBNAME);
+    lua_pushnil(L);
+    lua_setfield(L, -2, "dump");
+    lua_pop(L, 1);
+  }
   lua_pushlightuserdata(L, this);
   lua_pushcclosure(L, Print, 1);
   lua_setglobal(L, "print");
@@ -221,7 +304,7 @@ void LuaHost::OpenSafeLibraries() {
   lua_setfield(L, -2, "path");
   lua_pushliteral(L, "");
   lua_setfield(L, -2, "cpath");
-  lua_getfield(L, -1, "searchers");
+  lua_getfield(L, -1, GM_LUA_SEARCHERS);
   lua_rawgeti(L, -1, 1);
   lua_newtable(L);
   lua_insert(L, -2);
@@ -229,7 +312,7 @@ void LuaHost::OpenSafeLibraries() {
   lua_pushlightuserdata(L, this);
   lua_pushcclosure(L, SearchModule, 1);
   lua_rawseti(L, -2, 2);
-  lua_setfield(L, -3, "searchers");
+  lua_setfield(L, -3, GM_LUA_SEARCHERS);
   lua_pop(L, 2);
 }
 
@@ -248,7 +331,7 @@ int LuaHost::Print(lua_State* L) {
   const char* text = lua_tolstring(L, -1, &length);
   bool failed = false;
   try {
-    host->print_(std::string(text, length));
+    host->options_.print(std::string(text, length));
   } catch (...) {
     failed = true;
   }
@@ -273,7 +356,7 @@ int LuaHost::SearchModule(lua_State* L) {
           if (!text) {
             outcome = Outcome::Unreadable;
           } else {
-            const std::string chunkName = "@" + std::string(moduleName) + host->moduleSuffix_;
+            const std::string chunkName = "@" + std::string(moduleName) + host->options_.moduleSuffix;
             // luaL_loadbufferx reports errors by status, never by jumping.
             outcome = luaL_loadbufferx(L, text->data(), text->size(), chunkName.c_str(), "t") == LUA_OK
                           ? Outcome::Loaded
@@ -292,7 +375,7 @@ int LuaHost::SearchModule(lua_State* L) {
     case Outcome::Refused:
       return luaL_error(L, "module name '%s' refused", name);
     case Outcome::Missing:
-      lua_pushfstring(L, "no file '%s%s' in the script folder", name, host->moduleSuffix_.c_str());
+      lua_pushfstring(L, "no file '%s%s' in the script folder", name, host->options_.moduleSuffix.c_str());
       return 1;
     case Outcome::Unreadable:
       return luaL_error(L, "module '%s' could not be read", name);
@@ -313,7 +396,12 @@ LuaResult LuaHost::Protected(int (*body)(lua_State*), void* data) {
   lua_pushcfunction(L, AddTraceback);
   lua_pushcfunction(L, body);
   lua_pushlightuserdata(L, data);
-  if (lua_pcall(L, 1, 0, base + 1) != LUA_OK) {
+  int status = LUA_OK;
+  {
+    const Budget budget(*this);
+    status = lua_pcall(L, 1, 0, base + 1);
+  }
+  if (status != LUA_OK) {
     size_t length = 0;
     const char* text = lua_tolstring(L, -1, &length);
     result.error = text ? std::string(text, length) : std::string("error object is not a string");

@@ -104,11 +104,22 @@ void FrontEnd::FrameStart() {
   const bool lost = EventPump::Pump(target_->height());
   Record();
   // An unchanged picture is left on the screen: a still menu then costs next to nothing.
-  if (!lost && keptInARow_ < kMostFramesKept && list_->SameAsPlayed()) {
+  const bool mayKeep = !lost && keptInARow_ < kMostFramesKept;
+  if (mayKeep && list_->SameAsPlayed()) {
     list_->Drop();
     ++keptInARow_;
     ++framesKept_;
     return;
+  }
+  // Where the window keeps its picture, only the parts that changed are drawn again.
+  if (mayKeep && target_->keepsPicture()) {
+    if (const auto areas = list_->ChangedAreas(target_->width(), target_->height(), target_->ChangeMargin())) {
+      list_->PlayWithin(*areas);
+      ++keptInARow_;
+      ++framesDrawnInParts_;
+      if (!areas->empty()) target_->Present();
+      return;
+    }
   }
   keptInARow_ = 0;
   ++framesShown_;

@@ -65,11 +65,14 @@ class FrontEnd {
   // Draws the current state (window: and shows it). Headless: nothing.
   void DrawFrame();
   // A window frame whose drawing calls are those of the frame on the screen is not drawn again,
-  // unless the window lost its picture or this many frames went by.
+  // and one whose calls changed in a few places is drawn again there only (where the window
+  // keeps its picture), unless the window lost its picture or this many frames went by.
   static constexpr int kMostFramesKept = 60;
-  // Window frames drawn and shown, and those left as they were (nothing had changed).
+  // Window frames drawn whole and shown, those left as they were (nothing had changed), and
+  // those drawn again only where they changed.
   int64_t framesShown() const { return framesShown_; }
   int64_t framesKept() const { return framesKept_; }
+  int64_t framesDrawnInParts() const { return framesDrawnInParts_; }
   // Offscreen with a screenshot path: draws the last frame and writes it; false (logged) when
   // that failed. True otherwise.
   bool Finish();
@@ -106,6 +109,7 @@ class FrontEnd {
   std::unique_ptr<DrawList> list_;
   int64_t framesShown_ = 0;
   int64_t framesKept_ = 0;
+  int64_t framesDrawnInParts_ = 0;
   int keptInARow_ = 0;
   std::unique_ptr<SpriteTextures> sprites_;
   std::unique_ptr<TextPainter> text_;

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include <SDL2/SDL_image.h>
@@ -26,6 +29,31 @@ bool IsSet(const char* variable) {
 bool IsVirtualDriver(std::string_view name) {
   constexpr std::array<std::string_view, 3> kVirtual{"dummy", "offscreen", "evdev"};
   return std::find(kVirtual.begin(), kVirtual.end(), name) != kVirtual.end();
+}
+
+bool IsSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// An OpenGL renderer whose GL draws on the processor (Mesa's llvmpipe where there is no
+// graphics card, as under Xvfb): there SDL's own software renderer costs a fraction of it, and
+// its picture stays in the window between frames, so a frame can be drawn again in parts.
+bool IsGlOnTheProcessor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
+  const std::string_view name = info.name;
+  if (name != "opengl" && name != "opengles2") return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* text = getString != nullptr ? getString(kGlRenderer) : nullptr;
+  if (text == nullptr) return false;
+  std::string lower(reinterpret_cast<const char*>(text));
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  constexpr std::array<std::string_view, 4> kSoftware{"llvmpipe", "softpipe", "swrast", "software rasterizer"};
+  return std::any_of(kSoftware.begin(), kSoftware.end(),
+                     [&lower](std::string_view word) { return lower.find(word) != std::string::npos; });
 }
 
 }  // namespace
@@ -73,6 +101,13 @@ std::unique_ptr<RenderTarget> RenderTarget::OpenWindow(const std::string& title,
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   target->renderer_.reset(SDL_CreateRenderer(target->window_.get(), -1, SDL_RENDERER_TARGETTEXTURE));
+  // A driver asked for by name (SDL_RENDER_DRIVER) is kept.
+  if (target->renderer_ && !IsSet("SDL_RENDER_DRIVER") && IsGlOnTheProcessor(target->renderer_.get())) {
+    target->renderer_.reset();
+    // The window's own pixels, not a texture that GL would show again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    target->renderer_.reset(SDL_CreateRenderer(target->window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  }
   if (!target->renderer_) {
     target->renderer_.reset(SDL_CreateRenderer(target->window_.get(), -1, SDL_RENDERER_SOFTWARE));
   }
@@ -115,6 +150,20 @@ RenderTarget::~RenderTarget() {
 
 void RenderTarget::Present() {
   if (window_) SDL_RenderPresent(renderer_.get());
+}
+
+bool RenderTarget::keepsPicture() const {
+  // A GL back buffer holds nothing certain once shown; a surface keeps what was drawn.
+  return surface_ != nullptr || (window_ && IsSoftware(renderer_.get()));
+}
+
+int RenderTarget::ChangeMargin() const {
+  float x = 1.0f;
+  float y = 1.0f;
+  SDL_RenderGetScale(renderer_.get(), &x, &y);
+  const float smaller = std::min(x, y);
+  // Two window pixels around every change, in screen pixels, and one for rounding.
+  return smaller > 0.0f ? static_cast<int>(std::ceil(2.0f / std::min(smaller, 1.0f))) + 1 : 3;
 }
 
 SurfacePtr RenderTarget::ReadPixels() const {

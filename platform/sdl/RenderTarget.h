@@ -32,6 +32,11 @@ class RenderTarget {
 
   // Shows the frame (a window) or does nothing (offscreen: the surface already holds it).
   void Present();
+  // Whether what was drawn stays until drawn over (offscreen, or a window drawn by SDL's
+  // software renderer), so a frame may draw only what changed.
+  bool keepsPicture() const;
+  // How far, in screen pixels, around a change must be drawn again to cover it in the window.
+  int ChangeMargin() const;
   // The frame as drawn so far, ARGB8888; null (logged) on failure.
   SurfacePtr ReadPixels() const;
   // Logged and false when the frame cannot be read or the file cannot be written.

@@ -7,7 +7,7 @@
 #include "core/hooks/CastleScreen.h"
 #include "core/events/MessageDispatcher.h"
 #include "core/app/Timer.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/SceneManager.h"
 #include "engine/objects/Transform.h"

@@ -11,7 +11,7 @@
 #include "core/ui/UiRects.h"
 #include "core/ui/UiShapes.h"
 #include "dialogs/BanAccountDlg.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "dialogs/FeedbackDlg.h"
 #include "dialogs/FixedLayoutSize.h"
 #include "dialogs/ForceUpdateDlg.h"

@@ -3,7 +3,7 @@
 
 #include "core/log/DebugUtils.h"
 #include "dialogs/DialogLook.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "dialogs/Function.h"
 #include "engine/system/Resources.h"
 

@@ -9,7 +9,7 @@
 
 #include "core/text/TextLabel.h"
 #include "dialogs/DialogLook.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/system/Debug.h"
 
 namespace game {

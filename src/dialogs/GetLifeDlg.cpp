@@ -13,7 +13,7 @@
 #include "core/app/UpdateManager.h"
 #include "core/record/UserDataManager.h"
 #include "dialogs/DialogLook.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/objects/Prefabs.h"
 #include "engine/objects/SceneManager.h"
 #include "engine/loop/WallClock.h"

@@ -10,7 +10,7 @@
 #include "core/text/LocalizationText.h"
 #include "core/record/UserDataManager.h"
 #include "dialogs/DialogLook.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/system/Debug.h"
 #include "engine/objects/Prefabs.h"
 #include "engine/system/Resources.h"

@@ -6,7 +6,7 @@
 #include "core/hooks/RoleView.h"
 #include "core/app/Timer.h"
 #include "dialogs/DialogLook.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/loop/Waits.h"
 
 namespace game {

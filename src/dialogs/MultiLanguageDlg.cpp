@@ -13,7 +13,7 @@
 #include "core/text/TextUtility.h"
 #include "core/ui/UiRects.h"
 #include "dialogs/DialogLook.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "dialogs/FixedLayoutSize.h"
 #include "engine/objects/Prefabs.h"
 #include "engine/system/Resources.h"

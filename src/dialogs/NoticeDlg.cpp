@@ -3,7 +3,7 @@
 
 #include "core/app/Timer.h"
 #include "dialogs/DialogLook.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/input/Input.h"
 
 namespace game {

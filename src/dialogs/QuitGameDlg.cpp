@@ -2,7 +2,7 @@
 #include "dialogs/QuitGameDlg.h"
 
 #include "dialogs/DialogLook.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/system/Application.h"
 
 namespace game {

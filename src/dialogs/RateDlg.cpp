@@ -8,7 +8,7 @@
 #include "core/config/UIConfig.h"
 #include "core/record/UserDataManager.h"
 #include "dialogs/DialogLook.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/system/Application.h"
 #include "engine/system/Resources.h"
 

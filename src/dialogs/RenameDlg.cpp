@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "analytics/MyServerManager.h"
+#include "legacy/MyServerManager.h"
 #include "core/text/CompositeFormat.h"
 #include "core/log/DebugUtils.h"
 #include "core/config/GeneralPopUpDlgData.h"
@@ -14,7 +14,7 @@
 #include "core/text/TextLabel.h"
 #include "core/record/UserDataManager.h"
 #include "dialogs/DialogLook.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/system/Debug.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Utf8.h"

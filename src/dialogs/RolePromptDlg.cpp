@@ -2,7 +2,7 @@
 #include "dialogs/RolePromptDlg.h"
 
 #include "core/ui/UiRects.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 
 #include "core/hooks/CastleScreen.h"
 #include "core/hooks/RoleView.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "analytics/FacebookUtilities.h"
+#include "legacy/FacebookUtilities.h"
 #include "core/text/CompositeFormat.h"
 #include "core/log/DebugUtils.h"
 #include "core/config/GeneralConfig.h"
@@ -14,7 +14,7 @@
 #include "core/events/MessageDispatcher.h"
 #include "core/record/UserDataManager.h"
 #include "dialogs/DialogLook.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "dialogs/Function.h"
 #include "dialogs/QemraPhoneVerifyDlg.h"
 #include "engine/system/Application.h"

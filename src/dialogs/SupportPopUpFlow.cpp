@@ -7,7 +7,7 @@
 #include "core/text/CompositeFormat.h"
 #include "core/config/GeneralConfig.h"
 #include "core/config/GeneralPopUpDlgData.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/system/Application.h"
 #include "engine/system/Debug.h"
 #include "online/services/NakamaAccountHandler.h"

@@ -2,7 +2,7 @@
 
 #include "core/hooks/CastleScreen.h"
 #include "core/hooks/RoleView.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/input/Input.h"
 
 namespace game {

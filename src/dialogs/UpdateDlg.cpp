@@ -4,7 +4,7 @@
 #include "core/events/MessageDispatcher.h"
 #include "core/hooks/StoreFront.h"
 #include "dialogs/DialogLook.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 
 namespace game {
 

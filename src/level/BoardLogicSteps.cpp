@@ -25,7 +25,7 @@
 #include "core/app/UpdateManager.h"
 #include "level/BoardRoutines.h"
 #include "level/BonusRoutines.h"
-#include "level/GameLogic.h"
+#include "level/GameLogic/GameLogic.h"
 #include "level/RenderManager.h"
 #include "rules/DealElementTool.h"
 

@@ -30,7 +30,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/objects/Transform.h"
 #include "engine/loop/Waits.h"
-#include "level/GameLogic.h"
+#include "level/GameLogic/GameLogic.h"
 #include "rules/DealElementTool.h"
 #include "rules/GetHaveElementAndCellTool.h"
 #include "rules/LevelDisplay.h"

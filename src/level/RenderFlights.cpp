@@ -44,7 +44,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/objects/Transform.h"
-#include "level/GameLogic.h"
+#include "level/GameLogic/GameLogic.h"
 #include "rules/DealElementTool.h"
 #include "rules/ProcessTool.h"
 #include "tween/Path.h"

@@ -10,7 +10,7 @@
 #include "core/app/Timer.h"
 #include "core/record/UserDataManager.h"
 #include "dialogs/DialogLook.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/objects/Prefabs.h"
 #include "engine/system/Resources.h"
 #include "engine/objects/SceneManager.h"

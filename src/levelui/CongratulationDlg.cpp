@@ -11,10 +11,10 @@
 #include "core/app/UpdateManager.h"
 #include "core/record/UserDataManager.h"
 #include "dialogs/DialogLook.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/objects/Prefabs.h"
 #include "engine/ui/Button.h"
-#include "level/GameLogic.h"
+#include "level/GameLogic/GameLogic.h"
 #include "levelui/GameSceneUIManager.h"
 #include "rules/GetHaveElementAndCellTool.h"
 

@@ -26,9 +26,8 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "level/BoardSimulator.h"
-#include "dialogs/DialogManagerTemp.h"
-#include "level/GameLogic.h"
+#include "level/GameLogic/GameLogic.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "levelui/AddMovesConfig.h"
 #include "rules/GetHaveElementAndCellTool.h"
 #include "rules/SkillManager.h"
@@ -514,22 +513,5 @@ void GameSceneUIManager::CancelMaskGameUI() {
 }
 
 void GameSceneUIManager::ShowUI() { gameObject().SetActive(true); }
-
-void GameSceneUIManager::RegisterSimulatorDisplay() {
-  BoardSimulator::DisplayMaker() = [] {
-    engine::GameObject::Create("GameSceneUIManager").AddComponent<GameSceneUIManager>();
-  };
-}
-
-namespace {
-
-// boardsim and the benches build a level without the game scene; this is the display they make.
-// (The tools also call it: nothing else of theirs pulls this file into their link.)
-const bool kSimulatorDisplay = [] {
-  GameSceneUIManager::RegisterSimulatorDisplay();
-  return true;
-}();
-
-}  // namespace
 
 }  // namespace game

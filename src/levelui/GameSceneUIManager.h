@@ -49,8 +49,6 @@ class GameSceneUIManager : public engine::Component, public LevelDisplay, public
   static GameSceneUIManager* Instance() { return instance.get(); }
   // The camera size for a display rectangle of that height.
   static float CameraSize(float displayHeight, int32_t unitsPerCameraUnit = 195);
-  // Makes this the display boardsim and the benches build beside a level.
-  static void RegisterSimulatorDisplay();
 
   void SetLevelText(int32_t level) override;
   void ShowLevelText(bool shown) override;

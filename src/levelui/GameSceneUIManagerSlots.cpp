@@ -9,7 +9,7 @@
 #include "core/text/LanguageConfig.h"
 #include "core/record/UserDataManager.h"
 #include "engine/system/Resources.h"
-#include "level/GameLogic.h"
+#include "level/GameLogic/GameLogic.h"
 #include "levelui/GameSceneUIManager.h"
 #include "tween/TransformTweens.h"
 

@@ -23,7 +23,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
-#include "level/GameLogic.h"
+#include "level/GameLogic/GameLogic.h"
 #include "tween/TransformTweens.h"
 #include "tween/UiTweens.h"
 

@@ -22,7 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Toggle.h"
-#include "level/GameLogic.h"
+#include "level/GameLogic/GameLogic.h"
 #include "levelui/GameSceneUIManager.h"
 #include "levelui/Guide.h"
 

@@ -8,7 +8,7 @@
 #include "core/config/MathTool.h"
 #include "core/record/UserDataManager.h"
 #include "engine/system/Debug.h"
-#include "progression/ChapterFormat.h"
+#include "chapter/ChapterFormat.h"
 #include "progression/RewardType.h"
 #include "core/record/UnlimitedLifeUtility.h"
 

@@ -7,8 +7,8 @@
 #include "core/config/TestConfig.h"
 #include "core/record/UserDataManager.h"
 #include "engine/system/Debug.h"
-#include "progression/ChapterError.h"
-#include "progression/ChapterReader.h"
+#include "chapter/ChapterError.h"
+#include "chapter/ChapterReader.h"
 #include "progression/StageConfigDataList.h"
 
 namespace game {

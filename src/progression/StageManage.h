@@ -12,10 +12,10 @@
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
-#include "progression/CDAction.h"
+#include "chapter/CDAction.h"
 #include "progression/ItemIndex.h"
 #include "progression/StageConfigData.h"
-#include "progression/Task.h"
+#include "chapter/Task.h"
 
 namespace game {
 

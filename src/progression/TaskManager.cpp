@@ -9,7 +9,7 @@
 #include "core/config/TestConfig.h"
 #include "core/record/UserDataManager.h"
 #include "engine/system/Debug.h"
-#include "progression/ChapterFormat.h"
+#include "chapter/ChapterFormat.h"
 #include "progression/ItemIndex.h"
 #include "progression/StageManage.h"
 #include "progression/StoryHooks.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "castle/CameraControl.h"
-#include "castle/CastleSceneManager.h"
-#include "castle/SortingLayerManager.h"
+#include "castle/scene/CameraControl.h"
+#include "castle/interface/CastleSceneManager.h"
+#include "castle/scene/SortingLayerManager.h"
 #include "core/hooks/StoryState.h"
 #include "core/log/DebugUtils.h"
 #include "core/config/MathTool.h"
@@ -22,7 +22,7 @@
 #include "engine/loop/Time.h"
 #include "engine/loop/Waits.h"
 #include "engine/ui/EventSystem.h"
-#include "progression/ChapterFormat.h"
+#include "chapter/ChapterFormat.h"
 #include "roles/IdleManager.h"
 #include "roles/RoleHooks.h"
 #include "roles/RoleManager.h"

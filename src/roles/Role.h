@@ -25,7 +25,7 @@
 #include "engine/objects/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/math/Vector3.h"
-#include "progression/CDRoleAnim.h"
+#include "chapter/CDRoleAnim.h"
 #include "roles/RoleStates.h"
 
 namespace game {

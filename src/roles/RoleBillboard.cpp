@@ -1,7 +1,7 @@
 // Facing the castle camera.
 #include "roles/RoleBillboard.h"
 
-#include "castle/CameraControl.h"
+#include "castle/scene/CameraControl.h"
 #include "engine/render/Camera.h"
 #include "engine/math/Quaternion.h"
 #include "engine/objects/Transform.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "castle/CameraHooks.h"
+#include "castle/scene/CameraHooks.h"
 #include "core/config/JsonAsset.h"
 #include "core/config/MathTool.h"
 #include "core/config/TestConfig.h"
@@ -11,7 +11,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Prefabs.h"
 #include "engine/system/Resources.h"
-#include "progression/ChapterFormat.h"
+#include "chapter/ChapterFormat.h"
 #include "progression/TaskManager.h"
 
 namespace game {

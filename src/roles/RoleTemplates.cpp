@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "castle/CastleLand.h"
-#include "castle/WorldLabel.h"
+#include "castle/scene/CastleLand.h"
+#include "castle/scene/WorldLabel.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/objects/GameObject.h"

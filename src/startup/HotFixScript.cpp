@@ -11,7 +11,7 @@
 #include "engine/system/Resources.h"
 #include "engine/loop/Waits.h"
 #include "script/LuaHost.h"
-#include "startup/InitGame.h"
+#include "startup/InitGame/InitGame.h"
 
 namespace game {
 

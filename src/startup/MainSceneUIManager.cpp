@@ -8,10 +8,10 @@
 #include "core/app/Timer.h"
 #include "core/record/UserDataManager.h"
 #include "dialogs/BaseUI.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/objects/SceneManager.h"
 #include "engine/loop/Waits.h"
-#include "startup/InitGame.h"
+#include "startup/InitGame/InitGame.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "core/config/MathTool.h"
 #include "core/text/TextLabel.h"
 #include "core/ui/UiShapes.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "dialogs/DialogPrefabs.h"
 #include "engine/objects/Prefabs.h"
 #include "engine/loop/Waits.h"

@@ -1,8 +1,8 @@
 // Adding the story player, its managers and the characters to the castle scene.
 #include "story/CastleStoryLayout.h"
 
-#include "castle/CameraControl.h"
-#include "castle/CastleSceneUIManager.h"
+#include "castle/scene/CameraControl.h"
+#include "castle/interface/CastleSceneUIManager/CastleSceneUIManager.h"
 #include "engine/objects/GameObject.h"
 #include "progression/StageManage.h"
 #include "progression/TaskManager.h"

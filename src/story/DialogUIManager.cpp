@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "castle/CastleSceneUIManager.h"
+#include "castle/interface/CastleSceneUIManager/CastleSceneUIManager.h"
 #include "core/text/LanguageConfig.h"
 #include "core/text/UIPersianUtils.h"
 #include "core/ui/UiShapes.h"

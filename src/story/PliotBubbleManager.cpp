@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "castle/CameraControl.h"
-#include "castle/Camera3DManager.h"
-#include "castle/CastleSceneUIManager.h"
+#include "castle/scene/CameraControl.h"
+#include "castle/scene/Camera3DManager.h"
+#include "castle/interface/CastleSceneUIManager/CastleSceneUIManager.h"
 #include "core/ui/UiShapes.h"
 #include "engine/render/Camera.h"
 #include "engine/objects/Prefabs.h"

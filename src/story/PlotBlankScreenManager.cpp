@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "story/BlankScreenDlg.h"
 
 namespace game {

@@ -3,14 +3,14 @@
 
 #include <algorithm>
 
-#include "castle/CameraControl.h"
-#include "castle/CameraHooks.h"
+#include "castle/scene/CameraControl.h"
+#include "castle/scene/CameraHooks.h"
 #include "core/log/DebugUtils.h"
 #include "core/config/JsonAsset.h"
 #include "core/config/MathTool.h"
 #include "engine/system/Resources.h"
 #include "engine/loop/Waits.h"
-#include "progression/ChapterFormat.h"
+#include "chapter/ChapterFormat.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 #include "engine/objects/Handle.h"
 #include "engine/loop/Routine.h"
 #include "engine/math/Vector3.h"
-#include "progression/CDCameraConfig.h"
+#include "chapter/CDCameraConfig.h"
 #include "story/CameraConfigData.h"
 #include "story/PlotStepManager.h"
 

@@ -1,14 +1,14 @@
 // The conversation's part of a story.
 #include "story/PlotDialogManager.h"
 
-#include "castle/CastleSceneUIManager.h"
+#include "castle/interface/CastleSceneUIManager/CastleSceneUIManager.h"
 #include "core/log/DebugUtils.h"
 #include "core/config/JsonAsset.h"
 #include "core/text/LanguageConfig.h"
 #include "dialogs/BaseUI.h"
 #include "engine/system/Resources.h"
 #include "engine/loop/Waits.h"
-#include "progression/ChapterFormat.h"
+#include "chapter/ChapterFormat.h"
 #include "story/Dialog.h"
 #include "story/DialogUIManager.h"
 #include "story/PlotManager.h"

@@ -11,7 +11,7 @@
 
 #include "engine/objects/Handle.h"
 #include "engine/loop/Routine.h"
-#include "progression/CDConversationConfig.h"
+#include "chapter/CDConversationConfig.h"
 #include "story/DialogConfigData.h"
 #include "story/PlotStepManager.h"
 

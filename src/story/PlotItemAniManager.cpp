@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "castle/CastleManager.h"
-#include "castle/ItemAnim.h"
+#include "castle/scene/CastleManager.h"
+#include "castle/items/ItemAnim.h"
 #include "core/log/DebugUtils.h"
 #include "core/config/JsonAsset.h"
 #include "core/config/MathTool.h"

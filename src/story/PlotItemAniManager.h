@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "castle/ItemAnim.h"
+#include "castle/items/ItemAnim.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Handle.h"
 #include "engine/loop/Routine.h"
-#include "progression/CDBuildConfig.h"
+#include "chapter/CDBuildConfig.h"
 #include "progression/ItemIndex.h"
 #include "story/ItemAniConfigData.h"
 #include "story/ItemAniStepConfigData.h"

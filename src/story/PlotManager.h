@@ -9,14 +9,14 @@
 #include <string_view>
 #include <vector>
 
-#include "castle/CastleStory.h"
+#include "castle/scene/CastleStory.h"
 #include "core/hooks/StoryState.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
 #include "engine/loop/Routine.h"
-#include "progression/CDAction.h"
+#include "chapter/CDAction.h"
 #include "progression/ItemIndex.h"
-#include "progression/Task.h"
+#include "chapter/Task.h"
 #include "story/PlotConfigData.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 
 #include <any>
 
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 
 #include "engine/objects/Handle.h"
 #include "engine/loop/Routine.h"
-#include "progression/CDRoleConfig.h"
+#include "chapter/CDRoleConfig.h"
 #include "story/PlotStepManager.h"
 #include "story/RoleAniConfigData.h"
 

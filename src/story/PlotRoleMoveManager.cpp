@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "castle/CameraControl.h"
+#include "castle/scene/CameraControl.h"
 #include "core/config/JsonAsset.h"
 #include "engine/system/Resources.h"
 #include "engine/loop/Waits.h"

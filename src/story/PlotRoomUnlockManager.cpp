@@ -1,7 +1,7 @@
 // The room's part of a story.
 #include "story/PlotRoomUnlockManager.h"
 
-#include "castle/CastleManager.h"
+#include "castle/scene/CastleManager.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/system/Debug.h"
-#include "progression/ChapterError.h"
-#include "progression/ChapterReader.h"
+#include "chapter/ChapterError.h"
+#include "chapter/ChapterReader.h"
 
 namespace game {
 

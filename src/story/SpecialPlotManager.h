@@ -7,8 +7,8 @@
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
-#include "progression/CDAction.h"
-#include "progression/Task.h"
+#include "chapter/CDAction.h"
+#include "chapter/Task.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 #include "core/events/MessageHandler.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
-#include "level/GameLogic.h"
+#include "level/GameLogic/GameLogic.h"
 #include "support/BoardFixture.h"
 #include "support/EngineFixture.h"
 

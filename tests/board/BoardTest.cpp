@@ -22,7 +22,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/objects/Transform.h"
-#include "level/GameLogic.h"
+#include "level/GameLogic/GameLogic.h"
 #include "level/RenderManager.h"
 #include "rules/RemoveCheckInfo.h"
 #include "rules/RemoveMatchTool.h"

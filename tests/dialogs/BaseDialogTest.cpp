@@ -15,7 +15,7 @@
 #include "core/record/UserDataManager.h"
 #include "dialogs/BaseUIManager.h"
 #include "dialogs/DialogLook.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "dialogs/DialogMotion.h"
 #include "engine/audio/AudioLog.h"
 #include "engine/objects/GameObject.h"

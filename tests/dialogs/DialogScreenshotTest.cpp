@@ -10,7 +10,7 @@
 #include "core/text/TextLabel.h"
 #include "dialogs/BaseDialog.h"
 #include "dialogs/DialogLook.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/render/Camera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Prefabs.h"

@@ -12,7 +12,7 @@
 
 #include "core/config/GeneralPopUpDlgData.h"
 #include "core/text/TextLabel.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/render/SpriteRef.h"
 #include "support/BusRecorder.h"
 #include "support/DialogScene.h"

@@ -10,7 +10,7 @@
 #include "core/text/LocalizationText.h"
 #include "core/app/UpdateManager.h"
 #include "core/record/UserDataManager.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/loop/WallClock.h"
 #include "progression/LifeManager.h"
 #include "support/DialogScene.h"

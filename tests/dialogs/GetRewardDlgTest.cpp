@@ -4,7 +4,7 @@
 #include "core/types/DropType.h"
 #include "core/text/LocalizationText.h"
 #include "core/record/UserDataManager.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "dialogs/GetRewardDlg.h"
 #include "support/DialogScene.h"
 #include "support/ScopedDataDir.h"

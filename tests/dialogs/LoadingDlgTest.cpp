@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "support/DialogScene.h"
 
 namespace {

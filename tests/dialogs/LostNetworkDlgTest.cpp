@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/text/LanguageConfig.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "support/DialogScene.h"
 
 namespace {

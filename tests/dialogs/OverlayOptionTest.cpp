@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "core/text/TextLabel.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "online/chat/GlobalChatMessageView.h"
+#include "social/chat/GlobalChatMessageView.h"
 #include "support/DialogScene.h"
 #include "support/UiClicks.h"
 

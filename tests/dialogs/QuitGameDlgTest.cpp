@@ -11,7 +11,7 @@
 #include "core/text/LanguageConfig.h"
 #include "core/record/UserData.h"
 #include "core/record/UserDataManager.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/system/Application.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Runtime.h"

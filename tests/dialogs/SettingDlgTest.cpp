@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/events/MessageDispatcher.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/ui/Image.h"
 #include "online/core/AsyncTask.h"
 #include "online/core/NakamaManager.h"

@@ -10,7 +10,7 @@
 #include "core/text/LanguageConfig.h"
 #include "core/text/TextLabel.h"
 #include "dialogs/BanAccountDlg.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "dialogs/GeneralPopUpDlg.h"
 #include "engine/system/Application.h"
 #include "engine/objects/Runtime.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/text/LanguageConfig.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "dialogs/ForceUpdateDlg.h"
 #include "engine/system/Application.h"
 #include "engine/objects/GameObject.h"

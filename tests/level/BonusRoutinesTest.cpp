@@ -25,7 +25,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
-#include "level/GameLogic.h"
+#include "level/GameLogic/GameLogic.h"
 #include "levelui/GameLoseDlg.h"
 #include "levelui/GameSceneUIManager.h"
 #include "levelui/GameWinDlg.h"

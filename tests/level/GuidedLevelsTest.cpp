@@ -10,8 +10,8 @@
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/Element.h"
-#include "level/BoardSimulator.h"
-#include "level/GameLogic.h"
+#include "tools/boardsim/BoardSimulator.h"
+#include "level/GameLogic/GameLogic.h"
 #include "support/ScopedDataDir.h"
 
 namespace game {

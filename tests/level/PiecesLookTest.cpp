@@ -17,7 +17,7 @@
 #include "board/Element.h"
 #include "core/config/GeneralConfig.h"
 #include "engine/render/Camera.h"
-#include "level/GameLogic.h"
+#include "level/GameLogic/GameLogic.h"
 #include "rules/ProcessTool.h"
 #include "sdl/FrontEnd.h"
 #include "support/BoardFixture.h"

@@ -1,5 +1,5 @@
 // The win's credit: coins, bank, scrolls, level and life by difficulty; nothing in a tournament.
-#include "level/GameLogic.h"
+#include "level/GameLogic/GameLogic.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 #include "core/app/UpdateManager.h"
 #include "core/record/UserDataManager.h"
 #include "dialogs/BaseDialog.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "dialogs/GeneralPopUpDlg.h"
 #include "engine/loop/WallClock.h"
 #include "progression/LifeManager.h"

@@ -19,7 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Button.h"
-#include "level/GameLogic.h"
+#include "level/GameLogic/GameLogic.h"
 #include "support/BoardFixture.h"
 #include "support/GameSceneFixture.h"
 #include "support/UiClicks.h"

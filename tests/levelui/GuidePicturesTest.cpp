@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "castle/Tutorial1.h"
-#include "castle/Tutorial2.h"
-#include "castle/Tutorial3.h"
+#include "castle/interface/Tutorial1.h"
+#include "castle/interface/Tutorial2.h"
+#include "castle/interface/Tutorial3.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Prefabs.h"
 #include "engine/system/Resources.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/events/MessageDispatcher.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/audio/AudioLog.h"
 #include "engine/ui/RectTransform.h"
-#include "level/GameLogic.h"
+#include "level/GameLogic/GameLogic.h"
 #include "levelui/GameSceneUIManager.h"
 #include "support/BoardFixture.h"
 #include "support/GameSceneFixture.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "castle/ItemConfigDataList.h"
+#include "castle/items/ItemConfigDataList.h"
 #include "core/text/LanguageConfigDataList.h"
 #include "core/record/UserDataManager.h"
 #include "engine/system/Resources.h"
-#include "progression/ChapterFormat.h"
+#include "chapter/ChapterFormat.h"
 #include "progression/StageManage.h"
 #include "progression/TaskConfigDataList.h"
 #include "progression/TaskManager.h"

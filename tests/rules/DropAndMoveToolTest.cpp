@@ -21,7 +21,7 @@
 #include "engine/system/Debug.h"
 #include "engine/objects/Handle.h"
 #include "engine/objects/Transform.h"
-#include "level/GameLogic.h"
+#include "level/GameLogic/GameLogic.h"
 #include "rules/DealElementTool.h"
 #include "rules/ProcessTool.h"
 #include "support/BoardFixture.h"

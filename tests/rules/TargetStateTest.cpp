@@ -15,7 +15,7 @@
 #include "core/app/UpdateManager.h"
 #include "core/record/UserDataManager.h"
 #include "engine/objects/GameObject.h"
-#include "level/GameLogic.h"
+#include "level/GameLogic/GameLogic.h"
 #include "levelui/GameSceneUIManager.h"
 #include "rules/ProcessTool.h"
 #include "support/EngineFixture.h"

@@ -50,6 +50,8 @@ struct ServerOptions {
   bool testFaults = true;
   bool fixtureModules = true;
   std::vector<std::string> extraArgs;
+  // A program the server is started through (its full path first), e.g. to drop root.
+  std::vector<std::string> launcher;
 };
 
 class ServerProcess {
@@ -71,6 +73,7 @@ class ServerProcess {
     }
     if (options.testFaults) args.push_back("--test-faults");
     args.insert(args.end(), options.extraArgs.begin(), options.extraArgs.end());
+    args.insert(args.begin(), options.launcher.begin(), options.launcher.end());
     Spawn(args);
     ReadPorts(options.testFaults);
   }
@@ -105,6 +108,8 @@ class ServerProcess {
     c.set_read_timeout(std::chrono::duration_cast<std::chrono::seconds>(readTimeout).count(),
                        std::chrono::duration_cast<std::chrono::microseconds>(readTimeout).count() % 1000000);
     c.set_connection_timeout(5, 0);
+    // Without it each request with a body waits out the server's delayed ack (~40 ms).
+    c.set_tcp_nodelay(true);
     return c;
   }
 

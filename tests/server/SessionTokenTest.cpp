@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SessionToken.h"
+#include "nakama/Base64.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST(SessionToken, ChangedExpiredOrForeignTokensAreRefused) {
   const auto spliced = token.substr(0, token.find('.')) + body + token.substr(token.rfind('.'));
   EXPECT_FALSE(SessionToken::Verify(spliced, "key", 10));
   // An unsigned token claiming alg none.
-  const auto none = SessionToken::Base64UrlEncode(R"({"alg":"none","typ":"JWT"})") + body + ".";
+  const auto none = nakama::Base64UrlEncode(R"({"alg":"none","typ":"JWT"})") + body + ".";
   EXPECT_FALSE(SessionToken::Verify(none, "key", 10));
   for (const char* junk : {"", "a.b", "a.b.c.d", "...", "eyJ.eyJ.sig"}) {
     EXPECT_FALSE(SessionToken::Verify(junk, "key", 10)) << junk;
@@ -54,11 +55,11 @@ TEST(SessionToken, Base64UrlRoundTripsEveryLength) {
   std::string bytes;
   for (int i = 0; i < 40; ++i) {
     bytes.push_back(static_cast<char>(i * 37 + 11));
-    const auto encoded = SessionToken::Base64UrlEncode(bytes);
+    const auto encoded = nakama::Base64UrlEncode(bytes);
     EXPECT_EQ(encoded.find_first_of("+/="), std::string::npos);
-    EXPECT_EQ(SessionToken::Base64UrlDecode(encoded), bytes);
+    EXPECT_EQ(nakama::Base64UrlDecode(encoded), bytes);
   }
-  EXPECT_EQ(SessionToken::Base64Decode("dGVzdGtleTo="), "testkey:");
+  EXPECT_EQ(nakama::Base64UrlDecode("dGVzdGtleTo="), "testkey:");
 }
 
 }  // namespace

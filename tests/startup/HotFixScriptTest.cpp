@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "BootSceneFixture.h"
+#include "support/BootSceneFixture.h"
 #include "engine/system/Application.h"
 #include "engine/objects/GameObject.h"
 #include "engine/system/Resources.h"

@@ -4,16 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include "BootSceneFixture.h"
+#include "support/BootSceneFixture.h"
 #include "core/app/SceneTransition.h"
 #include "core/record/UserDataManager.h"
 #include "dialogs/BaseDialog.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/audio/AudioLog.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "online/core/NakamaManager.h"
-#include "startup/InitGame.h"
+#include "startup/InitGame/InitGame.h"
 #include "support/UiClicks.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "BootSceneFixture.h"
+#include "support/BootSceneFixture.h"
 #include "core/app/GlobalVariables.h"
 #include "core/text/LocalizationText.h"
 #include "core/app/ReloadCastleScene.h"
@@ -15,7 +15,7 @@
 #include "core/app/SceneTransManager.h"
 #include "core/app/SceneType.h"
 #include "engine/objects/GameObject.h"
-#include "startup/InitGame.h"
+#include "startup/InitGame/InitGame.h"
 #include "engine/ui/Slider.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "PlotScene.h"
-#include "castle/Camera3DManager.h"
-#include "castle/CameraControl.h"
+#include "castle/scene/Camera3DManager.h"
+#include "castle/scene/CameraControl.h"
 #include "core/ui/UiShapes.h"
 #include "engine/render/Camera.h"
 #include "engine/objects/Prefabs.h"

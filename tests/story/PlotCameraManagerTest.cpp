@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "PlotScene.h"
-#include "castle/Camera3DManager.h"
-#include "castle/CameraControl.h"
-#include "castle/CameraHooks.h"
+#include "castle/scene/Camera3DManager.h"
+#include "castle/scene/CameraControl.h"
+#include "castle/scene/CameraHooks.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "PlotScene.h"
-#include "castle/CastleManager.h"
-#include "castle/ItemAnim.h"
-#include "castle/RoomManager.h"
+#include "castle/scene/CastleManager.h"
+#include "castle/items/ItemAnim.h"
+#include "castle/scene/RoomManager.h"
 #include "engine/render/SpriteRenderer.h"
 #include "story/PlotItemAniManager.h"
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "PlotScene.h"
-#include "castle/CastleManager.h"
-#include "castle/CastleStory.h"
-#include "castle/ItemAnim.h"
-#include "castle/RoomManager.h"
+#include "castle/scene/CastleManager.h"
+#include "castle/scene/CastleStory.h"
+#include "castle/items/ItemAnim.h"
+#include "castle/scene/RoomManager.h"
 
 namespace {
 

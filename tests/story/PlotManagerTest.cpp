@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "PlotScene.h"
-#include "castle/CameraHooks.h"
+#include "castle/scene/CameraHooks.h"
 #include "core/hooks/StoryState.h"
 #include "core/config/TestConfig.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/loop/Time.h"
 #include "story/PlotCameraManager.h"
 #include "story/PlotDialogManager.h"

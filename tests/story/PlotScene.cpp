@@ -1,7 +1,7 @@
 // The story player's test scene and action builders.
 #include "PlotScene.h"
 
-#include "castle/Camera3DManager.h"
+#include "castle/scene/Camera3DManager.h"
 #include "engine/loop/Time.h"
 #include "roles/RoleTemplates.h"
 #include "story/PlotBlankScreenManager.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "castle/CameraControl.h"
-#include "castle/CastleSceneUIManager.h"
+#include "castle/scene/CameraControl.h"
+#include "castle/interface/CastleSceneUIManager/CastleSceneUIManager.h"
 #include "core/assets/AudioManager.h"
 #include "core/app/SceneTransManager.h"
 #include "core/app/UpdateManager.h"
@@ -18,10 +18,10 @@
 #include "engine/render/Camera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Prefabs.h"
-#include "progression/CDAction.h"
+#include "chapter/CDAction.h"
 #include "progression/StageManage.h"
 #include "progression/StoryHooks.h"
-#include "progression/Task.h"
+#include "chapter/Task.h"
 #include "progression/TaskManager.h"
 #include "roles/RoleHooks.h"
 #include "roles/RoleManager.h"

@@ -4,7 +4,7 @@
 
 #include "PlotScene.h"
 #include "core/text/TextLabel.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "dialogs/RenameDlg.h"
 #include "engine/loop/Time.h"
 #include "story/BlankScreenDlg.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "board/LevelData.h"
-#include "level/BoardSimulator.h"
+#include "tools/boardsim/BoardSimulator.h"
 #include "support/EngineFixture.h"
 
 namespace game {

@@ -2,9 +2,9 @@
 // manager, the facade on its own object, and a fresh data folder for the saved position.
 #pragma once
 
-#include "castle/Camera3DManager.h"
-#include "castle/CameraControl.h"
-#include "castle/CameraHooks.h"
+#include "castle/scene/Camera3DManager.h"
+#include "castle/scene/CameraControl.h"
+#include "castle/scene/CameraHooks.h"
 #include "core/record/UserDataManager.h"
 #include "engine/render/Camera.h"
 #include "engine/objects/GameObject.h"

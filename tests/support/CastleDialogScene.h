@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "castle/CastleSceneUIManager.h"
+#include "castle/interface/CastleSceneUIManager/CastleSceneUIManager.h"
 #include "core/assets/AudioManager.h"
 #include "core/text/LanguageConfig.h"
 #include "core/app/UpdateManager.h"
 #include "core/record/UserData.h"
 #include "core/record/UserDataManager.h"
 #include "dialogs/BaseDialog.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "dialogs/Function.h"
 #include "engine/system/Application.h"
 #include "engine/audio/AudioLog.h"

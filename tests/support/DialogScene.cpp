@@ -7,14 +7,14 @@
 #include "core/text/TextLabel.h"
 #include "dialogs/BaseDialog.h"
 #include "dialogs/DialogLook.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "dialogs/DialogPrefabs.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Prefabs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
-#include "online/chat/AIChatBotDialogue.h"
-#include "online/chat/NakamaGlobalChatDlg.h"
+#include "social/chat/AIChatBotDialogue.h"
+#include "social/chat/NakamaGlobalChatDlg.h"
 #include "support/UiClicks.h"
 
 namespace testing_support {

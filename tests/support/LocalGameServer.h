@@ -18,7 +18,7 @@
 #include "nakama/Client.h"
 #include "nakama/Session.h"
 #include "online/core/NakamaConfig.h"
-#include "online/core/Task.h"
+#include "online/core/ServerTask.h"
 #include "server/ServerProcess.h"
 #include "engine/objects/Runtime.h"
 

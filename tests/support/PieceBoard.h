@@ -10,7 +10,7 @@
 #include "board/ElementGenerator.h"
 #include "board/messages/RenderMessageType.h"
 #include "core/app/UpdateManager.h"
-#include "level/GameLogic.h"
+#include "level/GameLogic/GameLogic.h"
 #include "level/RenderManager.h"
 
 namespace testing_support {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "castle/CastleStory.h"
+#include "castle/scene/CastleStory.h"
 #include "engine/loop/Time.h"
 
 namespace testing_support {

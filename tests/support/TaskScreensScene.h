@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "castle/CastleSceneUIManager.h"
-#include "castle/TaskAndRoleDlg.h"
-#include "castle/TaskPanelManager.h"
-#include "castle/TaskScreens.h"
-#include "castle/TaskSonPanel.h"
+#include "castle/interface/CastleSceneUIManager/CastleSceneUIManager.h"
+#include "castle/interface/TaskAndRoleDlg.h"
+#include "castle/interface/TaskPanelManager.h"
+#include "castle/interface/TaskScreens.h"
+#include "castle/interface/TaskSonPanel.h"
 #include "core/assets/AudioManager.h"
 #include "core/types/DialogType.h"
 #include "core/app/UpdateManager.h"
 #include "core/record/UserData.h"
 #include "core/record/UserDataManager.h"
-#include "dialogs/DialogManagerTemp.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/audio/AudioLog.h"
 #include "engine/objects/GameObject.h"
 #include "engine/system/Resources.h"

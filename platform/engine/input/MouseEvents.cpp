@@ -1,6 +1,7 @@
 // The pointer's collider from frame to frame, and the events its changes make.
 #include "engine/input/MouseEvents.h"
 
+#include <optional>
 #include <vector>
 
 #include "engine/render/Camera.h"
@@ -19,6 +20,8 @@ namespace {
 struct State {
   Handle<Collider2D> over;
   Handle<Collider2D> pressed;
+  // Where the pointer was when `over` was last looked up; none before the first look.
+  std::optional<Vector3> castAt;
 };
 
 State& S() {
@@ -51,6 +54,15 @@ void Send(const Handle<Collider2D>& target, Event event) {
   }
 }
 
+// The ray cast is the costly part of a frame with many colliders. Every event but enter, over
+// and exit comes with a button, and the game's only hover handler acts on a piece dragged
+// with the button held, so a still pointer with no button keeps the collider it was over.
+bool NeedsCast(const State& s) {
+  if (Input::GetMouseButtonDown(0) || Input::GetMouseButton(0) || Input::GetMouseButtonUp(0)) return true;
+  const Vector3 at = Input::mousePosition();
+  return !s.castAt || at.x != s.castAt->x || at.y != s.castAt->y;
+}
+
 }  // namespace
 
 void MouseEvents::Install() {
@@ -60,7 +72,11 @@ void MouseEvents::Install() {
 
 void MouseEvents::Dispatch() {
   State& s = S();
-  const Handle<Collider2D> now(UnderPointer());
+  Handle<Collider2D> now = s.over;
+  if (NeedsCast(s)) {
+    s.castAt = Input::mousePosition();
+    now = Handle<Collider2D>(UnderPointer());
+  }
   if (!(now == s.over)) {
     const Handle<Collider2D> left = s.over;
     s.over = now;

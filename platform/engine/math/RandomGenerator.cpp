@@ -5,6 +5,33 @@
 
 namespace engine {
 
+void MersenneTwister::SeedUpTo(int last) {
+  for (; seeded_ <= last; ++seeded_) {
+    const uint32_t previous = state_[static_cast<std::size_t>(seeded_ - 1)];
+    state_[static_cast<std::size_t>(seeded_)] =
+        1812433253u * (previous ^ (previous >> 30)) + static_cast<uint32_t>(seeded_);
+  }
+}
+
+uint32_t MersenneTwister::operator()() {
+  // The word renewed now mixes itself, the next word and the one kShift ahead, exactly as the
+  // whole-block renewal does in order; only the words it reads need to be seeded first.
+  const int i = next_;
+  const int one = i + 1 == kWords ? 0 : i + 1;
+  const int ahead = i + kShift < kWords ? i + kShift : i + kShift - kWords;
+  if (seeded_ < kWords) SeedUpTo(std::max(one, ahead));
+  auto word = [this](int k) -> uint32_t& { return state_[static_cast<std::size_t>(k)]; };
+  const uint32_t mixed = (word(i) & 0x80000000u) | (word(one) & 0x7fffffffu);
+  word(i) = word(ahead) ^ (mixed >> 1) ^ ((mixed & 1u) != 0 ? 0x9908b0dfu : 0u);
+  next_ = one;
+  uint32_t y = word(i);
+  y ^= y >> 11;
+  y ^= (y << 7) & 0x9d2c5680u;
+  y ^= (y << 15) & 0xefc60000u;
+  y ^= y >> 18;
+  return y;
+}
+
 int RandomGenerator::Range(int min, int max) {
   if (max <= min) return min;
   const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - static_cast<int64_t>(min));

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <system_error>
@@ -33,10 +34,10 @@ struct State {
   std::mutex mutex;
   std::optional<fs::path> root;  // empty until set or first asked
   std::optional<fs::path> canonicalRoot;  // resolved once per root, on the first look-up
-  std::optional<std::map<std::string, float>> clipLengths;
+  std::shared_ptr<const std::map<std::string, float>> clipLengths;
   fs::path clipLengthsRoot;
   std::set<std::string> spritesWithoutFile;  // paths asked for that had no picture
-  std::optional<std::map<std::string, float>> pixelsPerUnit;  // by folder under Sprites/
+  std::shared_ptr<const std::map<std::string, float>> pixelsPerUnit;  // by folder under Sprites/
   fs::path pixelsPerUnitRoot;
   // Pictures found under the current root, by the path asked for: copies of templates ask for
   // the same few again and again, and each look-up resolves the file on disk. Missing ones are
@@ -233,23 +234,25 @@ std::vector<std::string> ListFolder(std::string_view folder, std::span<const std
   return names;
 }
 
-// A table of the current root naming numbers (a JSON object), read once per root into `cache`;
+// A table of the current root naming numbers (a JSON object), read once per root into `cache`
+// and shared, not copied, by its readers (every sprite load asks for one);
 // a number outside [low, high] is skipped with a warning saying it is not `what`.
+using Numbers = std::shared_ptr<const std::map<std::string, float>>;
 struct NumberTable {
   std::string_view path;
   double low;
   double high;
   std::string_view what;
-  std::optional<std::map<std::string, float>> State::*cache;
+  Numbers State::*cache;
   fs::path State::*cacheRoot;
 };
 
-std::map<std::string, float> ReadNumbers(const NumberTable& t) {
+Numbers ReadNumbers(const NumberTable& t) {
   const fs::path root = Resources::Root();
   {
     State& s = GetState();
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.*t.cache && s.*t.cacheRoot == root) return *(s.*t.cache);
+    if (s.*t.cache && s.*t.cacheRoot == root) return s.*t.cache;
   }
   std::map<std::string, float> table;
   if (const auto file = FileOf(FindChecked(t.path, {}))) {
@@ -268,21 +271,22 @@ std::map<std::string, float> ReadNumbers(const NumberTable& t) {
       }
     }
   }
+  auto shared = std::make_shared<const std::map<std::string, float>>(std::move(table));
   State& s = GetState();
   std::lock_guard<std::mutex> lock(s.mutex);
-  s.*t.cache = table;
+  s.*t.cache = shared;
   s.*t.cacheRoot = root;
-  return table;
+  return shared;
 }
 
 // Seconds by clip path or name.
-std::map<std::string, float> ClipLengths() {
+Numbers ClipLengths() {
   return ReadNumbers({kClipLengthTable, 0.0, std::numeric_limits<float>::max(), "a length", &State::clipLengths,
                &State::clipLengthsRoot});
 }
 
 // The pictures' densities by folder or picture ("Textures/GameElements" -> 200).
-std::map<std::string, float> PixelsPerUnitTable() {
+Numbers PixelsPerUnitTable() {
   return ReadNumbers(
       {kPixelsPerUnitTable, 1.0, 10000.0, "a density", &State::pixelsPerUnit, &State::pixelsPerUnitRoot});
 }
@@ -293,7 +297,8 @@ float PixelsPerUnitOf(const fs::path& file) {
   const auto root = CanonicalRoot();
   if (!root) return kDefaultPixelsPerUnit;
   const fs::path relative = file.lexically_relative(*root / "Sprites");
-  const auto table = PixelsPerUnitTable();
+  const Numbers numbers = PixelsPerUnitTable();
+  const std::map<std::string, float>& table = *numbers;
   fs::path own = relative;
   own.replace_extension();
   if (const auto it = table.find(own.generic_string()); it != table.end()) return it->second;
@@ -417,14 +422,15 @@ void Resources::ForgetSpritesWithoutFile() {
 
 std::optional<AudioClipRef> Resources::LoadAudioClip(std::string_view path) {
   if (!CheckPath(path)) return std::nullopt;
-  if (auto clip = MakeClip(path, ClipLengths())) return clip;
+  if (auto clip = MakeClip(path, *ClipLengths())) return clip;
   Debug::LogWarning("Resources: no audio clip \"" + Printable(path) + "\"");
   return std::nullopt;
 }
 
 std::vector<AudioClipRef> Resources::LoadAllAudioClips(std::string_view folder) {
   if (!CheckPath(folder)) return {};
-  const auto lengths = ClipLengths();
+  const Numbers table = ClipLengths();
+  const std::map<std::string, float>& lengths = *table;
   std::string prefix(folder);
   if (!prefix.empty() && prefix.back() != '/') prefix += '/';
   std::set<std::string> paths;

@@ -1,5 +1,5 @@
 // What core's own classes ask of the services above core: error events, the player's reminders
-// and the social account. analytics/AppServiceAnswers is the answer; the boot registers it when
+// and the social account. legacy/AppServiceAnswers is the answer; the boot registers it when
 // it wakes.
 #pragma once
 

@@ -1,6 +1,7 @@
 // The table of pooled effects and its registration.
 #include "core/assets/EffectPools.h"
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 #include <set>
@@ -173,6 +174,13 @@ std::span<const EffectPoolEntry> EffectPools::Table() { return kTable; }
 
 void EffectPools::RegisterAll() {
   PoolManager& pools = PoolManager::Ins();
+  // The copies live under a holder that outlives scenes, so each level after the first finds
+  // its pools made; making them again would cost most of a level build and leave the old
+  // holder and its copies behind.
+  const bool made = pools.poolObjParent && std::all_of(kTable.begin(), kTable.end(), [&pools](const EffectPoolEntry& entry) {
+    return pools.PoolScriptsDic.contains(entry.id);
+  });
+  if (made) return;
   pools.Init();
   for (const EffectPoolEntry& entry : kTable) {
     if (!engine::Prefabs::Exists(entry.path)) RegisterStandIn(entry.path);

@@ -19,7 +19,8 @@ class EffectPools {
  public:
   // Every pool the board and its render side use, in registration order.
   static std::span<const EffectPoolEntry> Table();
-  // PoolManager::Init, then one pool per entry. A template path without a registered factory
+  // PoolManager::Init, then one pool per entry, unless every pool is already made and its
+  // holder still lives (it outlives scenes). A template path without a registered factory
   // first gets the stand-in effect (see RegisterStandIn).
   static void RegisterAll();
   // A plain stand-in for an effect template: an object named after the template with a

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "store/TripleDes.h"
+#include "savefile/TripleDes.h"
 
 namespace game {
 

@@ -7,8 +7,8 @@
 
 #include "engine/system/AtomicFile.h"
 #include "engine/system/BoundedFile.h"
-#include "store/StoreError.h"
-#include "store/TripleDes.h"
+#include "savefile/StoreError.h"
+#include "savefile/TripleDes.h"
 
 namespace game {
 

@@ -8,8 +8,8 @@
 #include "core/record/SaveFileSchema.h"
 #include "core/app/Singleton.h"
 #include "engine/system/BackgroundFileWriter.h"
-#include "store/NrbfReader.h"
-#include "store/NrbfWriter.h"
+#include "savefile/NrbfReader.h"
+#include "savefile/NrbfWriter.h"
 
 namespace game {
 

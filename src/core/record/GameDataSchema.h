@@ -4,8 +4,8 @@
 
 #include "core/config/Config.h"
 #include "core/record/ProductInventory.h"
-#include "store/NrbfBinding.h"
-#include "store/SchemaSet.h"
+#include "savefile/NrbfBinding.h"
+#include "savefile/SchemaSet.h"
 
 namespace game {
 

@@ -12,8 +12,8 @@
 #include "core/record/UserData.h"
 #include "core/app/VersionInfo.h"
 #include "engine/system/SystemLanguage.h"
-#include "store/NrbfBinding.h"
-#include "store/SchemaSet.h"
+#include "savefile/NrbfBinding.h"
+#include "savefile/SchemaSet.h"
 
 namespace game {
 

@@ -14,7 +14,7 @@
 #include "core/record/RotationInfo.h"
 #include "core/config/ShopConfigData.h"
 #include "engine/system/SystemLanguage.h"
-#include "store/NrbfValue.h"
+#include "savefile/NrbfValue.h"
 
 namespace game {
 

@@ -33,7 +33,7 @@
 #include "engine/system/Debug.h"
 #include "engine/system/Settings.h"
 #include "engine/loop/WallClock.h"
-#include "store/StoreError.h"
+#include "savefile/StoreError.h"
 
 namespace game {
 

@@ -36,7 +36,7 @@
 #include <nlohmann/ordered_map.hpp>
 
 #include "core/config/JsonField.h"
-#include "store/NrbfValue.h"
+#include "savefile/NrbfValue.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 #include "core/config/Config.h"
 #include "core/record/ProductInventory.h"
 #include "online/core/NakamaConfig.h"
-#include "online/core/Task.h"
+#include "online/core/ServerTask.h"
 
 namespace nakama {
 class Client;

@@ -14,7 +14,7 @@
 #include "online/core/ConnectionStateHandler.h"
 #include "online/core/NakamaManager.h"
 #include "online/core/StorageSyncManager.h"
-#include "online/core/Task.h"
+#include "online/core/ServerTask.h"
 
 namespace game {
 namespace {

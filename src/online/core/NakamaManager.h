@@ -16,7 +16,7 @@
 #include "engine/objects/Handle.h"
 #include "online/core/NakamaConfig.h"
 #include "online/core/NakamaConnectionHealthResult.h"
-#include "online/core/Task.h"
+#include "online/core/ServerTask.h"
 
 namespace nakama {
 class Client;

@@ -17,7 +17,7 @@
 
 #include "online/core/JsonRecord.h"
 #include "online/core/RPCError.h"
-#include "online/core/Task.h"
+#include "online/core/ServerTask.h"
 #include "online/core/UserDTO.h"
 #include "online/core/UserDeltaDTO.h"
 

@@ -19,7 +19,7 @@
 #include "online/core/NakamaConfig.h"
 #include "online/core/NakamaRPCUtility.h"
 #include "online/core/ProfileCollectionData.h"
-#include "online/core/Task.h"
+#include "online/core/ServerTask.h"
 #include "online/core/UserDTO.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "online/core/NakamaRPCUtility.h"
-#include "online/core/Task.h"
+#include "online/core/ServerTask.h"
 
 namespace game {
 

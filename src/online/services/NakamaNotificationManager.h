@@ -9,7 +9,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Handle.h"
 #include "online/core/NakamaConfig.h"
-#include "online/core/Task.h"
+#include "online/core/ServerTask.h"
 
 namespace nakama {
 class Socket;

@@ -9,7 +9,7 @@
 
 #include "nakama/ApiTypes.h"
 #include "online/core/NakamaRPCUtility.h"
-#include "online/core/Task.h"
+#include "online/core/ServerTask.h"
 
 namespace game {
 

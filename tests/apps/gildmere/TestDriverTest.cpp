@@ -17,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "castle/CastleLand.h"
+#include "castle/scene/CastleLand.h"
 #include "core/record/UserData.h"
 #include "core/record/UserDataManager.h"
 #include "dialogs/DialogLook.h"

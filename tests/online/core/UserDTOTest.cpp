@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/types/DropType.h"
-#include "core/UserDataSamples.h"
+#include "core/record/UserDataSamples.h"
 
 namespace {
 

@@ -93,6 +93,26 @@ TEST_F(MouseHandlerTest, DisabledReceiversAndDestroyedTargetsAreSkipped) {
   EXPECT_TRUE(events.empty());
 }
 
+// Looking up the collider under the pointer costs a ray cast over every collider, so it is
+// done when the pointer moves or a button is down, not for a pointer at rest.
+TEST_F(MouseHandlerTest, APointerAtRestLooksAgainOnlyWithAButton) {
+  Recorder& a = Piece("a", 0);
+  Recorder& b = Piece("b", 2);
+  Pointer(0, PointerState::Down);
+  Pointer(0, PointerState::Up);
+  events.clear();
+  a.transform().SetPosition({-3, 0, 0});  // away from under the resting pointer
+  Step();
+  EXPECT_EQ(events, (std::vector<std::string>{"a:Update", "b:Update"}));
+  events.clear();
+  Pointer(2, PointerState::Down);
+  EXPECT_EQ(events, (std::vector<std::string>{"a:Exit", "b:Enter", "b:Down", "a:Update", "b:Update"}));
+  events.clear();
+  b.transform().SetPosition({5, 0, 0});
+  Pointer(2, PointerState::Held);  // a held button looks every frame, moved or not
+  EXPECT_EQ(events, (std::vector<std::string>{"b:Exit", "b:Drag", "a:Update", "b:Update"}));
+}
+
 TEST_F(MouseHandlerTest, NoMainCameraNoEvents) {
   Piece("a", 0);
   engine::Camera::main()->gameObject().SetActive(false);

@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <climits>
 #include <map>
+#include <random>
 #include <vector>
 
 namespace {
@@ -42,6 +43,18 @@ INSTANTIATE_TEST_SUITE_P(Ranges, IntRange,
                          ::testing::Values(IntCase{0, 2}, IntCase{-3, 3}, IntCase{5, 6},
                                            IntCase{-10, -2}, IntCase{INT_MIN, INT_MAX},
                                            IntCase{INT_MAX - 3, INT_MAX}));
+
+// Seeded replays depend on these exact numbers: the word-at-a-time twister must give what the
+// standard one gives, over several renewals of its whole state.
+class TwisterSeed : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(TwisterSeed, GivesTheStandardTwistersNumbers) {
+  std::mt19937 standard(GetParam());
+  engine::MersenneTwister ours(GetParam());
+  for (int i = 0; i < 3 * 624 + 5; ++i) ASSERT_EQ(ours(), standard()) << "draw " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, TwisterSeed, ::testing::Values(0u, 1u, 5489u, 0x9908b0dfu, 0xFFFFFFFFu));
 
 TEST(RandomGenerator, IntRangeWithEmptyOrReversedBoundsGivesMin) {
   RandomGenerator g(1);

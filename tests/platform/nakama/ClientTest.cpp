@@ -182,7 +182,8 @@ TEST_F(ClientTest, AnUnknownServerFunctionIsAnErrorNotAPayload) {
 TEST_F(ClientTest, StorageReadsAskForTheObjectIdsAndReadTheObjects) {
   server.Answer("POST /v2/storage",
                 {200, R"({"objects":[{"collection":"client_info","key":"device_info","user_id":"u1",
-                        "value":"{\"FCM\":\"t\"}","version":"v1","permission_read":1,"permission_write":1}]})"});
+                        "value":"{\"FCM\":\"t\"}","version":"v1","permission_read":1,"permission_write":1,
+                        "create_time":"2024-05-01T12:30:00Z","update_time":"2024-05-01T14:30:05.250+02:00"}]})"});
   nakama::Client client(Options());
   Awaited<std::vector<nakama::StorageObject>> done;
   client.ReadStorageObjects(*SignedIn(), {{"client_info", "device_info", "u1"}}, done.Callback());
@@ -192,6 +193,8 @@ TEST_F(ClientTest, StorageReadsAskForTheObjectIdsAndReadTheObjects) {
   EXPECT_EQ((*result.value)[0].value, R"({"FCM":"t"})");
   EXPECT_EQ((*result.value)[0].version, "v1");
   EXPECT_EQ((*result.value)[0].permissionRead, 1);
+  EXPECT_EQ((*result.value)[0].createTime, 1714566600) << "RFC 3339 times read as Unix seconds";
+  EXPECT_EQ((*result.value)[0].updateTime, 1714566605);
   const auto seen = server.Seen();
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(json::parse(seen[0].body),

@@ -67,6 +67,7 @@ TEST(Base64, UrlDecodingTakesUnpaddedAndUrlLetters) {
   EXPECT_EQ(nakama::Base64UrlDecode("YWI="), "ab");
   EXPECT_EQ(nakama::Base64UrlDecode("Y"), std::nullopt);
   EXPECT_EQ(nakama::Base64Encode("defaultkey:"), "ZGVmYXVsdGtleTo=");
+  EXPECT_EQ(nakama::Base64UrlEncode("???>>>a"), "Pz8_Pj4-YQ") << "URL letters, no padding";
 }
 
 }  // namespace

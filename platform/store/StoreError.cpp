@@ -1,9 +1,0 @@
-// The store's failure type.
-#include "store/StoreError.h"
-
-namespace store {
-
-StoreError::StoreError(StoreErrorKind kind, const std::string& message)
-    : std::runtime_error(message), kind_(kind) {}
-
-}  // namespace store

@@ -1,0 +1,497 @@
+// The HTTP routes of the game server's API the game uses: sign-in and sessions, the account,
+// storage, tournament records and server functions.
+#include "ApiRoutes.h"
+
+#include <algorithm>
+#include <iostream>
+#include <tuple>
+
+#include "Database.h"
+#include "JsonLimits.h"
+#include "LuaRuntime.h"
+#include "SessionToken.h"
+#include "nakama/Base64.h"
+
+namespace gmserver {
+
+using nlohmann::json;
+
+namespace {
+
+std::map<std::string, std::string> VarsMember(const json& body) {
+  std::map<std::string, std::string> vars;
+  const auto it = body.find("vars");
+  if (it == body.end() || it->is_null()) return vars;
+  if (!it->is_object()) throw ApiError(GrpcCode::InvalidArgument, "Invalid value for 'vars'.");
+  for (const auto& [k, v] : it->items()) {
+    if (!v.is_string()) throw ApiError(GrpcCode::InvalidArgument, "Session vars must be strings.");
+    vars[k] = v.get<std::string>();
+  }
+  return vars;
+}
+
+json ObjectJson(const StorageObject& o) {
+  return {{"collection", o.collection}, {"key", o.key}, {"user_id", o.userId},
+          {"value", o.value}, {"version", o.version}, {"permission_read", o.permissionRead},
+          {"permission_write", o.permissionWrite}, {"create_time", IsoTime(o.createTime)},
+          {"update_time", IsoTime(o.updateTime)}};
+}
+
+// What the game server refuses in a username: control characters and line or tab breaks.
+bool HasControlOrBreak(const std::string& s) {
+  return std::any_of(s.begin(), s.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+}
+
+bool IsUuid(const std::string& s) {
+  if (s.size() != 36) return false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    if (dash ? s[i] != '-' : !std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
+  }
+  return true;
+}
+
+json RecordJson(const TournamentRecord& r) {
+  return {{"leaderboard_id", r.tournamentId}, {"owner_id", r.ownerId},
+          {"username", r.username}, {"score", std::to_string(r.score)},
+          {"subscore", std::to_string(r.subscore)}, {"num_score", r.numScore},
+          {"metadata", r.metadata}, {"create_time", IsoTime(r.createTime)},
+          {"update_time", IsoTime(r.updateTime)}, {"rank", std::to_string(r.rank)}};
+}
+
+}  // namespace
+
+ApiRoutes::ApiRoutes(ServerContext& context)
+    : settings(context.settings), db(context.db), runtime(context.runtime), faults(context.faults),
+      refreshKey(context.refreshKey), context_(context) {}
+
+void ApiRoutes::Delay(const std::string& route) { context_.Delay(route); }
+
+std::string ApiRoutes::Issue(const std::string& userId, const std::string& username,
+                  const std::map<std::string, std::string>& vars, int64_t lifetime,
+                  const std::string& key) {
+  TokenClaims c;
+  c.tokenId = Database::NewUuid();
+  c.userId = userId;
+  c.username = username;
+  c.vars = vars;
+  c.issuedAt = Database::Now();
+  c.expiresAt = c.issuedAt + lifetime;
+  return SessionToken::Sign(c, key);
+}
+
+json ApiRoutes::SessionJson(const SignIn& s, const std::map<std::string, std::string>& vars) {
+  return {{"created", s.created},
+          {"token", Issue(s.userId, s.username, vars, settings.sessionLifetimeSeconds, settings.sessionKey)},
+          {"refresh_token", Issue(s.userId, s.username, vars, settings.refreshLifetimeSeconds, refreshKey)}};
+}
+
+void ApiRoutes::RequireServerKey(const Request& req) {
+  const auto it = req.find(http::field::authorization);
+  if (it == req.end()) throw ApiError(GrpcCode::Unauthenticated, "Server key required");
+  const std::string_view auth(it->value().data(), it->value().size());
+  constexpr std::string_view prefix = "Basic ";
+  std::optional<std::string> decoded;
+  if (auth.substr(0, prefix.size()) == prefix) decoded = nakama::Base64UrlDecode(auth.substr(prefix.size()));
+  const size_t colon = decoded ? decoded->find(':') : std::string::npos;
+  if (colon == std::string::npos || !SameSecret(decoded->substr(0, colon), settings.serverKey)) {
+    throw ApiError(GrpcCode::Unauthenticated, "Server key invalid");
+  }
+}
+
+TokenClaims ApiRoutes::RequireSession(const Request& req) {
+  const auto it = req.find(http::field::authorization);
+  if (it == req.end()) throw ApiError(GrpcCode::Unauthenticated, "Auth token required");
+  const std::string_view auth(it->value().data(), it->value().size());
+  constexpr std::string_view prefix = "Bearer ";
+  if (auth.substr(0, prefix.size()) != prefix) throw ApiError(GrpcCode::Unauthenticated, "Auth token invalid");
+  auto claims = SessionToken::Verify(auth.substr(prefix.size()), settings.sessionKey, Database::Now());
+  if (!claims) throw ApiError(GrpcCode::Unauthenticated, "Auth token invalid");
+  return *claims;
+}
+
+void ApiRoutes::MaybeRefuseSignIn() {
+  if (!faults) return;
+  const auto f = faults->Get();
+  if (f.authError) throw ApiError(static_cast<GrpcCode>(f.authErrorCode), *f.authError);
+}
+
+json ApiRoutes::Authenticate(const Request& req, const Target& t, bool device) {
+  RequireServerKey(req);
+  Delay("auth");
+  const json body = ParseBody(req);
+  const std::string id = TextMember(body, "id");
+  const bool create = Query(t, {"create"}).value_or("true") != "false";
+  const std::string username = Query(t, {"username"}).value_or("");
+  if (username.size() > 128) throw ApiError(GrpcCode::InvalidArgument, "Username invalid, no spaces or control characters allowed.");
+  const auto vars = VarsMember(body);
+  if (device) {
+    if (id.empty()) throw ApiError(GrpcCode::InvalidArgument, "Device ID is required.");
+    if (id.size() < 10 || id.size() > 128) throw ApiError(GrpcCode::InvalidArgument, "Device ID invalid, must be 10-128 bytes.");
+  } else {
+    if (id.empty()) throw ApiError(GrpcCode::InvalidArgument, "Custom ID is required.");
+    if (id.size() < 6 || id.size() > 128) throw ApiError(GrpcCode::InvalidArgument, "Custom ID invalid, must be 6-128 bytes.");
+  }
+  MaybeRefuseSignIn();
+  const SignIn s = device ? db.AuthenticateDevice(id, create, username)
+                          : db.AuthenticateCustom(id, create, username);
+  return SessionJson(s, vars);
+}
+
+json ApiRoutes::Refresh(const Request& req) {
+  RequireServerKey(req);
+  Delay("refresh");
+  const json body = ParseBody(req);
+  const std::string token = TextMember(body, "token");
+  if (token.empty()) throw ApiError(GrpcCode::InvalidArgument, "Refresh token is required.");
+  const auto claims = SessionToken::Verify(token, refreshKey, Database::Now());
+  if (!claims) throw ApiError(GrpcCode::Unauthenticated, "Refresh token invalid or expired.");
+  const auto account = db.GetAccount(claims->userId);
+  if (!account) throw ApiError(GrpcCode::NotFound, "User account not found.");
+  MaybeRefuseSignIn();
+  auto vars = VarsMember(body);
+  if (body.find("vars") == body.end() || body["vars"].is_null()) vars = claims->vars;
+  return SessionJson({account->id, account->username, false}, vars);
+}
+
+json ApiRoutes::GetAccount(const TokenClaims& who) {
+  Delay("account");
+  const auto a = db.GetAccount(who.userId);
+  if (!a) throw ApiError(GrpcCode::NotFound, "User account not found.");
+  json user = {{"id", a->id}, {"username", a->username}, {"lang_tag", a->langTag},
+               {"metadata", a->metadata}, {"create_time", IsoTime(a->createTime)},
+               {"update_time", IsoTime(a->updateTime)}, {"online", false}, {"edge_count", 0}};
+  for (const auto& [k, v] : {std::pair{"display_name", a->displayName}, {"avatar_url", a->avatarUrl},
+                             {"location", a->location}, {"timezone", a->timezone}}) {
+    if (!v.empty()) user[k] = v;
+  }
+  json out = {{"user", user}, {"wallet", "{}"}};
+  if (!a->customId.empty()) out["custom_id"] = a->customId;
+  json devices = json::array();
+  for (const auto& d : a->deviceIds) devices.push_back({{"id", d}});
+  out["devices"] = devices;
+  return out;
+}
+
+json ApiRoutes::UpdateAccount(const Request& req, const TokenClaims& who) {
+  Delay("account");
+  const json body = ParseBody(req);
+  AccountUpdate u;
+  auto take = [&](const char* name, std::optional<std::string>& into) {
+    if (body.contains(name) && !body[name].is_null()) into = TextMember(body, name);
+  };
+  take("username", u.username);
+  take("display_name", u.displayName);
+  take("avatar_url", u.avatarUrl);
+  take("lang_tag", u.langTag);
+  take("location", u.location);
+  take("timezone", u.timezone);
+  if (u.username && u.username->empty()) throw ApiError(GrpcCode::InvalidArgument, "Username must not be empty.");
+  if (u.username && u.username->size() > 128) throw ApiError(GrpcCode::InvalidArgument, "Username invalid, must be 1-128 bytes.");
+  if (u.username && HasControlOrBreak(*u.username)) {
+    throw ApiError(GrpcCode::InvalidArgument, "Username invalid, no spaces or control characters allowed.");
+  }
+  const std::tuple<const std::optional<std::string>*, size_t, const char*> limits[] = {
+      {&u.displayName, 255, "Display name invalid, must be 0-255 bytes."},
+      {&u.avatarUrl, 512, "Avatar URL invalid, must be 0-512 bytes."},
+      {&u.langTag, 18, "Lang tag invalid, must be 0-18 bytes."},
+      {&u.location, 255, "Location invalid, must be 0-255 bytes."},
+      {&u.timezone, 255, "Timezone invalid, must be 0-255 bytes."},
+  };
+  for (const auto& [value, most, message] : limits) {
+    if (*value && (*value)->size() > most) throw ApiError(GrpcCode::InvalidArgument, message);
+  }
+  db.UpdateAccount(who.userId, u);
+  return json::object();
+}
+
+json ApiRoutes::LinkCustom(const Request& req, const TokenClaims& who) {
+  const json body = ParseBody(req);
+  const std::string id = TextMember(body, "id");
+  if (id.size() < 6 || id.size() > 128) throw ApiError(GrpcCode::InvalidArgument, "Custom ID invalid, must be 6-128 bytes.");
+  db.LinkCustom(who.userId, id);
+  return json::object();
+}
+
+json ApiRoutes::ReadStorage(const Request& req, const TokenClaims& who) {
+  Delay("storage");
+  const json body = ParseBody(req);
+  std::vector<StorageObjectId> ids;
+  if (body.contains("object_ids")) {
+    if (!body["object_ids"].is_array()) throw ApiError(GrpcCode::InvalidArgument, "Invalid value for 'object_ids'.");
+    for (const auto& o : body["object_ids"]) {
+      if (!o.is_object()) throw ApiError(GrpcCode::InvalidArgument, "Invalid value for 'object_ids'.");
+      StorageObjectId id{TextMember(o, "collection"), TextMember(o, "key"), TextMember(o, "user_id")};
+      if (id.collection.empty() || id.key.empty()) {
+        throw ApiError(GrpcCode::InvalidArgument, "Invalid collection or key value supplied. They must be set.");
+      }
+      ids.push_back(std::move(id));
+    }
+  }
+  json objects = json::array();
+  for (const auto& o : db.Read(Caller{who.userId}, ids)) objects.push_back(ObjectJson(o));
+  return {{"objects", objects}};
+}
+
+json ApiRoutes::WriteStorage(const Request& req, const TokenClaims& who) {
+  Delay("storage");
+  json body = ParseBody(req);
+  // A module's hook may refuse or change the request, as on the game server.
+  if (runtime.HasBefore("writestorageobjects")) {
+    std::optional<json> kept = runtime.CallBefore("writestorageobjects", {who.userId, who.username, who.vars, {}}, body);
+    if (!kept) throw ApiError(GrpcCode::NotFound, "Requested resource was not found.");
+    if (!kept->is_object()) throw ApiError(GrpcCode::Internal, "Internal Server Error");
+    body = std::move(*kept);
+  }
+  std::vector<StorageWrite> writes;
+  if (!body.contains("objects") || !body["objects"].is_array() || body["objects"].empty()) {
+    throw ApiError(GrpcCode::InvalidArgument, "No objects were supplied.");
+  }
+  for (const auto& o : body["objects"]) {
+    if (!o.is_object()) throw ApiError(GrpcCode::InvalidArgument, "Invalid value for 'objects'.");
+    StorageWrite w;
+    w.collection = TextMember(o, "collection");
+    w.key = TextMember(o, "key");
+    if (w.collection.empty() || w.key.empty() || w.collection.size() > 128 || w.key.size() > 128) {
+      throw ApiError(GrpcCode::InvalidArgument, "Invalid collection or key value supplied. They must be set.");
+    }
+    // A client writes its own objects only; naming another owner refuses the batch.
+    const std::string owner = TextMember(o, "user_id");
+    w.userId = who.userId;
+    if (!owner.empty() && owner != who.userId) throw ApiError(GrpcCode::InvalidArgument, "Storage write rejected.");
+    const std::string value = TextMember(o, "value");
+    const std::optional<json> parsed = ParseJson(value);
+    if (!parsed || !parsed->is_object()) throw ApiError(GrpcCode::InvalidArgument, "Value must be a JSON object.");
+    w.value = parsed->dump();
+    w.version = TextMember(o, "version");
+    auto permission = [&](const char* name, int fallback, int max, const char* message) {
+      const auto it = o.find(name);
+      if (it == o.end() || it->is_null()) return fallback;
+      // Compared whole: a value past 32 bits must not wrap into the range.
+      const bool inRange = it->is_number_unsigned() ? it->get<uint64_t>() <= static_cast<uint64_t>(max)
+                           : it->is_number_integer() ? it->get<int64_t>() >= 0 && it->get<int64_t>() <= max
+                                                     : false;
+      if (!inRange) throw ApiError(GrpcCode::InvalidArgument, message);
+      return static_cast<int>(it->get<int64_t>());
+    };
+    w.permissionRead = permission("permission_read", 1, 2, "Invalid read permission supplied. It must be either 0, 1 or 2.");
+    w.permissionWrite = permission("permission_write", 1, 1, "Invalid write permission supplied. It must be either 0 or 1.");
+    writes.push_back(std::move(w));
+  }
+  json acks = json::array();
+  for (const auto& a : db.Write(Caller{who.userId}, writes)) {
+    acks.push_back({{"collection", a.collection}, {"key", a.key}, {"user_id", a.userId}, {"version", a.version}});
+  }
+  return {{"acks", acks}};
+}
+
+json ApiRoutes::ListStorage(const Target& t, const std::string& collection, std::optional<std::string> userId,
+                 const TokenClaims& who) {
+  Delay("storage");
+  if (!userId) userId = Query(t, {"user_id", "userId"});
+  if (userId && userId->empty()) userId.reset();
+  int limit = 100;
+  if (const auto l = Query(t, {"limit"})) {
+    try {
+      limit = std::stoi(*l);
+    } catch (const std::exception&) {
+      limit = -1;
+    }
+    if (limit < 1 || limit > 100) throw ApiError(GrpcCode::InvalidArgument, "Invalid limit - limit must be between 1 and 100.");
+  }
+  std::string cursor;
+  if (const auto c = Query(t, {"cursor"}); c && !c->empty()) {
+    const auto decoded = nakama::Base64UrlDecode(*c);
+    if (!decoded) throw ApiError(GrpcCode::InvalidArgument, "Malformed cursor was used.");
+    cursor = *decoded;
+  }
+  std::string next;
+  json objects = json::array();
+  for (const auto& o : db.List(Caller{who.userId}, collection, userId, limit, cursor, &next)) {
+    objects.push_back(ObjectJson(o));
+  }
+  json out = {{"objects", objects}};
+  if (!next.empty()) out["cursor"] = nakama::Base64UrlEncode(next);
+  return out;
+}
+
+// The records of one tournament: a top page when a limit is given (or no owner is named), and
+// the named owners' records. Records here never expire and come on one page.
+json ApiRoutes::ListTournamentRecords(const Target& t, const std::string& tournamentId) {
+  Delay("tournament");
+  if (tournamentId.empty()) throw ApiError(GrpcCode::InvalidArgument, "Tournament ID must be provided");
+  std::vector<std::string> owners;
+  for (const auto& [name, value] : t.params) {
+    if (name != "owner_ids") continue;
+    if (!IsUuid(value)) throw ApiError(GrpcCode::InvalidArgument, "One or more owner IDs are invalid.");
+    owners.push_back(value);
+  }
+  int limit = owners.empty() ? 1 : 0;
+  if (const auto l = Query(t, {"limit"})) {
+    try {
+      limit = std::stoi(*l);
+    } catch (const std::exception&) {
+      limit = -1;
+    }
+    if (limit < 1 || limit > 10000) {
+      throw ApiError(GrpcCode::InvalidArgument, "Invalid limit - limit must be between 1 and 10000.");
+    }
+  }
+  if (const auto c = Query(t, {"cursor"}); c && !c->empty()) {
+    throw ApiError(GrpcCode::InvalidArgument, "Malformed cursor was used.");
+  }
+  if (const auto e = Query(t, {"expiry"})) {
+    try {
+      if (std::stoll(*e) < 0) throw std::invalid_argument("negative");
+    } catch (const std::exception&) {
+      throw ApiError(GrpcCode::InvalidArgument, "Expiry should be time since epoch in seconds");
+    }
+  }
+  const TournamentRecords found = db.ListTournamentRecords(tournamentId, owners, limit);
+  json out = json::object();
+  // Empty lists are left out, as the gateway does.
+  if (!found.records.empty()) {
+    json records = json::array();
+    for (const auto& r : found.records) records.push_back(RecordJson(r));
+    out["records"] = records;
+  }
+  if (!found.ownerRecords.empty()) {
+    json records = json::array();
+    for (const auto& r : found.ownerRecords) records.push_back(RecordJson(r));
+    out["owner_records"] = records;
+  }
+  if (found.rankCount > 0) out["rank_count"] = std::to_string(found.rankCount);
+  return out;
+}
+
+// Answers the function call; the body is the gateway's {"payload": ...} unless unwrapped.
+Response ApiRoutes::Rpc(const Request& req, const Target& t, const std::string& rawId) {
+  RpcContext ctx;
+  if (const auto key = Query(t, {"http_key"})) {
+    if (!SameSecret(*key, settings.httpKey)) throw ApiError(GrpcCode::Unauthenticated, "HTTP key invalid");
+  } else if (const auto it = req.find(http::field::authorization); it != req.end()) {
+    const std::string auth(it->value());
+    if (auth.rfind("Basic ", 0) == 0) {
+      const auto decoded = nakama::Base64UrlDecode(std::string_view(auth).substr(6));
+      const size_t colon = decoded ? decoded->find(':') : std::string::npos;
+      if (colon == std::string::npos || !SameSecret(decoded->substr(0, colon), settings.httpKey)) {
+        throw ApiError(GrpcCode::Unauthenticated, "HTTP key invalid");
+      }
+    } else {
+      const TokenClaims who = RequireSession(req);
+      ctx.userId = who.userId;
+      ctx.username = who.username;
+      ctx.vars = who.vars;
+    }
+  } else {
+    throw ApiError(GrpcCode::Unauthenticated, "Auth token or HTTP key required");
+  }
+  std::string id = rawId;
+  std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (id.empty()) throw ApiError(GrpcCode::InvalidArgument, "RPC ID must be set");
+  if (!runtime.HasRpc(id)) throw ApiError(GrpcCode::NotFound, "RPC function not found");
+  const bool unwrap = t.query.count("unwrap") > 0;
+  std::string payload;
+  if (req.method() == http::verb::post) {
+    if (!req.body().empty() && !unwrap) {
+      const json body = ParseJson(req.body()).value_or(json());
+      if (!body.is_string()) {
+        throw ApiError(GrpcCode::InvalidArgument, "json: cannot unmarshal object into Go value of type string");
+      }
+      payload = body.get<std::string>();
+    } else {
+      payload = req.body();
+    }
+  } else {
+    payload = Query(t, {"payload"}).value_or("");
+  }
+  for (const auto& [k, v] : t.query) {
+    if (k != "http_key") ctx.queryParams[k] = v;
+  }
+  Delay("rpc:" + id);
+  std::string result;
+  if (auto override = faults ? faults->RpcOverride(id) : std::nullopt) {
+    result = *override;
+  } else {
+    result = runtime.CallRpc(id, ctx, payload);
+  }
+  Response res{http::status::ok, req.version()};
+  if (unwrap) {
+    res.set(http::field::content_type, "text/plain");
+    res.body() = result;
+  } else {
+    res.set(http::field::content_type, "application/json");
+    res.body() = json{{"payload", result}}.dump();
+  }
+  return res;
+}
+
+
+Response ApiRoutes::Handle(const Request& req) {
+  const Target t = ParseTarget(std::string_view(req.target().data(), req.target().size()));
+  const auto method = req.method();
+  try {
+    if (t.path == "/healthcheck" && method == http::verb::get) {
+      Delay("healthcheck");
+      const int status = faults ? faults->Get().healthStatus : 200;
+      return JsonResponse(req, static_cast<http::status>(status), json::object());
+    }
+    if (t.path == "/" && method == http::verb::get) return JsonResponse(req, http::status::ok, json::object());
+    if (t.path == "/v2/account/authenticate/device" && method == http::verb::post) {
+      return JsonResponse(req, http::status::ok, Authenticate(req, t, true));
+    }
+    if (t.path == "/v2/account/authenticate/custom" && method == http::verb::post) {
+      return JsonResponse(req, http::status::ok, Authenticate(req, t, false));
+    }
+    if (t.path == "/v2/account/session/refresh" && method == http::verb::post) {
+      return JsonResponse(req, http::status::ok, Refresh(req));
+    }
+    if (t.path.rfind("/v2/rpc/", 0) == 0 && (method == http::verb::post || method == http::verb::get)) {
+      return Rpc(req, t, t.path.substr(8));
+    }
+    if (t.path == "/v2/rpc" || t.path == "/v2/rpc/") throw ApiError(GrpcCode::InvalidArgument, "RPC ID must be set");
+    if (t.path == "/v2/account") {
+      if (method == http::verb::get) return JsonResponse(req, http::status::ok, GetAccount(RequireSession(req)));
+      if (method == http::verb::put) {
+        const auto who = RequireSession(req);
+        return JsonResponse(req, http::status::ok, UpdateAccount(req, who));
+      }
+    }
+    if (t.path == "/v2/account/link/custom" && method == http::verb::post) {
+      const auto who = RequireSession(req);
+      return JsonResponse(req, http::status::ok, LinkCustom(req, who));
+    }
+    if (t.path == "/v2/storage") {
+      if (method == http::verb::post) {
+        const auto who = RequireSession(req);
+        return JsonResponse(req, http::status::ok, ReadStorage(req, who));
+      }
+      if (method == http::verb::put) {
+        const auto who = RequireSession(req);
+        return JsonResponse(req, http::status::ok, WriteStorage(req, who));
+      }
+    }
+    if (t.path.rfind("/v2/tournament/", 0) == 0 && method == http::verb::get &&
+        t.path.find('/', 15) == std::string::npos) {
+      RequireSession(req);
+      return JsonResponse(req, http::status::ok, ListTournamentRecords(t, t.path.substr(15)));
+    }
+    if (t.path.rfind("/v2/storage/", 0) == 0 && method == http::verb::get) {
+      const auto who = RequireSession(req);
+      const std::string rest = t.path.substr(12);
+      const size_t slash = rest.find('/');
+      std::optional<std::string> owner;
+      if (slash != std::string::npos) owner = rest.substr(slash + 1);
+      return JsonResponse(req, http::status::ok, ListStorage(t, rest.substr(0, slash), owner, who));
+    }
+    throw ApiError(GrpcCode::NotFound, "Not Found");
+  } catch (const ApiError& e) {
+    return JsonResponse(req, static_cast<http::status>(HttpStatusOf(e.code())), ErrorBody(e.code(), e.what()));
+  } catch (const std::exception& e) {
+    std::cerr << "gildmere-server: " << req.method_string() << " " << t.path << " failed: " << e.what() << "\n";
+    return JsonResponse(req, http::status::internal_server_error,
+                        ErrorBody(GrpcCode::Internal, "Internal Server Error"));
+  }
+}
+
+}  // namespace gmserver

@@ -1,0 +1,43 @@
+// The realtime socket of the API ("/ws", JSON envelopes): function calls and pings.
+#pragma once
+
+#include <boost/asio/ip/tcp.hpp>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "ConnectionDeadlines.h"
+#include "HttpApi.h"
+#include "ServerContext.h"
+
+namespace gmserver {
+
+struct TokenClaims;
+
+class RealtimeSocket {
+ public:
+  using tcp = boost::asio::ip::tcp;
+
+  explicit RealtimeSocket(ServerContext& context);
+
+  // Answers an upgrade request: refused with the gateway's error, or served until it closes.
+  void Serve(tcp::socket sock, Request req, ConnectionDeadlines::Watch& watch);
+  // Test fault action: every open socket is cut.
+  void CloseAll();
+
+ private:
+  void Delay(const std::string& route);
+  nlohmann::json SocketReply(const nlohmann::json& envelope);
+  void Socket(tcp::socket sock, Request req, const TokenClaims& who, ConnectionDeadlines::Watch& watch);
+
+  const ServerSettings& settings;
+  LuaRuntime& runtime;
+  Faults* faults;
+  ServerContext& context_;
+  std::mutex socketsMutex_;
+  std::set<int> liveSockets_;
+};
+
+}  // namespace gmserver
