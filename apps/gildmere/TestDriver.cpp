@@ -20,6 +20,7 @@
 #include "core/record/UserDataFields.h"
 #include "core/app/SceneTransManager.h"
 #include "core/record/UserDataManager.h"
+#include "core/text/LanguageConfig.h"
 #include "engine/system/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/system/Debug.h"
@@ -463,6 +464,9 @@ void ApplyRecord() {
   game::UserDataManager& records = game::UserDataManager::Instance();
   delta.ApplyToUserData(&records.userData());
   records.Save(false);
+  // The texts took their language from the record at the boot: a language given here switches
+  // them, as the language dialog does.
+  if (s.recordFields->contains("language")) game::LanguageConfig::ChangeLangage(records.userData().language);
   s.recordFields.reset();
 }
 
