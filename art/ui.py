@@ -73,10 +73,13 @@ def frame(i):
 def portrait(name, looks):
     """A head and shoulders for the speaking box and the role heads."""
     doc = Doc()
-    doc.add(circle(50, 50, 48, fill=doc.radial([(0, "#fff8e6"), (1, "#f3d9a4")]), stroke=PANEL_RIM, stroke_width=3))
-    if name == "Cat":
-        cat = board.cat()
+    cat = board.cat() if name == "Cat" else None
+    if cat is not None:
+        # The cat's gradients keep their ids: the disc's own come after them.
+        doc._ids = cat._ids
         doc.defs.extend(cat.defs)
+    doc.add(circle(50, 50, 48, fill=doc.radial([(0, "#fff8e6"), (1, "#f3d9a4")]), stroke=PANEL_RIM, stroke_width=3))
+    if cat is not None:
         doc.body.extend(cat.body)
         return doc
     skin, hair, coat, extra = looks
@@ -93,6 +96,25 @@ def portrait(name, looks):
     elif extra == "beard":
         doc.add(path("M34,54 Q50,80 66,54 Q58,62 50,62 Q42,62 34,54 Z", fill=hair, stroke=INK, stroke_width=2))
     return doc
+
+
+def silhouette(name, looks):
+    """A locked character's head: the portrait's figure as one dark shape on its disc, with a question mark."""
+    face = portrait(name, looks)
+    doc = Doc()
+    doc.defs.extend(face.defs)
+    fid = doc.uid("s")
+    doc.defs.append('<filter id="%s"><feFlood flood-color="#3b2d4f"/><feComposite in2="SourceAlpha" operator="in"/>'
+                    '</filter>' % fid)
+    doc.add(face.body[0], group(face.body[1:], filter="url(#%s)" % fid),
+            text(50, 64, "?", 36, fill="#fff4dc", opacity=0.9))
+    return doc
+
+
+def role_rows(resources):
+    """The rows of the role table (the characters tab of the task dialog)."""
+    table = resources / "Config" / "Role" / "RoleConfig.json"
+    return json.loads(table.read_text()).get("data", []) if table.exists() else []
 
 
 PEOPLE = {
@@ -294,6 +316,19 @@ def pictures(cat, resources):
     cat.add("UiSprites/network_disconnection", icon(G.wifi_off(), "#fff4dc"), 128)
     for name in list(PEOPLE) + ["Cat"]:
         cat.add("Textures/RoleHead/" + name, portrait(name, person_looks(name)), 200)
+    # Every head of the role table, and the silhouette shown while its row is locked.
+    for row in role_rows(resources):
+        name = row.get("Image")
+        if not name:
+            continue
+        looks = None if name == "Cat" else person_looks(name)
+        cat.add("Textures/RoleHead/" + name, portrait(name, looks), 200)
+        if row.get("HideImage"):
+            cat.add("Textures/RoleHead/" + row["HideImage"], silhouette(name, looks), 200)
+    # The character card's arrows to the neighbouring characters.
+    for side, turn in (("right", 90), ("left", -90)):
+        cat.add("Textures/UI/role_arrow_" + side,
+                icon(group([G.arrow(WHITE)], transform="rotate(%d 50 50)" % turn), "#f59a23"), 128)
     for n in range(1, 5):
         cat.add("Textures/Combo/%d" % n, _combo(n), 240)
     skill_glyphs = [G.bomb(), G.rainbow(), G.bee(), G.spoon(), G.hammer(), G.glove(), G.crown()]

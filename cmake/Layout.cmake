@@ -213,9 +213,11 @@ function(gm_add_server_library)
   add_library(gm_script_lua51 STATIC ${script_srcs})
   target_include_directories(gm_script_lua51 PUBLIC ${CMAKE_SOURCE_DIR}/platform)
   target_link_libraries(gm_script_lua51 PUBLIC platform_engine PkgConfig::LUA51)
-  # The API client's Base64 is the server's too (compiled in: the client's library brings the
-  # game's front end with it).
-  add_library(gm_server STATIC ${srcs} ${CMAKE_SOURCE_DIR}/platform/nakama/Base64.cpp)
+  # The API client's Base64 is the server's too, and the client's HTTP transfer makes the
+  # modules' outgoing requests (compiled in: the client's libraries bring the game's front end
+  # with them).
+  add_library(gm_server STATIC ${srcs} ${CMAKE_SOURCE_DIR}/platform/nakama/Base64.cpp
+    ${CMAKE_SOURCE_DIR}/platform/net/CurlTransfer.cpp ${CMAKE_SOURCE_DIR}/platform/net/HeaderRules.cpp)
   target_include_directories(gm_server PUBLIC ${CMAKE_SOURCE_DIR}/server ${CMAKE_SOURCE_DIR}/platform)
   # No Lua 5.4 here: the server's programs link the engine, the 5.1 host and what the server
   # itself needs (the server's tests add the game's client).
@@ -236,8 +238,8 @@ function(gm_add_apps)
       if(TARGET art)
         add_dependencies(${name} art)
       endif()
-      # The server needs none of the game's code.
-      if(name STREQUAL "gildmere-server" AND TARGET gm_server)
+      # The server and the store stand-in need none of the game's code.
+      if((name STREQUAL "gildmere-server" OR name STREQUAL "gildmere-store") AND TARGET gm_server)
         target_link_libraries(${name} PRIVATE gm_server)
       else()
         target_link_libraries(${name} PRIVATE gm_tools)
@@ -277,21 +279,23 @@ function(gm_add_tests)
     if(rel MATCHES "^server" AND TARGET gm_server)
       # The server's tests drive the server binary and its library, never the game.
       target_link_libraries(${target} PRIVATE gm_server platform_nakama GTest::gtest GTest::gmock GTest::gtest_main PkgConfig::HTTPLIB)
-      add_dependencies(${target} gildmere-server)
-      target_compile_definitions(${target} PRIVATE GM_SERVER_BINARY="$<TARGET_FILE:gildmere-server>")
+      add_dependencies(${target} gildmere-server gildmere-store)
+      target_compile_definitions(${target} PRIVATE GM_SERVER_BINARY="$<TARGET_FILE:gildmere-server>"
+        GM_STORE_BINARY="$<TARGET_FILE:gildmere-store>")
     else()
       target_link_libraries(${target} PRIVATE gm_game_for_tests GTest::gtest GTest::gmock GTest::gtest_main PkgConfig::HTTPLIB)
       if(TARGET gm_test_support)
         target_link_libraries(${target} PRIVATE gm_test_support)
       endif()
       # The online layer is also tested against the local game server.
-      if(rel MATCHES "^online" AND TARGET gildmere-server)
-        add_dependencies(${target} gildmere-server)
+      if(rel MATCHES "^(online|store)" AND TARGET gildmere-server)
+        add_dependencies(${target} gildmere-server gildmere-store)
         # The start-up is also run in the game itself against the server.
         if(TARGET gildmere)
           add_dependencies(${target} gildmere)
         endif()
-        target_compile_definitions(${target} PRIVATE GM_SERVER_BINARY="$<TARGET_FILE:gildmere-server>")
+        target_compile_definitions(${target} PRIVATE GM_SERVER_BINARY="$<TARGET_FILE:gildmere-server>"
+        GM_STORE_BINARY="$<TARGET_FILE:gildmere-store>")
       endif()
     endif()
     target_compile_definitions(${target} PRIVATE GM_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
@@ -358,7 +362,7 @@ function(gm_add_tests)
   if(TARGET gildmere-server AND EXISTS ${CMAKE_SOURCE_DIR}/tests/server/nakama-js/run.sh)
     add_test(NAME server_nakama_js
       COMMAND bash ${CMAKE_SOURCE_DIR}/tests/server/nakama-js/run.sh $<TARGET_FILE:gildmere-server>
-        ${CMAKE_BINARY_DIR}/nakama-js-test)
+        ${CMAKE_BINARY_DIR}/nakama-js-test $<TARGET_FILE:gildmere-store>)
     set_tests_properties(server_nakama_js PROPERTIES TIMEOUT 300)
   endif()
 endfunction()

@@ -9,6 +9,7 @@
 #include "Database.h"
 #include "JsonLimits.h"
 #include "LuaRuntime.h"
+#include "NotificationHub.h"
 #include "SessionToken.h"
 #include "nakama/Base64.h"
 
@@ -38,17 +39,21 @@ json ObjectJson(const StorageObject& o) {
 }
 
 // What the game server refuses in a username: control characters and line or tab breaks.
-bool HasControlOrBreak(const std::string& s) {
-  return std::any_of(s.begin(), s.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+// The "limit" query member, 1 to 100; `fallback` when it is absent.
+int LimitQuery(const Target& t, int fallback) {
+  const auto l = Query(t, {"limit"});
+  if (!l) return fallback;
+  int limit = -1;
+  try {
+    limit = std::stoi(*l);
+  } catch (const std::exception&) {
+  }
+  if (limit < 1 || limit > 100) throw ApiError(GrpcCode::InvalidArgument, "Invalid limit - limit must be between 1 and 100.");
+  return limit;
 }
 
-bool IsUuid(const std::string& s) {
-  if (s.size() != 36) return false;
-  for (size_t i = 0; i < s.size(); ++i) {
-    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-    if (dash ? s[i] != '-' : !std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
-  }
-  return true;
+bool HasControlOrBreak(const std::string& s) {
+  return std::any_of(s.begin(), s.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
 }
 
 json RecordJson(const TournamentRecord& r) {
@@ -108,6 +113,11 @@ TokenClaims ApiRoutes::RequireSession(const Request& req) {
   auto claims = SessionToken::Verify(auth.substr(prefix.size()), settings.sessionKey, Database::Now());
   if (!claims) throw ApiError(GrpcCode::Unauthenticated, "Auth token invalid");
   return *claims;
+}
+
+void ApiRoutes::RefuseIfFaulted(const std::string& route) {
+  if (!faults) return;
+  if (const int code = faults->ErrorFor(route)) throw ApiError(static_cast<GrpcCode>(code), "Injected fault");
 }
 
 void ApiRoutes::MaybeRefuseSignIn() {
@@ -290,15 +300,7 @@ json ApiRoutes::ListStorage(const Target& t, const std::string& collection, std:
   Delay("storage");
   if (!userId) userId = Query(t, {"user_id", "userId"});
   if (userId && userId->empty()) userId.reset();
-  int limit = 100;
-  if (const auto l = Query(t, {"limit"})) {
-    try {
-      limit = std::stoi(*l);
-    } catch (const std::exception&) {
-      limit = -1;
-    }
-    if (limit < 1 || limit > 100) throw ApiError(GrpcCode::InvalidArgument, "Invalid limit - limit must be between 1 and 100.");
-  }
+  const int limit = LimitQuery(t, 100);
   std::string cursor;
   if (const auto c = Query(t, {"cursor"}); c && !c->empty()) {
     const auto decoded = nakama::Base64UrlDecode(*c);
@@ -362,6 +364,54 @@ json ApiRoutes::ListTournamentRecords(const Target& t, const std::string& tourna
   }
   if (found.rankCount > 0) out["rank_count"] = std::to_string(found.rankCount);
   return out;
+}
+
+// The caller's kept notifications, oldest first; the cacheable cursor names the last one
+// returned (an empty page hands back the cursor it was given), so it may be kept and asked with
+// later for what came since.
+json ApiRoutes::ListNotifications(const Target& t, const TokenClaims& who) {
+  Delay("notification");
+  RefuseIfFaulted("notification_list");
+  const int limit = LimitQuery(t, 1);
+  int64_t after = 0;
+  const std::string cursor = Query(t, {"cacheable_cursor"}).value_or("");
+  if (!cursor.empty()) {
+    const auto decoded = nakama::Base64UrlDecode(cursor);
+    bool ok = decoded && decoded->rfind("n:", 0) == 0 && decoded->size() > 2;
+    if (ok) {
+      try {
+        size_t used = 0;
+        after = std::stoll(decoded->substr(2), &used);
+        ok = used == decoded->size() - 2 && after >= 0;
+      } catch (const std::exception&) {
+        ok = false;
+      }
+    }
+    if (!ok) throw ApiError(GrpcCode::InvalidArgument, "Malformed cursor was used.");
+  }
+  const NotificationPage page = db.ListNotifications(who.userId, limit, after);
+  json out = json::object();
+  if (!page.notifications.empty()) {
+    json list = json::array();
+    for (const auto& n : page.notifications) list.push_back(NotificationHub::ToJson(n));
+    out["notifications"] = list;
+  }
+  out["cacheable_cursor"] = page.notifications.empty() && !cursor.empty()
+                                ? cursor
+                                : nakama::Base64UrlEncode("n:" + std::to_string(page.last));
+  return out;
+}
+
+json ApiRoutes::DeleteNotifications(const Target& t, const TokenClaims& who) {
+  Delay("notification");
+  RefuseIfFaulted("notification_delete");
+  std::vector<std::string> ids;
+  for (const auto& [name, value] : t.params) {
+    if (name == "ids") ids.push_back(value);
+  }
+  if (ids.size() > 1000) throw ApiError(GrpcCode::InvalidArgument, "Too many notification ids.");
+  db.DeleteNotifications(who.userId, ids);
+  return json::object();
 }
 
 // Answers the function call; the body is the gateway's {"payload": ...} unless unwrapped.
@@ -475,6 +525,16 @@ Response ApiRoutes::Handle(const Request& req) {
         t.path.find('/', 15) == std::string::npos) {
       RequireSession(req);
       return JsonResponse(req, http::status::ok, ListTournamentRecords(t, t.path.substr(15)));
+    }
+    if (t.path == "/v2/notification") {
+      if (method == http::verb::get) {
+        const auto who = RequireSession(req);
+        return JsonResponse(req, http::status::ok, ListNotifications(t, who));
+      }
+      if (method == http::verb::delete_) {
+        const auto who = RequireSession(req);
+        return JsonResponse(req, http::status::ok, DeleteNotifications(t, who));
+      }
     }
     if (t.path.rfind("/v2/storage/", 0) == 0 && method == http::verb::get) {
       const auto who = RequireSession(req);

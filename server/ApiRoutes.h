@@ -31,6 +31,7 @@ class ApiRoutes {
   void RequireServerKey(const Request& req);
   TokenClaims RequireSession(const Request& req);
   void MaybeRefuseSignIn();
+  void RefuseIfFaulted(const std::string& route);
 
   json Authenticate(const Request& req, const Target& t, bool device);
   json Refresh(const Request& req);
@@ -42,6 +43,8 @@ class ApiRoutes {
   json ListStorage(const Target& t, const std::string& collection, std::optional<std::string> userId,
                    const TokenClaims& who);
   json ListTournamentRecords(const Target& t, const std::string& tournamentId);
+  json ListNotifications(const Target& t, const TokenClaims& who);
+  json DeleteNotifications(const Target& t, const TokenClaims& who);
   Response Rpc(const Request& req, const Target& t, const std::string& rawId);
 
   const ServerSettings& settings;

@@ -22,6 +22,7 @@
 #include "ConnectionDeadlines.h"
 #include "Faults.h"
 #include "HttpApi.h"
+#include "LuaRuntime.h"
 #include "RealtimeSocket.h"
 #include "ServerContext.h"
 
@@ -283,6 +284,16 @@ void ApiServer::AdminLoop() {
         impl_->context.faults->Set(std::move(f));
         SetRefuseConnect(refuse);
         res.body() = impl_->context.faults->Get().ToJson().dump();
+      } else if (t.path == "/notify" && req.method() == http::verb::post) {
+        // As the game server's console sends a user a notification.
+        const json body = json::parse(req.body());
+        Notification n;
+        n.subject = body.at("subject").get<std::string>();
+        n.content = body.value("content", json::object()).dump();
+        n.code = body.at("code").get<int>();
+        n.persistent = body.value("persistent", true);
+        impl_->context.runtime.notifications().Send({{body.at("user_id").get<std::string>(), n}});
+        res.body() = "{}";
       } else if (t.path == "/faults/close-sockets" && req.method() == http::verb::post) {
         CloseAllSockets();
         res.body() = "{}";

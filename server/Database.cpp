@@ -212,6 +212,11 @@ void Database::Prepare(const std::filesystem::path& file) {
       " score INTEGER NOT NULL, subscore INTEGER NOT NULL, num_score INTEGER NOT NULL,"
       " metadata TEXT NOT NULL, create_time INTEGER NOT NULL, update_time INTEGER NOT NULL,"
       " PRIMARY KEY (tournament_id, owner_id));"
+      "CREATE TABLE IF NOT EXISTS notification ("
+      " seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE,"
+      " user_id TEXT NOT NULL REFERENCES users(id), subject TEXT NOT NULL, content TEXT NOT NULL,"
+      " code INTEGER NOT NULL, sender_id TEXT NOT NULL, create_time INTEGER NOT NULL);"
+      "CREATE INDEX IF NOT EXISTS notification_by_user ON notification (user_id, seq);"
       // A write at every start: a database that cannot be written is found here, not later.
       "CREATE TABLE IF NOT EXISTS server_start (id INTEGER PRIMARY KEY CHECK (id = 1), time INTEGER NOT NULL);"
       "INSERT OR REPLACE INTO server_start (id, time) VALUES (1, strftime('%s','now'));"
@@ -522,6 +527,63 @@ TournamentRecords Database::ListTournamentRecords(const std::string& tournamentI
     }
   }
   return out;
+}
+
+bool Database::UserExists(const std::string& userId) {
+  std::lock_guard lock(mutex_);
+  Statement s(db_, "SELECT 1 FROM users WHERE id = ?");
+  s.Bind(1, userId);
+  return s.Step();
+}
+
+void Database::SaveNotifications(const std::vector<std::pair<std::string, Notification>>& notifications) {
+  std::lock_guard lock(mutex_);
+  Transaction tx(db_);
+  for (const auto& [userId, n] : notifications) {
+    {
+      Statement user(db_, "SELECT 1 FROM users WHERE id = ?");
+      user.Bind(1, userId);
+      if (!user.Step()) throw ApiError(GrpcCode::NotFound, "User account not found.");
+    }
+    Statement s(db_,
+                "INSERT INTO notification (id, user_id, subject, content, code, sender_id, create_time)"
+                " VALUES (?,?,?,?,?,?,?)");
+    s.Bind(1, n.id).Bind(2, userId).Bind(3, n.subject).Bind(4, n.content).Bind(5, int64_t{n.code});
+    s.Bind(6, n.senderId).Bind(7, n.createTime).Step();
+  }
+  tx.Commit();
+}
+
+NotificationPage Database::ListNotifications(const std::string& userId, int limit, int64_t after) {
+  std::lock_guard lock(mutex_);
+  Statement s(db_,
+              "SELECT seq, id, subject, content, code, sender_id, create_time FROM notification"
+              " WHERE user_id = ?1 AND seq > ?2 ORDER BY seq LIMIT ?3");
+  s.Bind(1, userId).Bind(2, after).Bind(3, int64_t{limit});
+  NotificationPage page;
+  while (s.Step()) {
+    page.last = s.Int(0);
+    Notification n;
+    n.id = s.Text(1);
+    n.subject = s.Text(2);
+    n.content = s.Text(3);
+    n.code = static_cast<int>(s.Int(4));
+    n.senderId = s.Text(5);
+    n.createTime = s.Int(6);
+    n.persistent = true;
+    page.notifications.push_back(std::move(n));
+  }
+  return page;
+}
+
+void Database::DeleteNotifications(const std::string& userId, const std::vector<std::string>& ids) {
+  std::lock_guard lock(mutex_);
+  Transaction tx(db_);
+  for (const std::string& id : ids) {
+    Statement s(db_, "DELETE FROM notification WHERE user_id = ? AND id = ?");
+    s.Bind(1, userId).Bind(2, id).Step();
+  }
+  tx.Commit();
 }
 
 }  // namespace gmserver

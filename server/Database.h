@@ -1,5 +1,5 @@
 // The server's state in one SQLite file: accounts, device and custom ids, storage objects,
-// tournament records.
+// tournament records, kept notifications.
 // Every write is one transaction; the file runs in WAL mode.
 #pragma once
 
@@ -79,6 +79,16 @@ struct TournamentRecords {
   int64_t rankCount = 0;
 };
 
+// The notification records are the API client's own.
+using Notification = nakama::Notification;
+
+// A page of one user's kept notifications, in the order they were kept; `last` is where the
+// page ended (0 for an empty page), the position a next page starts after.
+struct NotificationPage {
+  std::vector<Notification> notifications;
+  int64_t last = 0;
+};
+
 // Who is asking: a signed-in user, or the server's own code (no permission checks).
 struct Caller {
   std::string userId;  // empty for the server's own code
@@ -114,6 +124,14 @@ class Database {
   // Higher scores first, then higher subscores, then the earlier record.
   TournamentRecords ListTournamentRecords(const std::string& tournamentId, const std::vector<std::string>& ownerIds,
                                           int limit);
+
+  bool UserExists(const std::string& userId);
+  // Keeps the notifications for their users (all or none); each user must exist.
+  void SaveNotifications(const std::vector<std::pair<std::string, Notification>>& notifications);
+  // At most `limit` of the user's notifications kept after position `after` (0: from the first).
+  NotificationPage ListNotifications(const std::string& userId, int limit, int64_t after);
+  // Deletes those of the ids that are the user's; others are left alone.
+  void DeleteNotifications(const std::string& userId, const std::vector<std::string>& ids);
 
   static std::string NewUuid();
   static int64_t Now();

@@ -49,6 +49,12 @@ FaultSettings FaultSettings::FromJson(const json& doc) {
         for (const auto& [id, code] : value.items()) f.rpcErrorCodes[id] = code.get<int>();
       } else if (key == "pending_purchases") {
         f.pendingPurchases = value.get<std::vector<std::string>>();
+      } else if (key == "route_errors") {
+        for (const auto& [route, code] : value.items()) {
+          const int c = code.get<int>();
+          if (c < 1 || c > 16) throw std::invalid_argument("route_errors." + route + " out of range");
+          f.routeErrors[route] = c;
+        }
       } else {
         throw std::invalid_argument("unknown member '" + key + "'");
       }
@@ -70,6 +76,7 @@ json FaultSettings::ToJson() const {
   j["rpc_payloads"] = rpcPayloads;
   j["rpc_error_codes"] = rpcErrorCodes;
   j["pending_purchases"] = pendingPurchases;
+  j["route_errors"] = routeErrors;
   return j;
 }
 
@@ -92,6 +99,12 @@ int Faults::DelayFor(const std::string& route) const {
     if (all != settings_.delayMs.end()) return all->second;
   }
   return 0;
+}
+
+int Faults::ErrorFor(const std::string& route) const {
+  std::lock_guard lock(mutex_);
+  const auto it = settings_.routeErrors.find(route);
+  return it == settings_.routeErrors.end() ? 0 : it->second;
 }
 
 std::optional<std::string> Faults::RpcOverride(const std::string& id) const {

@@ -13,7 +13,7 @@ namespace gmserver {
 
 struct FaultSettings {
   // Milliseconds to hold the answer, by route: "auth", "refresh", "account", "storage",
-  // "healthcheck", "socket", "rpc" (every function) or "rpc:<id>".
+  // "notification", "healthcheck", "socket", "rpc" (every function) or "rpc:<id>".
   std::map<std::string, int> delayMs;
   int healthStatus = 200;
   bool refuseConnect = false;
@@ -26,6 +26,9 @@ struct FaultSettings {
   // Functions answered with a record carrying this error code (4, 10, ...).
   std::map<std::string, int> rpcErrorCodes;
   std::vector<std::string> pendingPurchases;  // the ids of a code-10 answer
+  // Requests answered with this gRPC error code instead of being served, by route:
+  // "notification_list", "notification_delete".
+  std::map<std::string, int> routeErrors;
 
   // Reads the admin document; throws std::invalid_argument naming the bad member.
   static FaultSettings FromJson(const nlohmann::json& doc);
@@ -37,6 +40,8 @@ class Faults {
   FaultSettings Get() const;
   void Set(FaultSettings settings);
   int DelayFor(const std::string& route) const;
+  // The error code a route is answered with instead of being served; 0 when none.
+  int ErrorFor(const std::string& route) const;
   // The payload a function is answered with instead of running, if any.
   std::optional<std::string> RpcOverride(const std::string& id) const;
 

@@ -75,6 +75,15 @@ std::string IsoTime(int64_t unixSeconds) {
   return buf;
 }
 
+bool IsUuid(const std::string& s) {
+  if (s.size() != 36) return false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    if (dash ? s[i] != '-' : !std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
+  }
+  return true;
+}
+
 json ErrorBody(GrpcCode code, const std::string& message) {
   return {{"error", message}, {"message", message}, {"code", static_cast<int>(code)}};
 }

@@ -34,6 +34,8 @@ std::optional<std::string> Query(const Target& t, std::initializer_list<const ch
 // Constant-time comparison of two secrets.
 bool SameSecret(const std::string& a, const std::string& b);
 std::string IsoTime(int64_t unixSeconds);
+// 8-4-4-4-12 hex digits, as user ids are written.
+bool IsUuid(const std::string& s);
 nlohmann::json ErrorBody(GrpcCode code, const std::string& message);
 // The body as a JSON object ({} when empty); ApiError when it is not one.
 nlohmann::json ParseBody(const Request& req);

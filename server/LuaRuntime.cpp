@@ -14,7 +14,9 @@
 #include "ApiError.h"
 #include "Database.h"
 #include "JsonLimits.h"
+#include "HttpApi.h"
 #include "engine/system/BoundedFile.h"
+#include "net/CurlTransfer.h"
 #include "script/LuaCompat.h"
 #include "script/LuaHost.h"
 
@@ -217,6 +219,8 @@ void SetField(lua_State* L, const char* name, int64_t value) {
   lua_pushinteger(L, value);
   lua_setfield(L, -2, name);
 }
+
+void PushText(lua_State* L, const std::string& s) { lua_pushlstring(L, s.data(), s.size()); }
 
 void PushObject(lua_State* L, const StorageObject& o) {
   lua_createtable(L, 0, 9);
@@ -451,6 +455,142 @@ int NkFileRead(lua_State* L) {
   return 1;
 }
 
+// A notification's members as the functions take them; throws naming the bad one. `field`
+// reads a member by name (notifications_send) or an argument by position (notification_send).
+struct NotificationArgs {
+  std::string userId;
+  Notification n;
+};
+
+std::string OptionalId(lua_State* L, int idx, const char* what) {
+  if (lua_isnoneornil(L, idx)) return {};
+  if (lua_type(L, idx) != LUA_TSTRING) throw std::runtime_error(std::string("expects ") + what + " to be a string");
+  std::string id = lua_tostring(L, idx);
+  if (!id.empty() && !IsUuid(id)) throw std::runtime_error(std::string("expects ") + what + " to be a valid UUID");
+  return id;
+}
+
+NotificationArgs ReadNotificationArgs(lua_State* L, int userIdx, int subjectIdx, int contentIdx, int codeIdx,
+                                      int senderIdx, int persistentIdx) {
+  NotificationArgs a;
+  if (lua_type(L, userIdx) != LUA_TSTRING || !IsUuid(lua_tostring(L, userIdx))) {
+    throw std::runtime_error("expects user_id to be a valid UUID");
+  }
+  a.userId = lua_tostring(L, userIdx);
+  if (lua_type(L, subjectIdx) != LUA_TSTRING || lua_rawlen(L, subjectIdx) == 0) {
+    throw std::runtime_error("expects subject to be a non-empty string");
+  }
+  a.n.subject = lua_tostring(L, subjectIdx);
+  if (!lua_istable(L, contentIdx)) throw std::runtime_error("expects content to be a table");
+  json content = ToJson(L, contentIdx);
+  if (!content.is_object()) content = json::object();  // an empty table is an empty object
+  a.n.content = content.dump();
+  if (lua_type(L, codeIdx) != LUA_TNUMBER || lua_tonumber(L, codeIdx) <= 0 ||
+      lua_tonumber(L, codeIdx) != std::floor(lua_tonumber(L, codeIdx)) || lua_tonumber(L, codeIdx) > 32767) {
+    throw std::runtime_error("expects code to be a whole number above 0");
+  }
+  a.n.code = static_cast<int>(lua_tonumber(L, codeIdx));
+  a.n.senderId = OptionalId(L, senderIdx, "sender_id");
+  if (!lua_isnoneornil(L, persistentIdx)) {
+    if (!lua_isboolean(L, persistentIdx)) throw std::runtime_error("expects persistent to be a boolean");
+    a.n.persistent = lua_toboolean(L, persistentIdx) != 0;
+  }
+  return a;
+}
+
+void SendNotifications(lua_State* L, std::vector<NotificationArgs> all) {
+  std::vector<NotificationHub::Outgoing> out;
+  for (auto& a : all) out.emplace_back(std::move(a.userId), std::move(a.n));
+  try {
+    RuntimeOf(L).notifications().Send(std::move(out));
+  } catch (const std::exception& e) {
+    throw std::runtime_error(std::string("failed to send notifications: ") + e.what());
+  }
+}
+
+// (user_id, subject, content, code, sender_id, persistent)
+int NkNotificationSend(lua_State* L) {
+  std::vector<NotificationArgs> all;
+  all.push_back(ReadNotificationArgs(L, 1, 2, 3, 4, 5, 6));
+  SendNotifications(L, std::move(all));
+  return 0;
+}
+
+// ({ { user_id, subject, content, code, sender_id, persistent }, ... })
+int NkNotificationsSend(lua_State* L) {
+  std::vector<NotificationArgs> all;
+  ForEachListTable(L, "notifications", [&](int t) {
+    const int base = lua_gettop(L);
+    for (const char* name : {"user_id", "subject", "content", "code", "sender_id", "persistent"}) lua_getfield(L, t, name);
+    all.push_back(ReadNotificationArgs(L, base + 1, base + 2, base + 3, base + 4, base + 5, base + 6));
+    lua_settop(L, base);
+  });
+  SendNotifications(L, std::move(all));
+  return 0;
+}
+
+// (url, method, headers, content, timeout, insecure): the status code, the answer's headers
+// (one value a name) and its body; a request that gets no answer raises an error. TLS is always
+// checked here.
+int NkHttpRequest(lua_State* L) {
+  if (lua_type(L, 1) != LUA_TSTRING || lua_rawlen(L, 1) == 0) throw std::runtime_error("expects URL string");
+  if (lua_type(L, 2) != LUA_TSTRING) throw std::runtime_error("expects method string");
+  std::string method = lua_tostring(L, 2);
+  std::transform(method.begin(), method.end(), method.begin(), [](unsigned char c) { return std::tolower(c); });
+  net::HttpRequest request;
+  request.url = lua_tostring(L, 1);
+  if (method == "get") {
+    request.method = net::HttpMethod::Get;
+  } else if (method == "post") {
+    request.method = net::HttpMethod::Post;
+  } else if (method == "put") {
+    request.method = net::HttpMethod::Put;
+  } else if (method == "delete") {
+    request.method = net::HttpMethod::Delete;
+  } else {
+    throw std::runtime_error("expects method to be one of: 'get', 'post', 'put', 'delete'");
+  }
+  if (!lua_isnoneornil(L, 3)) {
+    if (!lua_istable(L, 3)) throw std::runtime_error("expects headers to be a table");
+    lua_pushnil(L);
+    while (lua_next(L, 3) != 0) {
+      if (lua_type(L, -2) != LUA_TSTRING || lua_type(L, -1) != LUA_TSTRING) {
+        lua_pop(L, 2);
+        throw std::runtime_error("HTTP header names and values must be strings");
+      }
+      request.options.headers.emplace_back(lua_tostring(L, -2), lua_tostring(L, -1));
+      lua_pop(L, 1);
+    }
+  }
+  if (!lua_isnoneornil(L, 4)) {
+    if (lua_type(L, 4) != LUA_TSTRING) throw std::runtime_error("expects content to be a string");
+    size_t len = 0;
+    const char* body = lua_tolstring(L, 4, &len);
+    request.body.assign(body, len);
+  }
+  double timeoutMs = 5000;
+  if (!lua_isnoneornil(L, 5)) {
+    if (lua_type(L, 5) != LUA_TNUMBER) throw std::runtime_error("expects timeout to be a number");
+    timeoutMs = lua_tonumber(L, 5);
+    if (timeoutMs <= 0) timeoutMs = 5000;
+  }
+  request.options.timeout = net::Timeout{static_cast<int64_t>(std::min(timeoutMs, 600000.0))};
+  if (lua_toboolean(L, 6)) throw std::runtime_error("insecure requests are not made: TLS is always checked");
+  const net::HttpResponse response = net::CurlTransfer::Perform(request, {});
+  if (response.result != net::HttpResult::Success && response.result != net::HttpResult::ProtocolError) {
+    throw std::runtime_error("HTTP request error: " + response.error);
+  }
+  lua_pushinteger(L, static_cast<lua_Integer>(response.status));
+  lua_createtable(L, 0, static_cast<int>(response.headers.size()));
+  for (const auto& [name, value] : response.headers) {
+    PushText(L, name);
+    PushText(L, value);
+    lua_rawset(L, -3);
+  }
+  PushText(L, response.body);
+  return 3;
+}
+
 // Lua errors unwind with longjmp, which would skip C++ destructors: the functions throw, and the
 // error is raised here once every C++ object of the call is gone.
 template <int (*F)(lua_State*)>
@@ -475,6 +615,9 @@ int OpenNakama(lua_State* L) {
       {"sha256_hash", Safe<NkSha256Hash>},     {"file_read", Safe<NkFileRead>},
       {"tournament_record_write", Safe<NkTournamentRecordWrite>},
       {"register_req_before", Safe<NkRegisterReqBefore>},
+      {"notification_send", Safe<NkNotificationSend>},
+      {"notifications_send", Safe<NkNotificationsSend>},
+      {"http_request", Safe<NkHttpRequest>},
       {nullptr, nullptr}};
   luaL_newlib(L, fns);
   return 1;
@@ -486,8 +629,6 @@ int MessageHandler(lua_State* L) {
   return 1;
 }
 
-void PushText(lua_State* L, const std::string& s) { lua_pushlstring(L, s.data(), s.size()); }
-
 void PushTextTable(lua_State* L, const std::map<std::string, std::string>& values) {
   lua_createtable(L, 0, static_cast<int>(values.size()));
   for (const auto& [k, v] : values) {
@@ -497,7 +638,8 @@ void PushTextTable(lua_State* L, const std::map<std::string, std::string>& value
   }
 }
 
-void PushContext(lua_State* L, const RpcContext& context, const char* mode) {
+void PushContext(lua_State* L, const RpcContext& context, const char* mode,
+                 const std::map<std::string, std::string>& env) {
   lua_createtable(L, 0, 6);
   PushText(L, context.userId);
   lua_setfield(L, -2, "user_id");
@@ -509,7 +651,7 @@ void PushContext(lua_State* L, const RpcContext& context, const char* mode) {
   lua_setfield(L, -2, "vars");
   PushTextTable(L, context.queryParams);
   lua_setfield(L, -2, "query_params");
-  lua_newtable(L);
+  PushTextTable(L, env);
   lua_setfield(L, -2, "env");
 }
 
@@ -667,7 +809,7 @@ void LuaRuntime::Call(const char* table, const std::string& id, const char* mode
   lua_rawget(L, -2);
   lua_remove(L, -2);
   if (!lua_isfunction(L, -1)) throw ApiError(GrpcCode::NotFound, "RPC function not found");
-  PushContext(L, context, mode);
+  PushContext(L, context, mode, env_);
   const int args = 1 + pushArgs(L);
   int rc = LUA_OK;
   {

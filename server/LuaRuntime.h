@@ -20,6 +20,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "NotificationHub.h"
+
 struct lua_State;
 
 namespace gmserver {
@@ -73,6 +75,13 @@ class LuaRuntime {
   // The states made so far (for the tests and the start-up line).
   int StateCount();
 
+  // The runtime settings every call sees as context.env; set before the server serves.
+  void SetEnv(std::map<std::string, std::string> env) { env_ = std::move(env); }
+  const std::map<std::string, std::string>& env() const { return env_; }
+
+  // Where the modules' notifications go: kept, and sent to the users' sockets.
+  NotificationHub& notifications() { return hub_; }
+
   // Used by the nakama module's functions.
   Database& db() { return db_; }
   const std::filesystem::path& filesRoot() const { return filesRoot_; }
@@ -89,6 +98,8 @@ class LuaRuntime {
             PushArgs&& pushArgs, TakeResult&& takeResult);
 
   Database& db_;
+  NotificationHub hub_{db_};
+  std::map<std::string, std::string> env_;
   std::vector<std::filesystem::path> moduleDirs_;
   std::filesystem::path filesRoot_;
   LogSink log_;

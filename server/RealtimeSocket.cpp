@@ -1,11 +1,16 @@
-// The realtime socket: a "/ws" upgrade checked and accepted, then one JSON envelope in, its answer
-// out, until the client goes.
+// The realtime socket: a "/ws" upgrade checked and accepted, then each JSON envelope in answered,
+// and the user's notifications pushed between, until the client goes.
 #include "RealtimeSocket.h"
 
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <chrono>
+#include <deque>
+#include <functional>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 
@@ -20,6 +25,7 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 using nlohmann::json;
+using tcp = boost::asio::ip::tcp;
 
 RealtimeSocket::RealtimeSocket(ServerContext& context)
     : settings(context.settings), runtime(context.runtime), faults(context.faults), context_(context) {}
@@ -74,11 +80,165 @@ json RealtimeSocket::SocketReply(const json& envelope) {
   return reply;
 }
 
+json RealtimeSocket::Answer(const std::string& message, const TokenClaims& who) {
+  json reply;
+  const json envelope = ParseJson(message).value_or(json());
+  if (!envelope.is_object()) {
+    return {{"error", {{"code", 1}, {"message", "Could not unmarshal the message."}}}};
+  }
+  if (!envelope.contains("rpc") || !envelope["rpc"].is_object()) return SocketReply(envelope);
+  reply = SocketReply(envelope);
+  const json& call = envelope["rpc"];
+  std::string id = call.contains("id") && call["id"].is_string() ? call["id"].get<std::string>() : "";
+  std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return std::tolower(c); });
+  try {
+    if (!runtime.HasRpc(id)) throw ApiError(GrpcCode::NotFound, "RPC function not found");
+    RpcContext ctx{who.userId, who.username, who.vars, {}};
+    Delay("rpc:" + id);
+    auto override = faults ? faults->RpcOverride(id) : std::nullopt;
+    const std::string payload = call.contains("payload") && call["payload"].is_string() ? call["payload"].get<std::string>() : "";
+    reply["rpc"] = {{"id", id}, {"payload", override ? *override : runtime.CallRpc(id, ctx, payload)}};
+  } catch (const ApiError& e) {
+    reply.erase("rpc");
+    reply["error"] = {{"code", static_cast<int>(e.code())}, {"message", e.what()}};
+  } catch (const std::exception& e) {
+    std::cerr << "gildmere-server: socket rpc " << id << " failed: " << e.what() << "\n";
+    reply.erase("rpc");
+    reply["error"] = {{"code", static_cast<int>(GrpcCode::Internal)}, {"message", "Internal Server Error"}};
+  }
+  return reply;
+}
+
+namespace {
+
+// Answers and pushed notifications waiting for a client that does not read: past this many the
+// socket is cut.
+constexpr size_t kMaxOutbox = 256;
+
+// One open socket. Its reads and writes run on an io_context of its own, which the connection's
+// thread runs; what other threads send it (notifications) is posted there. One read and one
+// write are under way at a time; the connection's deadline watch covers both: the idle time
+// while a read waits, the read time while a write is taken.
+class LiveSocket : public std::enable_shared_from_this<LiveSocket> {
+ public:
+  using Handle = std::function<std::string(const std::string& message)>;
+
+  LiveSocket(tcp::socket sock, const ServerSettings& settings, ConnectionDeadlines::Watch& watch, Handle handle)
+      : ws_(Adopt(ioc_, std::move(sock))), settings_(settings), watch_(watch), handle_(std::move(handle)) {}
+
+  websocket::stream<tcp::socket>& ws() { return ws_; }
+  asio::io_context& ioc() { return ioc_; }
+
+  void Start() {
+    ws_.text(true);
+    ws_.read_message_max(settings_.maxRequestBytes);
+    ReadNext();
+  }
+
+  // From any thread.
+  void Post(std::string text) {
+    asio::post(ioc_, [weak = weak_from_this(), text = std::move(text)]() mutable {
+      if (auto self = weak.lock()) self->Queue(std::move(text));
+    });
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  static tcp::socket Adopt(asio::io_context& ioc, tcp::socket sock) {
+    const auto protocol = sock.local_endpoint().protocol();
+    return tcp::socket(ioc, protocol, sock.release());
+  }
+
+  void ReadNext() {
+    if (closed_) return;
+    readBy_ = Clock::now() + std::chrono::milliseconds(settings_.socketIdleTimeoutMs);
+    Rearm();
+    ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, size_t) {
+      self->readBy_.reset();
+      self->Rearm();
+      if (ec) {
+        self->Close();
+        return;
+      }
+      std::string message = beast::buffers_to_string(self->buffer_.data());
+      self->buffer_.consume(self->buffer_.size());
+      self->Queue(self->handle_(message));
+      self->ReadNext();
+    });
+  }
+
+  void Queue(std::string text) {
+    if (closed_) return;
+    if (outbox_.size() >= kMaxOutbox) {
+      Close();
+      return;
+    }
+    outbox_.push_back(std::move(text));
+    WriteNext();
+  }
+
+  void WriteNext() {
+    if (closed_ || writing_ || outbox_.empty()) return;
+    writing_ = true;
+    writeBy_ = Clock::now() + std::chrono::milliseconds(settings_.readTimeoutMs);
+    Rearm();
+    ws_.async_write(asio::buffer(outbox_.front()), [self = shared_from_this()](beast::error_code ec, size_t) {
+      self->writing_ = false;
+      self->writeBy_.reset();
+      self->Rearm();
+      if (ec) {
+        self->Close();
+        return;
+      }
+      self->outbox_.pop_front();
+      self->WriteNext();
+    });
+  }
+
+  // The watch holds the earlier of the two deadlines.
+  void Rearm() {
+    std::optional<Clock::time_point> by = readBy_;
+    if (writeBy_ && (!by || *writeBy_ < *by)) by = writeBy_;
+    if (!by) {
+      watch_.Clear();
+      return;
+    }
+    watch_.Within(std::chrono::duration_cast<std::chrono::milliseconds>(std::max(*by - Clock::now(), Clock::duration::zero())));
+  }
+
+  // Ends both directions: the outstanding operations complete with errors and the context runs out.
+  void Close() {
+    if (closed_) return;
+    closed_ = true;
+    outbox_.clear();
+    beast::error_code ec;
+    ws_.next_layer().shutdown(tcp::socket::shutdown_both, ec);
+    ws_.next_layer().close(ec);
+  }
+
+  asio::io_context ioc_;
+  websocket::stream<tcp::socket> ws_;
+  const ServerSettings& settings_;
+  ConnectionDeadlines::Watch& watch_;
+  Handle handle_;
+  beast::flat_buffer buffer_;
+  std::deque<std::string> outbox_;
+  bool writing_ = false;
+  bool closed_ = false;
+  std::optional<Clock::time_point> readBy_;
+  std::optional<Clock::time_point> writeBy_;
+};
+
+}  // namespace
+
 void RealtimeSocket::Socket(tcp::socket sock, Request req, const TokenClaims& who,
                             ConnectionDeadlines::Watch& watch) {
-  websocket::stream<tcp::socket> ws(std::move(sock));
-  ws.accept(req);
-  const int fd = ws.next_layer().native_handle();
+  auto live = std::make_shared<LiveSocket>(std::move(sock), settings, watch, [this, who](const std::string& message) {
+    return Answer(message, who).dump();
+  });
+  live->ws().accept(req);
+  const int fd = live->ws().next_layer().native_handle();
   {
     std::lock_guard lock(socketsMutex_);
     liveSockets_.insert(fd);
@@ -86,58 +246,22 @@ void RealtimeSocket::Socket(tcp::socket sock, Request req, const TokenClaims& wh
   struct Forget {
     RealtimeSocket& owner;
     int fd;
+    int token = 0;
     ~Forget() {
+      if (token) owner.runtime.notifications().Detach(token);
       std::lock_guard lock(owner.socketsMutex_);
       owner.liveSockets_.erase(fd);
     }
   } forget{*this, fd};
   if (faults && faults->Get().closeSocketOnConnect) {
-    ws.close(websocket::close_code::going_away);
+    live->ws().close(websocket::close_code::going_away);
     return;
   }
-  beast::flat_buffer buffer;
-  ws.read_message_max(settings.maxRequestBytes);
-  for (;;) {
-    beast::error_code ec;
-    buffer.clear();
-    // Silent past the idle time, or a message trickling in for as long, and the socket is cut.
-    watch.Within(std::chrono::milliseconds(settings.socketIdleTimeoutMs));
-    ws.read(buffer, ec);
-    watch.Clear();
-    if (ec) return;
-    json reply;
-    const json envelope = ParseJson(beast::buffers_to_string(buffer.data())).value_or(json());
-    if (!envelope.is_object()) {
-      reply = {{"error", {{"code", 1}, {"message", "Could not unmarshal the message."}}}};
-    } else if (envelope.contains("rpc") && envelope["rpc"].is_object()) {
-      reply = SocketReply(envelope);
-      const json& call = envelope["rpc"];
-      std::string id = call.contains("id") && call["id"].is_string() ? call["id"].get<std::string>() : "";
-      std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return std::tolower(c); });
-      try {
-        if (!runtime.HasRpc(id)) throw ApiError(GrpcCode::NotFound, "RPC function not found");
-        RpcContext ctx{who.userId, who.username, who.vars, {}};
-        Delay("rpc:" + id);
-        auto override = faults ? faults->RpcOverride(id) : std::nullopt;
-        const std::string payload = call.contains("payload") && call["payload"].is_string() ? call["payload"].get<std::string>() : "";
-        reply["rpc"] = {{"id", id}, {"payload", override ? *override : runtime.CallRpc(id, ctx, payload)}};
-      } catch (const ApiError& e) {
-        reply.erase("rpc");
-        reply["error"] = {{"code", static_cast<int>(e.code())}, {"message", e.what()}};
-      } catch (const std::exception& e) {
-        std::cerr << "gildmere-server: socket rpc " << id << " failed: " << e.what() << "\n";
-        reply.erase("rpc");
-        reply["error"] = {{"code", static_cast<int>(GrpcCode::Internal)}, {"message", "Internal Server Error"}};
-      }
-    } else {
-      reply = SocketReply(envelope);
-    }
-    ws.text(true);
-    watch.Within(std::chrono::milliseconds(settings.readTimeoutMs));
-    ws.write(asio::buffer(reply.dump()), ec);
-    watch.Clear();
-    if (ec) return;
-  }
+  forget.token = runtime.notifications().Attach(who.userId, [weak = std::weak_ptr<LiveSocket>(live)](const std::string& envelope) {
+    if (auto socket = weak.lock()) socket->Post(envelope);
+  });
+  live->Start();
+  live->ioc().run();
 }
 
 }  // namespace gmserver

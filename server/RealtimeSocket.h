@@ -1,4 +1,5 @@
-// The realtime socket of the API ("/ws", JSON envelopes): function calls and pings.
+// The realtime socket of the API ("/ws", JSON envelopes): function calls and pings answered, and
+// the user's notifications pushed as they are sent.
 #pragma once
 
 #include <boost/asio/ip/tcp.hpp>
@@ -30,6 +31,8 @@ class RealtimeSocket {
  private:
   void Delay(const std::string& route);
   nlohmann::json SocketReply(const nlohmann::json& envelope);
+  // The answer to one message the client sent.
+  nlohmann::json Answer(const std::string& message, const TokenClaims& who);
   void Socket(tcp::socket sock, Request req, const TokenClaims& who, ConnectionDeadlines::Watch& watch);
 
   const ServerSettings& settings;

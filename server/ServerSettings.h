@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct ServerSettings {
   int idleTimeoutMs = 60000;
   int socketIdleTimeoutMs = 300000;
   int maxConnectionsPerAddress = 64;
+  // The modules' runtime settings (context.env), as a Nakama deployment's runtime.env gives them.
+  std::map<std::string, std::string> runtimeEnv;
   bool testFaults = false;  // the fault admin listener on a port of its own
 };
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,6 +60,16 @@ int main(int argc, char** argv) {
               "server/modules)",
               [&modules](std::string_view v) -> std::optional<std::string> {
                 modules.emplace_back(std::string(v));
+                return std::nullopt;
+              });
+  std::map<std::string, std::string> runtimeEnv;
+  cl.AddValue("runtime-env", "KEY=VALUE",
+              "a runtime setting the modules read from context.env (as a Nakama deployment's "
+              "runtime.env); may be repeated",
+              [&runtimeEnv](std::string_view v) -> std::optional<std::string> {
+                const size_t eq = v.find('=');
+                if (eq == 0 || eq == std::string_view::npos) return std::string("expects KEY=VALUE");
+                runtimeEnv[std::string(v.substr(0, eq))] = std::string(v.substr(eq + 1));
                 return std::nullopt;
               });
   cl.AddText("files-root", "DIR",
@@ -123,6 +134,7 @@ int main(int argc, char** argv) {
   if (luaCallLimit) luaLimits.callLimit = std::chrono::milliseconds(*luaCallLimit);
   if (luaMemory) luaLimits.memoryBytesPerState = static_cast<size_t>(*luaMemory) << 20;
   s.testFaults = testFaults;
+  s.runtimeEnv = runtimeEnv;
 
   // The signal thread below is the only one that sees SIGINT and SIGTERM.
   sigset_t stopSignals;
@@ -141,6 +153,7 @@ int main(int argc, char** argv) {
                                    std::cerr << "[" << level << "] " << line << "\n";
                                  },
                                  luaLimits);
+    runtime.SetEnv(s.runtimeEnv);
     gmserver::Faults faults;
     gmserver::ApiServer server(s, db, runtime, s.testFaults ? &faults : nullptr);
     server.Start();

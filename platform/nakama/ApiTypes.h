@@ -108,6 +108,27 @@ struct StorageObjectAck {
   std::string userId;
 };
 
+// A notification the server keeps for a user (persistent) or sends to the user's sockets only.
+struct Notification {
+  std::string id;
+  std::string subject;
+  // JSON text.
+  std::string content;
+  int code = 0;
+  // Empty when the server sent it.
+  std::string senderId;
+  // Unix seconds (the API writes them as RFC 3339 text).
+  int64_t createTime = 0;
+  bool persistent = false;
+};
+
+// A page of the user's kept notifications and the cursor to the ones after it; the cursor stays
+// valid, so a client may keep it to ask later for what arrived since.
+struct NotificationList {
+  std::vector<Notification> notifications;
+  std::string cacheableCursor;
+};
+
 // One score of a leaderboard or tournament; the 64-bit numbers stay the text the server sent.
 struct LeaderboardRecord {
   std::string leaderboard_id;

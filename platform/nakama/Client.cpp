@@ -5,14 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cctype>
-#include <cstdio>
-#include <ctime>
 #include <exception>
 #include <stdexcept>
 #include <utility>
 
+#include "nakama/ApiTime.h"
 #include "nakama/Base64.h"
+#include "nakama/NotificationRecord.h"
 #include "net/HttpClient.h"
 #include "net/UrlEncoding.h"
 
@@ -44,32 +43,6 @@ int Number(const json& object, const char* name) {
     }
   }
   return 0;
-}
-
-// RFC 3339 time ("2024-05-01T12:30:00Z", fraction and offset allowed) as Unix seconds; 0 when
-// it is not one.
-int64_t UnixSeconds(const std::string& text) {
-  std::tm tm{};
-  int consumed = 0;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
-                  &tm.tm_min, &tm.tm_sec, &consumed) != 6) {
-    return 0;
-  }
-  tm.tm_year -= 1900;
-  tm.tm_mon -= 1;
-  int64_t seconds = static_cast<int64_t>(timegm(&tm));
-  std::size_t at = static_cast<std::size_t>(consumed);
-  if (at < text.size() && text[at] == '.') {
-    ++at;
-    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) ++at;
-  }
-  int hours = 0, minutes = 0;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-') &&
-      std::sscanf(text.c_str() + at + 1, "%2d:%2d", &hours, &minutes) == 2) {
-    const int64_t offset = hours * 3600 + minutes * 60;
-    seconds += text[at] == '+' ? -offset : offset;
-  }
-  return seconds;
 }
 
 std::map<std::string, std::string> TextMap(const json& object, const char* name) {
@@ -288,8 +261,8 @@ void Client::ReadStorageObjects(const Session& session, const std::vector<Storag
           if (!o.is_object()) continue;
           objects.push_back(StorageObject{Text(o, "collection"), Text(o, "key"), Text(o, "user_id"), Text(o, "value"),
                                           Text(o, "version"), Number(o, "permission_read"),
-                                          Number(o, "permission_write"), UnixSeconds(Text(o, "create_time")),
-                                          UnixSeconds(Text(o, "update_time"))});
+                                          Number(o, "permission_write"), UnixSecondsOf(Text(o, "create_time")),
+                                          UnixSecondsOf(Text(o, "update_time"))});
         }
       }
       return Result<std::vector<StorageObject>>::Success(std::move(objects));
@@ -351,6 +324,35 @@ void Client::ListTournamentRecords(const Session& session, const std::string& to
       list.rank_count = Int64Text(b, "rank_count");
       return Result<TournamentRecordList>::Success(std::move(list));
     }));
+  });
+}
+
+void Client::ListNotifications(const Session& session, std::optional<int> limit, const std::string& cacheableCursor,
+                               Callback<NotificationList> done) {
+  net::FormFields query;
+  if (limit) query.emplace_back("limit", std::to_string(*limit));
+  if (!cacheableCursor.empty()) query.emplace_back("cacheable_cursor", cacheableCursor);
+  net::HttpRequest request =
+      Request(*this, net::HttpMethod::Get, net::AppendQuery("/v2/notification", query), {}, Bearer(session));
+  http_->Send(std::move(request), [done = std::move(done)](const net::HttpResponse& response) {
+    if (!done) return;
+    done(Parse<NotificationList>(response, [](const json& b) {
+      NotificationList list;
+      list.notifications = ReadNotificationList(b);
+      list.cacheableCursor = Text(b, "cacheable_cursor");
+      return Result<NotificationList>::Success(std::move(list));
+    }));
+  });
+}
+
+void Client::DeleteNotifications(const Session& session, const std::vector<std::string>& ids, Callback<Done> done) {
+  net::FormFields query;
+  for (const std::string& id : ids) query.emplace_back("ids", id);
+  net::HttpRequest request =
+      Request(*this, net::HttpMethod::Delete, net::AppendQuery("/v2/notification", query), {}, Bearer(session));
+  http_->Send(std::move(request), [done = std::move(done)](const net::HttpResponse& response) {
+    if (!done) return;
+    done(response.Ok() ? Result<Done>::Success(Done{}) : Result<Done>::Failure(ErrorOf(response)));
   });
 }
 

@@ -66,6 +66,12 @@ class Client {
                              const std::vector<std::string>& ownerIds, std::optional<int> limit,
                              const std::optional<int64_t>& expiry, const std::string& cursor,
                              Callback<TournamentRecordList> done);
+  // A page of the user's kept notifications, oldest first, after the cacheable cursor (none: from
+  // the first); the page's cursor leads on to what follows.
+  void ListNotifications(const Session& session, std::optional<int> limit, const std::string& cacheableCursor,
+                         Callback<NotificationList> done);
+  // Deletes the user's notifications with these ids in one request.
+  void DeleteNotifications(const Session& session, const std::vector<std::string>& ids, Callback<Done> done);
   // GET "{scheme}://{host}:{port}/healthcheck"; success is any 2xx answer.
   void HealthCheck(Callback<Done> done);
 

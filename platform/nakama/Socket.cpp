@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "nakama/NotificationRecord.h"
+
 namespace nakama {
 namespace {
 
@@ -20,6 +22,16 @@ struct Socket::Shared {
   std::map<std::string, Reply> waiting;
   uint64_t nextCid = 1;
   std::atomic<bool> open{false};
+  std::mutex notifyMutex;
+  std::map<int, NotificationHandler> notify;
+  int nextNotifyToken = 0;
+
+  std::vector<NotificationHandler> NotificationHandlers() {
+    std::lock_guard lock(notifyMutex);
+    std::vector<NotificationHandler> out;
+    for (const auto& [token, handler] : notify) out.push_back(handler);
+    return out;
+  }
 
   std::string Register(Reply reply) {
     std::lock_guard lock(mutex);
@@ -95,6 +107,19 @@ bool Socket::Connect(const Session& session, bool appearOnline, net::Timeout tim
         return;
       }
     }
+    const auto notifications = envelope.find("notifications");
+    if (notifications != envelope.end() && notifications->is_object()) {
+      std::vector<Notification> list;
+      try {
+        list = ReadNotificationList(*notifications);
+      } catch (const std::exception& e) {
+        if (events->error) events->error(std::string("the server sent notifications that cannot be read: ") + e.what());
+      }
+      const std::vector<NotificationHandler> handlers = shared->NotificationHandlers();
+      for (const Notification& n : list) {
+        for (const NotificationHandler& handler : handlers) handler(n);
+      }
+    }
     if (events->received) events->received(envelope);
   };
   ws.onError = [events](const std::string& error) {
@@ -133,6 +158,19 @@ bool Socket::Rpc(const std::string& id, const std::string& payload, Client::Call
 
 void Socket::Close() {
   if (ws_) ws_->Close();
+}
+
+int Socket::AddNotificationHandler(NotificationHandler handler) {
+  if (!handler) return 0;
+  std::lock_guard lock(shared_->notifyMutex);
+  const int token = ++shared_->nextNotifyToken;
+  shared_->notify.emplace(token, std::move(handler));
+  return token;
+}
+
+void Socket::RemoveNotificationHandler(int token) {
+  std::lock_guard lock(shared_->notifyMutex);
+  shared_->notify.erase(token);
 }
 
 bool Socket::IsConnected() const { return ws_ && shared_->open; }

@@ -31,6 +31,7 @@ struct SocketHandlers {
 class Socket {
  public:
   using Reply = std::function<void(const Result<nlohmann::json>&)>;
+  using NotificationHandler = std::function<void(const Notification& notification)>;
 
   explicit Socket(ClientOptions options);
   // Drops the connection without a close handshake; replies still waiting are dropped.
@@ -49,6 +50,11 @@ class Socket {
   // Starts the close handshake; `closed` follows.
   void Close();
   bool IsConnected() const;
+  // Each notification the server sends on this socket, on the receive thread, to every handler
+  // subscribed at that moment (over reconnects too). Any thread may add or remove; the token is
+  // never 0. A handler removed while it runs may still finish that one call.
+  int AddNotificationHandler(NotificationHandler handler);
+  void RemoveNotificationHandler(int token);
   // A connect was started and has neither opened nor ended yet.
   bool IsConnecting() const;
 

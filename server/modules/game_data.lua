@@ -52,3 +52,10 @@ nk.register_rpc(version_rpc(game_data), "get_game_data_version_rpc")
 nk.register_rpc(document_rpc(products), "get_product_inventory_rpc")
 nk.register_rpc(version_rpc(products), "get_product_inventory_version_rpc")
 nk.register_rpc(get_app_versions, "get_app_versions_rpc")
+
+-- The product list for the purchase checks (nil when its file could not be read).
+return {
+  products = function()
+    return products and products.value or nil
+  end,
+}

@@ -1,5 +1,6 @@
 -- The player's save on the server: status, fetch, full and field-wise updates, and the purchases
--- the server has credited and waits to see acknowledged.
+-- the server has credited and waits to see acknowledged. purchase.lua credits through the helpers
+-- this module returns.
 local nk = require("nakama")
 local util = require("gm_util")
 
@@ -43,12 +44,24 @@ local function refuse_for_pending(ids)
   return util.fail(util.PENDING_PURCHASES, message, { message = message, pending_purchases = ids })
 end
 
--- Clients may read their save but only these functions write it (write permission 0).
-local function write_save(user_id, value, version)
-  return pcall(nk.storage_write, { {
+-- Clients may read their save and pending purchases but only the server functions write them
+-- (write permission 0).
+local function save_object(user_id, value, version)
+  return {
     collection = COLLECTION, key = SAVE_KEY, user_id = user_id, value = value,
     version = version, permission_read = 1, permission_write = 0,
-  } })
+  }
+end
+
+local function pending_object(user_id, ids, version)
+  return {
+    collection = COLLECTION, key = PENDING_KEY, user_id = user_id, value = { ids = ids },
+    version = version, permission_read = 1, permission_write = 0,
+  }
+end
+
+local function write_save(user_id, value, version)
+  return pcall(nk.storage_write, { save_object(user_id, value, version) })
 end
 
 -- A function of the signed-in player: fn(user_id, payload).
@@ -218,10 +231,7 @@ local function acknowledge_purchases(user_id, payload)
     end
   end
   if count > 0 then
-    local ok, werr = pcall(nk.storage_write, { {
-      collection = COLLECTION, key = PENDING_KEY, user_id = user_id, value = { ids = left },
-      version = object.version, permission_read = 1, permission_write = 0,
-    } })
+    local ok, werr = pcall(nk.storage_write, { pending_object(user_id, left, object.version) })
     if not ok then
       nk.logger_error("acknowledge_purchases: " .. tostring(werr))
       return util.fail(util.STORAGE_FAILED)
@@ -230,20 +240,18 @@ local function acknowledge_purchases(user_id, payload)
   return util.ok({ message = "acknowledged", acknowledgedCount = count })
 end
 
--- No store check exists yet, so no purchase is accepted and nothing is credited.
-local function validate_purchase(user_id, payload)
-  local request = util.decode(payload)
-  if request == nil or type(request.transactionId) ~= "string" or request.transactionId == ""
-      or type(request.productId) ~= "string" or request.productId == "" then
-    return util.fail(util.INVALID_REQUEST)
-  end
-  nk.logger_warn("validate_purchase: no store check configured, refusing " .. request.productId)
-  return util.fail(util.INVALID_REQUEST, "purchase not accepted: no store check is configured")
-end
-
 nk.register_rpc(for_player(check_user_data_status), "check_user_data_status_rpc")
 nk.register_rpc(for_player(fetch_user_data), "fetch_user_data_rpc")
 nk.register_rpc(for_player(update_user_data), "update_user_data_rpc")
 nk.register_rpc(for_player(update_user_data_delta), "update_user_data_delta_rpc")
 nk.register_rpc(for_player(acknowledge_purchases), "acknowledge_purchases_rpc")
-nk.register_rpc(for_player(validate_purchase), "validate_purchase_rpc")
+
+return {
+  COLLECTION = COLLECTION,
+  complete = complete,
+  next_time = next_time,
+  pending_ids = pending_ids,
+  read_save = read_save,
+  save_object = save_object,
+  pending_object = pending_object,
+}

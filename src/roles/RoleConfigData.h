@@ -10,6 +10,10 @@
 namespace game {
 
 struct RoleConfigData {
+  // The cat's row, named by the player; the row whose special rule unlocks it with its stage.
+  static constexpr int32_t kCatRoleID = 4;
+  static constexpr int32_t kSpecialUnlockRoleID = 3;
+
   int32_t ID = 0;
   std::string RoleName;
   std::string Image;

@@ -53,6 +53,7 @@
 #include "online/core/NakamaManager.h"
 #include "dialogs/GetLifeDlg.h"
 #include "dialogs/GetRewardDlg.h"
+#include "roles/RolePanelTemplates.h"
 #include "story/BlankScreenDlg.h"
 #include "startup/HotFixScript.h"
 #include "startup/InitGame/InitGame.h"
@@ -197,6 +198,7 @@ void StartSceneLayout::RegisterTemplates() {
   BlankScreenDlg::RegisterPrefab();
   GetRewardDlg::RegisterPrefab();
   TaskScreens::RegisterPrefabs();
+  RolePanelTemplates::Register();
   DailyBonusDlg::RegisterPrefab();
   ComboDlg::RegisterPrefab();
   BankDlg::RegisterPrefab();

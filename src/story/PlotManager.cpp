@@ -43,8 +43,6 @@
 namespace game {
 namespace {
 
-bool CinemaMode() { return TestConfig::active && TestConfig::cinemaMode; }
-
 // A walk, run or teleport: a '(' after the entry's first character.
 bool HasMoveEntry(const CDRoleConfig& roles) {
   for (const auto& [type, anim] : roles.roles) {
@@ -60,6 +58,8 @@ void ShowAllBtn() {
 }
 
 }  // namespace
+
+bool PlotManager::CinemaMode() { return TestConfig::active && TestConfig::cinemaMode; }
 
 void PlotManager::Awake() {
   instance = this;
@@ -146,15 +146,10 @@ void PlotManager::StartNewPlot(Task* currTask) {
     DebugUtils::LogError(DebugType::Plot, "PlotManager: no story for task " + std::to_string(currTaskID) +
                                               " step " + std::to_string(currTaskStepID) + "; nothing played");
     currTaskPlot = nullptr;
-    currStep = 0;
-    isStepFinished = true;
-    delayTimeFinish = true;
-    isPlotFinish = true;
-    if (PlotCameraManager* camera = PlotCameraManager::Instance()) camera->UnlockCamera();
-    if (RoleManager* roles = RoleManager::Instance()) roles->RoleReleasePlotControl();
-    ShowAllBtn();
+    ReleaseCastle();
     return;
   }
+  stringPlot_ = false;
   currTaskPlot = currTask;
   unlockItemID.clear();
   unlockRoomID.clear();
@@ -351,32 +346,55 @@ void PlotManager::DealNewPlotFinish() {
   if (CastleSceneUIManager* display = CastleSceneUIManager::Instance()) display->gameObject().SetActive(true);
   if (CameraControl* camera = CameraControl::Instance()) camera->UnlockToRole();
 
-  if (!CinemaMode()) {
-    CastleManager* castle = CastleManager::Instance();
-    for (const ItemIndex& index : unlockItemID) {
-      ItemAnim* item = castle != nullptr ? castle->GetItem(index.roomIndex, index.itemIndex) : nullptr;
-      if (item == nullptr) continue;
-      if (item->selectImage == -1) item->selectImage = 0;
-      records.AddUnlockItemInfo(item->roomID, item->itemID, item->selectImage);
-    }
-    records.Save(true);
-  }
-  if (RoleManager* roles = RoleManager::Instance()) {
-    const std::vector<int32_t>& unlocked = records.userData().UnlockRoleIDList;
-    for (int32_t id : roles->GetUnlockRoleInfo(currTaskID)) {
-      if (id == -1 || std::find(unlocked.begin(), unlocked.end(), id) != unlocked.end()) continue;
-      records.AddUnlockedRole(id);
-    }
-  }
+  UnlockStoryItems();
+  UnlockStoryRoles();
   if (!CinemaMode()) {
     for (int32_t room : unlockRoomID) records.AddUnlockRoomInfo(room);
     records.Save(true);
   }
+  EndOfStoryChecks();
+}
+
+void PlotManager::EndOfStoryChecks() {
   if (CinemaMode()) {
     ShowAllBtn();
     return;
   }
   DealSpecialPlot();
+}
+
+void PlotManager::UnlockStoryItems() {
+  if (CinemaMode()) return;
+  UserDataManager& records = UserDataManager::Instance();
+  CastleManager* castle = CastleManager::Instance();
+  for (const ItemIndex& index : unlockItemID) {
+    ItemAnim* item = castle != nullptr ? castle->GetItem(index.roomIndex, index.itemIndex) : nullptr;
+    if (item == nullptr) continue;
+    if (item->selectImage == -1) item->selectImage = 0;
+    records.AddUnlockItemInfo(item->roomID, item->itemID, item->selectImage);
+  }
+  records.Save(true);
+}
+
+void PlotManager::UnlockStoryRoles() {
+  RoleManager* roles = RoleManager::Instance();
+  if (roles == nullptr) return;
+  UserDataManager& records = UserDataManager::Instance();
+  const std::vector<int32_t>& unlocked = records.userData().UnlockRoleIDList;
+  for (int32_t id : roles->GetUnlockRoleInfo(currTaskID)) {
+    if (id == -1 || std::find(unlocked.begin(), unlocked.end(), id) != unlocked.end()) continue;
+    records.AddUnlockedRole(id);
+  }
+}
+
+void PlotManager::ReleaseCastle() {
+  currStep = 0;
+  isStepFinished = true;
+  delayTimeFinish = true;
+  isPlotFinish = true;
+  if (PlotCameraManager* camera = PlotCameraManager::Instance()) camera->UnlockCamera();
+  if (RoleManager* roles = RoleManager::Instance()) roles->RoleReleasePlotControl();
+  ShowAllBtn();
 }
 
 void PlotManager::DealSpecialPlot() {

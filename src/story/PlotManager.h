@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -61,6 +62,23 @@ class PlotManager : public engine::Component, public CastleStory, public StorySt
   // The item the legacy plot of that id animates; nothing when it names none.
   std::optional<ItemIndex> GetPlotUnlockItemInfo(int32_t plotID) const;
 
+  // Legacy string plots of the plot table: steps split by ';', actions of a step by ',', each a
+  // letter and its argument. Nothing in the game plays them any more; they are kept whole.
+  // Plays the plot of that id; an id without a row plays the previous plot again.
+  void StartPlot(int32_t plotID);
+  // Starts step Step (from 1) of the current string plot.
+  void DealPlot(int32_t Step);
+  // The end of a string plot: the task model told, the castle released, the items unlocked.
+  void DealPlotFinish();
+  // The items the plot's "I" actions name.
+  void DealUnlockItemID();
+  // The first row of that id, or null; the id becomes the current one.
+  const PlotConfigData* LoadPlot(int32_t plotID);
+  // Ends the running string plot at once, as if it had played to its end.
+  void SkipStep();
+  // Ends the running step of a string plot; the plot goes on with its next step.
+  void SkipOneStep();
+
   std::vector<PlotConfigData> plotConfig;
   std::vector<bool> stepFinishCondition;
   bool isStepFinished = true;
@@ -78,6 +96,9 @@ class PlotManager : public engine::Component, public CastleStory, public StorySt
   std::vector<int32_t> unlockRoomID;
   // 1-based number of the running step; 0 = none.
   int32_t currStep = 0;
+  std::optional<PlotConfigData> currPLotData;
+  int32_t currPlotID = 0;
+  std::vector<std::string> allStep;
 
  protected:
   void Awake() override;
@@ -96,6 +117,23 @@ class PlotManager : public engine::Component, public CastleStory, public StorySt
   // The end of a story: cost, task model, release, unlocks, tutorials.
   void DealNewPlotFinish();
   void DealSpecialPlot();
+  // After a story's unlocks: the tutorial stories' next steps (only the buttons in cinema mode).
+  void EndOfStoryChecks();
+  static bool CinemaMode();
+  // What every story end unlocks: the items of unlockItemID (then a save) and the characters of
+  // the task last played.
+  void UnlockStoryItems();
+  void UnlockStoryRoles();
+  // A story that cannot play or go on: camera, characters and buttons given back.
+  void ReleaseCastle();
+  engine::Routine StringPlotLoop();
+  engine::Routine StringPlotDelay(uint64_t serial, float seconds);
+  // One action of a string-plot step: its conditions, then its work.
+  void StartStringAction(const std::string& action);
+  // Stops the work of the running string-plot step, its delays included.
+  void StopStringStep();
+  // Logs why and ends the string plot with nothing recorded.
+  void AbandonStringPlot(const std::string& why);
   void DealUnFinishstep();
   void RestoreAllManager();
   void StopIdleAndTakeRoles(bool takeRoles);
@@ -105,6 +143,9 @@ class PlotManager : public engine::Component, public CastleStory, public StorySt
   uint64_t actionSerial_ = 0;
   // The one-step story of a preview.
   Task singleTask_;
+  // A string plot is playing.
+  bool stringPlot_ = false;
+  engine::Coroutine stringLoop_;
 
   static inline engine::Handle<PlotManager> instance;
 };

@@ -107,12 +107,27 @@ void PlotRoleAniManager::StartRoleAni(const std::string& roleAniIDString) {
 void PlotRoleAniManager::DealRoleMove(int32_t step) {
   (void)step;
   stepFinishCondition.clear();
+  RoleManager* roles = RoleManager::Instance();
   if (!currRoleAniData || currRoleAniData->Brena.empty() || currRoleAniString.empty() ||
-      currRoleAniString[0] != 'A') {
+      currRoleAniString[0] != 'A' || roles == nullptr || roles->GetRole(RoleType::Brena) == nullptr) {
+    // Nothing plays: the token's work is over.
+    isStepFinished = true;
     return;
   }
   stepFinishCondition.push_back(false);
-  if (RoleManager* roles = RoleManager::Instance()) roles->RolePlayAni(RoleType::Brena, currRoleAniData->Brena);
+  roles->RolePlayAni(RoleType::Brena, currRoleAniData->Brena);
+  StartCoroutine(WaitHeroineAnimation(plotStep));
+}
+
+engine::Routine PlotRoleAniManager::WaitHeroineAnimation(int32_t step) {
+  // Her animation ends as an animation entry of a role script does.
+  while (true) {
+    const RoleManager* roles = RoleManager::Instance();
+    const Role* heroine = roles != nullptr ? roles->GetRole(RoleType::Brena) : nullptr;
+    if (heroine == nullptr || !heroine->underAnimControl) break;
+    co_await engine::NextFrame{};
+  }
+  FinishOneCondition(step);
 }
 
 }  // namespace game

@@ -48,6 +48,8 @@ class PlotRoleAniManager : public PlotStepManager {
  private:
   engine::Routine ProcessRoleMove();
   engine::Routine RoleProcessActioin(RoleType type, CDRoleAnim script);
+  // The heroine's animation of a legacy token; its condition once the animation has ended.
+  engine::Routine WaitHeroineAnimation(int32_t step);
 
   static inline engine::Handle<PlotRoleAniManager> instance;
 };

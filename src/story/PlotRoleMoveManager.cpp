@@ -86,6 +86,7 @@ engine::Routine PlotRoleMoveManager::DealRoleMove() {
                                                            {RoleType::Arthur, &row->Arthur},
                                                            {RoleType::Cat, &row->Cat},
                                                            {RoleType::Dezu, &row->Dezu}};
+  std::vector<RoleType> moved;
   for (const auto& [type, cell] : cells) {
     if (cell->empty()) continue;
     stepFinishCondition.push_back(false);
@@ -93,8 +94,23 @@ engine::Routine PlotRoleMoveManager::DealRoleMove() {
       roles->RoleMove(type, GetMoveType(*cell), GetTargetPosition(*cell), GetLookAtPosition(*cell),
                       GetWalkType(*cell));
     }
+    moved.push_back(type);
   }
+  // Watched once every condition is open, so a teleport cannot end the step alone.
+  const uint64_t serial = ++moveSerial_;
+  for (RoleType type : moved) StartCoroutine(WaitArrival(serial, type));
   co_await engine::NextFrame{};
+}
+
+engine::Routine PlotRoleMoveManager::WaitArrival(uint64_t serial, RoleType type) {
+  // A teleport has arrived at once; a walk ends at its target or when it gives up there.
+  while (true) {
+    const RoleManager* roles = RoleManager::Instance();
+    const Role* role = roles != nullptr ? roles->GetRole(type) : nullptr;
+    if (role == nullptr || role->status != ArriveStatus::arriving) break;
+    co_await engine::NextFrame{};
+  }
+  if (serial == moveSerial_) FinishOneCondition();
 }
 
 void PlotRoleMoveManager::FinishStep() {

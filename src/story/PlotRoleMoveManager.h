@@ -1,7 +1,8 @@
 // The legacy story step that moves several characters at once to the places a table row
-// gives. It reports for whichever story step runs.
+// gives. It reports for whichever story step runs, once every moved character has arrived.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/loop/Routine.h"
 #include "engine/math/Vector3.h"
+#include "core/types/RoleType.h"
 #include "roles/RoleStates.h"
 #include "story/RoleAniConfigData.h"
 
@@ -48,6 +50,11 @@ class PlotRoleMoveManager : public engine::Component {
  private:
   engine::Routine ProcessRoleMove();
   engine::Routine DealRoleMove();
+  // One moved character's condition, once it stands at its target.
+  engine::Routine WaitArrival(uint64_t serial, RoleType type);
+
+  // Counts moves started, so a watcher of an earlier move reports nothing.
+  uint64_t moveSerial_ = 0;
 
   static inline engine::Handle<PlotRoleMoveManager> instance;
 };

@@ -78,6 +78,14 @@ class ServerProcess {
     ReadPorts(options.testFaults);
   }
 
+  // Another program that prints "listening port N" (gildmere-store), with its arguments.
+  ServerProcess(const std::string& program, const std::vector<std::string>& args) : dataDir_(own_.path() / "data") {
+    std::vector<std::string> all = {program};
+    all.insert(all.end(), args.begin(), args.end());
+    Spawn(all);
+    ReadPorts(false);
+  }
+
   ~ServerProcess() {
     if (pid_ > 0) Stop(SIGTERM);
     if (out_ >= 0) close(out_);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -27,14 +28,16 @@ namespace testing_support {
 class LocalGameServer {
  public:
   // The data files the server's modules serve: the shipped ones unless a test replaces them.
-  explicit LocalGameServer(const nlohmann::json& gameData = {}) {
+  // extraArgs go to the server's command line (runtime settings, say).
+  explicit LocalGameServer(const nlohmann::json& gameData = {}, const std::vector<std::string>& extraArgs = {}) {
     std::filesystem::create_directories(files_.path() / "data");
     for (const char* name : {"game_data.json", "product_inventory.json", "app_versions.json"}) {
       std::filesystem::copy_file(servertest::SourceDir() / "server/data" / name, files_.path() / "data" / name);
     }
     if (!gameData.is_null()) std::ofstream(files_.path() / "data/game_data.json") << gameData.dump();
-    process_ = std::make_unique<servertest::ServerProcess>(servertest::ServerOptions{
-        true, false, {"--files-root", files_.path().string()}});
+    std::vector<std::string> args = {"--files-root", files_.path().string()};
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    process_ = std::make_unique<servertest::ServerProcess>(servertest::ServerOptions{true, false, args});
   }
 
   servertest::ServerProcess& process() { return *process_; }

@@ -70,6 +70,9 @@ class FakeStore : public game::AbstractStore {
  public:
   FakeStore() { _isIntialized = true; }
   void SetInitialized(bool initialized) { _isIntialized = initialized; }
+  void Initialize(const std::vector<std::optional<game::IAPItem>>&) override {}
+  void MakePurchase(const std::string&, std::function<void()>, std::function<void()>) override {}
+  bool IsAvailableProduct(const std::string&) override { return false; }
   void OpenStoreRate() override {}
   void OpenStorePage() override {}
 };

@@ -6,6 +6,7 @@
 #include "analytics/AnalyticsEvents.h"
 #include "castle/interface/CastleSceneUIManager/CastleSceneUIManager.h"
 #include "castle/interface/RewardPanel.h"
+#include "castle/interface/RolePages.h"
 #include "castle/interface/TaskPanelManager.h"
 #include "core/types/DialogType.h"
 #include "core/text/LocalizationText.h"
@@ -57,7 +58,8 @@ engine::GameObject& Page(engine::RectTransform& pages, const char* name) {
   return page.gameObject();
 }
 
-// The role and friends pages belong to their own screens; here they only say what they are.
+// The friends page belongs to its own screen; here it only says what it is, as the characters'
+// pages do when nothing fills them.
 void Placeholder(engine::GameObject& page, const char* key) {
   engine::RectTransform& text =
       UiShapes::Place("Text", page.transform(), {700, 80}, {0, 0});
@@ -166,7 +168,6 @@ engine::GameObject& TaskAndRoleDlg::Build(engine::Transform& parent) {
   engine::GameObject& tasks = Page(pages, "taskPanel");
   dialog.taskPanel = &tasks;
   engine::GameObject& roles = Page(pages, "rolePanel");
-  Placeholder(roles, "TaskAndRoleDlg_Roles");
   dialog.rolePanel = &roles;
   engine::GameObject& friends = Page(pages, "friendListPanel");
   Placeholder(friends, "TaskAndRoleDlg_Friends");
@@ -174,6 +175,11 @@ engine::GameObject& TaskAndRoleDlg::Build(engine::Transform& parent) {
   engine::GameObject& detail = Page(pages, "roleDetailPanel");
   dialog.roleDetailPanel = &detail;
   for (engine::GameObject* page : {&roles, &friends, &detail}) page->SetActive(false);
+  if (RolePages* characters = RolePages::Instance()) {
+    characters->BuildPages(roles, detail);
+  } else {
+    Placeholder(roles, "TaskAndRoleDlg_Roles");
+  }
   BuildTaskPanel(tasks, look);
 
   engine::Button& close = look.AddCloseButton();
@@ -243,6 +249,13 @@ void TaskAndRoleDlg::FriendListBtnClick() { ShowPage(friendListPanel, 2); }
 void TaskAndRoleDlg::ReturnBtnClick() {
   if (roleDetailPanel) roleDetailPanel->SetActive(false);
   if (rolePanel) rolePanel->SetActive(true);
+}
+
+void TaskAndRoleDlg::ShowRoleDetail(int32_t roleID) {
+  if (rolePanel) rolePanel->SetActive(false);
+  if (!roleDetailPanel) return;
+  roleDetailPanel->SetActive(true);
+  if (RolePages* characters = RolePages::Instance()) characters->EnterDetail(*roleDetailPanel, roleID);
 }
 
 void TaskAndRoleDlg::Close(bool) {

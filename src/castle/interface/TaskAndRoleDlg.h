@@ -48,6 +48,8 @@ class TaskAndRoleDlg : public BaseDialog {
   void RoleBtnClick();
   void FriendListBtnClick();
   void ReturnBtnClick();
+  // The card of the role-table row with that id, in place of the character list.
+  void ShowRoleDetail(int32_t roleID);
   using BaseDialog::Close;
   // Always with the hide animation and return handling.
   void Close(bool isAnim);

@@ -12,18 +12,10 @@
 namespace game {
 namespace {
 
-std::string_view Trim(std::string_view text) {
-  constexpr std::string_view kSpace = " \t\n\r\f\v";
-  const std::size_t first = text.find_first_not_of(kSpace);
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(kSpace);
-  return text.substr(first, last - first + 1);
-}
-
 // The whole trimmed text as one number of type T, '.' as the decimal point.
 template <class T>
 std::optional<T> ParseNumber(std::string_view text) {
-  text = Trim(text);
+  text = MathTool::Trim(text);
   // A leading '+' is allowed, as in the files' older writers.
   if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
   if (text.empty()) return std::nullopt;
@@ -35,6 +27,14 @@ std::optional<T> ParseNumber(std::string_view text) {
 }
 
 }  // namespace
+
+std::string_view MathTool::Trim(std::string_view text) {
+  constexpr std::string_view kSpace = " \t\n\r\f\v";
+  const std::size_t first = text.find_first_not_of(kSpace);
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(kSpace);
+  return text.substr(first, last - first + 1);
+}
 
 std::string MathTool::GetRandomKeyFromWeightDict(const WeightDict& dict) {
   // Summed wide, so large weights cannot wrap round to a negative total.

@@ -29,6 +29,8 @@ class MathTool {
   // Numbers of the data files, whatever the device's language: '.' as decimal point, an
   // optional sign, blanks around, an exponent for floats. Nothing for any other text.
   static std::optional<float> ParseFloat(std::string_view text);
+  // Without the blanks (spaces, tabs, line ends) around it.
+  static std::string_view Trim(std::string_view text);
   static std::optional<int32_t> ParseInt(std::string_view text);
   // The point at s (0..1) of the quadratic Bezier curve from p0 through control point p1 to p2.
   static engine::Vector3 QuadraticBezier(engine::Vector3 p0, engine::Vector3 p1, engine::Vector3 p2, float s);

@@ -22,6 +22,8 @@ class CastleScreen : public RegisteredHook<CastleScreen> {
   // The cinema bars in and out.
   virtual void ShowMask() = 0;
   virtual void HideMask() = 0;
+  // The counters and the piggy-bank figure read again from the player record.
+  virtual void CustomRefreshUI() = 0;
   // Lets go of the bus and destroys the display, at a switch away from the castle.
   virtual void TearDownScreen() = 0;
 };

@@ -19,6 +19,9 @@ class DialogOpener : public RegisteredHook<DialogOpener> {
   // Opens the dialog of `type` with its data, closing closeType first when given.
   virtual void ShowDialog(DialogType type, std::any obj, DialogType closeType) = 0;
   virtual void CloseAllDialogs() = 0;
+  // Closes the open dialog of `type`; `isAnim` asks for its hide animation, `isCheckReturnList`
+  // brings back what it covered.
+  virtual void CloseDialog(DialogType type, bool isAnim, bool isCheckReturnList) = 0;
   virtual bool IsDialogShowing() const = 0;
   // Blocks and unblocks the open dialogs' input during a scene change.
   virtual void MaskAllDlg() = 0;

@@ -58,7 +58,7 @@ class DialogManagerTemp : public engine::Component, public DialogOpener {
   void ShowDialog(DialogType type, std::any obj, DialogType closeType) override;
   // Closes an open dialog; `isAnim` asks for the hide animation, `isCheckReturnList` opens its
   // return kind or brings back the new top of the return stack.
-  void CloseDialog(DialogType type, bool isAnim, bool isCheckReturnList);
+  void CloseDialog(DialogType type, bool isAnim, bool isCheckReturnList) override;
   // Brings a covered dialog back.
   void RecoveryDialog(DialogType type);
   void DestroyDialog(DialogType type);

@@ -10,17 +10,22 @@
 namespace game {
 namespace {
 
-void MaskOtp(nlohmann::ordered_json& value) {
+// One-time codes and store purchase tokens never reach the log.
+bool IsSecretMember(const std::string& name) {
+  return name == "otp" || name == "transactionId" || name == "transaction_ids";
+}
+
+void MaskSecrets(nlohmann::ordered_json& value) {
   if (value.is_object()) {
     for (auto it = value.begin(); it != value.end(); ++it) {
-      if (it.key() == "otp") {
+      if (IsSecretMember(it.key())) {
         it.value() = "***";
       } else {
-        MaskOtp(it.value());
+        MaskSecrets(it.value());
       }
     }
   } else if (value.is_array()) {
-    for (auto& item : value) MaskOtp(item);
+    for (auto& item : value) MaskSecrets(item);
   }
 }
 
@@ -46,7 +51,7 @@ std::string NakamaRPCUtility::GetErrorMessage(int errorCode) {
 std::string NakamaRPCUtility::MaskedForLog(const std::string& payload) {
   nlohmann::ordered_json tree = nlohmann::ordered_json::parse(payload, nullptr, false);
   if (tree.is_discarded()) return payload;
-  MaskOtp(tree);
+  MaskSecrets(tree);
   return tree.dump();
 }
 
@@ -55,7 +60,7 @@ void NakamaRPCUtility::LogCallError(const std::string& rpcId, const std::string&
 }
 
 void NakamaRPCUtility::LogNull(const std::string& rpcId, const std::string& payload) {
-  engine::Debug::LogWarning("[NakamaRPC] " + rpcId + " deserialized to null from payload: " + payload);
+  engine::Debug::LogWarning("[NakamaRPC] " + rpcId + " deserialized to null from payload: " + MaskedForLog(payload));
 }
 
 ServerTask<std::optional<std::string>> NakamaRPCUtility::SendAsync(std::shared_ptr<nakama::Client> client,
@@ -83,7 +88,7 @@ ServerTask<std::optional<std::string>> NakamaRPCUtility::SendAsync(std::shared_p
     LogCallError(rpcId, answer.error.message);
     co_return std::nullopt;
   }
-  if (debugLogging) engine::Debug::Log("[NakamaRPC] " + rpcId + " response: " + answer.value->payload);
+  if (debugLogging) engine::Debug::Log("[NakamaRPC] " + rpcId + " response: " + MaskedForLog(answer.value->payload));
   co_return answer.value->payload;
 }
 

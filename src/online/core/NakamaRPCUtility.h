@@ -45,7 +45,8 @@ class NakamaRPCUtility {
     return request ? JsonRecord::Write(*request) : std::string("{}");
   }
 
-  // The payload as the log shows it: every member named "otp" masked.
+  // The payload as the log shows it: every member named "otp", "transactionId" or
+  // "transaction_ids" masked.
   static std::string MaskedForLog(const std::string& payload);
 
   // Calls the server function `rpcId`; the task ends on the main thread with the answer, or with

@@ -299,7 +299,16 @@ ServerTask<void> StorageSyncManager::QueueSyncAsync(std::string reason, bool for
   }
   _isSyncing = true;
   try {
-    co_await UpdateUserDataToServerAsync(reason, forceSync, false);
+    if (_owesFullPull) {
+      Log("A full pull is owed - pulling the server copy before pushing");
+      co_await ForceFullPullFromServerAsync();
+      if (life.expired()) co_return;
+    }
+    if (_owesFullPull) {
+      LogWarning("Push held back - the server copy could not be pulled first: " + reason);
+    } else {
+      co_await UpdateUserDataToServerAsync(reason, forceSync, false);
+    }
   } catch (const std::exception& e) {
     if (!life.expired()) LogError(std::string("Exception during push: ") + e.what());
   }
@@ -517,6 +526,7 @@ ServerTask<bool> StorageSyncManager::ForceFullPullFromServerAsync() {
       applied = co_await ApplyServerUserDataWithLifeMigration(*fetched->data, fetched->lastUpdateTime);
       if (life.expired()) co_return false;
       if (applied) {
+        _owesFullPull = false;
         Log("ForceFullPull successful - Applied server data with timestamp: " +
             std::to_string(fetched->lastUpdateTime));
       }

@@ -50,6 +50,11 @@ class StorageSyncManager : public engine::Component {
   ServerTask<bool> ManualPushAsync(std::string reason);
   // The server copy fetched and applied, without comparing times.
   ServerTask<bool> ForceFullPullFromServerAsync();
+  // A pull that had to follow a server-side change (a credited purchase) failed: the next push
+  // first pulls the server's copy whole, and is held back while it cannot, so a record without
+  // what the server credited never overwrites it. A successful ForceFullPullFromServerAsync settles it.
+  void OweFullPull() { _owesFullPull = true; }
+  bool OwesFullPull() const { return _owesFullPull; }
   // Null when not initialised, offline or on any failure; an empty collection when none is stored.
   ServerTask<std::shared_ptr<ProfileCollectionData>> ReadProfileCollectionAsync();
   ServerTask<void> ManualSyncAsync();
@@ -98,6 +103,7 @@ class StorageSyncManager : public engine::Component {
   bool _isInitialized = false;
   engine::Handle<ConnectionStateHandler> _connectionHandler;
   bool _isSyncing = false;
+  bool _owesFullPull = false;
   std::string _pendingSyncReason;
   engine::Coroutine _debounceCoroutine;
   // The 43 shared fields as the server last acknowledged or sent them; none until known.

@@ -57,6 +57,7 @@
 #include "progression/LifeManager.h"
 #include "startup/InitGame/InitGameShared.h"
 #include "savefile/NrbfWriter.h"
+#include "store/AbstractStore.h"
 #include "store/Purchaser.h"
 
 namespace game {
@@ -83,6 +84,8 @@ void InitGame::Awake() {
   go.AddComponent<FacebookUtilities>();
   go.AddComponent<ApplicationLifecycleManager>();
   NakamaNotificationManager::RegisterWithStartup();
+  // The notifications' purchase codes reach the store's delivery through this.
+  AbstractStore::RegisterDelivery();
   go.AddComponent<NakamaInitializer>();
   ConnectionStateHandler::Instance();
   DebugUtils::Init(go);

@@ -453,6 +453,34 @@ TEST_F(GildmereDriver, TheCastleTaskButtonOpensTheTasksAndTheFirstTaskAsksForIts
   EXPECT_TRUE(std::filesystem::exists(shot));
 }
 
+// The characters tab: Brena, John and the cat unlocked, Arthur and Dezu still to come. John's
+// card slides on to the cat's, whose right neighbour is locked, and the return button leads back.
+TEST_F(GildmereDriver, TheCharactersTabListsTheCastlesCharactersAndACardSlidesToItsNeighbour) {
+  const auto fields = Write("record.json", R"({"finishTaskString": "0;1;2;3;4;", "scrollNum": 5,
+                                              "tutorialProgress": 10, "UnlockRoleIDList": [1, 3, 4]})");
+  const auto script = Write("roles.txt", std::string(kOpenTaskPanel) +
+                            "tap Tab1\n"
+                            "wait 0.5\n" + Shot("roles.png") +
+                            "tap roleSonPanel3\n"
+                            "wait 0.5\n" + Shot("card.png") +
+                            "tap rightArrow\n"
+                            "wait 0.5\n" + Shot("next.png") +
+                            "tap leftArrow\n"
+                            "wait 0.5\n"
+                            "tap returnBtn\n"
+                            "wait 0.5\n" + Shot("back.png") +
+                            "tap roleSonPanel4\n"
+                            "wait 0.5\n"
+                            "tap rightArrow\n");
+  const GameRun run = Game("--record " + Q(fields) + " --input " + Q(script), 1200);
+  // Every step up to the last one could be done: the cat's right neighbour, Arthur, is locked.
+  EXPECT_EQ(run.status, 3);
+  EXPECT_NE(run.err.find("(tap rightArrow): no active object named rightArrow"), std::string::npos) << run.err;
+  for (const char* name : {"roles.png", "card.png", "next.png", "back.png"}) {
+    EXPECT_EQ(Read(dir.path() / name).substr(1, 3), "PNG") << name;
+  }
+}
+
 TEST_F(GildmereDriver, TheFirstTaskOfTheTaskPanelPlaysItsStoryToTheEndByTappingThroughItsConversation) {
   const auto fields = Write("record.json", kFirstTaskRecord);
   const auto shot = dir.path() / "conversation.png";

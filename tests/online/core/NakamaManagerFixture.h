@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "analytics/Recorder.h"
 #include "core/hooks/DialogOpener.h"
@@ -34,8 +35,10 @@ namespace testing_support {
 class RecordingDialogs : public game::DialogOpener {
  public:
   std::vector<game::DialogType> shown;
+  std::vector<game::DialogType> closed;
   void ShowDialog(game::DialogType type, std::any, game::DialogType) override { shown.push_back(type); }
   void CloseAllDialogs() override {}
+  void CloseDialog(game::DialogType type, bool, bool) override { closed.push_back(type); }
   bool IsDialogShowing() const override { return !shown.empty(); }
   void MaskAllDlg() override {}
   void CancelMaskAllDlg() override {}
@@ -45,7 +48,8 @@ class RecordingDialogs : public game::DialogOpener {
 
 class NakamaManagerFixture : public EngineFixture {
  protected:
-  NakamaManagerFixture() {
+  // serverArgs go to gildmere-server's command line.
+  explicit NakamaManagerFixture(const std::vector<std::string>& serverArgs = {}) : server({}, serverArgs) {
     game::MainThreadDispatcher::Instance();
     analytics::Recorder::Main().Clear();
     game::GeneralConfig::GameConfig = std::make_shared<game::Config>();

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,7 +22,9 @@ namespace testing_support {
 
 class StorageSyncFixture : public NakamaManagerFixture {
  protected:
-  StorageSyncFixture() { game::UserDataManager::Reset(); }
+  explicit StorageSyncFixture(const std::vector<std::string>& serverArgs = {}) : NakamaManagerFixture(serverArgs) {
+    game::UserDataManager::Reset();
+  }
   ~StorageSyncFixture() override {
     if (game::StorageSyncManager* live = game::StorageSyncManager::Existing()) {
       engine::Object::DestroyImmediate(&live->gameObject());

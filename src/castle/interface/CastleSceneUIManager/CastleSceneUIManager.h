@@ -241,7 +241,7 @@ class CastleSceneUIManager : public BaseUIManager, public CastleScreen {
   // Scrolls, coins, the level to play and lives from the record.
   void UpdateBtnText();
   // The counters and the piggy-bank counter, after purchases and online updates.
-  void CustomRefreshUI();
+  void CustomRefreshUI() override;
   // The play button's look for the next level's difficulty, and isNoMap; saves the record.
   void UpdateBtnSprite();
   // Only the life count (the lives service calls it whenever lives change).
