@@ -26,6 +26,8 @@ class PlotBlankScreenManager : public PlotStepManager {
 
  protected:
   void Awake() override { instance = this; }
+  // Takes an unfinished black screen down with the castle.
+  void OnDestroy() override;
 
  private:
   static inline engine::Handle<PlotBlankScreenManager> instance;
