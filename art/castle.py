@@ -1,6 +1,7 @@
 """The castle: its land and walls (one unit a side, stretched by the scene), each item of the
 item table in its three looks and their icons, the floor tiles, and the characters."""
 import json
+import math
 
 from svgkit import *
 
@@ -18,12 +19,55 @@ def texture(kind):
         for x, y, rx, ry in ((22, 20, 18, 6), (70, 42, 22, 7), (34, 70, 20, 6), (82, 86, 14, 5), (12, 52, 10, 4)):
             doc.add(ellipse(x, y, rx, ry, fill=shade(base, 0.25), opacity=0.45))
     elif kind == "hedge":
+        # The garden's hedge: a ring of clipped bushes round the lawn (drawn at the garden's
+        # 2.1 x 1.7 shape and stretched back to it by the scene), open at the top, where the
+        # garden's gate stands, between two stone posts.
+        doc = Doc(210, 170)
         base = "#4e9a3c"
-        doc.add(rect(4, 8, 92, 88, 30, fill=shade(base, -0.3)),
-                rect(4, 4, 92, 88, 30, fill=doc.linear([(0, shade(base, 0.2)), (1, base)]), stroke=shade(base, -0.45),
-                     stroke_width=3))
-        for x in range(12, 92, 14):
-            doc.add(circle(x, 10, 8, fill=shade(base, 0.15), stroke=shade(base, -0.45), stroke_width=2))
+        band = 16
+        gap = (92, 134)  # the gate's opening in the top row
+        leaf = doc.linear([(0, shade(base, 0.22)), (1, shade(base, -0.08))])
+        # Overlapping round clumps: the dark ones a size larger make one outline round them all.
+        ring = []
+        for x in range(band, 210 - band + 1, 11):
+            ring.append((x, 170 - band))
+            if not gap[0] - 6 < x < gap[1] + 6:
+                ring.append((x, band))
+        for y in range(band + 11, 170 - band - 10, 11):
+            ring += [(band, y), (210 - band, y)]
+        r = band - 4
+        doc.add(*[circle(x, y + 3, r + 3, fill=shade(base, -0.5)) for x, y in ring])
+        doc.add(*[circle(x, y, r, fill=leaf) for x, y in ring])
+        for i, (x, y) in enumerate(ring):
+            dx, dy = ((-4, -4), (3, -5), (-2, 2))[i % 3]
+            doc.add(circle(x + dx, y + dy, 3.2, fill=shade(base, 0.32), opacity=0.8))
+            doc.add(circle(x - dx, y - dy + 3, 2.2, fill=shade(base, -0.22), opacity=0.8))
+        for x in (gap[0] - 4, gap[1] + 4):
+            doc.add(rect(x - 8, band - 10, 16, 20, 3, fill=STONE, stroke=STONE_DARK, stroke_width=2.5),
+                    rect(x - 10, band - 13, 20, 6, 2, fill=shade(STONE, 0.15), stroke=STONE_DARK, stroke_width=2))
+    elif kind == "lawn":
+        # The garden's lawn inside the hedge (1.85 x 1.45): mown stripes and a gravel walk from
+        # the gate down to a round patch in the middle.
+        doc = Doc(185, 145)
+        base = "#86cf5a"
+        doc.add(rect(0, 0, 185, 145, fill=base))
+        for i, x in enumerate(range(0, 185, 23)):
+            doc.add(rect(x, 0, 23, 145, fill=shade(base, 0.07 if i % 2 else -0.04)))
+        gravel, rim = "#dcc59c", "#c4a878"
+        doc.add(path("M97,0 V56 M97,0", stroke=rim, stroke_width=26),
+                ellipse(97, 66, 26, 17, fill=rim),
+                path("M97,0 V56", stroke=gravel, stroke_width=21),
+                ellipse(97, 66, 23, 14.5, fill=gravel))
+        for x, y in ((92, 12), (102, 30), (94, 46), (86, 66), (106, 70), (98, 60)):
+            doc.add(ellipse(x, y, 3.5, 1.8, fill=rim))
+    elif kind == "walk":
+        # The walk from the castle's path to the garden's gate (1 x 0.26): its right end goes
+        # under the path, its left end rounded under the gate.
+        doc = Doc(100, 26)
+        gravel, rim = "#dcc59c", "#c4a878"
+        doc.add(rect(2, 1, 110, 24, 12, fill=rim), rect(4, 3.5, 110, 19, 9.5, fill=gravel))
+        for x, y in ((20, 11), (42, 16), (63, 10), (84, 15)):
+            doc.add(ellipse(x, y, 3.5, 1.8, fill=rim))
     elif kind == "hill":
         base = "#8fcf62"
         doc.add(path("M0,100 V60 Q25,10 50,16 Q75,10 100,60 V100 Z", fill=doc.linear([(0, shade(base, 0.2)),
@@ -68,6 +112,20 @@ def texture(kind):
         doc.add(rect(0, 0, 100, 100, fill="#dcc59c"), rect(0, 0, 10, 100, fill="#c4a878"), rect(90, 0, 10, 100, fill="#c4a878"))
         for x, y in ((30, 10), (62, 24), (44, 40), (70, 58), (28, 72), (56, 88)):
             doc.add(ellipse(x, y, 6, 3, fill="#c4a878"))
+    elif kind == "plaza":
+        # Where the path ends: a round gravel patch round a flower bed, its top open to the path.
+        gravel, rim = "#dcc59c", "#c4a878"
+        doc.add(circle(50, 50, 46, fill=rim), circle(50, 50, 42, fill=gravel), rect(27, 0, 46, 20, fill=gravel),
+                circle(50, 54, 22, fill="#6a4a2e", stroke=shade("#6a4a2e", -0.3), stroke_width=2.5),
+                circle(50, 54, 18, fill="#4e9a3c"))
+        for i in range(8):
+            a = i * math.pi / 4
+            x, y = 50 + 12 * math.cos(a), 54 + 12 * math.sin(a)
+            doc.add(circle(x, y, 4.2, fill=("#e74c3c", "#f5d142", "#ffffff", "#e58ad6")[i % 4], stroke=INK,
+                           stroke_width=1))
+        doc.add(circle(50, 54, 5, fill="#f5d142", stroke=INK, stroke_width=1))
+        for x, y in ((22, 30), (80, 34), (18, 64), (82, 70), (40, 88), (64, 86)):
+            doc.add(ellipse(x, y, 3.5, 1.8, fill=rim))
     elif kind == "water":
         doc.add(rect(0, 0, 100, 100, fill=doc.linear([(0, "#5fb8e8"), (1, "#2f86c4")])))
         for y in (20, 45, 70, 92):
@@ -293,9 +351,13 @@ FIGURES = {"John": (0.4, 0.76), "Arthur": (0.42, 0.8), "Cat": (0.34, 0.26), "Dez
 
 
 def pictures(cat, resources):
-    for kind in ("sky", "grass", "hedge", "hill", "stone", "stone_dark", "wood", "roof", "door", "window", "cloud", "path",
-                 "water", "outline", "dust", "sparkle"):
+    for kind in ("sky", "grass", "hill", "stone", "stone_dark", "wood", "roof", "door", "window", "cloud", "path",
+                 "plaza", "water", "outline", "dust", "sparkle"):
         cat.add("Castle/castle_" + kind, texture(kind), 200, ppu=200)
+    # Drawn at their blocks' shapes, squeezed to one unit a side like the others (the scene
+    # stretches them back).
+    for kind, px in (("hedge", 600), ("lawn", 600), ("walk", 300)):
+        cat.add("Castle/castle_" + kind, texture(kind), px, px, ppu=px)
     table = resources / "Config" / "Item" / "ItemConfig.json"
     rows = json.loads(table.read_text()).get("data", []) if table.exists() else []
     for row in rows:

@@ -19,6 +19,7 @@ sys.path.insert(0, str(HERE))
 
 import board  # noqa: E402
 import castle  # noqa: E402
+import guide  # noqa: E402
 import ui  # noqa: E402
 
 
@@ -93,6 +94,7 @@ def build_catalogue(resources):
     board_pictures(cat)
     castle.pictures(cat, resources)
     ui.pictures(cat, resources)
+    guide.pictures(cat, resources)
     return cat
 
 

@@ -184,6 +184,25 @@ def day_card(colour, flat=False):
     return doc
 
 
+def gift_box():
+    """The stage's reward: a wrapped box with a ribbon and a bow, a little aglow."""
+    doc = Doc()
+    red = "#e8423f"
+    doc.add(circle(50, 56, 46, fill=doc.radial([(0, "#fff6c8", 0.9), (0.6, GOLD, 0.35), (1, GOLD, 0)], 0.5, 0.5, 0.5)),
+            ellipse(50, 92, 34, 5, fill=INK, opacity=0.25),
+            rect(18, 46, 64, 44, 5, fill=doc.linear([(0, shade(red, 0.2)), (1, shade(red, -0.25))]), stroke=INK,
+                 stroke_width=3.5),
+            rect(13, 34, 74, 16, 5, fill=doc.linear([(0, shade(red, 0.45)), (1, red)]), stroke=INK, stroke_width=3.5),
+            rect(44, 34, 12, 56, 0, fill=doc.linear([(0, "#fff0a8"), (1, GOLD_DARK)], 0, 0, 1, 0), stroke=INK,
+                 stroke_width=3),
+            path("M50,34 Q28,6 22,24 Q22,34 50,34 Q72,6 78,24 Q78,34 50,34 Z", fill=GOLD, stroke=INK, stroke_width=3,
+                 stroke_linejoin="round"),
+            circle(50, 33, 5, fill=GOLD_DARK, stroke=INK, stroke_width=2.5),
+            rect(22, 50, 18, 6, 3, fill=WHITE, opacity=0.35),
+            sparkle(84, 18, 8, WHITE), sparkle(14, 60, 6, GOLD))
+    return doc
+
+
 def next_mark():
     doc = Doc()
     doc.add(path("M16,30 H84 L50,80 Z", fill="#5a5a5a", opacity=0.5, transform="translate(0 5)"),
@@ -277,6 +296,8 @@ def pictures(cat, resources):
     cat.add("Textures/UI/next", next_mark(), 64)
     cat.add("Textures/UI/plot_bubble", plot_bubble(), 240, 180)
     cat.add("Textures/UI/tick", icon(G.check(WHITE), "#4cbb47"), 96)
+    cat.add("Textures/UI/cross", icon(G.cross(WHITE), "#e8423f"), 96)
+    cat.add("Textures/UI/stage_box", gift_box(), 300)
     cat.add("Textures/UI/badge", badge(), 120, 96)
     # The castle's side buttons, each a glyph on its badge.
     cu = "Textures/CastleUI/"
@@ -361,9 +382,10 @@ def pictures(cat, resources):
     for name, doc in standby.items():
         cat.add(name, doc, 152, ppu=200)
     cat.add("Effects/spark", spark(), 64)
-    for stage in range(1, 6):
-        cat.add("Textures/RoomName/room_%d" % stage, banner(["#3a6fe0", "#4cbb47", "#f59a23", "#9a4fd0", "#e8423f"][stage - 1]),
-                300)
+    # One per stage of the story (GeneralConfig.MaxStage, 8).
+    stage_colours = ["#3a6fe0", "#4cbb47", "#f59a23", "#9a4fd0", "#e8423f", "#2fa8b8", "#c8609a", "#8a6a3a"]
+    for stage in range(1, 9):
+        cat.add("Textures/RoomName/room_%d" % stage, banner(stage_colours[stage - 1]), 300)
         cat.add("Textures/RoomEffect/room_%d" % stage, _glow(), 256)
     # The conversations' portraits: every PERSON_MOOD picture the chapter scripts name.
     for name in sorted(conversation_pictures(resources)):

@@ -17,12 +17,14 @@
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "core/config/TestConfig.h"
-#include "core/record/SaveFileSchema.h"
+#include "core/record/UserDataFields.h"
 #include "core/app/SceneTransManager.h"
 #include "core/record/UserDataManager.h"
+#include "core/text/LanguageConfig.h"
 #include "engine/system/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/system/Debug.h"
+#include "engine/system/Resources.h"
 #include "engine/objects/EngineHooks.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/SceneManager.h"
@@ -234,9 +236,13 @@ bool WriteJson(const std::string& path, const nlohmann::ordered_json& json) {
 }
 
 // The player record as JSON, every field by name (--dump-record's form).
+// Every field by name in its JSON form, the one --record (and the save sync) reads.
 bool DumpRecord(const std::string& file) {
-  const store::NrbfObjectPtr record = store::NrbfEncode(game::UserDataManager::Instance().userData());
-  return WriteJson(file, store::NrbfJson::ToJson(record));
+  std::vector<std::string> fields;
+  game::UserDataFields::ForEach([&fields](const char* name, auto) { fields.emplace_back(name); });
+  const game::UserDeltaDTO record =
+      game::UserDeltaDTO::FromChangedFields(&game::UserDataManager::Instance().userData(), fields);
+  return WriteJson(file, record.changes);
 }
 
 void Fail(const Step& step, const std::string& why) {
@@ -507,6 +513,9 @@ void ApplyRecord() {
   game::UserDataManager& records = game::UserDataManager::Instance();
   delta.ApplyToUserData(&records.userData());
   records.Save(false);
+  // The texts took their language from the record at the boot: a language given here switches
+  // them, as the language dialog does.
+  if (s.recordFields->contains("language")) game::LanguageConfig::ChangeLangage(records.userData().language);
   s.recordFields.reset();
 }
 
@@ -576,6 +585,11 @@ std::optional<std::string> TestDriver::Start(const DriverFlags& flags, sdl::Fron
 
 std::optional<std::string> TestDriver::Finish() {
   State& s = S();
+  // A headless run draws nothing, so the front end never says which pictures it lacked.
+  const bool driven = s.flags.input || s.flags.level || s.flags.record;
+  for (const std::string& path : driven ? engine::Resources::SpritesWithoutFile() : std::vector<std::string>{}) {
+    engine::Debug::Log("TestDriver: sprite " + path + " has no picture, it would be drawn as a placeholder");
+  }
   if (s.flags.dumpRecord) {
     if (!DumpRecord(*s.flags.dumpRecord)) {
       std::fprintf(stderr, "gildmere: --dump-record: cannot write %s\n", s.flags.dumpRecord->c_str());

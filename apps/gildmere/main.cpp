@@ -131,6 +131,10 @@ int main(int argc, char** argv) {
   if (!frontEnd->notice().empty()) std::cerr << "gildmere: " << frontEnd->notice() << "\n";
   // A page the game opens outside itself goes to the desktop's browser, where there is a desktop.
   if (frontEnd->presentation() == sdl::Presentation::Window) engine::Application::SetUrlOpener(&engine::DesktopOpener::Open);
+  // Headless with nothing to end it, the game goes on until it is stopped: say how.
+  if (frontEnd->presentation() == sdl::Presentation::Headless && !flags.frames && !flags.driver.input) {
+    std::cerr << "gildmere: running headless until stopped (Ctrl+C); --frames N stops after N frames\n";
+  }
 
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);

@@ -251,7 +251,7 @@ int main(int argc, char** argv) {
   cl.AddSwitch("require-win", "exit 1 unless every level was won at least once and logged no error", &f.requireWin);
   cl.AddSwitch("require-band", "exit 1 unless every level's win rate fits its difficulty", &f.requireBand);
   cl.AddSwitch("quiet", "no table", &f.quiet);
-  cl.AddSwitch("trace", "print each move played to standard error", &gTrace);
+  cl.AddSwitch("trace", "print each move played, and each error logged, to standard error", &gTrace);
   cl.AddListed("resources", "DIR", "folder of the game's content (default: beside the binary, else the source tree)");
   engine::ProgramStart start("levelcheck", cl);
   if (const auto status = start.ReadFlags(all, "bad --resources or --data-dir (see --help)")) return *status;
@@ -264,6 +264,8 @@ int main(int argc, char** argv) {
         if (current == nullptr) return;
         if (type != engine::LogType::Error && type != engine::LogType::Exception && type != engine::LogType::Assert) return;
         if (current->errors++ == 0) current->firstError = message;
+        // Among the moves, so the trace shows which one led to it.
+        if (gTrace) std::cerr << "error logged: " << message << "\n";
       });
 
   const std::filesystem::path root = engine::Resources::Root();

@@ -7,6 +7,8 @@
 
 #include "engine/render/Camera.h"
 #include "engine/objects/GameObject.h"
+#include "engine/loop/Time.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextAnchor.h"
@@ -289,15 +291,51 @@ std::vector<std::vector<TextSpan>> UiDrawer::Lines(const engine::Text& label, st
   return out;
 }
 
+namespace {
+
+// Half a second shown, half hidden; on game time, so a shot at a given time looks the same.
+constexpr float kCaretBlink = 0.53f;
+constexpr float kCaretWidth = 4.0f;
+
+bool RightToLeftScript(std::u32string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char32_t c) {
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFEFC);
+  });
+}
+
+}  // namespace
+
+void UiDrawer::DrawCaret(const engine::Text& label, const Projection& to, float x, float top, float bottom) {
+  const engine::RectTransform* rt = label.rectTransform();
+  if (rt == nullptr) return;
+  if (std::fmod(engine::Time::time(), 2.0f * kCaretBlink) >= kCaretBlink) return;
+  const SDL_Color colour = QuadPainter::ToSdl(label.visibleColor());
+  const Corners corners{to(rt->TransformPoint({x, bottom, 0})), to(rt->TransformPoint({x, top, 0})),
+                        to(rt->TransformPoint({x + kCaretWidth, top, 0})),
+                        to(rt->TransformPoint({x + kCaretWidth, bottom, 0}))};
+  QuadPainter::Draw(list_, nullptr, corners, colour);
+}
+
 void UiDrawer::DrawText(const engine::Text& label, const Projection& to) {
   const engine::RectTransform* rt = label.rectTransform();
   if (rt == nullptr || text_ == nullptr) return;
   const SDL_Color colour = QuadPainter::ToSdl(label.visibleColor());
   if (colour.a == 0) return;
+  // The field being typed into shows where the next letter goes.
+  const engine::InputField* field = engine::InputField::focused();
+  const bool caret = field != nullptr && field->textComponent() == &label;
   const std::u32string text = encoding::Utf8::Decode(label.text());
-  if (text.empty()) return;
-  const engine::TextGenerator& layout = label.cachedTextGenerator();
   const engine::Rect r = rt->rect();
+  if (text.empty()) {
+    if (caret) {
+      const float h = static_cast<float>(label.fontSize());
+      const float middle = r.yMax() - (r.height - h) * engine::VerticalFraction(label.alignment()) - h / 2;
+      DrawCaret(label, to, r.x + r.width * engine::HorizontalFraction(label.alignment()), middle + h / 2,
+                middle - h / 2);
+    }
+    return;
+  }
+  const engine::TextGenerator& layout = label.cachedTextGenerator();
   // Pixels per label unit, from how the label's x axis lands on the screen.
   const SDL_FPoint o = to(rt->TransformPoint({0, 0, 0}));
   const SDL_FPoint x1 = to(rt->TransformPoint({1, 0, 0}));
@@ -320,6 +358,11 @@ void UiDrawer::DrawText(const engine::Text& label, const Projection& to) {
     const float baseline = lineTop - (placed.height - ascent - descent) / 2 - ascent;
     const SDL_FPoint at = to(rt->TransformPoint({x, baseline, 0}));
     text_->Draw(list_, lines[n], at.x, at.y, scale, 1.0f);
+    // After the last letter typed: the left end of a right-to-left line.
+    if (caret && n + 1 == std::min(lines.size(), layout.lines().size())) {
+      const float end = RightToLeftScript(text) ? x - kCaretWidth - 2.0f : x + width + 2.0f;
+      DrawCaret(label, to, end, baseline + ascent, baseline - descent);
+    }
   }
 }
 

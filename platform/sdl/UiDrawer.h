@@ -48,6 +48,8 @@ class UiDrawer {
   void DrawImage(const engine::Image& image, const Projection& to);
   void DrawPanel(const engine::Image& image, const Corners& corners, const PlaceholderStyle& style, SDL_Color tint);
   void DrawText(const engine::Text& label, const Projection& to);
+  // The typing position of a focused field: a bar from bottom to top at x (label units).
+  void DrawCaret(const engine::Text& label, const Projection& to, float x, float top, float bottom);
 
   DrawList& list_;
   SpriteTextures& sprites_;

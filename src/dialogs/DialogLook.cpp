@@ -7,6 +7,7 @@
 
 #include "core/text/LocalizationText.h"
 #include "core/text/TextLabel.h"
+#include "core/ui/ReadingOrder.h"
 #include "core/ui/UiRects.h"
 #include "dialogs/DialogMotion.h"
 #include "dialogs/FixedLayoutSize.h"
@@ -119,6 +120,8 @@ DialogLook::DialogLook(engine::Transform& parent, std::string name) {
   row.SetChildControlHeight(false);
   row.SetChildForceExpandWidth(false);
   row.SetChildForceExpandHeight(false);
+  // Buttons are added in reading order: the first is read first.
+  ReadingOrder::On(buttons_->gameObject(), ReadingOrder::Kind::Row);
 
   auto& motion = root_->AddComponent<DialogMotion>();
   motion.animator = animator_;
@@ -194,12 +197,12 @@ DialogLook::ToggleRow DialogLook::AddToggleRow(const std::string& label) {
   auto& picture = buttonRect.gameObject().AddComponent<engine::Image>();
   picture.SetPreserveAspect(true);
   auto& button = buttonRect.gameObject().AddComponent<engine::Button>();
+  ReadingOrder::On(rect.gameObject(), ReadingOrder::Kind::Mirror);
   return {background, text, button, picture};
 }
 
 engine::Button& DialogLook::AddButton(const std::string& label, ButtonStyle style) {
   engine::RectTransform& rect = MakeRect("Button", *buttons_);
-  rect.SetAsFirstSibling();  // the row reads right to left, as the Persian texts do
   rect.SetSizeDelta(kButtonSize);
   auto& image = rect.gameObject().AddComponent<engine::Image>();
   Sliced(image, kButtonPicture).SetColor(StyleColor(style));
@@ -243,6 +246,7 @@ engine::Button& DialogLook::AddCloseButton() {
   engine::RectTransform& labelRect = MakeRect("Label", rect);
   Stretch(labelRect);
   MakeLabel(labelRect.gameObject(), kButtonFontSize, kButtonText).SetText("X");
+  ReadingOrder::On(titleBar_->gameObject(), ReadingOrder::Kind::Mirror);
   return button;
 }
 

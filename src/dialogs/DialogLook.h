@@ -75,7 +75,8 @@ class DialogLook {
   // A one-line text field under the previous texts, showing `placeholder` while it is empty.
   engine::InputField& AddInputField(const std::string& placeholder);
   // A row under the previous texts: a background, its label reading from the right, and at its
-  // left end a square button whose picture shows a setting's state (the caller sets it).
+  // left end a square button whose picture shows a setting's state (the caller sets it); both
+  // sides swap in a left-to-right language.
   struct ToggleRow {
     engine::Image& background;
     TextLabel& label;
@@ -83,10 +84,10 @@ class DialogLook {
     engine::Image& picture;
   };
   ToggleRow AddToggleRow(const std::string& label);
-  // A button after the others in the row, which reads right to left, with its label; the
-  // dialog base adds its click sound on its first frame.
+  // A button after the others in the row, which reads in the language's order (right to left in
+  // Persian), with its label; the dialog base adds its click sound on its first frame.
   engine::Button& AddButton(const std::string& label, ButtonStyle style);
-  // The round close button at the title bar's left end.
+  // The round close button at the title bar's left end (right end, left to right).
   engine::Button& AddCloseButton();
 
   // The label of a button made here.

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "core/text/LocalizationText.h"
 #include "core/text/TextLabel.h"
 #include "core/config/UIConfig.h"
 #include "core/ui/UiRects.h"
@@ -30,6 +31,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Handle.h"
 #include "engine/objects/Prefabs.h"
+#include "engine/system/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -40,6 +42,28 @@ namespace game {
 namespace {
 
 using Builder = std::function<engine::GameObject&(engine::Transform& parent)>;
+
+constexpr const char* kInboxPicture = "Textures/CastleUI/inbox";
+
+// The lives friends send: there are no friends to send any in this game, so the inbox only ever
+// shows that it is empty.
+engine::GameObject& BuildInbox(engine::Transform& parent) {
+  DialogLook look(parent, DialogType::InboxDlg);
+  BaseDialog& dialog = look.AddDialog<BaseDialog>();
+  DialogLook::Localize(look.title(), "InboxDlg_Title");
+  engine::Image& icon = look.AddIcon({190.0f, 190.0f});
+  icon.SetSprite(engine::Resources::LoadSprite(kInboxPicture));
+  DialogLook::Localize(look.AddText(""), "InboxDlg_Empty");
+  const engine::Handle<BaseDialog> handle(dialog);
+  const auto close = [handle] {
+    if (BaseDialog* d = handle.get()) d->PressEsc(MessageDispatcherType::PressEsc, {});
+  };
+  engine::Button& ok = look.AddButton("", ButtonStyle::Primary);
+  DialogLook::Localize(*DialogLook::LabelOf(ok), "Dialog_Close");
+  ok.onClick.AddListener(close);
+  look.AddCloseButton().onClick.AddListener(close);
+  return look.root();
+}
 
 // The kinds whose dialog classes exist; every other kind is an empty BaseDialog panel.
 const std::map<DialogType, Builder>& OwnBuilders() {
@@ -59,6 +83,7 @@ const std::map<DialogType, Builder>& OwnBuilders() {
       {DialogType::RateDlg, &RateDlg::Build},
       {DialogType::FeedbackDlg, &FeedbackDlg::Build},
       {DialogType::RenameDlg, &RenameDlg::Build},
+      {DialogType::InboxDlg, &BuildInbox},
   };
   return builders;
 }
@@ -84,7 +109,9 @@ void DialogPrefabs::Register() {
 void DialogPrefabs::FinishEmpty(DialogLook& look, BaseDialog& dialog) {
   look.title().SetText(look.root().name());
   engine::Handle<BaseDialog> handle(dialog);
-  look.AddButton("بستن", ButtonStyle::Secondary).onClick.AddListener([handle] {
+  engine::Button& close = look.AddButton("", ButtonStyle::Secondary);
+  DialogLook::Localize(*DialogLook::LabelOf(close), "Dialog_Close");
+  close.onClick.AddListener([handle] {
     if (BaseDialog* d = handle.get()) d->PressEsc(MessageDispatcherType::PressEsc, {});
   });
 }

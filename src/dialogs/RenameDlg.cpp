@@ -54,7 +54,8 @@ std::string Trim(const std::string& text) {
 }
 
 std::string WithCount(const char* format, int32_t count) {
-  return CompositeFormat::Apply(format, {std::to_string(count)}).value_or(format);
+  // The messages are Persian whatever the language: so are their numbers.
+  return LanguageConfig::PersianDigits(CompositeFormat::Apply(format, {std::to_string(count)}).value_or(format));
 }
 
 bool IsServerOnline() {
@@ -121,11 +122,7 @@ void RenameDlg::Show(const std::any& obj) {
       if (titleText) titleText->SetKeyString(kTitleCastlesName);
       const std::string stored = UserDataManager::Instance().userData().castleName;
       if (stored.empty()) {
-        // A castle not named yet shows no title, only the default name to start from.
-        if (titleText) {
-          titleText->SetKeyString("");
-          titleText->SetText("");
-        }
+        // A castle not named yet starts from the default name (under its title all the same).
         if (nameInput) nameInput->SetText(LanguageConfig::GetString(kCastlesDefaultName));
       } else if (nameInput) {
         nameInput->SetText(stored);
@@ -139,6 +136,8 @@ void RenameDlg::Show(const std::any& obj) {
       }
       break;
   }
+  // Ready for typing, its cursor after the name.
+  if (nameInput) nameInput->ActivateInputField();
 }
 
 void RenameDlg::PressEsc(MessageDispatcherType, const BusMessage&) { BtnCloseClicked(); }

@@ -9,6 +9,8 @@
 #include "core/log/DebugUtils.h"
 #include "core/config/GeneralConfig.h"
 #include "core/text/LanguageConfig.h"
+#include "core/text/LocalizationText.h"
+#include "core/text/TextLabel.h"
 #include "core/events/MessageDispatcher.h"
 #include "core/record/UserDataManager.h"
 #include "dialogs/DialogLook.h"
@@ -28,10 +30,11 @@ namespace {
 constexpr int32_t kCatRoleId = 4;  // the cat's row of the role table
 constexpr const char* kDefaultCastleName = "ZavaDeriv";
 constexpr const char* kNoCatName = "无";
-constexpr const char* kLinkedLabel = "متصل";
-constexpr const char* kLinkedTip = "شماره موبایل شما به این حساب متصل است";
-constexpr const char* kNotLinkedLabel = "متصل نیست";
-constexpr const char* kNotLinkedTip = "برای اتصال شماره موبایل به این حساب کلیک کنید";
+// The phone-link row's texts by key, so they follow the language.
+constexpr const char* kLinkedLabel = "SettingDlg_PhoneLinked";
+constexpr const char* kLinkedTip = "SettingDlg_PhoneLinkedTip";
+constexpr const char* kNotLinkedLabel = "SettingDlg_PhoneNotLinked";
+constexpr const char* kNotLinkedTip = "SettingDlg_PhoneNotLinkedTip";
 
 template <class F>
 void OnClick(engine::Button& button, SettingDlg& dialog, F method) {
@@ -65,6 +68,11 @@ void SetSprite(const engine::Handle<engine::Image>& image, const std::optional<e
 
 void SetLabel(const engine::Handle<TextLabel>& label, const std::string& text) {
   if (label) label->SetText(text);
+}
+
+void SetKey(const engine::Handle<TextLabel>& label, const char* key) {
+  if (!label) return;
+  if (auto* localized = label->GetComponent<LocalizationText>()) localized->SetKeyString(key);
 }
 
 std::string Substitute(const std::string& format, const std::string& name) {
@@ -105,11 +113,13 @@ engine::GameObject& SettingDlg::Build(engine::Transform& parent) {
   OnClick(language.button, dialog, &SettingDlg::BtnMultiLanguageClicked);
 
   // Bound when the dialog wakes.
-  DialogLook::ToggleRow phone = look.AddToggleRow(kNotLinkedLabel);
+  DialogLook::ToggleRow phone = KeyedRow(look, kNotLinkedLabel);
   dialog.connectPhoneBtn = &phone.button;
   dialog.connectPhoneBtnText = &phone.label;
   dialog.connectPhoneBtnImage = &phone.picture;
-  dialog._connectButtonTipText = &look.AddText(kNotLinkedTip, TextRole::Note);
+  TextLabel& phoneTip = look.AddText("", TextRole::Note);
+  DialogLook::Localize(phoneTip, kNotLinkedTip);
+  dialog._connectButtonTipText = &phoneTip;
 
   DialogLook::ToggleRow instagram = KeyedRow(look, "SettingDlg_Instagram");
   instagram.picture.SetSprite(engine::Resources::LoadSprite("Textures/ButtonIcon/instagram"));
@@ -153,9 +163,7 @@ void SettingDlg::Show() { Show(std::any{}); }
 void SettingDlg::Show(const std::any& obj) {
   BaseDialog::Show(obj);
   if (Version) {
-    std::string text = LanguageConfig::GetString("SettingDlg_Version");
-    const std::string version = engine::Application::version();
-    if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, version);
+    const std::string text = LanguageConfig::Format("SettingDlg_Version", {engine::Application::version()});
     // The label shapes Persian itself when it is drawn.
     Version->SetText(text);
   }
@@ -285,8 +293,8 @@ engine::Routine SettingDlg::UpdateConnectPhoneButtonState() {
 
 void SettingDlg::ShowConnectPhoneState(bool linked) {
   SetSprite(connectPhoneBtnImage, linked ? _connectedQemraMessenger : _disconnectedQemraMessenger);
-  SetLabel(connectPhoneBtnText, linked ? kLinkedLabel : kNotLinkedLabel);
-  SetLabel(_connectButtonTipText, linked ? kLinkedTip : kNotLinkedTip);
+  SetKey(connectPhoneBtnText, linked ? kLinkedLabel : kNotLinkedLabel);
+  SetKey(_connectButtonTipText, linked ? kLinkedTip : kNotLinkedTip);
 }
 
 void SettingDlg::BtnConnectPhoneClicked() {

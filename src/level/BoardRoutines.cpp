@@ -17,8 +17,11 @@
 #include "core/log/DebugUtils.h"
 #include "core/config/PlayGameData.h"
 #include "core/app/UpdateManager.h"
+#include "engine/objects/Handle.h"
 #include "rules/DealElementTool.h"
+#include "rules/DropAndMoveTool.h"
 #include "rules/ProcessTool.h"
+#include "tween/TweenManager.h"
 
 namespace game {
 
@@ -92,8 +95,22 @@ engine::Routine BoardRoutines::DealElment(UpdateManager& loop, RemoveElementList
           ProcessTool::UpdateTargetState(*board, piece->type(), layer, piece);
         }
       }
-      if (Element* current = cell->element()) current->SetMoving(false);
+      Element* current = cell->element();
+      const bool landing = current != nullptr && current->isMoveToTargetCell;
+      if (landing) {
+        // Still falling into the cell: it is hit where it was going, so its flight ends here and
+        // no landing comes after the removal.
+        tween::TweenManager::KillTarget(&current->transform());
+        current->transform().SetLocalPosition(ProcessTool::GetPosition(*board, cell->row, cell->col));
+        current->isMoveToTargetCell = false;
+      }
+      const engine::Handle<Element> hit(current);
+      if (current != nullptr) current->SetMoving(false);
       Remove(*board, *cell, entry, entry.ChangeToBomb, entry.RemoveFrom, dropDelay);
+      // One the hit did not take goes on as its landing would have let it.
+      if (landing && hit && cell->element() == hit.get() && !hit->removed) {
+        DropAndMoveTool::CheckDrop(*board, *cell);
+      }
     }
     if (message.delayTime > 0.0f) co_await loop.WaitGameTime(message.delayTime);
   }

@@ -48,6 +48,7 @@
 #include "board/messages/SingleBeeExplod.h"
 #include "board/messages/StepToBomb.h"
 #include "board/messages/SwitchElement.h"
+#include "core/assets/EffectPools.h"
 #include "core/log/DebugUtils.h"
 #include "core/app/ExtendMethod.h"
 #include "core/assets/PoolManager.h"
@@ -559,10 +560,11 @@ void RenderManager::RegisterStandbyTemplates() {
                            "Effect/Eff/DX/StandbyBomb", "Effect/Eff/DX/StandbyCBomb", "Effect/Eff/DX/StandbyShell",
                            "Effect/Eff/DX/StandbyRing", "Effect/Eff/DX/StandbyCat", "Effect/Eff/DX/StandbyFish",
                            "Effect/Eff/DX/StandbyTreasure"}) {
-    if (engine::Prefabs::Exists(path)) continue;
     const std::string_view full(path);
     const std::string name(full.substr(full.find_last_of('/') + 1));
-    engine::Prefabs::Register(std::string(path), [name](engine::Transform& parent) -> engine::GameObject& {
+    // Over the pools' stand-in: the level-start dialog loads the pools at start-up, before any
+    // game scene registers these.
+    EffectPools::RegisterLook(path, [name](engine::Transform& parent) -> engine::GameObject& {
       engine::GameObject& go = engine::GameObject::Create(name, &parent);
       auto& picture = go.AddComponent<engine::SpriteRenderer>();
       picture.SetSprite(engine::Resources::LoadSprite(name));

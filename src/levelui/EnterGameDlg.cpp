@@ -3,12 +3,12 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "analytics/AnalyticsEvents.h"
 #include "board/LevelLoader.h"
 #include "board/LevelParseResult.h"
 #include "core/hooks/RoleView.h"
-#include "core/text/CompositeFormat.h"
 #include "core/log/DebugType.h"
 #include "core/log/DebugUtils.h"
 #include "core/types/DropType.h"
@@ -24,6 +24,7 @@
 #include "core/text/TextLabel.h"
 #include "core/app/Timer.h"
 #include "core/ui/UIType.h"
+#include "core/ui/ReadingOrder.h"
 #include "core/ui/UiShapes.h"
 #include "core/app/UpdateManager.h"
 #include "core/record/UserDataManager.h"
@@ -60,6 +61,9 @@ constexpr const char* kBoosterPictures[] = {"AreaBomb", "ColorBomb", "DoubleBee"
 struct DifficultyArt {
   UIType title, bg, bg2, bg3, play;
 };
+// The difficulty's name on its ribbon, by the level's "hard".
+constexpr std::string_view kDifficultyKeys[] = {"EnterGameDlg_Easy", "EnterGameDlg_Normal", "EnterGameDlg_Hard"};
+
 constexpr DifficultyArt kArt[] = {
     {UIType::Easy_title, UIType::Easy_DlgBG, UIType::Easy_DlgBG2, UIType::Easy_DlgBG3, UIType::Easy_green},
     {UIType::Normal_title, UIType::Normal_DlgBG, UIType::Normal_DlgBG2, UIType::Normal_DlgBG3, UIType::Normal_green},
@@ -169,8 +173,11 @@ engine::GameObject& EnterGameDlg::Build(engine::Transform& parent) {
   dialog.titleText = &look.title();
   dialog.DlgBG = look.panel().gameObject().GetComponent<engine::Image>();
 
-  dialog.Title = &look.AddIcon({420.0f, 90.0f});
+  dialog.Title = &look.AddIcon({420.0f, 120.0f});
   dialog.Title->gameObject().SetName("Title");
+  auto& ribbonRect = static_cast<engine::RectTransform&>(dialog.Title->transform());
+  TextLabel& difficulty = U::Label(U::Place("Difficulty", ribbonRect, {300.0f, 70.0f}, {0.0f, 8.0f}), 44, kWhite);
+  dialog.difficultyText_ = &DialogLook::Localize(difficulty, std::string(kDifficultyKeys[0]));
   engine::RectTransform& sections = Row(look, "Sections", 0.0f);
   dialog.normalSection = &U::Rect("normalSection", sections).gameObject();
   dialog.tournamentSection = &U::Rect("tournamentSection", sections).gameObject();
@@ -356,9 +363,8 @@ void EnterGameDlg::Show(const std::any& obj) {
 }
 
 void EnterGameDlg::ShowLevelTitle() {
-  const std::string format = LanguageConfig::GetString("EnterGameDlg_level");
   const std::string level = std::to_string(UserDataManager::Instance().userData().level);
-  if (TextLabel* title = titleText.get()) title->SetText(CompositeFormat::Apply(format, {level}).value_or(format));
+  if (TextLabel* title = titleText.get()) title->SetText(LanguageConfig::Format("EnterGameDlg_level", {level}));
 }
 
 void EnterGameDlg::ShowLevel(const std::string& startKey) {
@@ -420,6 +426,7 @@ void EnterGameDlg::UpdateUISprite() {
   const DifficultyArt& art = kArt[hard];
   const engine::Color tint = DialogLook::DifficultyColor(hard);
   SetPicture(Title, art.title, tint);
+  if (LocalizationText* name = difficultyText_.get()) name->SetKeyString(std::string(kDifficultyKeys[hard]));
   SetPicture(DlgBG, art.bg, DialogLook::kPanel);
   SetPicture(DlgBG2, art.bg2, kPlate);
   SetPicture(DlgBG3, art.bg3, kPlate);
@@ -443,11 +450,18 @@ void EnterGameDlg::ShowTarget() {
     const int shownCount = index == kGrassTarget ? GrassNum : index == kCloudTarget ? CloudNum : count;
     if (slot.text != nullptr) slot.text->SetText(std::to_string(shownCount));
   }
-  // A level without targets shows no slot; a single one stands in the middle.
+  // A level without targets shows no slot; a single one stands in the middle, two in the order
+  // they are read (as the level's bar and the target notice have them).
+  const float firstSide = ReadingOrder::RightToLeft() ? kTargetSlotX : -kTargetSlotX;
   if (engine::GameObject* first = targetItem1.get()) {
     engine::Vector3 at = first->transform().localPosition();
-    at.x = shown == 1 ? 0.0f : kTargetSlotX;
+    at.x = shown == 1 ? 0.0f : firstSide;
     first->transform().SetLocalPosition(at);
+  }
+  if (engine::GameObject* second = targetItem2.get()) {
+    engine::Vector3 at = second->transform().localPosition();
+    at.x = -firstSide;
+    second->transform().SetLocalPosition(at);
   }
   SetShown(targetItem1, shown >= 1);
   SetShown(targetItem2, shown >= 2);

@@ -134,6 +134,8 @@ class EnterGameDlg : public BaseDialog, public SingletonComponent<EnterGameDlg> 
   static int32_t& OwnedCount(int k);
 
   // Unused until a routine is running.
+  // The difficulty's name on the ribbon.
+  engine::Handle<LocalizationText> difficultyText_;
   engine::Coroutine enableStart_;
   engine::Coroutine tournamentStart_;
 };

@@ -12,6 +12,7 @@
 #include "core/hooks/UnplayableLevel.h"
 #include "core/text/TextLabel.h"
 #include "core/config/UIConfig.h"
+#include "core/ui/ReadingOrder.h"
 #include "core/ui/UiShapes.h"
 #include "core/app/UpdateManager.h"
 #include "dialogs/DialogLook.h"
@@ -25,6 +26,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/objects/Prefabs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -48,6 +51,8 @@ constexpr engine::Color kPlateRim{0.62f, 0.38f, 0.18f, 1.0f};
 constexpr const char* kButtonPicture = "Textures/UI/dialog_button";
 constexpr const char* kBackdropPicture = "Textures/GameScene/game_background";
 constexpr int kBackdropOrder = -30000;
+// The settings button and its panel draw (and take touches) over the guide.
+constexpr int kAboveGuide = 1;
 constexpr const char* kSettingPicture = "Textures/ButtonIcon/setting";
 constexpr const char* kBoosterPictures[] = {"Textures/Elements2/Spoon", "Textures/Elements2/Hammer",
                                             "Textures/Elements2/Glove"};
@@ -225,6 +230,8 @@ void BuildDisplay(engine::RectTransform& screen) {
   row.SetChildControlHeight(false);
   row.SetChildForceExpandWidth(false);
   row.SetChildForceExpandHeight(false);
+  // The counters come in the targets' order and are read in the language's order.
+  ReadingOrder::On(grid.gameObject(), ReadingOrder::Kind::Row);
   ui.Grid_ = &grid;
 
   engine::RectTransform& badge = U::Place("tournamentModeImage", rootRect, {140.0f, 140.0f}, {0.0f, -400.0f}, kTop);
@@ -296,6 +303,14 @@ void BuildDisplay(engine::RectTransform& screen) {
   panelButton("exitBtn", -135.0f, "⏏", &SettingPanel::ExitBtnClick);
   panel.gameObject().SetActive(false);
   ui.settingPanel = &panel.gameObject();
+  // Over the guide's veil: a step being shown never keeps the player from the settings.
+  for (engine::RectTransform* front : {&setting, &panel}) {
+    auto& canvas = front->gameObject().AddComponent<engine::Canvas>();
+    canvas.SetOverrideSorting(true);
+    canvas.SetSortingLayerName(std::string(UIConfig::SORTING_LAYER_UI));
+    canvas.SetSortingOrder(UIConfig::BaseUISortingOrder + kAboveGuide);
+    front->gameObject().AddComponent<engine::GraphicRaycaster>();
+  }
 
   engine::RectTransform& praise = U::Place("PingYu", rootRect, {700.0f, 260.0f}, {0.0f, 250.0f});
   ui.PingYu = &U::Fill(praise, kWhite);

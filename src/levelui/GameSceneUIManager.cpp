@@ -27,6 +27,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "level/GameLogic/GameLogic.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "levelui/AddMovesConfig.h"
 #include "rules/GetHaveElementAndCellTool.h"
 #include "rules/SkillManager.h"
@@ -151,6 +152,7 @@ void GameSceneUIManager::Start() {
   bus.RegisterMessageHandler(MessageDispatcherType::DropGuide, MessageHandler(this, &GameSceneUIManager::DropGuide));
   bus.RegisterMessageHandler(MessageDispatcherType::ProcessPurchaseSuccess,
                              MessageHandler(this, &GameSceneUIManager::PurchaseSuccess));
+  bus.RegisterMessageHandler(MessageDispatcherType::PressEsc, MessageHandler(this, &GameSceneUIManager::PressEsc));
   registered_ = true;
   LoadTournamentBadge();
 }
@@ -169,6 +171,7 @@ void GameSceneUIManager::OnDestroy() {
   bus.UnRegisterMessageHandler(MessageDispatcherType::DropGuide, MessageHandler(this, &GameSceneUIManager::DropGuide));
   bus.UnRegisterMessageHandler(MessageDispatcherType::ProcessPurchaseSuccess,
                                MessageHandler(this, &GameSceneUIManager::PurchaseSuccess));
+  bus.UnRegisterMessageHandler(MessageDispatcherType::PressEsc, MessageHandler(this, &GameSceneUIManager::PressEsc));
   registered_ = false;
 }
 
@@ -486,6 +489,18 @@ void GameSceneUIManager::SlideOut(engine::Transform& panel, float x) {
 
 void GameSceneUIManager::BtnSettingClicked() {
   if (engine::GameObject* panel = settingPanel.get()) panel->SetActive(!panel->activeSelf());
+}
+
+void GameSceneUIManager::PressEsc(MessageDispatcherType, const BusMessage&) {
+  DialogManagerTemp* dialogs = DialogManagerTemp::Instance();
+  if (dialogs == nullptr || dialogs->IsDialogShowing()) return;
+  if (engine::GameObject* panel = settingPanel.get(); panel != nullptr && panel->activeSelf()) {
+    panel->SetActive(false);
+    return;
+  }
+  const GameLogic* logic = GameLogic::Instance();
+  if (logic == nullptr || logic->isFinish || logic->isFinishing) return;
+  dialogs->ShowDialog(DialogType::QuitLevelDlg, {}, DialogType::None);
 }
 
 void GameSceneUIManager::MaskGameUI() {

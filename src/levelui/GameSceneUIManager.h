@@ -117,6 +117,9 @@ class GameSceneUIManager : public engine::Component, public LevelDisplay, public
   void DropUsed(DropType type, bool isSuccessful) override;
   // Opens or closes the in-level settings panel.
   void BtnSettingClicked();
+  // The back key with no dialog open: closes the settings panel when it is open, else asks
+  // whether to leave the level (nothing once the level is won or lost).
+  void PressEsc(MessageDispatcherType iMessageType, const BusMessage& arg);
   void MaskGameUI();
   void CancelMaskGameUI();
   void ShowUI();

@@ -25,6 +25,7 @@
 #include "core/record/UserDataManager.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
+#include "engine/system/Debug.h"
 #include "engine/system/Resources.h"
 #include "engine/animation/Animator.h"
 #include "engine/objects/Object.h"
@@ -203,6 +204,9 @@ void GameWinDlg::Awake() {
 }
 
 void GameWinDlg::Show(const std::any& obj) {
+  // The last collection switched the animator off; switching it on rewinds it to hidden, so it
+  // has to be on before the show's trigger, or the screen stays invisible until a tap.
+  if (anim) anim->SetEnabled(true);
   BaseDialog::Show(obj);
   closing_ = false;
   const bool tournament = GlobalVariables::CurrentGameMode == GameMode::Tournament;
@@ -230,7 +234,6 @@ void GameWinDlg::Show(const std::any& obj) {
     offer->gameObject().SetActive(false);
   }
 
-  if (anim) anim->SetEnabled(true);
   if (AudioManager* audio = AudioManager::Instance()) {
     audio->ChangeMusicVolume(0.1f);
     if (!lost) audio->PlayAudioEffect("music_game_reward", false, 1.0f);
@@ -344,6 +347,7 @@ void GameWinDlg::Bounce(const std::shared_ptr<tween::Sequence>& bounce) {
 
 void GameWinDlg::StartCollect() {
   if (!isCanCollect) return;
+  engine::Debug::Log("GameWinDlg: collecting");
   if (anim) anim->SetEnabled(false);
   isCanCollect = false;
   if (coinNumText) tween::DOFade(*coinNumText, 0.0f, kTextFadeTime);

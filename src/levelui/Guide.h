@@ -36,6 +36,8 @@ class Guide : public engine::Component {
   static bool IsGuidedLevel(int32_t level);
   // Where the obstacle introduction panels come from: this prefix and the obstacle's name.
   static constexpr const char* kSkillPanelPrefix = "Effect/Eff/UI/eff_ui_6gongge_";
+  // The picture of the character beside the speech box.
+  static constexpr const char* kRolePicture = "Textures/Guide/role";
   // The obstacle named by level n's introduction panel; empty when n has none.
   static std::string SkillPanelName(int32_t level);
   // Level 1's timed pointers stay at most this long without a tap.

@@ -19,6 +19,7 @@
 #include "level/StandByTreasureItem.h"
 #include "levelui/GongGe_Treasure.h"
 #include "levelui/Guide.h"
+#include "levelui/TutorialOverlay.h"
 
 namespace game {
 
@@ -85,12 +86,10 @@ engine::GameObject& Pointer(const std::string& name, engine::RectTransform& pare
 
 engine::GameObject& BuildPanel(engine::Transform& parent, const std::string& name) {
   // Drawn in units of 1/135 of the interface, as the guide scales it.
+  // The picture is the whole panel: six board cells on their tray (3 : 2).
   engine::RectTransform& root = U::Rect(std::string("eff_ui_6gongge_") + name, parent);
   root.SetSizeDelta({4.6f, 3.2f});
-  U::Fill(root, kRim);
-  engine::RectTransform& inner = U::Place("Inner", root, {4.4f, 3.0f}, {0.0f, 0.0f});
-  U::Fill(inner, DialogLook::kPanel);
-  engine::RectTransform& picture = U::Place("Picture", inner, {2.6f, 2.6f}, {0.0f, 0.0f});
+  engine::RectTransform& picture = U::Place("Picture", root, {4.6f, 4.6f / 1.5f}, {0.0f, 0.0f});
   U::Fill(picture, kWhite, engine::Resources::LoadSprite(std::string(Guide::kSkillPanelPrefix) + name));
   if (name == "shoushihe") {
     engine::RectTransform& chest = U::Place("Treasure", picture, {1.6f, 1.6f}, {0.0f, 0.0f});
@@ -160,7 +159,7 @@ Guide& GuideLayout::Build(engine::RectTransform& screen) {
   guide.TextLeftPos = &U::Place("TextLeftPos", area, {10.0f, 10.0f}, {120.0f, 0.0f});
   guide.TextRightPos = &U::Place("TextRightPos", area, {10.0f, 10.0f}, {-120.0f, 0.0f});
   engine::RectTransform& role = U::Place("Role", *guide.RoleLeftPos.get(), {230.0f, 300.0f}, {0.0f, 0.0f});
-  U::Fill(role, kWhite, engine::Resources::LoadSprite("Textures/Guide/role"));
+  U::Fill(role, kWhite, engine::Resources::LoadSprite(Guide::kRolePicture));
   guide.Role = &role;
   engine::RectTransform& text = U::Place("TipText", *guide.TextLeftPos.get(), {700.0f, 250.0f}, {0.0f, 0.0f});
   TextLabel& words = U::Label(U::Place("Text", text, {700.0f, 250.0f}, {0.0f, 0.0f}), 44, DialogLook::kBodyText, TextWrap::Wrap);
@@ -186,8 +185,9 @@ Guide& GuideLayout::Build(engine::RectTransform& screen) {
   skill.gameObject().SetActive(false);
 
   // The hand last, over everything it points at.
-  engine::RectTransform& hand = U::Place("hand", rootRect, {120.0f, 120.0f}, {0.0f, 0.0f});
-  guide.handImage = &U::Fill(hand, kWhite, engine::Resources::LoadSprite("Textures/Guide/hand"));
+  // Its position is the fingertip, so it touches the cell it shows.
+  engine::RectTransform& hand = TutorialOverlay::Hand(rootRect, 140.0f);
+  guide.handImage = hand.gameObject().GetComponent<engine::Image>();
   guide.hand = &hand;
   hand.gameObject().SetActive(false);
   return guide;

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "analytics/AnalyticsEvents.h"
+#include "core/app/GlobalVariables.h"
 #include "core/config/GeneralConfig.h"
+#include "core/types/GameMode.h"
 #include "core/text/TextLabel.h"
 #include "core/ui/UiShapes.h"
 #include "core/record/UserDataManager.h"
@@ -14,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "level/GameLogic/GameLogic.h"
 #include "levelui/ComboBadge.h"
+#include "levelui/SettingPanel.h"
 #include "progression/LifeManager.h"
 
 namespace game {
@@ -41,17 +44,18 @@ engine::GameObject& QuitLevelDlg::Build(engine::Transform& parent) {
   UiShapes::Fill(UiShapes::Place("Icon", combo, {150, 150}, {0, 0}), engine::Color::white());
   combo.gameObject().SetActive(false);
   dialog.Combo = &combo.gameObject();
-  engine::Button& quit = look.AddButton("", ButtonStyle::Danger);
-  quit.gameObject().SetName("QuitBtn");
-  DialogLook::Localize(*DialogLook::LabelOf(quit), "QuitLevelDlg_Quit");
-  quit.onClick.AddListener([handle] {
-    if (handle) handle->QuitBtnClick();
-  });
+  // Staying first, leaving second, as the castle's quit dialog has them.
   engine::Button& play = look.AddButton("", ButtonStyle::Primary);
   play.gameObject().SetName("ContinueBtn");
   DialogLook::Localize(*DialogLook::LabelOf(play), "QuitLevelDlg_Continue");
   play.onClick.AddListener([handle] {
     if (handle) handle->CloseBtnClick();
+  });
+  engine::Button& quit = look.AddButton("", ButtonStyle::Danger);
+  quit.gameObject().SetName("QuitBtn");
+  DialogLook::Localize(*DialogLook::LabelOf(quit), "QuitLevelDlg_Quit");
+  quit.onClick.AddListener([handle] {
+    if (handle) handle->QuitBtnClick();
   });
   look.AddCloseButton().onClick.AddListener([handle] {
     if (handle) handle->CloseBtnClick();
@@ -86,6 +90,16 @@ void QuitLevelDlg::Close(bool /*isAnim*/) { CloseBtnClick(); }
 void QuitLevelDlg::QuitBtnClick() {
   DialogManagerTemp* dialogs = DialogManagerTemp::Instance();
   if (dialogs != nullptr) dialogs->CloseDialog(DialogType::QuitLevelDlg, false, true);
+  // Asked by the back key: leaving a tournament level, or one nothing was done in yet, is the
+  // settings panel's own way out.
+  if (GlobalVariables::CurrentGameMode == GameMode::Tournament) {
+    SettingPanel::LeaveTournamentLevel();
+    return;
+  }
+  if (!SettingPanel::LevelTouched()) {
+    SettingPanel::LeaveUntouchedLevel();
+    return;
+  }
   UserDataManager& records = UserDataManager::Instance();
   UserData& record = records.userData();
   if (record.coin <= kMaxReportedCoins && record.scrollNum <= kMaxReportedScrolls) {

@@ -129,17 +129,29 @@ void SettingPanel::Update() {
 void SettingPanel::ExitBtnClick() {
   Hide();
   if (GlobalVariables::CurrentGameMode == GameMode::Tournament) {
-    SubmitTournamentLoseOnExit();
-    BackToCastle();
+    LeaveTournamentLevel();
     return;
   }
-  GameLogic* logic = GameLogic::Instance();
-  if (logic != nullptr && (logic->TotleMoveCount() != 0 || logic->DropUseNum != 0)) {
+  if (LevelTouched()) {
     if (DialogManagerTemp* dialogs = DialogManagerTemp::Instance()) {
       dialogs->ShowDialog(DialogType::QuitLevelDlg, {}, DialogType::None);
     }
     return;
   }
+  LeaveUntouchedLevel();
+}
+
+bool SettingPanel::LevelTouched() {
+  const GameLogic* logic = GameLogic::Instance();
+  return logic != nullptr && (logic->TotleMoveCount() != 0 || logic->DropUseNum != 0);
+}
+
+void SettingPanel::LeaveTournamentLevel() {
+  SubmitTournamentLoseOnExit();
+  BackToCastle();
+}
+
+void SettingPanel::LeaveUntouchedLevel() {
   // Nothing was done yet: the attempt does not count and the life comes back.
   GlobalVariables::ChallenageNum -= 1;
   if (!UserDataManager::Instance().userData().unlimitedLife) LifeManager::AddUserLife(1, false);

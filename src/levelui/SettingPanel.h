@@ -40,7 +40,13 @@ class SettingPanel : public BaseUI, public SingletonComponent<SettingPanel> {
   // The panel's own close button.
   void SettingBtnClick();
   void ClickMouse(MessageDispatcherType type, const BusMessage& arg);
-  void SubmitTournamentLoseOnExit();
+  static void SubmitTournamentLoseOnExit();
+  // A move made or a booster used in this level: leaving it then counts as giving up.
+  static bool LevelTouched();
+  // Back to the castle from a tournament level, its loss reported.
+  static void LeaveTournamentLevel();
+  // Back to the castle from a level nothing was done in: the life comes back.
+  static void LeaveUntouchedLevel();
   void ShowSoundInfo();
   void ShowMusicInfo();
 

@@ -8,6 +8,7 @@
 #include "core/log/DebugUtils.h"
 #include "core/events/MessageDispatcher.h"
 #include "core/text/TextLabel.h"
+#include "core/ui/ReadingOrder.h"
 #include "core/ui/UiShapes.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
@@ -163,9 +164,13 @@ void TargetNoticeDlg::FillSlots(const std::vector<int32_t>& tarIDArray) {
   // A level without targets shows an empty banner and still closes.
   if (engine::GameObject* first = targetItem1.get()) first->SetActive(tarIDArray.size() > 1);
   if (engine::GameObject* second = targetItem2.get()) second->SetActive(tarIDArray.size() > 2);
-  // One target sits in the middle of the banner, two side by side.
+  // One target sits in the middle of the banner, two side by side in the order they are read.
+  const float firstSide = ReadingOrder::RightToLeft() ? kSlotX : -kSlotX;
   if (auto* first = targetItem1 ? dynamic_cast<engine::RectTransform*>(&targetItem1->transform()) : nullptr) {
-    first->SetAnchoredPosition({tarIDArray.size() > 2 ? -kSlotX : 0.0f, first->anchoredPosition().y});
+    first->SetAnchoredPosition({tarIDArray.size() > 2 ? firstSide : 0.0f, first->anchoredPosition().y});
+  }
+  if (auto* second = targetItem2 ? dynamic_cast<engine::RectTransform*>(&targetItem2->transform()) : nullptr) {
+    second->SetAnchoredPosition({-firstSide, second->anchoredPosition().y});
   }
   if (tarIDArray.size() > 1) fill(firstTargetImage.get(), firstTargetText.get(), tarIDArray[1]);
   if (tarIDArray.size() > 2) fill(secondTargetImage.get(), secondTargetText.get(), tarIDArray[2]);

@@ -4,10 +4,9 @@
 #include <cmath>
 
 #include "core/config/UIConfig.h"
-#include "core/text/TextLabel.h"
 #include "core/ui/UiShapes.h"
-#include "dialogs/DialogLook.h"
 #include "engine/render/Camera.h"
+#include "engine/system/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
@@ -18,11 +17,12 @@ namespace game {
 namespace {
 
 constexpr engine::Color kDim{0.0f, 0.0f, 0.0f, 0.45f};
-constexpr engine::Color kArrow{1.0f, 0.82f, 0.2f, 1.0f};
 constexpr engine::Color kGlow{1.0f, 0.9f, 0.4f, 0.35f};
 // The arrow stands this far above the control's top edge.
 constexpr float kArrowGap = 30.0f;
 constexpr engine::Vector2 kArrowSize{90.0f, 110.0f};
+// Where the hand picture's fingertip is, as a pivot.
+constexpr engine::Vector2 kFingertip{0.26f, 0.96f};
 
 engine::Camera* InterfaceCamera() {
   engine::GameObject* go = engine::GameObject::Find("UICamera");
@@ -58,9 +58,15 @@ engine::GameObject& TutorialOverlay::Arrow(engine::RectTransform& root) {
   // The holder follows the control; the arrow bobs inside it.
   engine::RectTransform& holder = UiShapes::Place("ArrowPlace", root, kArrowSize, {0, 0});
   engine::RectTransform& rect = UiShapes::Place("arrow", holder, kArrowSize, {0, 0});
-  UiShapes::Fill(rect, kArrow);
-  UiShapes::Label(UiShapes::Place("Point", rect, kArrowSize, {0, 0}), 80, DialogLook::kButtonText).SetText("▼");
+  UiShapes::Fill(rect, engine::Color::white(), engine::Resources::LoadSprite(kArrowPicture));
   return rect.gameObject();
+}
+
+engine::RectTransform& TutorialOverlay::Hand(engine::RectTransform& parent, float size) {
+  engine::RectTransform& hand = UiShapes::Place("hand", parent, {size, size}, {0, 0});
+  hand.SetPivot(kFingertip);
+  UiShapes::Fill(hand, engine::Color::white(), engine::Resources::LoadSprite(kHandPicture));
+  return hand;
 }
 
 engine::RectTransform* TutorialOverlay::FindRect(const engine::Transform& root, const std::string& name) {

@@ -21,6 +21,9 @@ class TutorialOverlay : public engine::Component {
   // The arrow bobs this far up and back.
   static constexpr float kArrowRise = 20.0f;
   static constexpr float kArrowSeconds = 0.5f;
+  // The arrow's and the pointing hand's pictures.
+  static constexpr const char* kArrowPicture = "Textures/Guide/arrow";
+  static constexpr const char* kHandPicture = "Textures/Guide/hand";
 
   engine::Handle<engine::GameObject> arrow;
   engine::Vector3 arrowStartPosition{};
@@ -32,6 +35,8 @@ class TutorialOverlay : public engine::Component {
   // The copy of a control: a button that calls `press`, with the arrow pointing down at it.
   static engine::Button& Copy(engine::RectTransform& root, const std::string& name);
   static engine::GameObject& Arrow(engine::RectTransform& root);
+  // The pointing hand (the guide's too): its position is the tip of its finger.
+  static engine::RectTransform& Hand(engine::RectTransform& parent, float size);
   // The first descendant of `root` with that name, inactive ones included; null when none.
   static engine::RectTransform* FindRect(const engine::Transform& root, const std::string& name);
 

@@ -33,7 +33,9 @@ void HotFixScript::Awake() {
 }
 
 void HotFixScript::Start() {
-  luaEnv = std::make_unique<script::LuaHost>(engine::Resources::Root() / kLuaFolder, std::string(kModuleSuffix));
+  // The scripts' print is a development line, as the game's own are: none reaches the log.
+  luaEnv = std::make_unique<script::LuaHost>(engine::Resources::Root() / kLuaFolder, std::string(kModuleSuffix),
+                                             [](const std::string& line) { DebugUtils::Log(DebugType::Other, line); });
   const script::LuaResult result = luaEnv->RunChunk(kStartStatement, kChunkName);
   if (!result.Ok()) DebugUtils::LogError(DebugType::Other, "Start-up script failed: " + *result.error);
 }

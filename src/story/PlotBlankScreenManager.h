@@ -27,6 +27,8 @@ class PlotBlankScreenManager : public PlotStepManager, public SingletonComponent
 
  protected:
   void Awake() override { ClaimInstance(); }
+  // Takes an unfinished black screen down with the castle.
+  void OnDestroy() override;
 };
 
 }  // namespace game

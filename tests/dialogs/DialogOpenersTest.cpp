@@ -15,6 +15,7 @@
 #include "core/config/GeneralPopUpDlgData.h"
 #include "core/app/GlobalVariables.h"
 #include "core/record/UserDataManager.h"
+#include "core/text/LanguageConfig.h"
 #include "dialogs/BaseDialog.h"
 #include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "dialogs/GeneralPopUpDlg.h"
@@ -85,7 +86,7 @@ class OpenerFixture : public testing_support::DialogScene {
 
 // --- The table: opener x connection x store x link ---
 
-enum class Opener { Shop, Bank, Sale, ChatBot, Tournament, LuckyDraw, GlobalChat };
+enum class Opener { Shop, Bank, BankTapped, Sale, ChatBot, Tournament, LuckyDraw, GlobalChat };
 enum class Link { Linked, NotLinked, Fails, Skipped };
 
 struct OpenerCase {
@@ -109,14 +110,20 @@ const OpenerCase kOpenerCases[] = {
      {{"shop_open_failed", Attr{{"from", kFrom}, {"reason", "network_error"}, {"internet", "NotReachable"}}}}},
     {"ShopWithoutServer", Opener::Shop, true, false, true, Link::Linked, DialogType::LostNetworkDlg,
      {{"shop_open_failed", Attr{{"from", kFrom}, {"reason", "nakama_not_connected"}, {"online", "False"}}}}},
-    {"ShopWithoutStore", Opener::Shop, true, true, false, Link::Linked, DialogType::LostNetworkDlg,
+    // Online with the store closed: the store says so itself, not that the connection failed.
+    {"ShopWithoutStore", Opener::Shop, true, true, false, Link::Linked, DialogType::GeneralPopUpDlg,
      {{"shop_open_failed", Attr{{"from", kFrom}, {"reason", "purchaser_not_initialized"}}}}},
     {"ShopReady", Opener::Shop, true, true, true, Link::NotLinked, DialogType::ShopDlg, {}},
 
     {"BankDoesNotAskForInternet", Opener::Bank, false, true, true, Link::Linked, DialogType::BankDlg, {}},
-    {"BankWithoutServer", Opener::Bank, true, false, true, Link::Linked, DialogType::LostNetworkDlg,
+    // The castle's own offer on arrival says nothing when it cannot open; the player's tap does.
+    {"BankWithoutServer", Opener::Bank, true, false, true, Link::Linked, DialogType::None,
      {{"bank_open_failed", Attr{{"reason", "nakama_not_connected"}, {"online", "False"}}}}},
-    {"BankWithoutStore", Opener::Bank, true, true, false, Link::Linked, DialogType::LostNetworkDlg,
+    {"BankWithoutStore", Opener::Bank, true, true, false, Link::Linked, DialogType::None,
+     {{"bank_open_failed", Attr{{"reason", "purchaser_not_initialized"}}}}},
+    {"BankTappedWithoutServer", Opener::BankTapped, true, false, true, Link::Linked, DialogType::LostNetworkDlg,
+     {{"bank_open_failed", Attr{{"reason", "nakama_not_connected"}, {"online", "False"}}}}},
+    {"BankTappedWithoutStore", Opener::BankTapped, true, true, false, Link::Linked, DialogType::GeneralPopUpDlg,
      {{"bank_open_failed", Attr{{"reason", "purchaser_not_initialized"}}}}},
 
     {"SaleWithoutServerOpensNothing", Opener::Sale, true, false, true, Link::Linked, DialogType::None,
@@ -171,6 +178,7 @@ class OpenerTable : public OpenerFixture, public testing::WithParamInterface<Ope
     switch (opener) {
       case Opener::Shop: manager().OpenShopDlg(kFrom, DialogType::None); break;
       case Opener::Bank: manager().OpenBankDlg(0, false, DialogType::None); break;
+      case Opener::BankTapped: manager().OpenBankDlg(0, true, DialogType::None); break;
       case Opener::Sale: manager().OpenSaleDlg(0, std::string("offer"), DialogType::None); break;
       case Opener::ChatBot: manager().OpenChatBotDlg(kFrom, 0); break;
       case Opener::Tournament: manager().OpenTournamentDlg(kFrom, 0); break;
@@ -202,6 +210,13 @@ TEST_P(OpenerTable, OpensItsDialogOrTheLostNetworkNoticeAndReports) {
   EXPECT_EQ(Sent(), c.events);
   if (c.opened == DialogType::LostNetworkDlg) {
     EXPECT_TRUE(game::GlobalVariables::IsMaskDialog) << "a refused opening leaves the masks alone";
+  }
+  if (c.opener == Opener::Bank && c.opened == DialogType::None) {
+    EXPECT_FALSE(game::GlobalVariables::IsMaskDialog) << "a silent refusal gives the castle back";
+  }
+  if (c.opened == DialogType::GeneralPopUpDlg && (c.opener == Opener::Shop || c.opener == Opener::BankTapped)) {
+    ASSERT_NE(ShownPopUp(), nullptr);
+    EXPECT_EQ(ShownPopUp()->title, game::LanguageConfig::GetString("Store_ClosedTitle"));
   }
 }
 

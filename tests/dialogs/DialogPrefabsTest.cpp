@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/text/LanguageConfig.h"
 #include "core/text/TextLabel.h"
 #include "dialogs/BaseDialog.h"
 #include "dialogs/DialogLook.h"
@@ -72,7 +73,7 @@ TEST_F(DialogPrefabsTest, AnEmptyPanelShowsItsKindAndClosesWithItsButton) {
   const auto* title = dialog(DialogType::ShopDlg).transform().Find("Panel/TitleBar/Title");
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->gameObject().GetComponent<game::TextLabel>()->rawText(), "ShopDlg");
-  ASSERT_TRUE(ClickButton(DialogType::ShopDlg, "بستن"));
+  ASSERT_TRUE(ClickButton(DialogType::ShopDlg, game::LanguageConfig::GetString("Dialog_Close")));
   SettleAnimations();
   EXPECT_FALSE(manager().IsDialogShowing());
   EXPECT_FALSE(dialog(DialogType::ShopDlg).gameObject().activeSelf());

@@ -138,11 +138,11 @@ TEST_F(DialogScreenshotTest, AnOpenDialogDimsTheStartSceneAndShowsItsPanel) {
       << Show(At(panel.xMin() + 20, panel.center().y));
   EXPECT_TRUE(Near(At(titleBar.xMax() - 20, titleBar.center().y), ToSdl(game::DialogLook::kTitleBar)))
       << Show(At(titleBar.xMax() - 20, titleBar.center().y));
-  // The first button on the right, both in their colours near their edges (the labels sit in
-  // the middle).
+  // The first button (read first) on the right, both in their colours near their edges (the
+  // labels sit in the middle).
   const auto* row = dialog(kKind).transform().Find("Panel/Buttons");
-  const auto right = static_cast<const engine::RectTransform&>(*row->GetChild(1)).GetWorldCorners();
-  const auto left = static_cast<const engine::RectTransform&>(*row->GetChild(0)).GetWorldCorners();
+  const auto right = static_cast<const engine::RectTransform&>(*row->GetChild(0)).GetWorldCorners();
+  const auto left = static_cast<const engine::RectTransform&>(*row->GetChild(1)).GetWorldCorners();
   EXPECT_GT(right[0].x, left[2].x);
   EXPECT_TRUE(Near(At(right[0].x + 8, (right[0].y + right[1].y) / 2), ToSdl(game::DialogLook::kPrimary)));
   EXPECT_TRUE(Near(At(left[0].x + 8, (left[0].y + left[1].y) / 2), ToSdl(game::DialogLook::kDanger)));

@@ -47,13 +47,13 @@ std::ostream& operator<<(std::ostream& out, const NameCase& c) { return out << c
 
 const NameCase kNameCases[] = {
     {"TheDefaultName", "بی نام", "لطفا اسم خود را وارد کنید ، 'بی نام' نمی تواند انتخاب شود "},
-    {"Empty", "", "نام نمایشی نمی تواند خالی باشد. حداقل 3 کاراکتر لازم است."},
-    {"OnlySpaces", "    ", "نام نمایشی نمی تواند فقط شامل فاصله باشد. حداقل 3 کاراکتر لازم است."},
-    {"OnlyWideSpaces", "\u3000\u00a0\t", "نام نمایشی نمی تواند فقط شامل فاصله باشد. حداقل 3 کاراکتر لازم است."},
-    {"TwoLettersAndSpaces", "ab   ", "نام نمایشی باید حداقل 3 کاراکتر باشد."},
-    {"TwoPersianLetters", "رز", "نام نمایشی باید حداقل 3 کاراکتر باشد."},
-    {"TwentyOneLetters", "abcdefghijklmnopqrstu", "نام نمایشی نمی تواند بیشتر از 20 کاراکتر باشد."},
-    {"ElevenWideEmoji", "😀😀😀😀😀😀😀😀😀😀😀", "نام نمایشی نمی تواند بیشتر از 20 کاراکتر باشد."},
+    {"Empty", "", "نام نمایشی نمی تواند خالی باشد. حداقل ۳ کاراکتر لازم است."},
+    {"OnlySpaces", "    ", "نام نمایشی نمی تواند فقط شامل فاصله باشد. حداقل ۳ کاراکتر لازم است."},
+    {"OnlyWideSpaces", "\u3000\u00a0\t", "نام نمایشی نمی تواند فقط شامل فاصله باشد. حداقل ۳ کاراکتر لازم است."},
+    {"TwoLettersAndSpaces", "ab   ", "نام نمایشی باید حداقل ۳ کاراکتر باشد."},
+    {"TwoPersianLetters", "رز", "نام نمایشی باید حداقل ۳ کاراکتر باشد."},
+    {"TwentyOneLetters", "abcdefghijklmnopqrstu", "نام نمایشی نمی تواند بیشتر از ۲۰ کاراکتر باشد."},
+    {"ElevenWideEmoji", "😀😀😀😀😀😀😀😀😀😀😀", "نام نمایشی نمی تواند بیشتر از ۲۰ کاراکتر باشد."},
     {"DefaultWithASpaceIsAName", "بی نام ", ""},
     {"ThreeLetters", "Ali", ""},
     {"ThreeLettersInSpaces", "  Ali  ", ""},
@@ -128,7 +128,7 @@ TEST_F(RenameDlgTest, ARefusedNameShowsWhyAndKeepsTheDialogOpen) {
   const auto shown = ShownPopUp();
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->title, "خطا در نام نمایشی");
-  EXPECT_EQ(shown->content, "نام نمایشی باید حداقل 3 کاراکتر باشد.");
+  EXPECT_EQ(shown->content, "نام نمایشی باید حداقل ۳ کاراکتر باشد.");
   EXPECT_FALSE(shown->hasCancelButton);
   EXPECT_TRUE(online.account->savedNames.empty());
 
@@ -275,9 +275,12 @@ TEST_F(RenameDlgTest, ClosingOutsideAStoryKeepsTheOldName) {
   EXPECT_EQ(UserDataManager::Instance().userData().castleName, "Dezh");
 }
 
-TEST_F(RenameDlgTest, AnUnnamedCastleShowsNoTitleAndTheDefaultName) {
+// The first naming (the opening story's) asks under its title, with the field ready for typing.
+TEST_F(RenameDlgTest, AnUnnamedCastleShowsItsTitleAndTheDefaultNameReadyToType) {
   ShowSettled(DialogType::RenameDlg, RenameDlg::CastleNameType);
-  EXPECT_EQ(Title(), "");
+  EXPECT_EQ(TitleKey(), "RenameDlg_CastlesName");
+  EXPECT_FALSE(Title().empty());
+  EXPECT_TRUE(input().isFocused());
   EXPECT_EQ(input().text(), game::LanguageConfig::GetString("RenameDlg_CastlesDefaultName"));
   Confirm("Dezh");
   EXPECT_EQ(UserDataManager::Instance().userData().castleName, "Dezh");

@@ -15,7 +15,9 @@
 #include "board/messages/RemoveElementListToBombMessage.h"
 #include "core/app/UpdateManager.h"
 #include "engine/loop/Time.h"
+#include "rules/DropAndMoveTool.h"
 #include "support/EngineFixture.h"
+#include "support/LogCapture.h"
 #include "support/PieceBoard.h"
 #include "support/ScopedTuning.h"
 
@@ -122,6 +124,31 @@ TEST_F(BoardRoutinesTest, RepeatedCellsGoOnceAndTakenOrBombBoundPiecesAreLeftOut
   // The repeat did not hit the cell a second time after its piece went.
   Step(10, kDt);
   EXPECT_EQ(b.logic->RemoveNum, 2);
+}
+
+// The list is made when the blast goes off and walked cell by cell: a piece that falls into one
+// of its cells meanwhile is hit where it was going. Its flight ends there, so no landing comes
+// after it is gone ("Element is Null" once, with a jewel collected in the air on level 7).
+TEST_F(BoardRoutinesTest, APieceFallingIntoAListedCellIsHitWhereItWasGoingAndItsFlightEnds) {
+  testing_support::LogCapture log;
+  Element* first = b.Place(1, 0, 0);
+  Element* listed = b.Place(2, 0, 1);
+  std::vector<ElementRemoveInfo> list{Entry(0, 0), Entry(0, 1)};
+  Start(RemoveElementListMessage(std::move(list), 0.5f, b.board, 0.0f, nullptr, -1));
+  ASSERT_EQ(RunUntilRemoved({first}).size(), 1u);
+  // Before the second cell's turn its piece has gone (another blast took it) and one falls in
+  // from the cell above, as a drop moves it.
+  listed->SetMoving(false);
+  b.cell(0, 1).Setelement(nullptr);
+  engine::Object::DestroyImmediate(&listed->gameObject());
+  Element* falling = b.Place(3, 1, 1);
+  DropAndMoveTool::MoveOneElement(*b.board, b.cell(1, 1), b.cell(0, 1), nullptr, true);
+  ASSERT_TRUE(falling->isMoveToTargetCell);
+  EXPECT_EQ(RunUntilRemoved({falling}).size(), 1u);
+  EXPECT_FALSE(falling->isMoveToTargetCell);
+  Step(20, kDt);
+  EXPECT_EQ(b.board->movingCount(), 0);
+  EXPECT_FALSE(log.Contains("Element is Null"));
 }
 
 TEST_F(BoardRoutinesTest, TargetPiecesCountAsTheyGoAndTheActionRunsASecondAfterTheLast) {

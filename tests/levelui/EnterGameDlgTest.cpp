@@ -255,6 +255,8 @@ TEST_F(EnterGame, TargetSlotsFollowTheLevelsTargets) {
     EXPECT_EQ(dlg().targetItem1->activeSelf(), c.first);
     EXPECT_EQ(dlg().targetItem2->activeSelf(), c.second);
     if (c.first) EXPECT_EQ(dlg().firstTargetText->text(), c.firstText);
+    // Two are read from the right, as the level's bar and the target notice show them.
+    if (c.second) EXPECT_GT(dlg().targetItem1->transform().localPosition().x, dlg().targetItem2->transform().localPosition().x);
     dlg().Close(true);
     SettleAnimations();
   }

@@ -97,7 +97,7 @@ TEST_F(GameSceneDisplay, FlightsEndAtTheirOwnCounter) {
   const engine::Vector3 first = display().GetCollectEndPos(1);
   const engine::Vector3 second = display().GetCollectEndPos(2);
   const engine::Vector3 gold = display().GetGoldEndPos();
-  EXPECT_GT(second.x, first.x) << "counters stand side by side";
+  EXPECT_LT(second.x, first.x) << "counters stand side by side, the first on the right as Persian is read";
   EXPECT_GT(first.y, 0.0f) << "the targets are above the board";
   EXPECT_LT(gold.x, first.x) << "the coins are left of the targets";
   EXPECT_NE(first.x, display().GetSkillCollectEndPos().x);

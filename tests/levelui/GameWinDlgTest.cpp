@@ -9,6 +9,7 @@
 
 #include "LevelScreenFixture.h"
 #include "engine/loop/Time.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/loop/WallClock.h"
 #include "progression/LifeManager.h"
 
@@ -92,6 +93,24 @@ TEST_F(GameWinDlgTest, ATapBeforeOneSecondIsIgnoredAndTheBackKeyActsAsATap) {
   win().PressEsc(MessageDispatcherType::PressEsc, {});
   Step(static_cast<int>(1.0f / kDt), kDt);
   EXPECT_EQ(Total(), 1030);
+}
+
+// A second win of the session: the first collection switched the screen's animator off, and the
+// next showing must still fade the screen in by itself, before any tap.
+TEST_F(GameWinDlgTest, ASecondWinIsSeenFullyBeforeAnyTap) {
+  const auto alpha = [&] {
+    const auto* group = win().GetComponent<engine::CanvasGroup>();
+    return group != nullptr && win().gameObject().activeInHierarchy() ? group->alpha() : 0.0f;
+  };
+  for (int showing = 1; showing <= 2; ++showing) {
+    Win(20);
+    Step(static_cast<int>(0.6f / kDt), kDt);
+    EXPECT_FLOAT_EQ(alpha(), 1.0f) << "showing " << showing;
+    EXPECT_EQ(Total(), 1000) << "showing " << showing << ": nothing counted before the tap";
+    UntilCollectable();
+    win().StartCollect();
+    ASSERT_TRUE(StepUntil([&] { return win().isCanOpen && !win().gameObject().activeSelf(); }, 400, kDt));
+  }
 }
 
 TEST_F(GameWinDlgTest, TheLifeLineShowsTheTimeToTheNextLife) {

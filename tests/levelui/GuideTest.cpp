@@ -18,6 +18,7 @@
 #include "core/text/LocalizationText.h"
 #include "core/events/MessageDispatcher.h"
 #include "core/record/UserDataManager.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/render/Camera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/input/Input.h"
@@ -28,6 +29,7 @@
 #include "level/GameLogic/GameLogic.h"
 #include "levelui/GameSceneUIManager.h"
 #include "levelui/Guide.h"
+#include "levelui/QuitLevelDlg.h"
 #include "support/GameSceneFixture.h"
 
 namespace game {
@@ -123,6 +125,25 @@ class GuideTest : public testing_support::GameSceneFixture {
     return StepUntil([&] { return logic().TotleMoveCount() == moves + 1; }, 300, kDt);
   }
 };
+
+// The back key in a level, as the boot object hands it on: with no dialog open the display asks
+// whether to leave (even while a guide step is shown); the question, on top, takes the next
+// press and closes, and the step is still there.
+TEST_F(GuideTest, TheBackKeyAsksToLeaveDuringAStepAndClosingTheQuestionKeepsTheStep) {
+  manager().DestroyDialog(DialogType::QuitLevelDlg);
+  QuitLevelDlg::RegisterPrefab();
+  manager().CreateDialog(DialogType::QuitLevelDlg);
+  ASSERT_TRUE(OpenShipped(2));
+  ASSERT_TRUE(UntilShown());
+  ASSERT_FALSE(manager().BackKeyToTopDialog()) << "no dialog to take it";
+  MessageDispatcher::Instance().SendMessage(MessageDispatcherType::PressEsc);
+  SettleAnimations();
+  EXPECT_TRUE(dialog(DialogType::QuitLevelDlg).isOpenning);
+  EXPECT_TRUE(manager().BackKeyToTopDialog());
+  SettleAnimations();
+  EXPECT_FALSE(dialog(DialogType::QuitLevelDlg).isOpenning);
+  EXPECT_TRUE(logic().isGuiding);
+}
 
 class UnguidedLevels : public GuideTest, public ::testing::WithParamInterface<int> {};
 

@@ -12,6 +12,7 @@
 #include "engine/audio/AudioLog.h"
 #include "engine/ui/RectTransform.h"
 #include "level/GameLogic/GameLogic.h"
+#include "levelui/GameSceneUIManager.h"
 #include "support/BoardFixture.h"
 #include "support/GameSceneFixture.h"
 
@@ -59,11 +60,25 @@ TEST_F(TargetNotice, OneTargetSitsInTheMiddleOfTheBanner) {
   EXPECT_FLOAT_EQ(FirstSlotX(notice()), 0.0f);
 }
 
-TEST_F(TargetNotice, TwoTargetsSitSideBySide) {
+// Two targets side by side, read as the Persian texts are: the first on the right, in the
+// notice and in the level's bar alike.
+TEST_F(TargetNotice, TwoTargetsSitSideBySideInTheSameOrderAsTheLevelsBar) {
   Open({0, 4, 0, 9});
   ASSERT_TRUE(StepUntilNoticeWaits());
-  EXPECT_LT(FirstSlotX(notice()), -100.0f);
-  EXPECT_GT(dynamic_cast<const engine::RectTransform&>(notice().targetItem2->transform()).anchoredPosition().x, 100.0f);
+  EXPECT_GT(FirstSlotX(notice()), 100.0f);
+  EXPECT_LT(dynamic_cast<const engine::RectTransform&>(notice().targetItem2->transform()).anchoredPosition().x, -100.0f);
+  Tap();
+  Step(60, kDt);
+  const auto x = [](const engine::GameObject* counter) {
+    const auto corners = static_cast<const engine::RectTransform&>(counter->transform()).GetWorldCorners();
+    return (corners[0].x + corners[2].x) / 2.0f;
+  };
+  const engine::Transform* grid = display().Grid_.get();
+  ASSERT_NE(grid, nullptr);
+  const engine::Transform* first = grid->Find("target_1");
+  const engine::Transform* second = grid->Find("target_2");
+  ASSERT_TRUE(first != nullptr && second != nullptr);
+  EXPECT_GT(x(&first->gameObject()), x(&second->gameObject()));
 }
 
 TEST_F(TargetNotice, ThreeTargetsListTheTwoWithTheLowestNumbers) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 #include <string>
@@ -129,6 +130,54 @@ TEST_F(ShippedStagesTest, TablesScriptsTextsAndItemsAgree) {
   }
   EXPECT_EQ(built, itemIds) << "every item of the table is built by a task";
   EXPECT_EQ(log.Count(engine::LogType::Error), 0u);
+}
+
+// The player picks each built item's look, so what the story says after a build names no
+// colour in either language ("those red and gold threads" after a blue carpet was chosen).
+TEST_F(ShippedStagesTest, NoLineAfterABuildNamesAColour) {
+  const auto texts = Texts();
+  const std::vector<std::string> english = {"red", "blue", "green", "gold", "purple", "violet", "crimson", "scarlet"};
+  const std::vector<std::string> persian = {"سرخ", "قرمز", "آبی", "سبز", "طلایی", "بنفش", "ارغوانی"};
+  const auto words = [](std::string text) {
+    std::vector<std::string> out;
+    std::string word;
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char c : text + " ") {
+      if (std::isalpha(static_cast<unsigned char>(c))) {
+        word += c;
+      } else if (!word.empty()) {
+        out.push_back(word);
+        word.clear();
+      }
+    }
+    return out;
+  };
+  int checked = 0;
+  for (int stage = 1; stage <= kShippedStages; ++stage) {
+    record().stage = stage;
+    StartCastle();
+    for (const Task& story : stages->taskList) {
+      bool built = false;
+      for (const CDAction* action : Actions(story)) {
+        built = built || action->buildConfig.isSet;
+        if (!built) continue;
+        for (const std::string& line : action->convConfig.convList) {
+          const std::string key = ChapterFormat::Split(line, '|')[0].substr(1);
+          const auto found = texts.find(key);
+          ASSERT_NE(found, texts.end()) << key;
+          ++checked;
+          for (const std::string& word : words(found->second.first)) {
+            EXPECT_EQ(std::find(english.begin(), english.end(), word), english.end()) << key << ": " << found->second.first;
+          }
+          for (const std::string& colour : persian) {
+            EXPECT_EQ(found->second.second.find(colour), std::string::npos) << key << ": " << found->second.second;
+          }
+        }
+      }
+    }
+    engine::Object::DestroyImmediate(&stages->gameObject());
+  }
+  EXPECT_GT(checked, 0) << "the stages have lines after their builds";
 }
 
 // The castle's pictures the tables name: each item's looks, icons and floor tiles, each task's

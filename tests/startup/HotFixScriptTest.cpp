@@ -67,12 +67,15 @@ TEST_F(HotFixScriptTest, AnOverrideThatGivesNoNodeGivesNothing) {
   }
 }
 
-TEST_F(HotFixScriptTest, TheFirstFrameRunsTheFixedStatementOnce) {
+// The fixed statement prints a line of no meaning: it runs, and the log does not carry it.
+TEST_F(HotFixScriptTest, TheFirstFrameRunsTheFixedStatementWithoutLoggingIt) {
   EXPECT_FALSE(host->luaEnv);
   Step(5);
   ASSERT_TRUE(host->luaEnv);
-  EXPECT_EQ(log.CountContaining("asdfasdf1"), 1u);
+  EXPECT_EQ(log.CountContaining("asdfasdf1"), 0u);
   EXPECT_EQ(log.Count(engine::LogType::Error), 0u);
+  EXPECT_TRUE(host->luaEnv->RunChunk("print('still works')", "chunk").Ok());
+  EXPECT_FALSE(log.Contains("still works"));
 }
 
 TEST_F(HotFixScriptTest, ModulesComeOnlyFromTheShippedFolder) {
@@ -109,7 +112,7 @@ TEST_F(HotFixBootTest, TheStartSceneHostsTheInterpreterBeforeAnyLevelIsRead) {
   ASSERT_NE(HotFixScript::Instance(), nullptr);
   ASSERT_TRUE(StepUntilMenu());
   EXPECT_TRUE(HotFixScript::Instance()->luaEnv);
-  EXPECT_EQ(log.CountContaining("asdfasdf1"), 1u);
+  EXPECT_EQ(log.CountContaining("asdfasdf1"), 0u);
   // The chain is not started by the boot: nothing is made in the data folder for it.
   EXPECT_FALSE(std::filesystem::exists(engine::Application::persistentDataPath() + "/AB"));
 }

@@ -77,21 +77,26 @@ TEST_F(MainSceneUIManagerTest, EveryButtonOfTheMenuClicksWithTheButtonSound) {
   EXPECT_EQ(engine::AudioLog::CountPlays("general_button"), 1u);
 }
 
-TEST_F(MainSceneUIManagerTest, BackKeyOpensTheQuitDialogOnlyWhenNoDialogIsOpen) {
+// The back key closes the dialog on top; only with none open does the menu offer to quit, and
+// the next press closes that question again.
+TEST_F(MainSceneUIManagerTest, BackKeyClosesTheDialogOnTopOrOpensTheQuitDialog) {
   Boot();
   ASSERT_TRUE(StepUntilMenu());
   Step();
   game::DialogManagerTemp::Instance()->ShowDialog(DialogType::NoticeDlg, std::string("text"), DialogType::None);
   Step(30);
   engine::Input::InjectKeyDown(engine::KeyCode::Escape);
-  Step(2);
-  EXPECT_FALSE(IsOpen(DialogType::QuitGameDlg));
-
-  game::DialogManagerTemp::Instance()->CloseAllDialogs();
   Step(30);
+  EXPECT_FALSE(IsOpen(DialogType::QuitGameDlg));
+  EXPECT_FALSE(IsOpen(DialogType::NoticeDlg)) << "the dialog on top took the press";
+
   engine::Input::InjectKeyDown(engine::KeyCode::Escape);
-  Step(2);
+  Step(30);
   EXPECT_TRUE(IsOpen(DialogType::QuitGameDlg));
+  engine::Input::InjectKeyDown(engine::KeyCode::Escape);
+  Step(30);
+  EXPECT_FALSE(IsOpen(DialogType::QuitGameDlg));
+  EXPECT_FALSE(game::DialogManagerTemp::Instance()->IsDialogShowing());
 }
 
 TEST_F(MainSceneUIManagerTest, BackKeyDuringLoadingOpensNothing) {

@@ -62,6 +62,24 @@ TEST_F(SmallPlotManagersTest, TheScreenIsBlackWithTheLineInTheMiddleOfTheSequenc
   EXPECT_FALSE(dialog->gameObject().activeSelf()) << "aborted at once";
 }
 
+// A level opened while the castle's first story blacks the screen out: the castle goes, its
+// black screen with it, and nothing of it covers the level (the dialog layer stays).
+TEST_F(SmallPlotManagersTest, ABlackScreenStillUpWhenTheCastleGoesGoesWithIt) {
+  StartPlot();
+  game::PlotBlankScreenManager* blank = game::PlotBlankScreenManager::Instance();
+  ASSERT_NE(blank, nullptr);
+  blank->StartBlankScreen(1);
+  StepSeconds(2.5f);
+  ASSERT_TRUE(Up(DialogType::BlankScreenDlg));
+  engine::Object::DestroyImmediate(blank);
+  game::BlankScreenDlg* dialog = game::BlankScreenDlg::Instance();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(dialog->gameObject().activeSelf());
+  EXPECT_FALSE(manager().IsDialogShowing()) << "no dialog is left open to take the back key";
+  StepSeconds(7.0f);
+  EXPECT_FALSE(dialog->gameObject().activeSelf()) << "its sequence does not come back";
+}
+
 TEST_F(SmallPlotManagersTest, RenameStepsOpenTheDialogInTheirMode) {
   StartPlot(All & ~Rename);
   auto& rename = engine::GameObject::Create("Rename").AddComponent<game::PlotRenameManager>();

@@ -92,7 +92,12 @@ void HorizontalOrVerticalLayoutGroup::SetChildren(Axis axis) {
   if (totals.min != totals.preferred) {
     minToPreferred = Mathf::Clamp01((size - totals.min) / (totals.preferred - totals.min));
   }
-  for (RectTransform* child : children) {
+  const auto ordered = [&] {
+    auto list = children;
+    if (reverse_) std::reverse(list.begin(), list.end());
+    return list;
+  }();
+  for (RectTransform* child : ordered) {
     const ChildSizes s = SizesOf(*child, axis);
     const float childSize =
         Mathf::LerpUnclamped(s.min, s.preferred, minToPreferred) + s.flexible * flexibleShare;

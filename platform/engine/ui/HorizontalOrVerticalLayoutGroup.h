@@ -18,6 +18,9 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   void SetChildControlWidth(bool value) { controlWidth_ = value; }
   bool childControlHeight() const { return controlHeight_; }
   void SetChildControlHeight(bool value) { controlHeight_ = value; }
+  // Lays the children out from the far end: the last child first along the axis.
+  bool reverseArrangement() const { return reverse_; }
+  void SetReverseArrangement(bool value) { reverse_ = value; }
 
   void SetLayoutHorizontal() override { SetChildren(Axis::Horizontal); }
   void SetLayoutVertical() override { SetChildren(Axis::Vertical); }
@@ -41,6 +44,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   bool forceExpandHeight_ = true;
   bool controlWidth_ = true;
   bool controlHeight_ = true;
+  bool reverse_ = false;
 };
 
 }  // namespace engine

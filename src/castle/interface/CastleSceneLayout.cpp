@@ -233,9 +233,15 @@ void CastleSceneLayout::Build(engine::Scene&) {
   display.ComboTime = countdown(display.ComboBtn);
   display.BankTime = countdown(display.BankBtn);
 
-  // The life timer under the life counter, and the unlimited-lives badge over its heart.
+  // The life timer in the life counter beside the count (clear of the profile picture under
+  // it), and the unlimited-lives badge over its heart.
   auto& lifeRect = static_cast<engine::RectTransform&>(display.lifeBtn->transform());
-  display.lifeRecoveTimeText = &Label(Place("LifeTime", lifeRect, {280, 50}, {0, -70}), 36);
+  if (engine::Transform* count = lifeRect.Find("Number")) {
+    auto& countRect = static_cast<engine::RectTransform&>(*count);
+    countRect.SetSizeDelta({70, 90});
+    countRect.SetAnchoredPosition({-25, 0});
+  }
+  display.lifeRecoveTimeText = &Label(Place("LifeTime", lifeRect, {150, 60}, {68, 0}), 34);
   engine::RectTransform& unlimited = Place("unlimitLifeImage", lifeRect, {84, 84}, {-98, 0});
   display.unlimitLifeImage = &Fill(unlimited, kCoin, "Textures/UI/badge");
   Label(unlimited, 56).SetText("∞");

@@ -1,6 +1,5 @@
 #include "castle/interface/ComboDlg.h"
 
-#include "core/text/CompositeFormat.h"
 #include "core/text/LanguageConfig.h"
 #include "core/text/TextLabel.h"
 #include "core/record/UserDataManager.h"
@@ -49,7 +48,7 @@ void ComboDlg::ShowRemainingTime() {
     return;
   }
   const std::string time = LifeManager::CountdownText(left);
-  text->SetText(CompositeFormat::Apply(LanguageConfig::GetString("ComboDlg_TimeLeft"), {time}).value_or(time));
+  text->SetText(LanguageConfig::Format("ComboDlg_TimeLeft", {time}));
 }
 
 void ComboDlg::Update() {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "analytics/AnalyticsEvents.h"
-#include "core/text/CompositeFormat.h"
 #include "core/text/LanguageConfig.h"
 #include "core/text/TextLabel.h"
 #include "castle/interface/CastleSceneUIManager/CastleSceneUIManager.h"
@@ -191,9 +190,7 @@ engine::GameObject& DailyBonusDlg::Build(engine::Transform& parent) {
     engine::RectTransform& tick = UiShapes::Place("gou", cell, {60, 60}, {58, -62});
     Picture(tick, "Textures/UI/tick");
     item.gou = &tick.gameObject();
-    const std::string day = CompositeFormat::Apply(LanguageConfig::GetString("DailyBonusDlg_Day"),
-                                                   {std::to_string(i + 1)})
-                                .value_or(std::to_string(i + 1));
+    const std::string day = LanguageConfig::Format("DailyBonusDlg_Day", {std::to_string(i + 1)});
     UiShapes::Label(UiShapes::Place("Day", cell, {170, 36}, {0, 74}), 28, engine::Color::white()).SetText(day);
     if (i == kDays - 1) {
       // The seventh day's hour of unlimited lives.

@@ -6,7 +6,6 @@
 #include "castle/interface/CastleSceneUIManager/CastleSceneUIManager.h"
 #include "core/assets/AudioManager.h"
 #include "core/hooks/ChapterEnd.h"
-#include "core/text/CompositeFormat.h"
 #include "core/types/DialogType.h"
 #include "core/text/LanguageConfig.h"
 #include "core/text/LocalizationText.h"
@@ -19,6 +18,7 @@
 #include "engine/system/Debug.h"
 #include "engine/input/Input.h"
 #include "engine/objects/Prefabs.h"
+#include "engine/system/Resources.h"
 #include "engine/loop/Time.h"
 #include "engine/loop/Waits.h"
 #include "progression/RewardType.h"
@@ -43,6 +43,9 @@ constexpr float kFlySeconds = 0.6f;
 constexpr float kTextFade = 0.2f;
 constexpr float kGiftPitch = 0.46f;
 constexpr const char* kOpenEffect = "Effect/Eff/UI/eff_ui_Ani_lihe2";
+constexpr const char* kBoxPicture = "Textures/UI/stage_box";
+// The ribbon naming the finished chapter.
+constexpr const char* kRibbonPicture = "Textures/HardChangeUI/taitou";
 
 engine::GameObject& Marker(engine::Transform& parent, const std::string& name, engine::Vector2 at) {
   return UiShapes::Place(name, parent, {10, 10}, at).gameObject();
@@ -72,15 +75,16 @@ engine::GameObject& StageRewardDlg::Build(engine::Transform& parent) {
   engine::Transform& root = look.root().transform();
   if (engine::Transform* dim = root.Find("Dim")) dialog.maskImage = dim->gameObject().GetComponent<engine::Image>();
   // A ribbon with the finished chapter, the gift over the row its awards land in, the hint.
-  engine::Image& ribbon = look.AddIcon({340, 90});
-  ribbon.SetColor(kRibbon);
+  engine::Image& ribbon = look.AddIcon({420, 140});
+  DialogLook::ShowPicture(ribbon, engine::Resources::LoadSprite(kRibbonPicture), kRibbon);
   dialog.chapterCompleteImage = &ribbon;
   auto& ribbonRect = static_cast<engine::RectTransform&>(ribbon.transform());
-  dialog.chapterText_ = &UiShapes::Label(UiShapes::Place("Label", ribbonRect, {340, 90}, {0, 0}), 44,
+  dialog.chapterText_ = &UiShapes::Label(UiShapes::Place("Label", ribbonRect, {300, 70}, {0, 6}), 44,
                                          engine::Color::white());
   engine::RectTransform& gift = look.AddRow("Gift", 400);
-  engine::RectTransform& box = UiShapes::Place("boxImage", gift, {220, 200}, {0, 80});
-  UiShapes::Fill(box, DialogLook::kSecondary);
+  engine::RectTransform& box = UiShapes::Place("boxImage", gift, {260, 260}, {0, 80});
+  DialogLook::ShowPicture(UiShapes::Fill(box, DialogLook::kSecondary), engine::Resources::LoadSprite(kBoxPicture),
+                          DialogLook::kSecondary);
   box.gameObject().SetActive(false);
   dialog.boxImage = &box.gameObject();
   dialog.effectPosition = &Marker(gift, "effectPosition", {0, 80});
@@ -119,7 +123,7 @@ void StageRewardDlg::Show(const std::any& obj) {
   if (engine::Text* hint = continueText.get()) hint->SetColor(Opaque(hint->color()));
   if (engine::Text* chapter = chapterText_.get()) {
     const std::string stage = std::to_string(UserDataManager::Instance().userData().stage);
-    chapter->SetText(CompositeFormat::Apply(LanguageConfig::GetString("StageRewardDlg_Chapter"), {stage}).value_or(stage));
+    chapter->SetText(LanguageConfig::Format("StageRewardDlg_Chapter", {stage}));
   }
   if (effectPosition) effectPosition->SetActive(true);
   StartCoroutine(ShowBoxLater());

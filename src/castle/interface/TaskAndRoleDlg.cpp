@@ -14,6 +14,7 @@
 #include "core/config/MathTool.h"
 #include "core/events/MessageDispatcher.h"
 #include "core/text/TextLabel.h"
+#include "core/ui/ReadingOrder.h"
 #include "core/ui/UiShapes.h"
 #include "core/record/UserDataManager.h"
 #include "dialogs/DialogLook.h"
@@ -116,6 +117,7 @@ void BuildTaskPanel(engine::GameObject& page, DialogLook& look) {
   rewards.grid = &UiShapes::Place("grid", preview, {200, 120}, {0, 0});
   preview.gameObject().SetActive(false);
   panel.rewardPanel = &preview.gameObject();
+  ReadingOrder::On(page, ReadingOrder::Kind::Mirror);
   (void)look;
 }
 
@@ -150,6 +152,8 @@ engine::GameObject& TaskAndRoleDlg::Build(engine::Transform& parent) {
     DialogLook::Localize(UiShapes::Label(label, 34, kText), kTabKeys[static_cast<std::size_t>(i)]);
     dialog.buttonArray[static_cast<std::size_t>(i)] = &button;
   }
+  // Laid out right to left, Tasks first; mirrored for a left-to-right language.
+  ReadingOrder::On(tabs.gameObject(), ReadingOrder::Kind::Mirror);
   dialog.buttonArray[0]->onClick.AddListener([handle] {
     if (handle) handle->TaskBtnClick();
   });

@@ -10,6 +10,7 @@
 #include "core/types/DialogType.h"
 #include "core/text/LocalizationText.h"
 #include "core/text/TextLabel.h"
+#include "core/ui/ReadingOrder.h"
 #include "core/ui/UiShapes.h"
 #include "core/record/UserDataManager.h"
 #include "dialogs/DialogLook.h"
@@ -88,6 +89,7 @@ engine::GameObject& TaskSonPanel::Build(engine::Transform& parent) {
   engine::RectTransform& done = UiShapes::Place("finishImage", root, {820, 170}, {0, 0});
   row.finishImage = &UiShapes::Fill(done, engine::Color{0.27f, 0.66f, 0.25f, 0.0f});
   done.gameObject().SetActive(false);
+  ReadingOrder::On(root.gameObject(), ReadingOrder::Kind::Mirror);
   return root.gameObject();
 }
 

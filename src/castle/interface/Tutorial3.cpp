@@ -20,7 +20,6 @@ namespace {
 constexpr int kRoomIndex = 1;
 constexpr int kItemIndex = 2;
 constexpr engine::Color kSpeech{1.0f, 0.97f, 0.88f, 0.95f};
-constexpr engine::Color kHand{1.0f, 0.86f, 0.7f, 1.0f};
 // The arrow stands this many pixels above the item's centre on screen, the hand a little below.
 constexpr float kArrowAbove = 170.0f;
 constexpr float kHandBelow = 40.0f;
@@ -40,9 +39,7 @@ void Tutorial3::RegisterPrefab() {
     TextLabel& line = UiShapes::Label(UiShapes::Place("Text", speech, {700, 200}, {0, 0}), 44,
                                       DialogLook::kBodyText, TextWrap::Wrap);
     DialogLook::Localize(line, "Tutorial_ChangeItem");
-    engine::RectTransform& hand = UiShapes::Place("hand", root, {120, 140}, {0, 0});
-    UiShapes::Fill(hand, kHand);
-    UiShapes::Label(UiShapes::Place("Finger", hand, {120, 140}, {0, 0}), 90, DialogLook::kBodyText).SetText("☝");
+    engine::RectTransform& hand = TutorialOverlay::Hand(root, 140.0f);
     auto& tutorial = root.gameObject().AddComponent<Tutorial3>();
     tutorial.maskImage = &mask.gameObject();
     tutorial.arrow = &arrow;

@@ -223,6 +223,7 @@ bool Item::InPlace() const {
 void Item::OnMouseDown() {
   tapping_ = true;
   tapHeld_ = 0;
+  pressOnCastle = ItemAnim::PressOnCastle();
 }
 
 void Item::Update() {
@@ -271,9 +272,10 @@ void Item::HideArrow() {
 
 void Item::OnMouseUp() {
   const float held = itemPress ? pressTimer : tapHeld_;
-  if (itemType == 0 && configData.IsShake && held < showArrowTime) ShowItemImage();
+  if (pressOnCastle && itemType == 0 && configData.IsShake && held < showArrowTime) ShowItemImage();
   tapping_ = false;
   tapHeld_ = 0;
+  pressOnCastle = false;
   HideArrow();
   StartCoroutine(ClearChangeControlLater());
   itemPress = false;

@@ -49,6 +49,8 @@ class Item : public engine::Component, public engine::MouseHandler {
   engine::Handle<engine::SpriteRenderer> render;
   engine::Handle<engine::Tilemap> tileMap;
   bool itemPress = false;
+  // The press being released began on the castle, not on a dialog or the display over it.
+  bool pressOnCastle = false;
   float pressTime = 0.7f;
   float showArrowTime = 0.3f;
   float pressTimer = 0;

@@ -53,6 +53,14 @@ bool PointerOverUI() {
 
 }  // namespace
 
+bool ItemAnim::PressOnCastle() {
+  if (DialogOpen()) return false;
+  // Where the pointer is now: the scene's press can come before the interface has seen it.
+  const engine::EventSystem* events = engine::EventSystem::current();
+  const engine::Vector3 p = engine::Input::mousePosition();
+  return events == nullptr || events->RaycastAll({p.x, p.y}).empty();
+}
+
 void ItemAnim::Enter(int roomIndex, int itemIndex) {
   roomID = roomIndex;
   itemID = itemIndex;

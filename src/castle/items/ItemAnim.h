@@ -37,6 +37,9 @@ class ItemAnim : public engine::Component, public engine::MouseHandler {
   static constexpr float kRingLift = 100.0f;
   // A placed build effect that has not ended by then ends its step anyway.
   static constexpr float kEffectEndLimit = 5.0f;
+  // A press meant for the castle itself: no dialog is open and the pointer is on no part of the
+  // interface (a tap on a dialog reaches nothing behind it).
+  static bool PressOnCastle();
 
   std::string effectObj;  // template path of the build effect
   engine::Handle<engine::GameObject> originalImage;

@@ -4,6 +4,7 @@
 #include "castle/interface/CastleSceneUIManager/CastleSceneUIManager.h"
 #include "castle/items/Item.h"
 #include "castle/items/ItemManager.h"
+#include "castle/items/ItemAnim.h"
 #include "engine/system/Debug.h"
 #include "engine/loop/Time.h"
 #include "engine/objects/Transform.h"
@@ -28,6 +29,7 @@ void ItemPress::OpenChoice() {
 }
 
 void ItemPress::OnMouseDown() {
+  if (!ItemAnim::PressOnCastle()) return;
   const CastleSceneUIManager* display = CastleSceneUIManager::Instance();
   if (display != nullptr && display->GetSelectItemUIStatu()) {
     OpenChoice();

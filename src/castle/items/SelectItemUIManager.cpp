@@ -16,6 +16,7 @@
 #include "core/text/TextLabel.h"
 #include "core/ui/UiShapes.h"
 #include "engine/ui/Button.h"
+#include "engine/system/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -29,12 +30,17 @@ namespace {
 constexpr engine::Color kPanel{0.22f, 0.14f, 0.09f, 0.9f};
 constexpr engine::Color kHighlight{1.0f, 0.85f, 0.3f, 1.0f};
 constexpr engine::Color kIconBack{0.95f, 0.92f, 0.85f, 1.0f};
-constexpr engine::Color kConfirm{0.27f, 0.66f, 0.25f, 1.0f};
-constexpr engine::Color kCancel{0.80f, 0.22f, 0.20f, 1.0f};
+// The confirm and cancel buttons: a tick on green, a cross on red.
+constexpr const char* kConfirmPicture = "Textures/UI/tick";
+constexpr const char* kCancelPicture = "Textures/UI/cross";
 
-engine::Button& PanelButton(engine::RectTransform& rect, engine::Color color) {
+engine::Button& PanelButton(engine::RectTransform& rect, engine::Color color, const char* picture = nullptr) {
   auto& image = rect.gameObject().AddComponent<engine::Image>();
   image.SetColor(color);
+  if (picture != nullptr) {
+    image.SetSprite(engine::Resources::LoadSprite(picture));
+    image.SetPreserveAspect(true);
+  }
   return rect.gameObject().AddComponent<engine::Button>();
 }
 
@@ -156,11 +162,11 @@ SelectItemUIManager& SelectItemUIManager::Build(engine::Transform& displayRoot) 
     holder.gameObject().SetActive(false);
   }
   engine::RectTransform& confirm = UiShapes::Place("ConfirmBtn", panel, {150, 150}, {420, 70});
-  PanelButton(confirm, kConfirm).onClick.AddListener([self] {
+  PanelButton(confirm, engine::Color::white(), kConfirmPicture).onClick.AddListener([self] {
     if (SelectItemUIManager* m = self.get()) m->ConfirmBtnClick();
   });
-  engine::RectTransform& cancel = UiShapes::Place("CancelBtn", panel, {150, 110}, {420, -110});
-  PanelButton(cancel, kCancel).onClick.AddListener([self] {
+  engine::RectTransform& cancel = UiShapes::Place("CancelBtn", panel, {120, 120}, {420, -110});
+  PanelButton(cancel, engine::Color::white(), kCancelPicture).onClick.AddListener([self] {
     if (SelectItemUIManager* m = self.get()) m->CancelBtnClick();
   });
   return manager;

@@ -324,9 +324,12 @@ RoomManager& Room(const std::string& name, engine::Transform& scenery) {
 void Rooms(engine::Transform& scenery) {
   std::array<RoomManager*, 3> rooms{&Room("Room_Hall", scenery), &Room("Room_Garden", scenery),
                                     &Room("Room_Kitchen", scenery)};
-  engine::Transform& garden = Node("Ground", rooms[1]->transform(), {-1.3f, -3.9f, 0});
-  CastleLand::Block("Lawn", garden, "castle_hedge", {0, 0, 0}, 2.3f, 1.7f, kGroundOrder + 10).SetColor(kClosedRoom);
-  CastleLand::Block("Bed", garden, "castle_grass", {0, 0, 0}, 2.0f, 1.4f, kGroundOrder + 11).SetColor(kClosedRoom);
+  // The garden: a lawn in a ring of hedge, open at the top for its gate, which a gravel walk
+  // joins to the castle's path (the hedge stops at the path's edge).
+  engine::Transform& garden = Node("Ground", rooms[1]->transform(), {-1.35f, -3.9f, 0});
+  CastleLand::Block("Bed", garden, "castle_lawn", {0, 0, 0}, 1.85f, 1.45f, kGroundOrder + 10).SetColor(kClosedRoom);
+  CastleLand::Block("Lawn", garden, "castle_hedge", {0, 0, 0}, 2.1f, 1.7f, kGroundOrder + 11).SetColor(kClosedRoom);
+  CastleLand::Block("Walk", garden, "castle_walk", {0.65f, 0.98f, 0}, 1.0f, 0.26f, kGroundOrder + 4).SetColor(kClosedRoom);
   engine::Transform& kitchen = Node("House", rooms[2]->transform(), {2.7f, 0.1f, 0});
   CastleLand::Block("Walls", kitchen, "castle_stone", {0, 0, 0}, 1.5f, 1.2f, kCastleOrder - 20).SetColor(kClosedRoom);
   CastleLand::Block("Roof", kitchen, "castle_roof", {0, 0.8f, 0}, 1.7f, 0.4f, kCastleOrder - 19).SetColor(kClosedRoom);
@@ -444,7 +447,9 @@ void CastleLand::Build() {
 
   Block("Sky", scenery, "castle_sky", {0, 5.0f, 2.0f}, 14.0f, 12.0f, kSkyOrder);
   Block("Grass", scenery, "castle_grass", {0, -5.6f, 1.0f}, 14.0f, 10.0f, kGroundOrder);
+  // From the castle's door down past the garden to a round flower bed, where it ends.
   Block("Path", scenery, "castle_path", {0, -3.6f, 0.5f}, 0.7f, 6.0f, kGroundOrder + 5);
+  Block("PathEnd", scenery, "castle_plaza", {0, -6.9f, 0.5f}, 1.5f, 1.5f, kGroundOrder + 6);
   // Hills behind the castle and clouds over it.
   Block("HillLeft", scenery, "castle_hill", {-3.2f, 0.3f, 1.5f}, 5.0f, 1.8f, kSkyOrder + 10);
   Block("HillRight", scenery, "castle_hill", {3.4f, 0.1f, 1.5f}, 5.5f, 1.4f, kSkyOrder + 11);

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "core/assets/PoolManager.h"
 #include "engine/objects/GameObject.h"
@@ -143,6 +146,45 @@ constexpr std::array kTable = std::to_array<EffectPoolEntry>({
     {50000078, "Prefabs/GameScene/D_SLine1_N", 4},
     {50000079, "Prefabs/GameScene/D_SLine2_N", 4},});
 
+// The templates RegisterStandIn made; a template registered over one of them is its own.
+struct StandIns {
+  std::mutex mutex;
+  std::set<std::string, std::less<>> paths;
+  // Stand-ins replaced by a look since the pools were made: their copies are made again.
+  std::set<std::string, std::less<>> replaced;
+};
+
+StandIns& StandInPaths() {
+  static StandIns standIns;
+  return standIns;
+}
+
+void NoteStandIn(std::string_view path) {
+  StandIns& s = StandInPaths();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.paths.emplace(path);
+}
+
+// The pools were made at start-up, before the game scene registered the pieces' looks over
+// their stand-ins: those pools' copies are stand-ins and would draw nothing.
+void RemakeReplaced(PoolManager& pools) {
+  std::set<std::string, std::less<>> replaced;
+  {
+    StandIns& s = StandInPaths();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    replaced.swap(s.replaced);
+  }
+  for (const EffectPoolEntry& entry : kTable) {
+    if (!replaced.contains(entry.path)) continue;
+    const auto pool = pools.PoolScriptsDic.find(entry.id);
+    if (pool != pools.PoolScriptsDic.end()) {
+      if (engine::GameObject* old = pool->second->PrefabCollection.get()) engine::Object::Destroy(old);
+      pools.PoolScriptsDic.erase(pool);
+    }
+    pools.AddObjPool(entry.id, std::string(entry.path), entry.copies);
+  }
+}
+
 std::string LastPart(std::string_view path) {
   const auto slash = path.find_last_of('/');
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
@@ -160,7 +202,15 @@ void EffectPools::RegisterAll() {
   const bool made = pools.poolObjParent && std::all_of(kTable.begin(), kTable.end(), [&pools](const EffectPoolEntry& entry) {
     return pools.PoolScriptsDic.contains(entry.id);
   });
-  if (made) return;
+  if (made) {
+    RemakeReplaced(pools);
+    return;
+  }
+  {
+    StandIns& s = StandInPaths();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.replaced.clear();
+  }
   pools.Init();
   for (const EffectPoolEntry& entry : kTable) {
     if (!engine::Prefabs::Exists(entry.path)) RegisterStandIn(entry.path);
@@ -168,7 +218,23 @@ void EffectPools::RegisterAll() {
   }
 }
 
+void EffectPools::RegisterLook(std::string_view path, engine::Prefabs::Factory factory) {
+  StandIns& s = StandInPaths();
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    const auto standIn = s.paths.find(path);
+    const bool wasStandIn = standIn != s.paths.end();
+    if (engine::Prefabs::Exists(path) && !wasStandIn) return;
+    if (wasStandIn) {
+      s.paths.erase(standIn);
+      s.replaced.emplace(path);
+    }
+  }
+  engine::Prefabs::Register(std::string(path), std::move(factory));
+}
+
 void EffectPools::RegisterStandIn(std::string_view path) {
+  NoteStandIn(path);
   const std::string name = LastPart(path);
   if (path.starts_with(kBoardMarkerPrefix)) {
     engine::Prefabs::Register(std::string(path), [name](engine::Transform& parent) -> engine::GameObject& {

@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "engine/objects/Prefabs.h"
+
 namespace game {
 
 struct EffectPoolEntry {
@@ -25,6 +27,9 @@ class EffectPools {
   // particle system whose material fades through "_TintColor" ("Effect/Eff/...") or a sprite
   // of the template's name ("Prefabs/GameScene/...").
   static void RegisterStandIn(std::string_view path);
+  // Registers the effect's own look at path, over this table's stand-in but never over another
+  // look (a hot-fix bundle's, say); the pools take it at their next RegisterAll.
+  static void RegisterLook(std::string_view path, engine::Prefabs::Factory factory);
 };
 
 }  // namespace game

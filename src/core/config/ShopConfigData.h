@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
+
+#include "core/config/JsonField.h"
 
 namespace game {
 
@@ -19,6 +22,20 @@ struct ShopConfigData {
   float OffPercent = 0;
 
   bool operator==(const ShopConfigData&) const = default;
+
+  // Its JSON form, as the record dump and the save sync write it.
+  static constexpr auto JsonFields() {
+    return std::make_tuple(JsonField("ID", &ShopConfigData::ID),
+                           JsonField("FirstEnterShow", &ShopConfigData::FirstEnterShow),
+                           JsonField("IsPack", &ShopConfigData::IsPack),
+                           JsonField("Name", &ShopConfigData::Name),
+                           JsonField("GoldNum", &ShopConfigData::GoldNum),
+                           JsonField("ImageName", &ShopConfigData::ImageName),
+                           JsonField("Goods", &ShopConfigData::Goods),
+                           JsonField("CostMoney", &ShopConfigData::CostMoney),
+                           JsonField("RichMoney", &ShopConfigData::RichMoney),
+                           JsonField("OffPercent", &ShopConfigData::OffPercent));
+  }
 };
 
 }  // namespace game

@@ -1,6 +1,10 @@
 // A saved rotation as a quaternion (a castle character's).
 #pragma once
 
+#include <tuple>
+
+#include "core/config/JsonField.h"
+
 namespace game {
 
 struct RotationInfo {
@@ -10,6 +14,14 @@ struct RotationInfo {
   float w = 0;
 
   bool operator==(const RotationInfo&) const = default;
+
+  // Its JSON form, as the record dump and the save sync write it.
+  static constexpr auto JsonFields() {
+    return std::make_tuple(JsonField("x", &RotationInfo::x),
+                           JsonField("y", &RotationInfo::y),
+                           JsonField("z", &RotationInfo::z),
+                           JsonField("w", &RotationInfo::w));
+  }
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/text/CompositeFormat.h"
 #include "core/text/LanguageConfigDataList.h"
 #include "engine/system/Application.h"
 #include "engine/system/Debug.h"
@@ -105,6 +106,31 @@ void LanguageConfig::DicInit() {
   if (plotLanguageConfig) {
     AddRows(*plotLanguageConfig, PlotTablePath);
   }
+}
+
+std::string LanguageConfig::Format(std::string_view key, const std::vector<std::string>& arguments) {
+  const std::string format = GetString(key);
+  return LocalDigits(CompositeFormat::Apply(format, arguments).value_or(format));
+}
+
+std::string LanguageConfig::LocalDigits(std::string_view text) {
+  return GetCurrentLanguage() == engine::SystemLanguage::Unknown ? PersianDigits(text) : std::string(text);
+}
+
+std::string LanguageConfig::PersianDigits(std::string_view text) {
+  // U+06F0 .. U+06F9, two bytes each in UTF-8.
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      const int code = 0x06F0 + (c - '0');
+      out += static_cast<char>(0xC0 | (code >> 6));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 std::string LanguageConfig::GetString(std::string_view key) {

@@ -46,6 +46,14 @@ class LanguageConfig {
   // While the game runs, "#CatName" and then "#CastleName" are replaced by the record's names.
   static std::string GetString(std::string_view key);
   static bool IsContainKey(std::string_view key);
+  // The text of `key` with the arguments put in its numbered places ("{0}"), the key's text as
+  // it is when they do not fit; numbers written in the current language's digits.
+  static std::string Format(std::string_view key, const std::vector<std::string>& arguments);
+  // The digits of a text as the current language writes them: Persian ones in Persian (as the
+  // text tables write every Persian number), the text as it is otherwise.
+  static std::string LocalDigits(std::string_view text);
+  // Every digit 0 to 9 of the text as its Persian digit.
+  static std::string PersianDigits(std::string_view text);
   // The languages the game offers, in table order: those whose column of the main table has a
   // text on every row (none when the table has no rows). A column with gaps would show raw keys.
   static std::vector<engine::SystemLanguage> ShippedLanguages();

@@ -254,6 +254,20 @@ void DialogManagerTemp::ShowDialogAndPopAll(DialogType type, std::any obj) {
   ShowDialog(type, std::move(obj), DialogType::None);
 }
 
+bool DialogManagerTemp::BackKeyToTopDialog() {
+  if (OpenningDialog.empty()) return false;
+  if (GlobalVariables::IsMaskDialog) return true;
+  BaseDialog* top = nullptr;
+  if (!ReturnDialogStack.empty() && ReturnDialogStack.back() && ReturnDialogStack.back()->isOpenning) {
+    top = ReturnDialogStack.back().get();
+  }
+  for (auto it = OpenningDialog.rbegin(); top == nullptr && it != OpenningDialog.rend(); ++it) {
+    if (*it && (*it)->isOpenning) top = it->get();
+  }
+  if (top != nullptr) top->PressEsc(MessageDispatcherType::PressEsc, {});
+  return true;
+}
+
 void DialogManagerTemp::CloseAllDialogs() {
   LogUi("Close All Dialog !");
   // The forced update keeps the player there: closing everything leaves it up and counted, and

@@ -71,6 +71,9 @@ class DialogManagerTemp : public engine::Component, public DialogOpener, public 
   void ForceHideDialogFromStack(DialogType type);
   bool IsDialogShowing() const override { return !OpenningDialog.empty(); }
   int IsDialogOpening() const { return static_cast<int>(OpenningDialog.size()); }
+  // The back key while a dialog is open: the dialog on top hears it (its PressEsc), nothing
+  // while the dialog mask is up. False when no dialog is open, for the scene to handle it.
+  bool BackKeyToTopDialog();
   // The registered dialog of `type`; null when there is none.
   BaseDialog* GetDialog(DialogType type) const;
 
@@ -96,7 +99,8 @@ class DialogManagerTemp : public engine::Component, public DialogOpener, public 
   // Needs internet, the server and the store: ShopDlg with `from` and `closeType`.
   void OpenShopDlg(const std::string& from, DialogType closeType);
   // Needs the server and the store. After the delay: BankDlg with `closeType` as its argument,
-  // then both masks lowered.
+  // then both masks lowered. Refused without `isShowTip` (the castle's own offer on arrival),
+  // it only lowers both masks; the player's tap is told why.
   void OpenBankDlg(float DelayTime, bool isShowTip, DialogType closeType) override;
   // Needs the server and the store, else only lowers both masks and reports. After the delay:
   // both masks lowered, then SaleDlg with `obj` and `closeType`.
@@ -164,6 +168,8 @@ class DialogManagerTemp : public engine::Component, public DialogOpener, public 
   void ShowNoActiveLuckyDrawPopup();
   engine::Routine CheckGlobalChatPreconditions(std::string from);
   void ShowLevelRequirementDialog();
+  // The store's own notice: online, but purchases cannot be made.
+  void ShowStoreClosed(DialogType closeType);
   engine::Routine RetryGlobalChatAfterDialogClose(std::string from, DialogType dialogType);
   engine::Routine RetryGlobalChatAfterRenameDlgClose();
   // Sends the player to link the publisher account.

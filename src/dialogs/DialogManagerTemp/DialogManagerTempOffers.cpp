@@ -8,8 +8,10 @@
 #include "core/config/GeneralConfig.h"
 #include "core/hooks/StoreFront.h"
 #include "core/app/Timer.h"
+#include "core/text/LanguageConfig.h"
 #include "dialogs/BaseDialog.h"
 #include "dialogs/DialogManagerTemp/DialogManagerTempShared.h"
+#include "core/config/GeneralPopUpDlgData.h"
 #include "dialogs/QemraPhoneVerifyDlg.h"
 #include "engine/system/Application.h"
 #include "engine/system/Debug.h"
@@ -100,23 +102,33 @@ bool DialogManagerTemp::RefuseWhenOffline(std::string_view feature, std::string_
 void DialogManagerTemp::OpenShopDlg(const std::string& from, DialogType closeType) {
   if (RefuseWhenOffline("Shop", "shop_open_failed", from, closeType)) return;
   if (!IsStoreInitialized()) {
-    ShowDialog(DialogType::LostNetworkDlg, {}, closeType);
+    engine::Debug::LogWarning("The store is closed - cannot open Shop");
+    ShowStoreClosed(closeType);
     Report("shop_open_failed", {{"from", from}, {"reason", "purchaser_not_initialized"}});
     return;
   }
   ShowDialog(DialogType::ShopDlg, from, closeType);
 }
 
-void DialogManagerTemp::OpenBankDlg(float DelayTime, bool /*isShowTip*/, DialogType closeType) {
+void DialogManagerTemp::OpenBankDlg(float DelayTime, bool isShowTip, DialogType closeType) {
+  // The castle's arrival offers the bank by itself; only the player's own tap hears why not.
   if (!IsServerConnected()) {
     engine::Debug::LogWarning("Nakama not connected - cannot open Bank");
-    ShowDialog(DialogType::LostNetworkDlg, {}, closeType);
+    if (isShowTip) {
+      ShowDialog(DialogType::LostNetworkDlg, {}, closeType);
+    } else {
+      CancelBothMasks();
+    }
     Report("bank_open_failed", {{"reason", "nakama_not_connected"}, {"online", BoolText(false)}});
     return;
   }
   if (!IsStoreInitialized()) {
-    engine::Debug::LogWarning("Purchaser not initialized - cannot open Bank");
-    ShowDialog(DialogType::LostNetworkDlg, {}, closeType);
+    engine::Debug::LogWarning("The store is closed - cannot open Bank");
+    if (isShowTip) {
+      ShowStoreClosed(closeType);
+    } else {
+      CancelBothMasks();
+    }
     Report("bank_open_failed", {{"reason", "purchaser_not_initialized"}});
     return;
   }
@@ -127,6 +139,15 @@ void DialogManagerTemp::OpenBankDlg(float DelayTime, bool /*isShowTip*/, DialogT
     manager->ShowDialog(DialogType::BankDlg, closeType, DialogType::None);
     manager->CancelBothMasks();
   });
+}
+
+void DialogManagerTemp::ShowStoreClosed(DialogType closeType) {
+  auto data = std::make_shared<GeneralPopUpDlgData>();
+  data->hasCancelButton = false;
+  data->title = LanguageConfig::GetString("Store_ClosedTitle");
+  data->content = LanguageConfig::GetString("Store_Closed");
+  data->okButtonText = LanguageConfig::GetString("LostNetworkDlg_Ok");
+  ShowDialog(DialogType::GeneralPopUpDlg, data, closeType);
 }
 
 void DialogManagerTemp::OpenSaleDlg(float DelayTime, std::any obj, DialogType closeType) {

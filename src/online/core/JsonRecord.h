@@ -17,6 +17,7 @@
 // number or a boolean makes the text unreadable (JsonRecordError).
 #pragma once
 
+#include <array>
 #include <cctype>
 #include <concepts>
 #include <cmath>
@@ -36,6 +37,7 @@
 #include <nlohmann/ordered_map.hpp>
 
 #include "core/config/JsonField.h"
+#include "savefile/NrbfValue.h"
 
 namespace game {
 
@@ -201,6 +203,31 @@ struct Codec<std::vector<T>> {
       v.push_back(std::move(value));
     }
   }
+};
+
+// A fixed-length list: written whole; read from a list of at most N items, the rest zero.
+template <class T, std::size_t N>
+  requires Encodable<T>
+struct Codec<std::array<T, N>> {
+  static Out Write(const std::array<T, N>& v) {
+    Out out = Out::array();
+    for (const T& item : v) out.push_back(Codec<T>::Write(item));
+    return out;
+  }
+  static void Read(const In& j, std::array<T, N>& v) {
+    v.fill(T{});
+    if (j.is_null() || (j.is_object() && j.empty())) return;
+    if (!j.is_array()) throw JsonRecordError("expected a list, found " + j.dump());
+    if (j.size() > N) throw JsonRecordError("a list of " + std::to_string(j.size()) + " does not fit " + std::to_string(N));
+    for (std::size_t i = 0; i < j.size(); ++i) Codec<T>::Read(j[i], v[i]);
+  }
+};
+
+// A saved date as its raw value (ticks and kind), the number the save file holds.
+template <>
+struct Codec<store::NrbfDateTime> {
+  static Out Write(const store::NrbfDateTime& v) { return v.raw; }
+  static void Read(const In& j, store::NrbfDateTime& v) { Codec<uint64_t>::Read(j, v.raw); }
 };
 
 template <class T>

@@ -12,25 +12,6 @@
 
 namespace game {
 
-namespace json_record_detail {
-
-// An unlocked item as the server copy writes it.
-template <>
-struct Codec<ItemUnlockInfo> {
-  static Out Write(const ItemUnlockInfo& v) {
-    return Out{{"roomID", v.roomID}, {"itemID", v.itemID}, {"selectIndex", v.selectIndex}};
-  }
-  static void Read(const In& j, ItemUnlockInfo& v) {
-    if (j.is_null()) return;
-    if (!j.is_object()) throw JsonRecordError("expected an object, found " + j.dump());
-    if (const In* m = FindMember(j, "roomID")) Codec<int32_t>::Read(*m, v.roomID);
-    if (const In* m = FindMember(j, "itemID")) Codec<int32_t>::Read(*m, v.itemID);
-    if (const In* m = FindMember(j, "selectIndex")) Codec<int32_t>::Read(*m, v.selectIndex);
-  }
-};
-
-}  // namespace json_record_detail
-
 struct UserDTO {
   decltype(UserData::level) level{};
   decltype(UserData::stage) stage{};

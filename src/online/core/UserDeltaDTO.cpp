@@ -41,11 +41,8 @@ UserDeltaDTO UserDeltaDTO::FromChangedFields(const UserData* userData, const std
     try {
       const bool found = WithField(name, [&](auto member) {
         using M = std::remove_cvref_t<decltype(userData->*member)>;
-        if constexpr (json_record_detail::Encodable<M>) {
-          delta.changes[name] = json_record_detail::Codec<M>::Write(userData->*member);
-        } else {
-          throw JsonRecordError("the field has no JSON form");
-        }
+        static_assert(json_record_detail::Encodable<M>, "every field of the record has a JSON form");
+        delta.changes[name] = json_record_detail::Codec<M>::Write(userData->*member);
       });
       if (!found) engine::Debug::LogWarning("[UserDeltaDTO] Field '" + name + "' not found in UserData");
     } catch (const std::exception& e) {
@@ -64,14 +61,11 @@ void UserDeltaDTO::ApplyToUserData(UserData* userData) const {
       const nlohmann::json value = nlohmann::json::parse(it.value().dump());
       WithField(name, [&](auto member) {
         using M = std::remove_cvref_t<decltype(userData->*member)>;
-        if constexpr (json_record_detail::Encodable<M>) {
-          // Read into a copy, so a value that does not fit leaves the field as it was.
-          M read = userData->*member;
-          json_record_detail::Codec<M>::Read(value, read);
-          userData->*member = std::move(read);
-        } else {
-          throw JsonRecordError("the field has no JSON form");
-        }
+        static_assert(json_record_detail::Encodable<M>, "every field of the record has a JSON form");
+        // Read into a copy, so a value that does not fit leaves the field as it was.
+        M read = userData->*member;
+        json_record_detail::Codec<M>::Read(value, read);
+        userData->*member = std::move(read);
       });
     } catch (const std::exception& e) {
       engine::Debug::LogError("[UserDeltaDTO] Error applying field '" + name + "': " + e.what());

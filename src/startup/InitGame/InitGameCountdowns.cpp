@@ -9,6 +9,7 @@
 #include "core/events/MessageDispatcher.h"
 #include "core/app/UpdateManager.h"
 #include "core/record/UserDataManager.h"
+#include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/input/Input.h"
 #include "startup/InitGame/InitGameShared.h"
 
@@ -22,7 +23,11 @@ void InitGame::Update() {
   StartAsyncLoad();
   UpdateSlider();
   if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && !GlobalVariables::ShowingTutorial) {
-    MessageDispatcher::Instance().SendMessage(MessageDispatcherType::PressEsc);
+    // The dialog on top takes the back key; with none open the scene's display does.
+    DialogManagerTemp* dialogs = DialogManagerTemp::Instance();
+    if (dialogs == nullptr || !dialogs->BackKeyToTopDialog()) {
+      MessageDispatcher::Instance().SendMessage(MessageDispatcherType::PressEsc);
+    }
   }
   BankCountDown();
   ComboCountDown();

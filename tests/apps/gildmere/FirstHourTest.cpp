@@ -35,19 +35,14 @@ std::string Read(const std::filesystem::path& path) {
 // The built items as "room.item" strings, in the record's order.
 std::vector<std::string> Items(const json& record) {
   std::vector<std::string> out;
-  const json& list = record["unlockItemInfo"];
-  for (int i = 0; i < list["_size"].get<int>(); ++i) {
-    const json& e = list["_items"][static_cast<std::size_t>(i)];
+  for (const json& e : record["unlockItemInfo"]) {
     out.push_back(std::to_string(e["roomID"].get<int>()) + "." + std::to_string(e["itemID"].get<int>()));
   }
   return out;
 }
 
 std::vector<int> Rooms(const json& record) {
-  const json& list = record["UnlockRoomIDList"];
-  std::vector<int> out;
-  for (int i = 0; i < list["_size"].get<int>(); ++i) out.push_back(list["_items"][static_cast<std::size_t>(i)].get<int>());
-  return out;
+  return record["UnlockRoomIDList"].get<std::vector<int>>();
 }
 
 // What a run must leave in the record.
@@ -213,6 +208,8 @@ TEST_F(FirstHour, ANewPlayerPlaysFromTheStartMenuToTheRewardOfStageOne) {
     const WalkRun run = Game(Script(m), kFrames, m.script);
     ASSERT_EQ(run.status, 0) << m.script << "\n" << run.log.substr(run.log.size() > 4000 ? run.log.size() - 4000 : 0);
     EXPECT_EQ(ErrorLines(run.log), std::vector<std::string>{}) << m.script;
+    // Every picture the first hour shows is drawn: none stands in as a placeholder.
+    EXPECT_EQ(run.log.find("drawn as a placeholder"), std::string::npos) << m.script;
     ASSERT_TRUE(run.record.is_object()) << m.script;
     ExpectMilestone(m, run.record);
     EXPECT_GE(run.record["coin"].get<int>(), coins) << m.script << ": coins only come in during the first hour";

@@ -132,3 +132,26 @@ TEST(GildmereSave, AnUnreadableSaveIsLeftAsItIs) {
 }
 
 }  // namespace
+
+namespace {
+
+// Headless with nothing to end it the game runs on: its first line says how to stop it and how
+// to run a bounded number of frames; a bounded run does not say so.
+TEST(GildmereHeadless, AnUnboundedRunSaysHowToStopIt) {
+  if (!fs::exists(testing_support::BuiltProgram("gildmere"))) GTEST_SKIP() << "gildmere is not built";
+  constexpr const char* kHow = "gildmere: running headless until stopped (Ctrl+C); --frames N stops after N frames";
+  ScopedTempDir dir;
+  const std::vector<std::string> base = {"--headless", "--resources", Resources(), "--data-dir", dir.path().string()};
+  const ChildRun endless = RunChild(testing_support::BuiltProgram("gildmere"), base, 5);
+  EXPECT_TRUE(endless.timedOut) << "it ran on until stopped";
+  EXPECT_TRUE(endless.output.starts_with(std::string(kHow) + "\n")) << endless.output;
+
+  std::vector<std::string> bounded = base;
+  for (const char* a : {"--frames", "5", "--dt", "0.02"}) bounded.emplace_back(a);
+  const ChildRun run = RunChild(testing_support::BuiltProgram("gildmere"), bounded, kTimeLimitSeconds);
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.output.find(kHow), std::string::npos) << run.output;
+}
+
+}  // namespace

@@ -1,10 +1,13 @@
 // The game binary's test driver, run as CI runs it: a level opened after the boot, an input
 // script through the front end's input path, the dumps, and a reason with exit status 3 for
 // every step that cannot be done.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +20,7 @@
 #include "castle/scene/CastleLand.h"
 #include "core/record/UserData.h"
 #include "core/record/UserDataManager.h"
+#include "dialogs/DialogLook.h"
 #include "engine/system/Application.h"
 #include "engine/system/Settings.h"
 #include "engine/system/Resources.h"
@@ -562,11 +566,11 @@ TEST_F(GildmereDriver, AHeldCastleItemIsRestyledAndKeepsItsNewLookAfterARestart)
   const GameRun second = Game("--dump-record " + Q(dumped), 200);
   ASSERT_EQ(second.status, 0) << second.err;
   const auto saved = nlohmann::json::parse(Read(dumped));
-  // The record's list as its saved form holds it (the finished chapters list their items too).
+  // The built items, each with the look chosen (the finished chapters list their items too).
   const auto& items = saved["unlockItemInfo"];
+  ASSERT_TRUE(items.is_array()) << items.dump();
   int carpet = -1;
-  for (int i = 0; i < items["_size"].get<int>(); ++i) {
-    const auto& entry = items["_items"][static_cast<std::size_t>(i)];
+  for (const auto& entry : items) {
     if (entry["roomID"] == 1 && entry["itemID"] == 1) carpet = entry["selectIndex"].get<int>();
   }
   EXPECT_EQ(carpet, 2) << items.dump();
@@ -653,6 +657,80 @@ TEST_F(GildmereDriver, ANewPlayerIsLedFromTheTaskButtonToTheFirstTaskAndLaterToR
   const GameRun b = Game("--input " + Q(second) + " --dump-record " + Q(afterSecond), 9000);
   ASSERT_EQ(b.status, 0) << b.err;
   EXPECT_EQ(nlohmann::json::parse(Read(afterSecond))["tutorialProgress"], 8);
+}
+
+}  // namespace
+
+namespace {
+
+struct SurfaceFree {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Picture = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+Picture LoadShot(const std::filesystem::path& file) {
+  Picture loaded(IMG_Load(file.string().c_str()));
+  if (!loaded) return nullptr;
+  return Picture(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+}
+
+// Whether the pixel (from the top-left corner) is within `tolerance` of the colour.
+bool PixelNear(SDL_Surface* s, int x, int y, engine::Color c, int tolerance = 24) {
+  const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+  const auto near = [&](Uint8 v, float f) { return std::abs(static_cast<int>(v) - static_cast<int>(f * 255.0f)) <= tolerance; };
+  return near(p[0], c.r) && near(p[1], c.g) && near(p[2], c.b);
+}
+
+// Three levels won one after the other in one run, as a player plays a session: each time the
+// win screen is there for the player 0.35 s after the level ends (not yet at 0.3 s, whole by
+// 0.8 s), and only the tap on it sets the rewards flying. Levels 22 to 24 (no guide) are
+// played as easy copies from the data folder.
+TEST_F(GildmereDriver, ThreeLevelsWonInARowEachShowTheirWinScreenBeforeAnyTap) {
+  SaveRecordOfAReturningPlayer(dir.path() / "data");
+  auto level = nlohmann::json::parse(Read(std::filesystem::path(GM_SOURCE_DIR) / "resources/Levels/Level_12.txt"));
+  level["move"] = 15;
+  std::vector<int> targets(14, 0);
+  targets[1] = 6;
+  level["targetList"] = targets;
+  level["targetListByCollect"] = targets;
+  std::filesystem::create_directories(dir.path() / "data/Level");
+  for (int n : {22, 23, 24}) std::ofstream(dir.path() / ("data/Level/level_" + std::to_string(n) + ".txt")) << level.dump();
+  Write("record.json", R"({"level": 22})");
+
+  std::string script = "until InitGame: start menu shown 60\ntap PlayBtn\nwait 4\n";
+  for (int n = 1; n <= 3; ++n) {
+    const std::string i = std::to_string(n);
+    script += "tap enterGameBtn\nwait 1\ntap startGameBtn\n"
+              "until GameLogic: Init 30\nwait 1.4\ntap GameSceneUI\nuntil GameLogic: GameStart 2\n"
+              "autoplay on\nuntil GameLogic: GameEnd 200\nautoplay off\n"
+              "wait 0.3\n" + Shot(("early" + i + ".png").c_str()) +
+              "wait 0.5\n" + Shot(("shown" + i + ".png").c_str()) +
+              "wait 0.7\ntap GameWinDlg/TapArea\nuntil GameWinDlg: collecting 0.2\n"
+              "until SceneTransManager: loading CastleScene 30\nwait 4\n";
+  }
+  const auto file = Write("three.txt", script);
+  const auto record = dir.path() / "after.json";
+  const GameRun run = Game("--seed 7 --set save.password=" + std::string(kSavePassword) + " --record " +
+                               Q(dir.path() / "record.json") + " --input " + Q(file) + " --dump-record " + Q(record),
+                           24000);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(nlohmann::json::parse(Read(record))["level"], 25);
+  std::size_t collected = 0;
+  for (std::size_t at = run.err.find("GameWinDlg: collecting"); at != std::string::npos;
+       at = run.err.find("GameWinDlg: collecting", at + 1)) {
+    ++collected;
+  }
+  EXPECT_EQ(collected, 3u) << "each screen counted its rewards once, at its tap";
+  // A margin of the win screen's panel, beside its rows.
+  constexpr int kX = 120;
+  constexpr int kY = 960;
+  for (int n = 1; n <= 3; ++n) {
+    const Picture early = LoadShot(dir.path() / ("early" + std::to_string(n) + ".png"));
+    const Picture shown = LoadShot(dir.path() / ("shown" + std::to_string(n) + ".png"));
+    ASSERT_TRUE(early && shown) << n;
+    EXPECT_FALSE(PixelNear(early.get(), kX, kY, game::DialogLook::kPanel)) << "level " << n << ": not open yet";
+    EXPECT_TRUE(PixelNear(shown.get(), kX, kY, game::DialogLook::kPanel)) << "level " << n << ": the win screen is seen";
+  }
 }
 
 }  // namespace

@@ -254,7 +254,9 @@ TEST_F(CastleArrival, ARefusedBankOpenerAfterACollectionLeavesBothMasksDown) {
   EnterCastle();
   Step();
   ASSERT_TRUE(StepUntil([&] { return checks.calls.size() > 3; }, 120));
-  EXPECT_TRUE(dialog(DialogType::LostNetworkDlg).isOpenning);
+  // The arrival's own offer says nothing when it cannot open: no pop-up on every arrival.
+  EXPECT_FALSE(dialog(DialogType::LostNetworkDlg).isOpenning);
+  EXPECT_FALSE(dialog(DialogType::GeneralPopUpDlg).isOpenning);
   EXPECT_TRUE(MasksDown());
 }
 
@@ -477,6 +479,25 @@ TEST_F(CastleSlides, TheBackKeyAsksToQuitOnlyWhenNothingHoldsTheScreen) {
   GlobalVariables::IsMaskCastleUI = false;
   game::MessageDispatcher::Instance().SendMessage(game::MessageDispatcherType::PressEsc, {});
   EXPECT_TRUE(dialog(DialogType::QuitGameDlg).isOpenning);
+}
+
+// With a dialog open the back key is the dialog's (the boot object hands it on so): it closes
+// the quit question and then, over the settings, the settings.
+TEST_F(CastleSlides, TheBackKeyClosesTheDialogOnTop) {
+  game::MessageDispatcher::Instance().SendMessage(game::MessageDispatcherType::PressEsc, {});
+  Step(30);
+  ASSERT_TRUE(dialog(DialogType::QuitGameDlg).isOpenning);
+  EXPECT_TRUE(manager().BackKeyToTopDialog());
+  Step(30);
+  EXPECT_FALSE(dialog(DialogType::QuitGameDlg).isOpenning);
+
+  manager().ShowDialog(DialogType::SettingDlg, {}, DialogType::None);
+  Step(30);
+  EXPECT_TRUE(manager().BackKeyToTopDialog());
+  Step(30);
+  EXPECT_FALSE(dialog(DialogType::SettingDlg).isOpenning);
+  EXPECT_FALSE(manager().IsDialogShowing());
+  EXPECT_FALSE(manager().BackKeyToTopDialog()) << "none left: the castle's turn";
 }
 
 #ifdef GM_DEV_BUILD

@@ -9,10 +9,13 @@
 #include "core/config/UIConfig.h"
 #include "core/record/UserData.h"
 #include "core/record/UserDataManager.h"
+#include "core/text/LanguageConfig.h"
+#include "core/text/TextLabel.h"
 #include "engine/objects/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "platform/sdl/OffscreenScene.h"
 #include "support/ScopedDataDir.h"
+#include "support/TextTables.h"
 
 namespace {
 
@@ -71,6 +74,28 @@ TEST_F(CastleSceneDrawn, ShowsTheBackdropTheCountersAndThePlayButtonWithTheLevel
   EXPECT_TRUE(play.r > 180 && play.g < 130 && play.b < 130) << sdl_test::Show(play);
   // The level number is drawn in white on the play button.
   EXPECT_GT(BrightIn(180 - 120 * scale, 120 * scale, 180 + 120 * scale, 220 * scale, 220), 10);
+}
+
+// In English the castle's display shows no Persian letter: counters, the life timer, the play
+// button and the side buttons' labels.
+class CastleSceneInEnglish : public CastleSceneDrawn {
+ protected:
+  testing_support::ScopedTextTables tables{""};
+};
+
+TEST_F(CastleSceneInEnglish, ShowsNoPersianLetter) {
+  game::LanguageConfig::ChangeLangage(engine::SystemLanguage::English);
+  Step(40);
+  game::CastleSceneUIManager* castle = game::CastleSceneUIManager::Instance();
+  ASSERT_NE(castle, nullptr);
+  int shown = 0;
+  for (const game::TextLabel* label : castle->GetComponentsInChildren<game::TextLabel>()) {
+    if (!label->isActiveAndEnabled() || label->text().empty()) continue;
+    ++shown;
+    for (const unsigned char c : label->text()) EXPECT_FALSE(c >= 0xD8 && c <= 0xDB) << label->text();
+  }
+  EXPECT_GT(shown, 3);
+  game::LanguageConfig::ChangeLangage(engine::SystemLanguage::Unknown);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // combo activity's start rule, start, countdown and end on an injected clock.
 #include <gtest/gtest.h>
 
+#include "core/text/LanguageConfig.h"
+
 #include <memory>
 #include <ostream>
 #include <string>
@@ -217,7 +219,9 @@ TEST_F(Activities, TheComboDialogClosesOnTheFirstReleaseAnywhere) {
   ASSERT_TRUE(dialog(DialogType::ComboDlg).isOpenning);
   auto* combo = game::ComboDlg::Instance();
   ASSERT_NE(combo, nullptr);
-  EXPECT_NE(combo->timeText->text().find("10:00"), std::string::npos) << combo->timeText->text();
+  // The time left in the Persian text's own digits.
+  EXPECT_NE(combo->timeText->text().find(game::LanguageConfig::PersianDigits("10:00")), std::string::npos)
+      << combo->timeText->text();
   // A press and a release far from any button.
   engine::Input::InjectPointer({5, 5}, engine::PointerState::Down);
   Step();

@@ -11,6 +11,14 @@
 #include "engine/objects/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/MouseHandler.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/system/Resources.h"
 #include "engine/render/Tilemap.h"
 #include "engine/objects/Transform.h"
@@ -174,6 +182,7 @@ class ShakingItem : public TableItem {
     }
     return peaks;
   }
+  void Press() { static_cast<engine::MouseHandler&>(*item).OnMouseDown(); }
   void Release() { static_cast<engine::MouseHandler&>(*item).OnMouseUp(); }
 
   Item* item = nullptr;
@@ -181,6 +190,7 @@ class ShakingItem : public TableItem {
 };
 
 TEST_F(ShakingItem, AQuickTapBouncesOnceAndComesBackToRest) {
+  Press();
   Release();
   const std::vector<float> peaks = Peaks(1.0f);
   ASSERT_EQ(peaks.size(), 1u);
@@ -195,6 +205,36 @@ TEST_F(ShakingItem, AReleaseAfterTheArrowShowedDoesNotBounce) {
   Step(static_cast<int>(0.4f / kDt), kDt);
   Release();
   EXPECT_TRUE(Peaks(1.0f).empty());
+}
+
+// A tap as the player makes it, through the pointer: on the item it bounces it; on a dialog
+// lying over the item (the OK of a pop-up, say) it reaches nothing behind.
+TEST_F(ShakingItem, ATapOnADialogOverTheItemDoesNotReachIt) {
+  auto& eye = GameObject::Create("Main Camera");
+  eye.SetTag("MainCamera");
+  eye.transform().SetPosition(item->transform().position() + Vector3{0, 0, -10});
+  eye.AddComponent<engine::Camera>().SetOrthographic(true);
+  item->gameObject().AddComponent<engine::BoxCollider2D>().SetSize({4, 4});
+  GameObject::Create("EventSystem").AddComponent<engine::EventSystem>();
+  auto& dialog = GameObject::Create<engine::RectTransform>("Dialog");
+  dialog.AddComponent<engine::Canvas>();
+  dialog.AddComponent<engine::GraphicRaycaster>();
+  auto& panel = GameObject::Create<engine::RectTransform>("Panel", &dialog.transform());
+  static_cast<engine::RectTransform&>(panel.transform()).SetAnchors({0, 0}, {1, 1});
+  static_cast<engine::RectTransform&>(panel.transform()).SetSizeDelta({0, 0});
+  panel.AddComponent<engine::Image>();
+  const engine::Vector2 middle{engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f};
+  const auto tap = [&] {
+    engine::Input::InjectPointer(middle, engine::PointerState::Down);
+    Step(1, kDt);
+    engine::Input::InjectPointer(middle, engine::PointerState::Up);
+  };
+  tap();
+  EXPECT_TRUE(Peaks(1.0f).empty()) << "the tap was the dialog's";
+
+  dialog.SetActive(false);
+  tap();
+  EXPECT_EQ(Peaks(1.0f).size(), 1u) << "with the dialog gone the tap is the item's";
 }
 
 TEST_F(TableItem, ATileNameOutsideTheResourcesChangesNothing) {

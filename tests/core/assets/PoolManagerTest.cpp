@@ -123,6 +123,29 @@ TEST_F(PoolManagerTest, RegisteringAgainKeepsThePoolsWhileTheirHolderLives) {
   EXPECT_EQ(Pool(1).PrefabDeActiveList.size(), 5u);
 }
 
+// Start-up makes the pools before the game scene registers the pieces' stand-by looks (the
+// area bomb's, say): the look replaces the stand-in's copies at the next registering, while the
+// holder and the other pools stay.
+TEST_F(PoolManagerTest, ALookRegisteredAfterThePoolsWereMadeReplacesItsStandInCopies) {
+  constexpr const char* kAreaBomb = "Effect/Eff/DX/StandbyBomb";
+  EffectPools::RegisterAll();
+  GameObject* holder = pools.poolObjParent.get();
+  GameObject* other = Pool(1).PrefabDeActiveList.front().get();
+  ASSERT_NE(pools.SpawnEffect(50000003, true)->name(), "TheAreaBomb(Clone)");
+  EffectPools::RegisterLook(kAreaBomb, [](engine::Transform& parent) -> GameObject& {
+    return GameObject::Create("TheAreaBomb", &parent);
+  });
+  EffectPools::RegisterAll();
+  EXPECT_EQ(pools.poolObjParent.get(), holder);
+  EXPECT_EQ(Pool(1).PrefabDeActiveList.front().get(), other);
+  ASSERT_EQ(Pool(50000003).PrefabDeActiveList.size(), 4u);
+  for (const auto& copy : Pool(50000003).PrefabDeActiveList) EXPECT_EQ(copy->name(), "TheAreaBomb(Clone)");
+  GameObject* bomb = pools.SpawnEffect(50000003, true);
+  ASSERT_NE(bomb, nullptr);
+  EXPECT_EQ(bomb->name(), "TheAreaBomb(Clone)");
+  EXPECT_EQ(log.Count(engine::LogType::Error), 0u);
+}
+
 TEST_F(PoolManagerTest, PoolsOfOneTemplateStaySeparate) {
   EffectPools::RegisterAll();
   EXPECT_EQ(Pool(301).Prefab, Pool(303).Prefab);

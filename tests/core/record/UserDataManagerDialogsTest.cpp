@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "castle/interface/CastleSceneUIManager/CastleSceneUIManager.h"
+#include "analytics/Recorder.h"
+
 #include "core/types/DialogType.h"
 #include "core/app/GlobalVariables.h"
 #include "core/app/SceneTransManager.h"
@@ -119,20 +121,26 @@ struct BankCase {
 
 class BankOfferEnd : public WithDialogs, public testing::WithParamInterface<BankCase> {};
 
-// Offline, the opener shows the lost-network notice in place of the bank; either way it ran.
+// Offline, the opener reports that the bank could not open (and shows nothing: the player did
+// not ask); either way it ran.
 TEST_P(BankOfferEnd, RunsThePiggyBankOpenerOnlyOverAFreeCastle) {
   Manager().SetBankNum(7000);
   Manager().SetIsBanking(true);
   GetParam().arrange(*this);
   const auto bankShows = Probe(DialogType::BankDlg).shownWith.size();
-  const auto noticeShows = Probe(DialogType::LostNetworkDlg).shownWith.size();
+  const auto refusals = [] {
+    std::size_t n = 0;
+    for (const analytics::Event& e : analytics::Recorder::Main().Events()) n += e.name == "bank_open_failed" ? 1 : 0;
+    return n;
+  };
+  const std::size_t refusedBefore = refusals();
 
   Manager().SetIsBanking(false);
 
   EXPECT_FALSE(Manager().userData().isBanking);
-  const bool ran = Probe(DialogType::BankDlg).shownWith.size() > bankShows ||
-                   Probe(DialogType::LostNetworkDlg).shownWith.size() > noticeShows;
+  const bool ran = Probe(DialogType::BankDlg).shownWith.size() > bankShows || refusals() > refusedBefore;
   EXPECT_EQ(ran, GetParam().opens);
+  EXPECT_FALSE(Probe(DialogType::LostNetworkDlg).shownWith.size() > 0) << "nothing pops up unasked";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -305,7 +305,7 @@ TEST(LanguageConfigShipped, ScreensKeysHavePersianAndEnglish) {
 // text or as a named constant; keys built at run time are listed by the test.
 std::set<std::string> KeysUsedBySource() {
   static const std::vector<std::string> lookups{"Localize", "SetKey", "SetKeyString", "GetString",
-                                                "IsContainKey", "KeyedRow", "BuildPresenter"};
+                                                "IsContainKey", "KeyedRow", "BuildPresenter", "LanguageConfig::Format"};
   std::string all;
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(GM_SOURCE_DIR) / "src")) {
@@ -378,6 +378,43 @@ TEST(LanguageConfigShipped, EveryShippedLanguageIsCompleteAndHasEveryKeyTheCodeU
       EXPECT_NE(LanguageConfig::GetString(key), key) << key << " in " << LanguageConfig::ColumnName(language);
     }
   }
+}
+
+// The digits the tables write: a Persian text writes its numbers in Persian digits (only a
+// placeholder such as "{0}" stands in Latin ones), every other language in Latin digits; the
+// numbers the game puts into a text follow the same rule.
+TEST(LanguageConfigShipped, PersianTextsWritePersianDigitsAndTheOthersLatinOnes) {
+  const std::regex placeholder(R"(\{\d+[^}]*\})");
+  const std::regex latin("[0-9]");
+  const std::string persianDigits[] = {"۰", "۱", "۲", "۳", "۴", "۵", "۶", "۷", "۸", "۹", "٠", "١", "٢", "٣", "٤", "٥", "٦", "٧", "٨", "٩"};
+  for (const char* file : {"resources/Config/Language/LanguageConfig.json", "resources/Config/Plot/LanguageConfig.json"}) {
+    std::ifstream in(std::filesystem::path(GM_SOURCE_DIR) / file);
+    const nlohmann::json table = nlohmann::json::parse(in);
+    for (const nlohmann::json& row : table["data"]) {
+      for (auto it = row.begin(); it != row.end(); ++it) {
+        if (it.key() == "Key" || !it->is_string()) continue;
+        const std::string text = std::regex_replace(it->get<std::string>(), placeholder, "");
+        SCOPED_TRACE(std::string(file) + " " + row["Key"].get<std::string>() + " " + it.key());
+        if (it.key() == "FA") {
+          EXPECT_FALSE(std::regex_search(text, latin)) << text;
+        } else {
+          for (const std::string& digit : persianDigits) EXPECT_EQ(text.find(digit), std::string::npos) << text;
+        }
+      }
+    }
+  }
+}
+
+TEST(LanguageConfig, FormatWritesTheNumbersInTheLanguagesDigits) {
+  ScopedTextTables tables("");
+  LanguageConfig::SetCurrentLanguage(SystemLanguage::Unknown);
+  EXPECT_EQ(LanguageConfig::Format("EnterGameDlg_level", {"12"}), "مرحله ۱۲");
+  EXPECT_EQ(LanguageConfig::LocalDigits("1.0.9"), "۱.۰.۹");
+  LanguageConfig::SetCurrentLanguage(SystemLanguage::English);
+  EXPECT_EQ(LanguageConfig::Format("EnterGameDlg_level", {"12"}), "Level 12");
+  EXPECT_EQ(LanguageConfig::Format("Missing", {"12"}), "Missing");
+  EXPECT_EQ(LanguageConfig::PersianDigits("x 0123456789"), "x ۰۱۲۳۴۵۶۷۸۹");
+  LanguageConfig::SetCurrentLanguage(SystemLanguage::Unknown);
 }
 
 }  // namespace

@@ -382,9 +382,9 @@ class DialogOpenerTest : public DialogManagerTempTest {
   ~DialogOpenerTest() override { analytics::Recorder::Main().Clear(); }
 };
 
-TEST_F(DialogOpenerTest, TheBankNeedsTheServerElseTheLostNetworkNoticeOpens) {
+TEST_F(DialogOpenerTest, TheBankTappedNeedsTheServerElseTheLostNetworkNoticeOpens) {
   manager().MaskAllDlg();
-  manager().OpenBankDlg(0, false, DialogType::None);
+  manager().OpenBankDlg(0, true, DialogType::None);
   EXPECT_FALSE(dialog(DialogType::BankDlg).isOpenning);
   EXPECT_TRUE(dialog(DialogType::LostNetworkDlg).isOpenning);
   const auto events = analytics::Recorder::Main().Events();

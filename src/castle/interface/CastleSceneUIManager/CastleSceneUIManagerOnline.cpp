@@ -6,6 +6,7 @@
 #include "analytics/AnalyticsEvents.h"
 #include "castle/interface/CastleSceneUIManager/CastleSceneUIManager.h"
 #include "core/text/CompositeFormat.h"
+#include "core/text/LanguageConfig.h"
 #include "core/config/GeneralConfig.h"
 #include "core/config/GeneralPopUpDlgData.h"
 #include "core/app/MainThreadDispatcher.h"
@@ -207,9 +208,9 @@ void CastleSceneUIManager::ShowNoActiveTournamentPopup() {
 }
 
 void CastleSceneUIManager::ShowTournamentMinLevelPopup(int32_t requiredLevel) {
-  const std::string text = CompositeFormat::Apply("برای ورود به تورنمنت باید به سطح {0} برسید.",
-                                                  {std::to_string(requiredLevel)})
-                               .value_or(std::string());
+  const std::string text = LanguageConfig::PersianDigits(
+      CompositeFormat::Apply("برای ورود به تورنمنت باید به سطح {0} برسید.", {std::to_string(requiredLevel)})
+          .value_or(std::string()));
   ShowOkPopUp("سطح کافی نیست", text);
 }
 

@@ -393,7 +393,7 @@ TEST_F(CastleLiveFeatures, BelowTheTournamentLevelTheButtonShowsTheLevelPopUpWit
   display->OnClickTournamentButton();
   SettleAnimations();
   ASSERT_TRUE(IsOpen(DialogType::GeneralPopUpDlg));
-  EXPECT_EQ(PopUpText(), "سطح کافی نیست|برای ورود به تورنمنت باید به سطح 15 برسید.");
+  EXPECT_EQ(PopUpText(), "سطح کافی نیست|برای ورود به تورنمنت باید به سطح ۱۵ برسید.");
   EXPECT_EQ(script.routeQuestions, 0);
 }
 
