@@ -144,7 +144,10 @@ class OnlineGameFixture : public ::testing::Test {
                           GM_SOURCE_DIR + "/resources' --input '" + script.string() + "' --dump-record '" +
                           record.string() + "' --set nakama.host=127.0.0.1 --set nakama.port=" + std::to_string(port) +
                           " --set nakama.serverKey=" + servertest::ServerProcess::kServerKey +
-                          " --set nakama.debugLogging=true";
+                          " --set nakama.debugLogging=true"
+                          // A device with a push token, as a phone has: without one the sign-in
+                          // gives the token 5 s to come before its pull, longer than a short run.
+                          " --set push.token=test-push-token";
     if (!o.record.empty()) {
       const fs::path fields = log.parent_path() / (log.stem().string() + "-fields.json");
       std::ofstream(fields) << o.record;
