@@ -315,7 +315,8 @@ function(gm_add_tests)
     # One variable a property: a list (a;b) would come apart on its way through the discovery.
     set(labels "")
     if(rel MATCHES "^apps/gildmere")
-      set(labels LABELS game-binary)
+      # Each starts the game binary, and a sanitizer build of it runs many times slower.
+      set(labels LABELS game-binary TIMEOUT 1800)
     endif()
     gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 120
       TEST_FILTER "-FirstHour.*"

@@ -322,6 +322,10 @@ std::set<std::string> KeysUsedBySource() {
     for (const std::string& name : lookups) {
       const std::regex call("\\b" + name + "\\(");
       for (auto m = std::sregex_iterator(text.begin(), text.end(), call); m != std::sregex_iterator(); ++m) {
+        // The settings store's GetString takes a setting's name and default, not a label key.
+        static const std::string prefs = "PlayerPrefs::";
+        const auto at = static_cast<std::size_t>(m->position());
+        if (at >= prefs.size() && text.compare(at - prefs.size(), prefs.size(), prefs) == 0) continue;
         // The arguments, up to the matching parenthesis.
         std::size_t end = static_cast<std::size_t>(m->position() + m->length());
         for (int depth = 1; end < text.size() && depth > 0; ++end) depth += text[end] == '(' ? 1 : text[end] == ')' ? -1 : 0;

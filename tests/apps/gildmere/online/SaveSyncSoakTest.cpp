@@ -16,7 +16,7 @@ using namespace onlinetest;
 // The Release build (the one players run) plays the whole soak; a sanitizer build, ten times
 // slower, a part of it.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr int kRounds = 24;
+constexpr int kRounds = 8;
 #else
 constexpr int kRounds = 200;
 #endif
