@@ -31,10 +31,7 @@ namespace {
 // The template's sizes, in display units: the arrow's height is what the bubble keeps below
 // its body (bubble height minus body height).
 constexpr engine::Vector2 kArrowSize{26, 27};
-constexpr float kTextHeight = BubbleManager::kFontSize + 5;
-// Right-to-left text is broken into lines at its label's width: the label starts wide enough
-// that its preferred width is that of the text on one line.
-constexpr float kUnbrokenWidth = 100000;
+constexpr float kTextHeight = BubbleManager::kFontSize + 10;
 constexpr engine::Color kInk{0.2f, 0.2f, 0.2f, 1.0f};
 constexpr engine::Color kPaper{1, 1, 1, 1};
 
@@ -86,8 +83,9 @@ void BubbleManager::RegisterPrefab() {
     engine::RectTransform& body = Corner("Body", rect, {kTextHeight + 20, kTextHeight + 3}, {0, kArrowSize.y});
     engine::Image& bodyImage = UiShapes::Fill(body, kPaper, engine::Resources::LoadSprite(std::string(kBodyPicture)));
     bodyImage.SetType(engine::Image::Type::Sliced);
-    engine::RectTransform& text = UiShapes::Place("Text", body, {kUnbrokenWidth, kTextHeight}, {0, 0});
-    TextLabel& label = UiShapes::Label(text, kFontSize, kInk, TextWrap::Wrap);
+    engine::RectTransform& text = UiShapes::Place("Text", body, {GeneralConfig::BubbleMaxLength, kTextHeight}, {0, 0});
+    // On one line until it is sized: its preferred width is then that of the whole text.
+    TextLabel& label = UiShapes::Label(text, kFontSize, kInk, TextWrap::Overflow);
 
     // The arrow's tip is its lower-left corner, the point it turns about.
     engine::RectTransform& arrow = Corner("Arrow", rect, kArrowSize, {bubble.arrowStartPosition.x, 0});
@@ -116,6 +114,7 @@ void BubbleManager::Enter(Role* target, const std::string& content) {
   if (TextLabel* label = contentText.get()) {
     const auto font = LanguageConfig::FontCollect.find(LanguageConfig::GetCurrentLanguage());
     if (font != LanguageConfig::FontCollect.end()) label->SetFont(font->second);
+    label->SetHorizontalOverflow(engine::HorizontalWrapMode::Overflow);
     label->SetText(content);
     // Drawn once it has its size.
     label->SetEnabled(false);
@@ -230,6 +229,9 @@ engine::Routine BubbleManager::DealSize() {
   const float line = static_cast<float>(text->fontSize() + 2);
   const float p = text->preferredWidth();
   const float lines = p / maxWidth + 1;
+  // Right-to-left text is broken into lines at the label's width, so only a text wider than the
+  // bubble may wrap.
+  text->SetHorizontalOverflow(p < maxWidth ? engine::HorizontalWrapMode::Overflow : engine::HorizontalWrapMode::Wrap);
   if (p < maxWidth) {
     const float textHeight = SizeOf(&text->transform()).y;
     SetSize(text, {p, textHeight});

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, BubbleSizing,
     ::testing::Values(
         // 100 wide at font size 30: one line of 32, the bubble (100 / 320 + 1) x 32 + 30 tall.
-        Sizing{"Short", "aaaaaaaaaa", {100, 35}, {120, 72}, {120, 38}, {120, 72}, {120, 38}},
+        Sizing{"Short", "aaaaaaaaaa", {100, 40}, {120, 72}, {120, 43}, {120, 72}, {120, 43}},
         // 790 wide: first guessed at (790 / 320 + 1) lines of 32, then the three wrapped lines
         // of 30 plus 30.
         Sizing{"Long", "aaaaaaaaa aaaaaaaaa aaaaaaaaa aaaaaaaaa aaaaaaaaa aaaaaaaaa aaaaaaaaa aaaaaaaaa",
@@ -95,7 +95,7 @@ TEST_P(BubblePlacement, StaysInsideTheDisplayOffItsButtonsWithItsArrowAtTheHead)
   }
   HeadAt(John(), GetParam().head);
   game::BubbleManager& bubble = Enter(John(), "aaaaaaaaaa");
-  // Sized to (120, 72) with a body 38 tall and the arrow 26 by 27.
+  // Sized to (120, 72) with a body 43 tall and the arrow 26 by 27.
   Step(3);
   const engine::Vector3 at = bubble.transform().localPosition();
   EXPECT_NEAR(at.x, GetParam().bubble.x, 0.5f);
@@ -118,16 +118,16 @@ INSTANTIATE_TEST_SUITE_P(
         Placement{"RightOfTheDisplay", {1280, 1060, 0}, Btn::None, {420, 100}, {79, 0}, {0, 180, 0}},
         // Above the top by less than the body's height: the arrow stays below.
         Placement{"JustAboveTheTop", {590, 1868, 0}, Btn::None, {50, 888}, {15, 0}, {0, 0, 0}},
-        // Pushed down by more than the body's height: the arrow on top (38 + 2 x 27), upside down.
-        Placement{"AboveTheTop", {590, 2020, 0}, Btn::None, {50, 888}, {15, 92}, {0, 180, 180}},
-        Placement{"AboveAndRight", {1280, 2020, 0}, Btn::None, {420, 888}, {79, 92}, {0, 0, 180}},
+        // Pushed down by more than the body's height: the arrow on top (43 + 2 x 27), upside down.
+        Placement{"AboveTheTop", {590, 2020, 0}, Btn::None, {50, 888}, {15, 97}, {0, 180, 180}},
+        Placement{"AboveAndRight", {1280, 2020, 0}, Btn::None, {420, 888}, {79, 97}, {0, 0, 180}},
         // Lower left of the task button, far wider than high from the corner: up to its height.
         Placement{"TaskAcross", {50, 50, 0}, Btn::TaskActive, {-490, -790}, {15, 0}, {0, 0, 0}},
         // Higher than wide: right to its x.
         Placement{"TaskUpright", {50, 120, 0}, Btn::TaskActive, {-390, -840}, {15, 0}, {0, 0, 0}},
         Placement{"TaskInactive", {50, 50, 0}, Btn::TaskInactive, {-490, -910}, {15, 0}, {0, 0, 0}},
         // The bank button, upper right: down below it, or left of it.
-        Placement{"BankAcross", {1040, 1700, 0}, Btn::Bank, {420, 628}, {79, 92}, {0, 0, 180}},
+        Placement{"BankAcross", {1040, 1700, 0}, Btn::Bank, {420, 628}, {79, 97}, {0, 0, 180}},
         Placement{"BankUpright", {1000, 1800, 0}, Btn::Bank, {270, 840}, {79, 0}, {0, 180, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
