@@ -15,7 +15,7 @@ if [[ ! -f node_modules/@heroiclabs/nakama-js/package.json || ! -f node_modules/
   npm install --no-audit --no-fund --ignore-scripts --loglevel=error \
     @heroiclabs/nakama-js@2.8.0 ws@8.18.0
 fi
-cp "$here/check.mjs" "$here/purchase.mjs" .
+cp "$here/check.mjs" "$here/purchase.mjs" "$here/social.mjs" .
 data="$(mktemp -d)"
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$data"' EXIT
@@ -43,4 +43,5 @@ store_port="$port"
 start "$data/server.log" "$server" --port 0 --data-dir "$data/data" --server-key jskey --http-key jshttpkey \
   --runtime-env "store_verifier_url=http://127.0.0.1:$store_port/v1"
 node check.mjs "$port" jskey jshttpkey
+node social.mjs "$port" jskey || { cat "$data/server.log"; exit 1; }
 node purchase.mjs "$port" jskey "$store_port" || { cat "$data/server.log"; exit 1; }
