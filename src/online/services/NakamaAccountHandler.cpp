@@ -30,19 +30,12 @@ class ServerRefusal : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Runs one client call on the main thread's terms; a server error is thrown as ServerRefusal.
-template <class T, class Start>
-ServerTask<T> Call(Start start) {
-  using Got = nakama::Result<T>;
-  OnMainThread<Got> call([start = std::move(start)](typename OnMainThread<Got>::Done done) {
-    start([done = std::move(done)](const Got& answer) { done(answer); });
-  });
-  Got answer = co_await call;
-  if (!answer.Ok()) {
-    if (answer.error.httpStatus == 0) throw std::runtime_error(answer.error.message);
-    throw ServerRefusal(answer.error.message);
-  }
-  co_return std::move(*answer.value);
+// A failed answer as the setters tell it apart: the server's refusal, or no answer at all.
+template <class T>
+T TakeOrThrow(nakama::Result<T> answer) {
+  if (answer.Ok()) return std::move(*answer.value);
+  if (answer.error.httpStatus == 0) throw std::runtime_error(answer.error.message);
+  throw ServerRefusal(answer.error.message);
 }
 
 // The texts of one changeable field.
@@ -107,8 +100,12 @@ void NakamaAccountHandler::StoreAccount(nakama::Account account) {
 }
 
 ServerTask<void> NakamaAccountHandler::FetchAccountAsync(engine::Handle<NakamaAccountHandler> self, Connection with) {
-  nakama::Account account = co_await Call<nakama::Account>(
-      [with](auto done) { with.client->GetAccount(*with.session, std::move(done)); });
+  using Got = nakama::Result<nakama::Account>;
+  // A named awaitable: GCC 12 mishandles temporaries holding capturing lambdas in coroutines.
+  OnMainThread<Got> call([with](OnMainThread<Got>::Done done) {
+    with.client->GetAccount(*with.session, [done = std::move(done)](const Got& answer) { done(answer); });
+  });
+  nakama::Account account = TakeOrThrow(co_await call);
   if (NakamaAccountHandler* handler = self.get()) handler->StoreAccount(std::move(account));
 }
 
@@ -265,8 +262,11 @@ ServerTask<bool> NakamaAccountHandler::UpdateAccountAsync(engine::Handle<NakamaA
     update.avatar_url = value;
   }
   try {
-    co_await Call<nakama::Done>(
-        [with, update](auto done) { with->client->UpdateAccount(*with->session, update, std::move(done)); });
+    using Got = nakama::Result<nakama::Done>;
+    OnMainThread<Got> call([with, update](OnMainThread<Got>::Done done) {
+      with->client->UpdateAccount(*with->session, update, [done = std::move(done)](const Got& answer) { done(answer); });
+    });
+    TakeOrThrow(co_await call);
     co_await FetchAccountAsync(self, *with);
   } catch (const ServerRefusal& e) {
     Error(texts.failed + std::string(e.what()));

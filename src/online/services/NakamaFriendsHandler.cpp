@@ -34,20 +34,15 @@ void Warn(const std::string& operation, const std::string& message) {
   engine::Debug::LogWarning(std::string(kTag) + operation + " failed: " + message);
 }
 
-template <class T, class Start>
-ServerTask<nakama::Result<T>> Ask(Start start) {
-  using Got = nakama::Result<T>;
-  OnMainThread<Got> call([start = std::move(start)](typename OnMainThread<Got>::Done done) {
-    start([done = std::move(done)](const Got& answer) { done(answer); });
-  });
-  co_return co_await call;
-}
-
 // The first page of the whole friend list; throws with the server's message on failure.
 ServerTask<std::vector<nakama::Friend>> FirstPage(Connection with) {
-  nakama::Result<nakama::FriendList> answer = co_await Ask<nakama::FriendList>([with](auto done) {
-    with.client->ListFriends(*with.session, std::nullopt, NakamaFriendsHandler::FriendsListLimit, {}, std::move(done));
+  using Got = nakama::Result<nakama::FriendList>;
+  // A named awaitable: GCC 12 mishandles temporaries holding capturing lambdas in coroutines.
+  OnMainThread<Got> call([with](OnMainThread<Got>::Done done) {
+    with.client->ListFriends(*with.session, std::nullopt, NakamaFriendsHandler::FriendsListLimit, {},
+                             [done = std::move(done)](const Got& answer) { done(answer); });
   });
+  Got answer = co_await call;
   if (!answer.Ok()) throw std::runtime_error(answer.error.message);
   co_return std::move(answer.value->friends);
 }
@@ -98,13 +93,16 @@ ServerTask<bool> NakamaFriendsHandler::ChangeAsync(const char* operation, bool a
   const std::vector<std::string> ids{userId};
   nakama::Result<nakama::Done> answer;
   try {
-    answer = co_await Ask<nakama::Done>([with, ids, add](auto done) {
+    using Got = nakama::Result<nakama::Done>;
+    OnMainThread<Got> call([with, ids, add](OnMainThread<Got>::Done done) {
+      auto told = [done = std::move(done)](const Got& got) { done(got); };
       if (add) {
-        with->client->AddFriends(*with->session, ids, std::move(done));
+        with->client->AddFriends(*with->session, ids, std::move(told));
       } else {
-        with->client->DeleteFriends(*with->session, ids, std::move(done));
+        with->client->DeleteFriends(*with->session, ids, std::move(told));
       }
     });
+    answer = co_await call;
   } catch (const std::exception& e) {
     Warn(operation, e.what());
     co_return false;

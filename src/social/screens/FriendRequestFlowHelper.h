@@ -8,6 +8,7 @@
 
 #include "engine/loop/Routine.h"
 #include "engine/objects/Component.h"
+#include "engine/objects/Handle.h"
 
 namespace engine {
 class RectTransform;
