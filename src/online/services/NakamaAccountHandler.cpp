@@ -152,14 +152,20 @@ std::string NakamaAccountHandler::ParseFrameIdFromMetadata(std::string_view meta
   return frame.empty() ? "0" : frame;
 }
 
-ServerTask<std::optional<std::string>> NakamaAccountHandler::GetFieldAsync(engine::Handle<NakamaAccountHandler> self,
-                                                                           Field field) {
+ServerTask<bool> NakamaAccountHandler::EnsureAccountAsync(engine::Handle<NakamaAccountHandler> self) {
   const std::optional<Connection> with = Online();
   if (!with) {
     Error("Not Online");
-    co_return std::nullopt;
+    co_return false;
   }
   if (self && !self->_account) co_await FetchAccountAsync(self, *with);
+  co_return true;
+}
+
+ServerTask<std::optional<std::string>> NakamaAccountHandler::GetFieldAsync(engine::Handle<NakamaAccountHandler> self,
+                                                                           Field field) {
+  const bool online = co_await EnsureAccountAsync(self);
+  if (!online) co_return std::nullopt;
   NakamaAccountHandler* handler = self.get();
   if (handler == nullptr) co_return std::nullopt;
   std::string& cache = handler->CacheOf(field);
@@ -179,12 +185,8 @@ ServerTask<std::optional<std::string>> NakamaAccountHandler::GetFieldAsync(engin
 }
 
 ServerTask<std::optional<std::string>> NakamaAccountHandler::GetUserNameAsync(engine::Handle<NakamaAccountHandler> self) {
-  const std::optional<Connection> with = Online();
-  if (!with) {
-    Error("Not Online");
-    co_return std::nullopt;
-  }
-  if (self && !self->_account) co_await FetchAccountAsync(self, *with);
+  const bool online = co_await EnsureAccountAsync(self);
+  if (!online) co_return std::nullopt;
   NakamaAccountHandler* handler = self.get();
   const std::string name = handler != nullptr && handler->_account ? handler->_account->user.username : std::string();
   if (name.empty()) {
@@ -195,13 +197,9 @@ ServerTask<std::optional<std::string>> NakamaAccountHandler::GetUserNameAsync(en
 }
 
 ServerTask<std::optional<ProfileData>> NakamaAccountHandler::LoadProfileTask(engine::Handle<NakamaAccountHandler> self) {
-  const std::optional<Connection> with = Online();
-  if (!with) {
-    Error("Not Online");
-    co_return std::nullopt;
-  }
   try {
-    if (self && !self->_account) co_await FetchAccountAsync(self, *with);
+    const bool online = co_await EnsureAccountAsync(self);
+    if (!online) co_return std::nullopt;
   } catch (const std::exception& e) {
     Error(std::string("Failed to load profile: ") + e.what());
     co_return std::nullopt;

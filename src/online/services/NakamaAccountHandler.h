@@ -93,6 +93,9 @@ class NakamaAccountHandler : public engine::Component, public SingletonComponent
   static std::optional<Connection> Online();
   static ServerTask<void> RefreshAfterSignIn(engine::Handle<NakamaAccountHandler> self, Connection with);
   static ServerTask<void> FetchAccountAsync(engine::Handle<NakamaAccountHandler> self, Connection with);
+  // False offline ("Not Online" logged); fetches the account when none was fetched yet (a failed
+  // fetch fails the task).
+  static ServerTask<bool> EnsureAccountAsync(engine::Handle<NakamaAccountHandler> self);
   static ServerTask<std::optional<std::string>> GetFieldAsync(engine::Handle<NakamaAccountHandler> self, Field field);
   static ServerTask<std::optional<std::string>> GetUserNameAsync(engine::Handle<NakamaAccountHandler> self);
   static ServerTask<std::optional<ProfileData>> LoadProfileTask(engine::Handle<NakamaAccountHandler> self);

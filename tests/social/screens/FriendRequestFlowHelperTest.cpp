@@ -65,6 +65,15 @@ class AddFriendFlow : public testing_support::ServerPlayer {
     StepUntilWithIo([&] { return dialogs.popUps.size() >= popUps; }, std::chrono::seconds(5));
     StepWithIo(30);
   }
+  // The chat row's entry, confirmed: the confirmation and the pop-up after it.
+  void ConfirmDirect() {
+    FriendRequestFlowHelper::StartAddFriendFlowDirect(&row, Target());
+    Settle(1);
+    ASSERT_EQ(dialogs.popUps.size(), 1u);
+    dialogs.popUps[0].onOkButtonClick();
+    Settle(2);
+    ASSERT_EQ(dialogs.popUps.size(), 2u);
+  }
   void SetCoins(int32_t coins) { game::UserDataManager::Instance().userData().coin = coins; }
   int32_t Coins() { return game::UserDataManager::Instance().GetCoin(); }
 
@@ -97,12 +106,7 @@ TEST_F(AddFriendFlow, ThePlayersOwnRowAsksNothing) {
 
 TEST_F(AddFriendFlow, ATargetAlreadyListedInAnyStateIsOfferedNothing) {
   SetCoins(1000);
-  FriendRequestFlowHelper::StartAddFriendFlowDirect(&row, Target());
-  Settle(1);
-  ASSERT_EQ(dialogs.popUps.size(), 1u);
-  dialogs.popUps[0].onOkButtonClick();
-  Settle(2);
-  ASSERT_EQ(dialogs.popUps.size(), 2u);
+  ASSERT_NO_FATAL_FAILURE(ConfirmDirect());
   ASSERT_EQ(TargetsFriends().size(), 1u) << "the request went out (state 1 for the player)";
   dialogs.popUps.clear();
 
@@ -135,12 +139,7 @@ TEST_F(AddFriendFlow, TheMenuLeadsToTheConfirmation) {
 
 TEST_F(AddFriendFlow, OneCoinShortShowsThePriceAndTheCoinsAndSendsNothing) {
   SetCoins(249);
-  FriendRequestFlowHelper::StartAddFriendFlowDirect(&row, Target());
-  Settle(1);
-  ASSERT_EQ(dialogs.popUps.size(), 1u);
-  dialogs.popUps[0].onOkButtonClick();
-  Settle(2);
-  ASSERT_EQ(dialogs.popUps.size(), 2u);
+  ASSERT_NO_FATAL_FAILURE(ConfirmDirect());
   const GeneralPopUpDlgData& shortOf = dialogs.popUps[1];
   EXPECT_EQ(shortOf.title, "سکه کافی نیست");
   EXPECT_EQ(shortOf.content, "برای ارسال درخواست دوستی به 250 سکه نیاز دارید.\nسکه فعلی شما: 249");
