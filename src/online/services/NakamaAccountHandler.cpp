@@ -177,10 +177,10 @@ ServerTask<std::optional<std::string>> NakamaAccountHandler::GetFieldAsync(engin
                                         : ParseFrameIdFromMetadata(user.metadata);
     cache = value;
   }
-  if (value.empty()) {
-    cache = field == Field::DisplayName ? "" : "0";
-    co_return cache;
-  }
+  if (value.empty()) value = field == Field::DisplayName ? "" : "0";
+  cache = value;
+  handler->Verbose(std::string(field == Field::DisplayName ? "Display name: " : field == Field::Avatar ? "Avatar ID: " : "Frame ID: ") +
+                   value);
   co_return value;
 }
 
