@@ -28,15 +28,17 @@ TEST_F(ProfileFrameGame, TheProfileButtonShowsTheFrameTheAccountHolds) {
     const fs::path shot = dir.path() / (std::string("profile-button-") + size + ".png");
     RunOptions options;
     options.frames = 3000;
-    // A returning player past the tutorials with today's offers already made, so no pop-up
-    // covers the castle (the game's local seconds count from year 1).
+    // A returning player past the tutorials, every booster unlocked and today's offers made, so
+    // no pop-up covers the castle (the game's local seconds count from year 1).
     options.clock = 1782907200;
     const long long hourAgo = options.clock + 62135596800LL - 3600;
     options.record = json{{"tutorialProgress", 10}, {"level", 49}, {"life", 5}, {"coin", 2400}, {"scrollNum", 3},
                           {"finishTaskString", "0;1;2;"}, {"PreGetDailyBonusTime2", "2026:07:01"},
                           {"ComboShowNum", 1}, {"ComboStartTM", hourAgo}, {"SaleShowNum", 1},
                           {"SaleShowTime_L", hourAgo}, {"BankSaleShowNum", 1}, {"BankSaleStartTM", hourAgo},
-                          {"isShowBankLastTime", true}}
+                          {"isShowBankLastTime", true}, {"UnlockAreaBomb", true}, {"UnlockColorBomb", true},
+                          {"UnlockDoubleBee", true}, {"UnlockSpoon", true}, {"UnlockHammar", true},
+                          {"UnlockGlove", true}}
                          .dump();
     options.extra = std::string("--size ") + size;
     const GameRun run = Run(device, server->port(),
