@@ -11,6 +11,7 @@
 
 #include "encoding/Base64.h"
 #include "nakama/ApiTime.h"
+#include "nakama/ChannelRecord.h"
 #include "nakama/NotificationRecord.h"
 #include "net/HttpClient.h"
 #include "net/UrlEncoding.h"
@@ -341,6 +342,20 @@ void Client::ListNotifications(const Session& session, std::optional<int> limit,
       list.notifications = ReadNotificationList(b);
       list.cacheableCursor = Text(b, "cacheable_cursor");
       return Result<NotificationList>::Success(std::move(list));
+    }));
+  });
+}
+
+void Client::ListChannelMessages(const Session& session, const std::string& channelId, int limit, bool forward,
+                                 const std::string& cursor, Callback<ChannelMessageList> done) {
+  net::FormFields query{{"limit", std::to_string(limit)}, {"forward", forward ? "true" : "false"}};
+  if (!cursor.empty()) query.emplace_back("cursor", cursor);
+  const std::string path = "/v2/channel/" + net::UrlEncode(channelId, net::SpaceEncoding::Percent);
+  net::HttpRequest request = Request(*this, net::HttpMethod::Get, net::AppendQuery(path, query), {}, Bearer(session));
+  http_->Send(std::move(request), [done = std::move(done)](const net::HttpResponse& response) {
+    if (!done) return;
+    done(Parse<ChannelMessageList>(response, [](const json& b) {
+      return Result<ChannelMessageList>::Success(ReadChannelMessageList(b));
     }));
   });
 }
