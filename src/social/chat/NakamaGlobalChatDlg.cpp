@@ -42,7 +42,10 @@ bool IsOnline() {
   return manager != nullptr && manager->IsOnline();
 }
 
-ServerTask<void> Seconds(float seconds) { co_await Delay(seconds); }
+ServerTask<void> Seconds(float seconds) {
+  Delay wait(seconds);
+  co_await wait;
+}
 
 }  // namespace
 
@@ -239,7 +242,10 @@ ServerTask<bool> NakamaGlobalChatDlg::EnsureChannelAsync() {
   const std::weak_ptr<int> life = life_;
   if (_channel) co_return true;
   if (_isJoining) {
-    while (!life.expired() && _isJoining) co_await Delay(0.05f);
+    while (!life.expired() && _isJoining) {
+      Delay step(0.05f);
+      co_await step;
+    }
     co_return !life.expired() && _channel.has_value();
   }
   _isJoining = true;
@@ -251,12 +257,13 @@ ServerTask<bool> NakamaGlobalChatDlg::EnsureChannelAsync() {
   }
   AttachSocketHandlers(socket);
   auto join = [](std::shared_ptr<nakama::Socket> s, std::string room) -> ServerTask<std::optional<nakama::Channel>> {
-    const nakama::Result<nakama::Channel> joined = co_await OnMainThread<nakama::Result<nakama::Channel>>(
-        [s, room](auto done) {
-          const bool sent = s->JoinChat(room, nakama::ChannelType::Room, true, false,
-                                        [done](const nakama::Result<nakama::Channel>& r) { done(r); });
-          if (!sent) done(nakama::Result<nakama::Channel>::Failure({0, 0, "the socket is not connected"}));
-        });
+    // Named, not a temporary: GCC mishandles temporaries held across a co_await.
+    OnMainThread<nakama::Result<nakama::Channel>> answer([s, room](auto done) {
+      const bool sent = s->JoinChat(room, nakama::ChannelType::Room, true, false,
+                                    [done](const nakama::Result<nakama::Channel>& r) { done(r); });
+      if (!sent) done(nakama::Result<nakama::Channel>::Failure({0, 0, "the socket is not connected"}));
+    });
+    const nakama::Result<nakama::Channel> joined = co_await answer;
     if (!joined.Ok()) {
       engine::Debug::LogWarning("[NakamaGlobalChatDlg] Join failed: " + joined.error.message);
       co_return std::nullopt;
@@ -303,11 +310,11 @@ ServerTask<void> NakamaGlobalChatDlg::LoadChatHistoryAsync() {
   std::shared_ptr<nakama::Client> client = manager->client;
   std::shared_ptr<nakama::Session> session = manager->session;
   const std::string channelId = _channel->id;
-  const nakama::Result<nakama::ChannelMessageList> listed =
-      co_await OnMainThread<nakama::Result<nakama::ChannelMessageList>>([client, session, channelId](auto done) {
-        client->ListChannelMessages(*session, channelId, kHistoryLimit, false, "",
-                                    [done](const nakama::Result<nakama::ChannelMessageList>& r) { done(r); });
-      });
+  OnMainThread<nakama::Result<nakama::ChannelMessageList>> answer([client, session, channelId](auto done) {
+    client->ListChannelMessages(*session, channelId, kHistoryLimit, false, "",
+                                [done](const nakama::Result<nakama::ChannelMessageList>& r) { done(r); });
+  });
+  const nakama::Result<nakama::ChannelMessageList> listed = co_await answer;
   // A newer load, or a closed dialog, owns the list now.
   if (life.expired() || number != loadNumber_) co_return;
   if (!listed.Ok()) {
@@ -387,12 +394,12 @@ ServerTask<bool> NakamaGlobalChatDlg::SendToServerAsync(std::string text) {
   if (!socket || !_channel) co_return false;
   const std::string channelId = _channel->id;
   const std::string content = payload.ToJson();
-  const nakama::Result<nakama::ChannelMessageAck> ack =
-      co_await OnMainThread<nakama::Result<nakama::ChannelMessageAck>>([socket, channelId, content](auto done) {
-        const bool sent = socket->WriteChatMessage(channelId, content,
-                                                   [done](const nakama::Result<nakama::ChannelMessageAck>& r) { done(r); });
-        if (!sent) done(nakama::Result<nakama::ChannelMessageAck>::Failure({0, 0, "the socket is not connected"}));
-      });
+  OnMainThread<nakama::Result<nakama::ChannelMessageAck>> answer([socket, channelId, content](auto done) {
+    const bool sent = socket->WriteChatMessage(channelId, content,
+                                               [done](const nakama::Result<nakama::ChannelMessageAck>& r) { done(r); });
+    if (!sent) done(nakama::Result<nakama::ChannelMessageAck>::Failure({0, 0, "the socket is not connected"}));
+  });
+  const nakama::Result<nakama::ChannelMessageAck> ack = co_await answer;
   if (!ack.Ok()) engine::Debug::LogWarning("[NakamaGlobalChatDlg] Send failed: " + ack.error.message);
   co_return ack.Ok();
 }
