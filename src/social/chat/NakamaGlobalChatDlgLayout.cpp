@@ -20,7 +20,7 @@ namespace {
 constexpr const char* kSelfRow = "Prefabs/UI/GlobalChatSelfMessage";
 constexpr const char* kOtherRow = "Prefabs/UI/GlobalChatOtherMessage";
 constexpr float kListHeight = 1150.0f;
-constexpr float kTextWidth = 560.0f;
+constexpr float kTextWidth = 420.0f;
 constexpr float kPicture = 110.0f;
 constexpr engine::Color kOwnBubble{0.80f, 0.93f, 0.74f, 1.0f};
 constexpr engine::Color kOtherBubble{1.0f, 1.0f, 1.0f, 1.0f};
@@ -100,7 +100,8 @@ engine::GameObject& BuildRow(engine::Transform& parent, bool own) {
   text.gameObject().AddComponent<engine::ContentSizeFitter>().SetVerticalFit(
       engine::ContentSizeFitter::FitMode::PreferredSize);
   engine::RectTransform& time = Rect("SentTime", root);
-  PinTop(time, !right, own ? 20.0f : 20.0f, 44.0f, {200, 36});
+  // On the line above the bubble, across from the name.
+  PinTop(time, !right, 20.0f, 6.0f, {220, 36});
   row.sentTime = &Label(time, 26, kMeta, right ? engine::TextAnchor::UpperLeft : engine::TextAnchor::UpperRight);
   if constexpr (std::is_same_v<Row, GlobalChatMessageView>) {
     engine::RectTransform& more = Rect("More", root);
@@ -160,9 +161,13 @@ void NakamaGlobalChatDlg::RegisterPrefab() {
     view.forceFullWidth = true;
     dialog.scrollView = &view;
 
+    // Named, so that scripts and the screen reader find them.
     dialog.inputField = &look.AddInputField("پیام خود را بنویسید...");
+    dialog.inputField->gameObject().SetName("ChatInput");
     dialog.sendButton = &look.AddButton("ارسال", ButtonStyle::Primary);
+    dialog.sendButton->gameObject().SetName("SendBtn");
     dialog._rulesButton = &look.AddButton("قوانین", ButtonStyle::Secondary);
+    dialog._rulesButton->gameObject().SetName("RulesBtn");
     return look.root();
   });
 }

@@ -10,6 +10,11 @@
 #include "online/core/NakamaManagerFixture.h"
 #include "core/text/TextLabel.h"
 #include "dialogs/DialogPrefabs.h"
+#include "engine/render/Screen.h"
+#include "core/ui/UiShapes.h"
+#include "engine/ui/Canvas.h"
+#include "sdl/FrontEnd.h"
+#include "social/chat/ChatMessageItem.h"
 #include "social/chat/InfiniteChatScrollView.h"
 
 namespace game {
@@ -29,7 +34,11 @@ class GlobalChatRoom : public testing_support::NakamaManagerFixture {
     ASSERT_TRUE(SignIn());
     ASSERT_TRUE(StepUntilOnline(true));
     NakamaGlobalChatDlg::RegisterPrefab();
-    engine::GameObject* go = engine::Prefabs::Instantiate(DialogResourcePath(DialogType::GlobalChatDlg));
+    auto& canvasGo = engine::GameObject::Create<engine::RectTransform>("Canvas");
+    // As the dialog manager's canvas: the 1080 x 1920 layout scaled to the screen.
+    canvasGo.AddComponent<engine::Canvas>().SetScaleFactor(UiShapes::CanvasScale());
+    engine::GameObject* go =
+        engine::Prefabs::Instantiate(DialogResourcePath(DialogType::GlobalChatDlg), &canvasGo.transform());
     ASSERT_NE(go, nullptr);
     go->SetActive(true);
     dialog = go->GetComponent<NakamaGlobalChatDlg>();
@@ -150,6 +159,61 @@ TEST_F(GlobalChatRoom, AJoinNeverAnsweredGivesUpAfterFifteenSeconds) {
   EXPECT_FALSE(dialog->_isJoining);
   server.process().SetFaults(json::object());
 }
+
+TEST_F(GlobalChatRoom, TheRulesButtonShowsOnlyWithRules) {
+  GeneralConfig::GameConfig->GlobalChat->Rules = "بی‌ادبی ممنوع";
+  dialog->Show(std::any(std::string("castleSceneSideBar")));
+  EXPECT_TRUE(dialog->_rulesButton->gameObject().activeSelf());
+  GeneralConfig::GameConfig->GlobalChat->Rules.clear();
+  dialog->Show(std::any(std::string("castleSceneSideBar")));
+  EXPECT_FALSE(dialog->_rulesButton->gameObject().activeSelf());
+  GeneralConfig::GameConfig.reset();
+  dialog->Show(std::any(std::string("castleSceneSideBar")));
+  EXPECT_FALSE(dialog->_rulesButton->gameObject().activeSelf());
+  EXPECT_TRUE(NakamaGlobalChatDlg::Rules().empty());
+  GeneralConfig::GameConfig = std::make_shared<Config>();
+  StepWithIo(30);
+}
+
+class GlobalChatRoomOnScreen : public GlobalChatRoom, public ::testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  GlobalChatRoomOnScreen() { engine::Screen::SetResolution(GetParam().first, GetParam().second); }
+  ~GlobalChatRoomOnScreen() override { engine::Screen::Reset(); }
+};
+
+TEST_P(GlobalChatRoomOnScreen, ShowsOthersOnTheRightAndTheOwnMessageOnTheLeft) {
+  const auto [w, h] = GetParam();
+  const std::filesystem::path file =
+      std::filesystem::path(GM_BINARY_DIR) / ("global-chat-" + std::to_string(w) + "x" + std::to_string(h) + ".png");
+  std::filesystem::remove(file);
+  std::unique_ptr<sdl::FrontEnd> frontEnd = sdl::FrontEnd::Start({sdl::Presentation::Offscreen, "chat", file});
+  if (frontEnd->presentation() != sdl::Presentation::Offscreen) GTEST_SKIP() << frontEnd->notice();
+  OtherPlayer();
+  OtherSays("سلام! کسی برای ساختن قلعه هم‌تیمی می‌خواد؟");
+  OtherSays("<b>x</b> as typed");
+  dialog->Show(std::any(std::string("castleSceneSideBar")));
+  ASSERT_TRUE(StepUntilWithIo([&] { return dialog->GetMessageCount() == 2; }));
+  EXPECT_TRUE(dialog->_rulesButton->gameObject().activeSelf());
+  EXPECT_EQ(dialog->_onlineMembersText->rawText(), "2");
+  dialog->inputField->SetText("سلام");
+  dialog->OnSendClicked();
+  ASSERT_TRUE(StepUntilWithIo([&] { return dialog->GetMessageCount() == 3; }));
+  Step(30);
+  ASSERT_TRUE(frontEnd->Finish());
+  EXPECT_TRUE(std::filesystem::exists(file));
+  ASSERT_EQ(dialog->scrollView->activeItems().size(), 3u);
+  int own = 0;
+  for (ChatMessageItem* row : dialog->scrollView->activeItems()) {
+    own += row->gameObject().name().find("Self") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(own, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GlobalChatRoomOnScreen,
+                         ::testing::Values(std::pair{1080, 1920}, std::pair{720, 1280}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 }  // namespace
 }  // namespace game
