@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "nakama/JsonFields.h"
+
 namespace nakama {
 namespace {
 
@@ -13,29 +15,13 @@ void RequireObject(const json& record, const char* what) {
   if (!record.is_object()) throw std::runtime_error(std::string(what) + " is not an object");
 }
 
-std::string Text(const json& object, const char* name) {
-  const auto it = object.find(name);
-  return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
+using fields::Number;
+using fields::Text;
 
 std::optional<std::string> OptionalText(const json& object, const char* name) {
   const auto it = object.find(name);
   if (it == object.end() || !it->is_string()) return std::nullopt;
   return it->get<std::string>();
-}
-
-int Number(const json& object, const char* name) {
-  const auto it = object.find(name);
-  if (it == object.end()) return 0;
-  if (it->is_number_integer()) return it->get<int>();
-  if (it->is_string()) {
-    try {
-      return std::stoi(it->get<std::string>());
-    } catch (const std::exception&) {
-      return 0;
-    }
-  }
-  return 0;
 }
 
 bool Flag(const json& object, const char* name) {

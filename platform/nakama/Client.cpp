@@ -12,6 +12,7 @@
 #include "encoding/Base64.h"
 #include "nakama/ApiTime.h"
 #include "nakama/ChannelRecord.h"
+#include "nakama/JsonFields.h"
 #include "nakama/NotificationRecord.h"
 #include "net/HttpClient.h"
 #include "net/UrlEncoding.h"
@@ -26,25 +27,8 @@ net::Poster RunOnWorker() {
   return [](std::function<void()> fn) { fn(); };
 }
 
-std::string Text(const json& object, const char* name) {
-  const auto it = object.find(name);
-  return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-int Number(const json& object, const char* name) {
-  const auto it = object.find(name);
-  if (it == object.end()) return 0;
-  if (it->is_number_integer()) return it->get<int>();
-  // Wrapped integers may arrive as text.
-  if (it->is_string()) {
-    try {
-      return std::stoi(it->get<std::string>());
-    } catch (const std::exception&) {
-      return 0;
-    }
-  }
-  return 0;
-}
+using fields::Number;
+using fields::Text;
 
 std::map<std::string, std::string> TextMap(const json& object, const char* name) {
   std::map<std::string, std::string> out;
