@@ -11,6 +11,8 @@
 #include "LuaRuntime.h"
 #include "NotificationHub.h"
 #include "SessionToken.h"
+#include "ChatHistory.h"
+#include "ChatHub.h"
 #include "encoding/Base64.h"
 
 namespace gmserver {
@@ -535,6 +537,28 @@ json ApiRoutes::ListNotifications(const Target& t, const TokenClaims& who) {
   return out;
 }
 
+// A channel's kept messages, a page at a time (one message unless a limit is asked).
+json ApiRoutes::ListChannelMessages(const Target& t, const std::string& channelId, const TokenClaims& who) {
+  Delay("channel");
+  RefuseIfFaulted("channel_list");
+  ChatHub::CheckReadable(who.userId, channelId);
+  const int limit = LimitQuery(t, 1);
+  bool forward = true;
+  if (const auto f = Query(t, {"forward"})) {
+    if (*f != "true" && *f != "false") throw ApiError(GrpcCode::InvalidArgument, "Invalid forward value.");
+    forward = *f == "true";
+  }
+  const ChatPage page = ChatHistory::List(db, channelId, limit, forward, Query(t, {"cursor"}).value_or(""));
+  json out = json::object();
+  json messages = json::array();
+  for (const ChannelMessage& m : page.messages) messages.push_back(ChatHub::MessageJson(m));
+  if (!messages.empty()) out["messages"] = messages;
+  if (!page.nextCursor.empty()) out["next_cursor"] = page.nextCursor;
+  if (!page.prevCursor.empty()) out["prev_cursor"] = page.prevCursor;
+  if (!page.cacheableCursor.empty()) out["cacheable_cursor"] = page.cacheableCursor;
+  return out;
+}
+
 json ApiRoutes::DeleteNotifications(const Target& t, const TokenClaims& who) {
   Delay("notification");
   RefuseIfFaulted("notification_delete");
@@ -658,6 +682,10 @@ Response ApiRoutes::Handle(const Request& req) {
         t.path.find('/', 15) == std::string::npos) {
       RequireSession(req);
       return JsonResponse(req, http::status::ok, ListTournamentRecords(t, t.path.substr(15)));
+    }
+    if (t.path.rfind("/v2/channel/", 0) == 0 && method == http::verb::get && t.path.size() > 12) {
+      const auto who = RequireSession(req);
+      return JsonResponse(req, http::status::ok, ListChannelMessages(t, t.path.substr(12), who));
     }
     if (t.path == "/v2/notification") {
       if (method == http::verb::get) {

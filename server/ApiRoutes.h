@@ -52,6 +52,7 @@ class ApiRoutes {
   json ListTournamentRecords(const Target& t, const std::string& tournamentId);
   json ListNotifications(const Target& t, const TokenClaims& who);
   json DeleteNotifications(const Target& t, const TokenClaims& who);
+  json ListChannelMessages(const Target& t, const std::string& channelId, const TokenClaims& who);
   Response Rpc(const Request& req, const Target& t, const std::string& rawId);
 
   const ServerSettings& settings;

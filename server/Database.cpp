@@ -2,6 +2,7 @@
 #include "Database.h"
 
 #include <algorithm>
+#include <limits>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <fcntl.h>
@@ -222,6 +223,12 @@ void Database::Prepare(const std::filesystem::path& file) {
       "CREATE TABLE IF NOT EXISTS user_edge ("
       " source_id TEXT NOT NULL REFERENCES users(id), destination_id TEXT NOT NULL REFERENCES users(id),"
       " state INTEGER NOT NULL, update_time INTEGER NOT NULL, PRIMARY KEY (source_id, destination_id));"
+      "CREATE TABLE IF NOT EXISTS channel_message ("
+      " seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE, channel_id TEXT NOT NULL,"
+      " code INTEGER NOT NULL, sender_id TEXT NOT NULL, username TEXT NOT NULL, content TEXT NOT NULL,"
+      " create_time INTEGER NOT NULL, update_time INTEGER NOT NULL, room_name TEXT NOT NULL,"
+      " group_id TEXT NOT NULL, user_id_one TEXT NOT NULL, user_id_two TEXT NOT NULL);"
+      "CREATE INDEX IF NOT EXISTS channel_message_by_channel ON channel_message (channel_id, seq);"
       // A write at every start: a database that cannot be written is found here, not later.
       "CREATE TABLE IF NOT EXISTS server_start (id INTEGER PRIMARY KEY CHECK (id = 1), time INTEGER NOT NULL);"
       "INSERT OR REPLACE INTO server_start (id, time) VALUES (1, strftime('%s','now'));"
@@ -582,6 +589,53 @@ NotificationPage Database::ListNotifications(const std::string& userId, int limi
     n.createTime = s.Int(6);
     n.persistent = true;
     page.notifications.push_back(std::move(n));
+  }
+  return page;
+}
+
+void Database::SaveChannelMessage(const ChannelMessage& m) {
+  std::lock_guard lock(mutex_);
+  Statement s(db_,
+              "INSERT INTO channel_message (id, channel_id, code, sender_id, username, content, create_time,"
+              " update_time, room_name, group_id, user_id_one, user_id_two) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
+  s.Bind(1, m.messageId).Bind(2, m.channelId).Bind(3, int64_t{m.code}).Bind(4, m.senderId).Bind(5, m.username);
+  s.Bind(6, m.content).Bind(7, m.createTime).Bind(8, m.updateTime).Bind(9, m.roomName).Bind(10, m.groupId);
+  s.Bind(11, m.userIdOne).Bind(12, m.userIdTwo).Step();
+}
+
+ChannelMessagePage Database::ListChannelMessages(const std::string& channelId, int limit, bool ascending,
+                                                 std::optional<int64_t> from) {
+  std::lock_guard lock(mutex_);
+  const char* sql = ascending
+                        ? "SELECT seq, id, channel_id, code, sender_id, username, content, create_time, update_time,"
+                          " room_name, group_id, user_id_one, user_id_two FROM channel_message"
+                          " WHERE channel_id = ?1 AND seq > ?2 ORDER BY seq ASC LIMIT ?3"
+                        : "SELECT seq, id, channel_id, code, sender_id, username, content, create_time, update_time,"
+                          " room_name, group_id, user_id_one, user_id_two FROM channel_message"
+                          " WHERE channel_id = ?1 AND seq < ?2 ORDER BY seq DESC LIMIT ?3";
+  Statement s(db_, sql);
+  s.Bind(1, channelId).Bind(2, from.value_or(ascending ? int64_t{0} : std::numeric_limits<int64_t>::max())).Bind(3, int64_t{limit} + 1);
+  ChannelMessagePage page;
+  while (s.Step()) {
+    if (static_cast<int>(page.messages.size()) == limit) {
+      page.more = true;
+      break;
+    }
+    ChannelMessage m;
+    m.seq = s.Int(0);
+    m.messageId = s.Text(1);
+    m.channelId = s.Text(2);
+    m.code = static_cast<int>(s.Int(3));
+    m.senderId = s.Text(4);
+    m.username = s.Text(5);
+    m.content = s.Text(6);
+    m.createTime = s.Int(7);
+    m.updateTime = s.Int(8);
+    m.roomName = s.Text(9);
+    m.groupId = s.Text(10);
+    m.userIdOne = s.Text(11);
+    m.userIdTwo = s.Text(12);
+    page.messages.push_back(std::move(m));
   }
   return page;
 }

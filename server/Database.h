@@ -110,6 +110,29 @@ struct NotificationPage {
   int64_t last = 0;
 };
 
+// A kept chat message; `seq` is its place in the order messages were kept.
+struct ChannelMessage {
+  int64_t seq = 0;
+  std::string messageId;
+  std::string channelId;
+  int code = 0;
+  std::string senderId;
+  std::string username;
+  std::string content;
+  int64_t createTime = 0;
+  int64_t updateTime = 0;
+  std::string roomName;
+  std::string groupId;
+  std::string userIdOne;
+  std::string userIdTwo;
+};
+
+// A page of a channel's messages in the order asked; `more` when others lie past its end.
+struct ChannelMessagePage {
+  std::vector<ChannelMessage> messages;
+  bool more = false;
+};
+
 // Who is asking: a signed-in user, or the server's own code (no permission checks).
 struct Caller {
   std::string userId;  // empty for the server's own code
@@ -165,6 +188,12 @@ class Database {
   NotificationPage ListNotifications(const std::string& userId, int limit, int64_t after);
   // Deletes those of the ids that are the user's; others are left alone.
   void DeleteNotifications(const std::string& userId, const std::vector<std::string>& ids);
+
+  void SaveChannelMessage(const ChannelMessage& message);
+  // At most `limit` messages of the channel, oldest first when `ascending`, else newest first,
+  // starting past position `from` (none: from the first or the newest).
+  ChannelMessagePage ListChannelMessages(const std::string& channelId, int limit, bool ascending,
+                                         std::optional<int64_t> from);
 
   static std::string NewUuid();
   static int64_t Now();

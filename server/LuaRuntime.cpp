@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "ApiError.h"
+#include "ChatHistory.h"
 #include "Database.h"
 #include "JsonLimits.h"
 #include "HttpApi.h"
@@ -261,14 +262,16 @@ void ForEachListTable(lua_State* L, const char* what, Each&& each) {
   }
 }
 
-// (function, id): the function is kept under the id in lower case, every byte of it.
-int Register(lua_State* L, const char* table) {
+// (function, id): the function is kept under the id in lower case, every byte of it, after
+// `prefix`.
+int Register(lua_State* L, const char* table, const char* prefix = "") {
   luaL_checktype(L, 1, LUA_TFUNCTION);
   size_t len = 0;
   const char* text = luaL_checklstring(L, 2, &len);
   std::string id(text, len);
   std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return std::tolower(c); });
   if (id.empty()) throw std::runtime_error("expects an id");
+  id = prefix + id;
   lua_getfield(L, LUA_REGISTRYINDEX, table);
   lua_pushlstring(L, id.data(), id.size());
   lua_pushvalue(L, 1);
@@ -278,6 +281,8 @@ int Register(lua_State* L, const char* table) {
 }
 int NkRegisterRpc(lua_State* L) { return Register(L, kRpcTableKey); }
 int NkRegisterReqBefore(lua_State* L) { return Register(L, kBeforeTableKey); }
+// Realtime messages' hooks sit beside the API's, under "rt:" + the message name.
+int NkRegisterRtBefore(lua_State* L) { return Register(L, kBeforeTableKey, "rt:"); }
 
 int Logger(lua_State* L, const char* level) {
   size_t len = 0;
@@ -407,6 +412,44 @@ int NkTournamentRecordWrite(lua_State* L) {
   SetField(L, "create_time", r.createTime);
   SetField(L, "update_time", r.updateTime);
   return 1;
+}
+
+// (channel_id, limit, forward, cursor): the kept messages, the next and the previous cursor.
+int NkChannelMessagesList(lua_State* L) {
+  const char* idText = luaL_checkstring(L, 1);
+  const lua_Integer limit = luaL_optinteger(L, 2, 100);
+  const bool forward = lua_isnoneornil(L, 3) ? true : lua_toboolean(L, 3) != 0;
+  const char* cursorText = luaL_optstring(L, 4, "");
+  if (limit < 1 || limit > 100) throw std::runtime_error("limit must be 1-100");
+  const ChatPage page = ChatHistory::List(RuntimeOf(L).db(), idText, static_cast<int>(limit), forward, cursorText);
+  lua_createtable(L, static_cast<int>(page.messages.size()), 0);
+  int i = 0;
+  for (const ChannelMessage& m : page.messages) {
+    lua_createtable(L, 0, 13);
+    SetField(L, "channel_id", m.channelId);
+    SetField(L, "message_id", m.messageId);
+    SetField(L, "code", int64_t{m.code});
+    SetField(L, "sender_id", m.senderId);
+    SetField(L, "username", m.username);
+    SetField(L, "content", m.content);
+    SetField(L, "create_time", m.createTime);
+    SetField(L, "update_time", m.updateTime);
+    lua_pushboolean(L, 1);
+    lua_setfield(L, -2, "persistent");
+    SetField(L, "room_name", m.roomName);
+    SetField(L, "group_id", m.groupId);
+    SetField(L, "user_id_one", m.userIdOne);
+    SetField(L, "user_id_two", m.userIdTwo);
+    lua_rawseti(L, -2, ++i);
+  }
+  for (const std::string* c : {&page.nextCursor, &page.prevCursor}) {
+    if (c->empty()) {
+      lua_pushnil(L);
+    } else {
+      PushText(L, *c);
+    }
+  }
+  return 3;
 }
 
 int NkTime(lua_State* L) {
@@ -719,6 +762,8 @@ int OpenNakama(lua_State* L) {
       {"sha256_hash", Safe<NkSha256Hash>},     {"file_read", Safe<NkFileRead>},
       {"tournament_record_write", Safe<NkTournamentRecordWrite>},
       {"register_req_before", Safe<NkRegisterReqBefore>},
+      {"register_rt_before", Safe<NkRegisterRtBefore>},
+      {"channel_messages_list", Safe<NkChannelMessagesList>},
       {"notification_send", Safe<NkNotificationSend>},
       {"notifications_send", Safe<NkNotificationsSend>},
       {"http_request", Safe<NkHttpRequest>},

@@ -11,6 +11,8 @@
 
 #include "encoding/Base64.h"
 #include "nakama/ApiTime.h"
+#include "nakama/ChannelRecord.h"
+#include "nakama/JsonFields.h"
 #include "nakama/NotificationRecord.h"
 #include "net/HttpClient.h"
 #include "net/UrlEncoding.h"
@@ -25,25 +27,8 @@ net::Poster RunOnWorker() {
   return [](std::function<void()> fn) { fn(); };
 }
 
-std::string Text(const json& object, const char* name) {
-  const auto it = object.find(name);
-  return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-int Number(const json& object, const char* name) {
-  const auto it = object.find(name);
-  if (it == object.end()) return 0;
-  if (it->is_number_integer()) return it->get<int>();
-  // Wrapped integers may arrive as text.
-  if (it->is_string()) {
-    try {
-      return std::stoi(it->get<std::string>());
-    } catch (const std::exception&) {
-      return 0;
-    }
-  }
-  return 0;
-}
+using fields::Number;
+using fields::Text;
 
 std::map<std::string, std::string> TextMap(const json& object, const char* name) {
   std::map<std::string, std::string> out;
@@ -434,6 +419,20 @@ void Client::ListNotifications(const Session& session, std::optional<int> limit,
       list.notifications = ReadNotificationList(b);
       list.cacheableCursor = Text(b, "cacheable_cursor");
       return Result<NotificationList>::Success(std::move(list));
+    }));
+  });
+}
+
+void Client::ListChannelMessages(const Session& session, const std::string& channelId, int limit, bool forward,
+                                 const std::string& cursor, Callback<ChannelMessageList> done) {
+  net::FormFields query{{"limit", std::to_string(limit)}, {"forward", forward ? "true" : "false"}};
+  if (!cursor.empty()) query.emplace_back("cursor", cursor);
+  const std::string path = "/v2/channel/" + net::UrlEncode(channelId, net::SpaceEncoding::Percent);
+  net::HttpRequest request = Request(*this, net::HttpMethod::Get, net::AppendQuery(path, query), {}, Bearer(session));
+  http_->Send(std::move(request), [done = std::move(done)](const net::HttpResponse& response) {
+    if (!done) return;
+    done(Parse<ChannelMessageList>(response, [](const json& b) {
+      return Result<ChannelMessageList>::Success(ReadChannelMessageList(b));
     }));
   });
 }

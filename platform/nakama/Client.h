@@ -82,6 +82,9 @@ class Client {
   // the first); the page's cursor leads on to what follows.
   void ListNotifications(const Session& session, std::optional<int> limit, const std::string& cacheableCursor,
                          Callback<NotificationList> done);
+  // A channel's kept messages: newest first unless `forward`; `cursor` continues a page.
+  void ListChannelMessages(const Session& session, const std::string& channelId, int limit, bool forward,
+                           const std::string& cursor, Callback<ChannelMessageList> done);
   // Deletes the user's notifications with these ids in one request.
   void DeleteNotifications(const Session& session, const std::vector<std::string>& ids, Callback<Done> done);
   // GET "{scheme}://{host}:{port}/healthcheck"; success is any 2xx answer.

@@ -11,6 +11,7 @@ mkdir -p "$work"
 cd "$work"
 source "$here/lib.sh"
 cp "$here/check.mjs" "$here/purchase.mjs" "$here/social.mjs" .
+cp "$here/check.mjs" "$here/purchase.mjs" "$here/chat.mjs" .
 data="$(mktemp -d)"
 trap 'stop_started; rm -rf "$data"' EXIT
 
@@ -20,4 +21,5 @@ start "$data/server.log" "$server" --port 0 --data-dir "$data/data" --server-key
   --runtime-env "store_verifier_url=http://127.0.0.1:$store_port/v1"
 node check.mjs "$port" jskey jshttpkey
 node social.mjs "$port" jskey || { cat "$data/server.log"; exit 1; }
+node chat.mjs "$port" jskey || { cat "$data/server.log"; exit 1; }
 node purchase.mjs "$port" jskey "$store_port" || { cat "$data/server.log"; exit 1; }
