@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the official JavaScript client (and ws) into a test folder and runs check.mjs against
 # a gildmere-server on a free loopback port, then purchase.mjs with a gildmere-store as the
-# server's store verifier. A failed install fails the test.
+# server's store verifier, then tournament.mjs. A failed install fails the test.
 set -euo pipefail
 server="$1"
 work="$2"
@@ -15,7 +15,7 @@ if [[ ! -f node_modules/@heroiclabs/nakama-js/package.json || ! -f node_modules/
   npm install --no-audit --no-fund --ignore-scripts --loglevel=error \
     @heroiclabs/nakama-js@2.8.0 ws@8.18.0
 fi
-cp "$here/check.mjs" "$here/purchase.mjs" .
+cp "$here/check.mjs" "$here/purchase.mjs" "$here/tournament.mjs" .
 data="$(mktemp -d)"
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$data"' EXIT
@@ -44,3 +44,4 @@ start "$data/server.log" "$server" --port 0 --data-dir "$data/data" --server-key
   --runtime-env "store_verifier_url=http://127.0.0.1:$store_port/v1"
 node check.mjs "$port" jskey jshttpkey
 node purchase.mjs "$port" jskey "$store_port" || { cat "$data/server.log"; exit 1; }
+node tournament.mjs "$port" jskey jshttpkey "$here/../../../server/data/level_limits.json" || { cat "$data/server.log"; exit 1; }
