@@ -443,6 +443,7 @@ json ApiRoutes::ListTournamentRecords(const Target& t, const std::string& tourna
 json ApiRoutes::ListTournamentRecordsAroundOwner(const Target& t, const std::string& tournamentId,
                                                  const std::string& ownerId) {
   Delay("tournament");
+  RefuseIfFaulted("tournament_around");
   if (tournamentId.empty()) throw ApiError(GrpcCode::InvalidArgument, "Tournament ID must be provided");
   if (!IsUuid(ownerId)) throw ApiError(GrpcCode::InvalidArgument, "Invalid owner ID provided.");
   const int limit = LimitQuery(t, 1);

@@ -177,7 +177,7 @@ std::optional<TournamentPrizeGrantEntry> NakamaTournamentHandler::CopyPrizeGrant
 
 // --- one play ---
 
-ServerTask<bool> NakamaTournamentHandler::JoinTournamentAsync(const std::string& tournamentId) {
+ServerTask<bool> NakamaTournamentHandler::JoinTournamentAsync(std::string tournamentId) {
   if (tournamentId.empty()) {
     engine::Debug::LogWarning(kTag + "Join skipped: tournamentId is null or empty.");
     co_return false;
@@ -211,7 +211,7 @@ Answer NakamaTournamentHandler::ResolveTournamentInProgressAsync(const std::stri
 }
 
 ServerTask<std::optional<int32_t>> NakamaTournamentHandler::GetServerSelectedTournamentLevelAsync(
-    const std::optional<std::string>& tournamentId) {
+    std::optional<std::string> tournamentId) {
   auto gate = GetClientAndSession();
   if (!gate) co_return std::nullopt;
   std::string id = tournamentId.value_or(GlobalVariables::CurrentTournamentId.value_or(""));
@@ -266,7 +266,7 @@ Answer NakamaTournamentHandler::CompleteTournamentPlayAsync(const std::optional<
   return NakamaRPCUtility::CompleteTournamentPlayAsync(gate->first, gate->second, request);
 }
 
-Answer NakamaTournamentHandler::CompleteTournamentLoseForDisplayAsync(const std::optional<std::string>& tournamentId,
+Answer NakamaTournamentHandler::CompleteTournamentLoseForDisplayAsync(std::optional<std::string> tournamentId,
                                                                       int32_t moveLimit, int32_t movesUsed,
                                                                       int32_t hard, int32_t levelId) {
   GlobalVariables::TournamentScoreBeforeLose = 0;
@@ -351,18 +351,22 @@ std::shared_ptr<H::Record> NakamaTournamentHandler::OwnRecordIn(const nakama::To
   return own != list.records.end() ? std::make_shared<Record>(*own) : nullptr;
 }
 
-ServerTask<H::Records> NakamaTournamentHandler::GetTournamentTopRecordsAsync(const std::string& tournamentId,
+ServerTask<H::Records> NakamaTournamentHandler::GetTournamentTopRecordsAsync(std::string tournamentId,
                                                                              int32_t limit, int32_t aroundOwnerLimit) {
   const auto gate = GetClientAndSession();
   if (tournamentId.empty() || !gate) co_return Records{};
   if (limit <= 0) limit = DefaultTopRecordsLimit;
   const std::string owner = gate->second->UserId();
-  const Listed top = co_await ListRecords(gate->first, gate->second, tournamentId, {}, limit, std::nullopt);
+  // Named arguments: GCC 12 cannot keep braced lists alive across a suspension.
+  const std::vector<std::string> noOwners;
+  std::vector<std::string> owners;
+  owners.push_back(owner);
+  const Listed top = co_await ListRecords(gate->first, gate->second, tournamentId, noOwners, limit, std::nullopt);
   if (!top.Ok()) {
     engine::Debug::LogError(kTag + "ListTournamentRecordsAsync failed: " + top.error.message);
     co_return Records{};
   }
-  const Listed mine = co_await ListRecords(gate->first, gate->second, tournamentId, {owner}, 1, std::nullopt);
+  const Listed mine = co_await ListRecords(gate->first, gate->second, tournamentId, owners, 1, std::nullopt);
   if (!mine.Ok()) {
     engine::Debug::LogError(kTag + "ListTournamentRecordsAsync failed: " + mine.error.message);
     co_return Records{};
@@ -389,7 +393,11 @@ ServerTask<H::Records> NakamaTournamentHandler::GetTournamentTopRecordsAsync(con
         engine::Debug::LogWarning(kTag + "ListTournamentRecordsAroundOwnerAsync failed: " + around.error.message);
       }
     }
-    if (own) AppendDeduplicated(result, Records{*own});
+    if (own) {
+      Records ownRecord;
+      ownRecord.push_back(*own);
+      AppendDeduplicated(result, ownRecord);
+    }
   }
   if (result.empty()) {
     engine::Debug::LogWarning(kTag + "Leaderboard final list is empty for tournament=" + tournamentId);
@@ -397,13 +405,14 @@ ServerTask<H::Records> NakamaTournamentHandler::GetTournamentTopRecordsAsync(con
   co_return result;
 }
 
-ServerTask<H::Records> NakamaTournamentHandler::GetExpiredTournamentTopRecordsAsync(const std::string& tournamentId,
+ServerTask<H::Records> NakamaTournamentHandler::GetExpiredTournamentTopRecordsAsync(std::string tournamentId,
                                                                                     int64_t endActiveUnix,
                                                                                     int32_t limit) {
   const auto gate = GetClientAndSession();
   if (tournamentId.empty() || endActiveUnix <= 0 || !gate) co_return Records{};
   if (limit <= 0) limit = 3;
-  const Listed listed = co_await ListRecords(gate->first, gate->second, tournamentId, {}, limit, endActiveUnix);
+  const std::vector<std::string> noOwners;
+  const Listed listed = co_await ListRecords(gate->first, gate->second, tournamentId, noOwners, limit, endActiveUnix);
   if (!listed.Ok()) {
     engine::Debug::LogError(kTag + "List expired tournament records failed: " + listed.error.message);
     co_return Records{};
@@ -414,11 +423,13 @@ ServerTask<H::Records> NakamaTournamentHandler::GetExpiredTournamentTopRecordsAs
 }
 
 ServerTask<H::MyRecordLookup> NakamaTournamentHandler::LookUpMyTournamentRecordAsync(
-    const std::string& tournamentId, std::optional<int64_t> expiryUnix) {
+    std::string tournamentId, std::optional<int64_t> expiryUnix) {
   const auto gate = GetClientAndSession();
   if (tournamentId.empty() || !gate) co_return MyRecordLookup{true, nullptr};
   const std::string owner = gate->second->UserId();
-  const Listed answer = co_await ListRecords(gate->first, gate->second, tournamentId, {owner}, 1, expiryUnix);
+  std::vector<std::string> owners;
+  owners.push_back(owner);
+  const Listed answer = co_await ListRecords(gate->first, gate->second, tournamentId, owners, 1, expiryUnix);
   if (!answer.Ok()) {
     LogLookUpFailure(answer.error.message);
     co_return MyRecordLookup{true, nullptr};
@@ -427,7 +438,7 @@ ServerTask<H::MyRecordLookup> NakamaTournamentHandler::LookUpMyTournamentRecordA
 }
 
 ServerTask<std::shared_ptr<H::Record>> NakamaTournamentHandler::GetMyTournamentRecordAsync(
-    const std::string& tournamentId, std::optional<int64_t> expiryUnix) {
+    std::string tournamentId, std::optional<int64_t> expiryUnix) {
   const MyRecordLookup found = co_await LookUpMyTournamentRecordAsync(tournamentId, expiryUnix);
   co_return found.record;
 }
@@ -452,7 +463,7 @@ NakamaTournamentHandler::MarkTournamentAchievementSeenAsync(const std::string& t
 
 NakamaRPCUtility::Answer<NakamaRPCUtility::ListActiveTournamentsResponse>
 NakamaTournamentHandler::ListActiveTournamentsAsync(int32_t categoryStart, int32_t categoryEnd, int32_t limit,
-                                                    const std::optional<std::string>& cursor, bool debugLogging) {
+                                                    std::optional<std::string> cursor, bool debugLogging) {
   const auto gate = GetClientAndSession();
   if (!gate) co_return nullptr;
   std::shared_ptr<NakamaRPCUtility::ListActiveTournamentsResponse> answer =

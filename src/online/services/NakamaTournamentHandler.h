@@ -70,11 +70,11 @@ class NakamaTournamentHandler {
       const std::optional<NakamaRPCUtility::TournamentPrizeGrants>& grants);
 
   // --- one play ---
-  static ServerTask<bool> JoinTournamentAsync(const std::string& tournamentId);
+  static ServerTask<bool> JoinTournamentAsync(std::string tournamentId);
   static Answer ResolveTournamentInProgressAsync(const std::string& tournamentId);
   // The level the server drew; `tournamentId` null: the current one (fetched when unknown).
   static ServerTask<std::optional<int32_t>> GetServerSelectedTournamentLevelAsync(
-      const std::optional<std::string>& tournamentId);
+      std::optional<std::string> tournamentId);
   // Null without an id or with a level of 0 or less.
   static Answer PrepareTournamentPlayAsync(const std::optional<std::string>& tournamentId, int32_t levelId);
   // The level's result ("win" or "lose"); null unless the id and the result are set, the move
@@ -82,7 +82,7 @@ class NakamaTournamentHandler {
   static Answer CompleteTournamentPlayAsync(const std::optional<std::string>& tournamentId, const std::string& result,
                                             int32_t moveLimit, int32_t movesUsed, int32_t hard, int32_t levelId);
   // A loss, with the score just before it kept in TournamentScoreBeforeLose for the result view.
-  static Answer CompleteTournamentLoseForDisplayAsync(const std::optional<std::string>& tournamentId,
+  static Answer CompleteTournamentLoseForDisplayAsync(std::optional<std::string> tournamentId,
                                                       int32_t moveLimit, int32_t movesUsed, int32_t hard,
                                                       int32_t levelId);
   static Answer RefillTournamentChancesAsync(const std::string& tournamentId);
@@ -102,22 +102,22 @@ class NakamaTournamentHandler {
   // --- leaderboards ---
   // The top `limit` records; a player outside them follows with the records around them and
   // their own. Empty offline or on a failed query.
-  static ServerTask<Records> GetTournamentTopRecordsAsync(const std::string& tournamentId,
+  static ServerTask<Records> GetTournamentTopRecordsAsync(std::string tournamentId,
                                                           int32_t limit = DefaultTopRecordsLimit,
                                                           int32_t aroundOwnerLimit = DefaultAroundOwnerLimit);
   // The first `limit` (3 when 0 or less) records of the period that ended at `endActiveUnix`.
-  static ServerTask<Records> GetExpiredTournamentTopRecordsAsync(const std::string& tournamentId,
+  static ServerTask<Records> GetExpiredTournamentTopRecordsAsync(std::string tournamentId,
                                                                  int64_t endActiveUnix, int32_t limit = 3);
   // The player's record in the tournament (of the period that ended at `expiryUnix` when given);
   // null when there is none, and null after a logged line when the question failed.
   static ServerTask<std::shared_ptr<Record>> GetMyTournamentRecordAsync(
-      const std::string& tournamentId, std::optional<int64_t> expiryUnix = std::nullopt);
+      std::string tournamentId, std::optional<int64_t> expiryUnix = std::nullopt);
   // The player's record; `failed` when it could not be asked, or no readable answer came (logged).
   struct MyRecordLookup {
     bool failed = false;
     std::shared_ptr<Record> record;
   };
-  static ServerTask<MyRecordLookup> LookUpMyTournamentRecordAsync(const std::string& tournamentId,
+  static ServerTask<MyRecordLookup> LookUpMyTournamentRecordAsync(std::string tournamentId,
                                                                   std::optional<int64_t> expiryUnix);
   // The owner's record in an answer: the first of its owner records, else the first of its page
   // that the owner holds.
@@ -134,7 +134,7 @@ class NakamaTournamentHandler {
   MarkTournamentAchievementSeenAsync(const std::string& tournamentId, bool debugLogging = false);
   static NakamaRPCUtility::Answer<NakamaRPCUtility::ListActiveTournamentsResponse> ListActiveTournamentsAsync(
       int32_t categoryStart = 1, int32_t categoryEnd = 1, int32_t limit = 100,
-      const std::optional<std::string>& cursor = std::nullopt, bool debugLogging = false);
+      std::optional<std::string> cursor = std::nullopt, bool debugLogging = false);
 
   // --- the castle ---
   // True when the last tournament can be entered, runs now and the player has no record in it
