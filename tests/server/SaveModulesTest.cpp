@@ -2,6 +2,7 @@
 // versions and the functions that answer empty records for now.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <openssl/evp.h>
 
@@ -242,6 +243,24 @@ TEST_F(SaveModulesTest, FunctionsOfLaterFeaturesAnswerEmptyRecords) {
     EXPECT_EQ(a["success"], false);
     EXPECT_FALSE(a.contains("error")) << "an action not done yet is no server error";
   }
+}
+
+// The server scores tournament plays on its own copy of the move limits: it must be the game's.
+TEST(ServerData, TheLevelMoveLimitsAreThoseOfTheShippedLevels) {
+  const auto source = servertest::SourceDir();
+  std::ifstream limitsFile(source / "server/data/level_limits.json");
+  const nlohmann::json limits = nlohmann::json::parse(limitsFile);
+  size_t levels = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(source / "resources/Levels")) {
+    if (entry.path().extension() != ".txt") continue;
+    std::ifstream in(entry.path());
+    const nlohmann::json level = nlohmann::json::parse(in);
+    const std::string number = std::to_string(level.at("level").get<int>());
+    ASSERT_TRUE(limits.contains(number)) << entry.path();
+    EXPECT_EQ(limits[number], level.at("move")) << entry.path();
+    ++levels;
+  }
+  EXPECT_EQ(limits.size(), levels) << "a limit of a level that is not shipped";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The official JavaScript client against gildmere-server's tournaments: listing, joining, records
+// The official JavaScript client (which reads scores and ranks as numbers) against gildmere-server's tournaments: listing, joining, records
 // by cursor and by an ended period, client writes refused, and the play functions' rules (a
 // completion needs the open play of its level, once, within the level's moves; a refill is paid
 // from the server's save or refused with nothing taken; only operators create tournaments).
@@ -99,10 +99,10 @@ await step("joining gives an empty record; a client's own score is refused", asy
   await client.joinTournament(roya.session, CUP);
   await client.joinTournament(roya.session, CUP);
   const mine = await myRecord(roya.session, CUP);
-  assert.equal(mine.score, "0");
+  assert.equal(mine.score, 0);
   const refused = await errorOf(client.writeTournamentRecord(roya.session, CUP, { score: 999 }));
   assert.equal(refused.status, 403);
-  assert.equal((await myRecord(roya.session, CUP)).score, "0");
+  assert.equal((await myRecord(roya.session, CUP)).score, 0);
 });
 
 await step("a completion needs the open play of its level, within its moves, once", async () => {
@@ -120,12 +120,12 @@ await step("a completion needs the open play of its level, within its moves, onc
   assert.equal((await done({ level_id: 2 })).success, false, "another level");
   assert.equal((await done({ moves_used: limit + 1, move_limit: 999 })).success, false, "over the level's moves");
   assert.equal((await done({ moves_used: -1 })).success, false);
-  assert.equal((await myRecord(roya.session, CUP)).score, "0", "no refused completion scored");
+  assert.equal((await myRecord(roya.session, CUP)).score, 0, "no refused completion scored");
   const won = await done({});
   assert.equal(won.success, true);
   assert.equal(won.score, 100 + 10 * (limit - 5));
   assert.equal((await done({})).success, false, "the play was already completed");
-  assert.equal((await myRecord(roya.session, CUP)).score, String(100 + 10 * (limit - 5)));
+  assert.equal((await myRecord(roya.session, CUP)).score, 100 + 10 * (limit - 5));
 });
 
 await step("a loss costs 50, never below 0; a play left open is settled as a loss", async () => {
@@ -149,11 +149,11 @@ await step("records come by cursor, ranked", async () => {
   const first = await client.listTournamentRecords(sina.session, CUP, undefined, 1);
   assert.equal(first.records.length, 1);
   assert.equal(first.records[0].owner_id, roya.session.user_id);
-  assert.equal(first.records[0].rank, "1");
+  assert.equal(first.records[0].rank, 1);
   assert.ok(first.next_cursor);
   const second = await client.listTournamentRecords(sina.session, CUP, undefined, 1, first.next_cursor);
   assert.equal(second.records[0].owner_id, sina.session.user_id);
-  assert.equal(second.records[0].rank, "2");
+  assert.equal(second.records[0].rank, 2);
   assert.ok(!second.next_cursor);
   const around = await client.listTournamentRecordsAroundOwner(roya.session, CUP, sina.session.user_id, 1);
   assert.deepEqual(around.records.map((r) => r.owner_id), [sina.session.user_id]);
