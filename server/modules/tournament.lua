@@ -6,6 +6,7 @@
 local nk = require("nakama")
 local util = require("gm_util")
 local save = require("save")
+local game_data = require("game_data")
 local owned = require("server_owned")
 
 -- The game's tournaments; lucky draws keep their leaderboards in other categories.
@@ -29,17 +30,8 @@ local NO_PLAY = "no open play of this level"
 owned.add(STATE)
 
 local function load_json(path)
-  local ok, text = pcall(nk.file_read, path)
-  if not ok then
-    nk.logger_error("tournament: cannot read " .. path .. ": " .. tostring(text))
-    return nil
-  end
-  local decoded, value = pcall(nk.json_decode, text)
-  if not decoded or type(value) ~= "table" then
-    nk.logger_error("tournament: " .. path .. " is not a JSON object")
-    return nil
-  end
-  return value
+  local doc = game_data.load(path)
+  return doc and doc.value or nil
 end
 
 local level_limits = load_json("data/level_limits.json") or {}
