@@ -347,6 +347,22 @@ TEST_F(LocalLeaderboard, AnEndedPeriodGivesThreeRecordsUnlessAskedForMore) {
   EXPECT_TRUE(other.Result().empty()) << "no record of another period";
 }
 
+TEST_F(LocalLeaderboard, JoiningGivesThePlayerAnEmptyRecord) {
+  Fill(2, 0);
+  for (const auto& [id, joined] : {std::pair{"board", true}, std::pair{"no such cup", false}}) {
+    game::ServerTask<bool> task = NakamaTournamentHandler::JoinTournamentAsync(id);
+    ASSERT_TRUE(FinishTask(task));
+    EXPECT_EQ(task.Result(), joined) << id;
+  }
+  EXPECT_TRUE(log.Contains("[NakamaTournament] Join tournament failed: Tournament not found."));
+  game::ServerTask<std::shared_ptr<NakamaTournamentHandler::Record>> mine =
+      NakamaTournamentHandler::GetMyTournamentRecordAsync("board");
+  ASSERT_TRUE(FinishTask(mine));
+  ASSERT_NE(mine.Result(), nullptr);
+  EXPECT_EQ(mine.Result()->score, "0");
+  EXPECT_EQ(mine.Result()->rank, "3");
+}
+
 // --- without a server ---
 
 struct PriceCase {
