@@ -3,6 +3,7 @@
 #include "ApiRoutes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <iostream>
 #include <tuple>
 
@@ -59,11 +60,106 @@ bool HasControlOrBreak(const std::string& s) {
 }
 
 json RecordJson(const TournamentRecord& r) {
-  return {{"leaderboard_id", r.tournamentId}, {"owner_id", r.ownerId},
-          {"username", r.username}, {"score", std::to_string(r.score)},
-          {"subscore", std::to_string(r.subscore)}, {"num_score", r.numScore},
-          {"metadata", r.metadata}, {"create_time", IsoTime(r.createTime)},
-          {"update_time", IsoTime(r.updateTime)}, {"rank", std::to_string(r.rank)}};
+  json out = {{"leaderboard_id", r.tournamentId}, {"owner_id", r.ownerId},
+              {"username", r.username}, {"score", std::to_string(r.score)},
+              {"subscore", std::to_string(r.subscore)}, {"num_score", r.numScore},
+              {"metadata", r.metadata}, {"create_time", IsoTime(r.createTime)},
+              {"update_time", IsoTime(r.updateTime)}, {"rank", std::to_string(r.rank)}};
+  if (r.expiryTime > 0) out["expiry_time"] = IsoTime(r.expiryTime);
+  if (r.maxNumScore > 0) out["max_num_score"] = r.maxNumScore;
+  return out;
+}
+
+json RecordListJson(const TournamentRecords& found) {
+  json out = json::object();
+  // Empty lists and texts are left out, as the gateway does.
+  if (!found.records.empty()) {
+    json records = json::array();
+    for (const auto& r : found.records) records.push_back(RecordJson(r));
+    out["records"] = records;
+  }
+  if (!found.ownerRecords.empty()) {
+    json records = json::array();
+    for (const auto& r : found.ownerRecords) records.push_back(RecordJson(r));
+    out["owner_records"] = records;
+  }
+  if (!found.nextCursor.empty()) out["next_cursor"] = encoding::Base64Encode("r:" + found.nextCursor, encoding::Base64Alphabet::Url);
+  if (!found.prevCursor.empty()) out["prev_cursor"] = encoding::Base64Encode("r:" + found.prevCursor, encoding::Base64Alphabet::Url);
+  if (found.rankCount > 0) out["rank_count"] = std::to_string(found.rankCount);
+  return out;
+}
+
+int OperatorNumber(const std::string& op) {
+  if (op == "best") return 1;
+  if (op == "set") return 2;
+  if (op == "incr") return 3;
+  if (op == "decr") return 4;
+  return 0;
+}
+
+json TournamentJson(const Tournament& t, int64_t now) {
+  const bool canEnter = t.ActiveAt(now) && (t.maxSize == 0 || t.size < t.maxSize);
+  // Zero values are left out, as the gateway does.
+  json out = {{"id", t.id}, {"create_time", IsoTime(t.createTime)}, {"start_time", IsoTime(t.startTime)}};
+  auto put = [&out](const char* key, int64_t v) {
+    if (v != 0) out[key] = v;
+  };
+  if (!t.title.empty()) out["title"] = t.title;
+  if (!t.description.empty()) out["description"] = t.description;
+  put("category", t.category);
+  put("sort_order", t.sortOrder == "desc" ? 1 : 0);
+  put("size", t.size);
+  put("max_size", t.maxSize);
+  put("max_num_score", t.maxNumScore);
+  if (canEnter) out["can_enter"] = true;
+  put("end_active", t.EndActive());
+  put("duration", t.duration);
+  put("start_active", t.startTime);
+  put("operator", OperatorNumber(t.op));
+  if (t.endTime > 0) out["end_time"] = IsoTime(t.endTime);
+  if (t.metadata != "{}" && !t.metadata.empty()) out["metadata"] = t.metadata;
+  if (t.authoritative) out["authoritative"] = true;
+  if (t.joinRequired) out["join_required"] = true;
+  return out;
+}
+
+// A cursor this server handed out ("r:" + position), or a refusal.
+std::string RecordCursor(const Target& t) {
+  const auto c = Query(t, {"cursor"});
+  if (!c || c->empty()) return "";
+  const auto decoded = encoding::Base64Decode(*c, encoding::Base64Alphabet::Url);
+  if (!decoded || decoded->rfind("r:", 0) != 0 || decoded->size() < 3 ||
+      !std::all_of(decoded->begin() + 2, decoded->end(), [](unsigned char ch) { return std::isdigit(ch); })) {
+    throw ApiError(GrpcCode::InvalidArgument, "Malformed cursor was used.");
+  }
+  return decoded->substr(2);
+}
+
+std::optional<int64_t> ExpiryQuery(const Target& t) {
+  const auto e = Query(t, {"expiry"});
+  if (!e) return std::nullopt;
+  try {
+    size_t used = 0;
+    const int64_t v = std::stoll(*e, &used);
+    if (v < 0 || used != e->size()) throw std::invalid_argument("negative");
+    return v;
+  } catch (const std::exception&) {
+    throw ApiError(GrpcCode::InvalidArgument, "Expiry should be time since epoch in seconds");
+  }
+}
+
+// A number member of the query, or `fallback` when absent.
+std::optional<int64_t> NumberQuery(const Target& t, const char* name, const char* message) {
+  const auto v = Query(t, {name});
+  if (!v) return std::nullopt;
+  try {
+    size_t used = 0;
+    const int64_t n = std::stoll(*v, &used);
+    if (used != v->size()) throw std::invalid_argument("trailing");
+    return n;
+  } catch (const std::exception&) {
+    throw ApiError(GrpcCode::InvalidArgument, message);
+  }
 }
 
 // A user as the API writes one: empty texts are left out, as the gateway leaves them.
@@ -452,8 +548,8 @@ json ApiRoutes::ListStorage(const Target& t, const std::string& collection, std:
   return out;
 }
 
-// The records of one tournament: a top page when a limit is given (or no owner is named), and
-// the named owners' records. Records here never expire and come on one page.
+// The records of one tournament's period: a top page when a limit is given (or no owner is
+// named), and the named owners' records.
 json ApiRoutes::ListTournamentRecords(const Target& t, const std::string& tournamentId) {
   Delay("tournament");
   if (tournamentId.empty()) throw ApiError(GrpcCode::InvalidArgument, "Tournament ID must be provided");
@@ -474,31 +570,108 @@ json ApiRoutes::ListTournamentRecords(const Target& t, const std::string& tourna
       throw ApiError(GrpcCode::InvalidArgument, "Invalid limit - limit must be between 1 and 10000.");
     }
   }
+  const std::string cursor = RecordCursor(t);
+  const std::optional<int64_t> expiry = ExpiryQuery(t);
+  return RecordListJson(db.ListTournamentRecords(tournamentId, owners, limit, cursor, expiry, Database::Now()));
+}
+
+json ApiRoutes::ListTournamentRecordsAroundOwner(const Target& t, const std::string& tournamentId,
+                                                 const std::string& ownerId) {
+  Delay("tournament");
+  RefuseIfFaulted("tournament_around");
+  if (tournamentId.empty()) throw ApiError(GrpcCode::InvalidArgument, "Tournament ID must be provided");
+  if (!IsUuid(ownerId)) throw ApiError(GrpcCode::InvalidArgument, "Invalid owner ID provided.");
+  const int limit = LimitQuery(t, 1);
+  const std::optional<int64_t> expiry = ExpiryQuery(t);
+  return RecordListJson(db.ListTournamentRecordsAroundOwner(tournamentId, ownerId, limit, expiry, Database::Now()));
+}
+
+json ApiRoutes::ListTournaments(const Target& t) {
+  Delay("tournament");
+  const int64_t categoryStart = NumberQuery(t, "category_start", "Invalid category_start - must be between 0 and 127.").value_or(0);
+  const int64_t categoryEnd = NumberQuery(t, "category_end", "Invalid category_end - must be between 0 and 127.").value_or(127);
+  if (categoryStart < 0 || categoryStart > 127) {
+    throw ApiError(GrpcCode::InvalidArgument, "Invalid category_start - must be between 0 and 127.");
+  }
+  if (categoryEnd < 0 || categoryEnd > 127) {
+    throw ApiError(GrpcCode::InvalidArgument, "Invalid category_end - must be between 0 and 127.");
+  }
+  if (categoryEnd < categoryStart) {
+    throw ApiError(GrpcCode::InvalidArgument, "Tournament category end must be greater than or equal to category start.");
+  }
+  const auto startTime = NumberQuery(t, "start_time", "Tournament start time must be >= 0.");
+  const auto endTime = NumberQuery(t, "end_time", "Tournament end time must be >= 0.");
+  if ((startTime && *startTime < 0) || (endTime && *endTime < 0)) {
+    throw ApiError(GrpcCode::InvalidArgument, "Tournament start and end times must be >= 0.");
+  }
+  if (startTime && endTime && *endTime > 0 && *endTime < *startTime) {
+    throw ApiError(GrpcCode::InvalidArgument, "Tournament end time must be greater than start time.");
+  }
+  const int limit = LimitQuery(t, 1);
+  std::string cursor;
   if (const auto c = Query(t, {"cursor"}); c && !c->empty()) {
-    throw ApiError(GrpcCode::InvalidArgument, "Malformed cursor was used.");
+    const auto decoded = encoding::Base64Decode(*c, encoding::Base64Alphabet::Url);
+    if (!decoded || decoded->rfind("t:", 0) != 0) throw ApiError(GrpcCode::InvalidArgument, "Malformed cursor was used.");
+    cursor = decoded->substr(2);
   }
-  if (const auto e = Query(t, {"expiry"})) {
-    try {
-      if (std::stoll(*e) < 0) throw std::invalid_argument("negative");
-    } catch (const std::exception&) {
-      throw ApiError(GrpcCode::InvalidArgument, "Expiry should be time since epoch in seconds");
-    }
-  }
-  const TournamentRecords found = db.ListTournamentRecords(tournamentId, owners, limit);
+  const int64_t now = Database::Now();
+  const TournamentPage page = db.ListTournaments(categoryStart, categoryEnd, startTime, endTime, limit, cursor, now);
   json out = json::object();
-  // Empty lists are left out, as the gateway does.
-  if (!found.records.empty()) {
-    json records = json::array();
-    for (const auto& r : found.records) records.push_back(RecordJson(r));
-    out["records"] = records;
+  if (!page.tournaments.empty()) {
+    json list = json::array();
+    for (const Tournament& tournament : page.tournaments) list.push_back(TournamentJson(tournament, now));
+    out["tournaments"] = list;
   }
-  if (!found.ownerRecords.empty()) {
-    json records = json::array();
-    for (const auto& r : found.ownerRecords) records.push_back(RecordJson(r));
-    out["owner_records"] = records;
-  }
-  if (found.rankCount > 0) out["rank_count"] = std::to_string(found.rankCount);
+  if (!page.nextCursor.empty()) out["cursor"] = encoding::Base64Encode("t:" + page.nextCursor, encoding::Base64Alphabet::Url);
   return out;
+}
+
+json ApiRoutes::JoinTournament(const std::string& tournamentId, const TokenClaims& who) {
+  Delay("tournament");
+  if (tournamentId.empty()) throw ApiError(GrpcCode::InvalidArgument, "Tournament ID must be provided");
+  db.JoinTournament(tournamentId, who.userId, who.username, Database::Now());
+  return json::object();
+}
+
+// A client's own score: refused where only the server's code may write.
+json ApiRoutes::WriteTournamentRecord(const Request& req, const std::string& tournamentId, const TokenClaims& who) {
+  Delay("tournament");
+  if (tournamentId.empty()) throw ApiError(GrpcCode::InvalidArgument, "Tournament ID must be provided");
+  const std::optional<json> body = ParseJson(req.body());
+  if (!body || !body->is_object()) throw ApiError(GrpcCode::InvalidArgument, "Invalid tournament record body.");
+  auto number = [&body](const char* key) -> int64_t {
+    const auto it = body->find(key);
+    if (it == body->end() || it->is_null()) return 0;
+    if (it->is_number_integer()) return it->get<int64_t>();
+    if (it->is_string()) {
+      try {
+        size_t used = 0;
+        const std::string text = it->get<std::string>();
+        const int64_t v = std::stoll(text, &used);
+        if (used == text.size()) return v;
+      } catch (const std::exception&) {
+      }
+    }
+    throw ApiError(GrpcCode::InvalidArgument, std::string("Invalid value for '") + key + "'.");
+  };
+  const int64_t score = number("score");
+  const int64_t subscore = number("subscore");
+  std::optional<std::string> metadata;
+  if (const auto it = body->find("metadata"); it != body->end() && it->is_string() && !it->get<std::string>().empty()) {
+    const std::optional<json> parsed = ParseJson(it->get<std::string>());
+    if (!parsed || !parsed->is_object()) throw ApiError(GrpcCode::InvalidArgument, "Metadata value must be a JSON object.");
+    metadata = parsed->dump();
+  }
+  std::optional<std::string> op;
+  if (const auto it = body->find("operator"); it != body->end() && !it->is_null()) {
+    static const char* const kNames[] = {"", "best", "set", "incr", "decr"};
+    const int64_t n = it->is_number_integer() ? it->get<int64_t>() : -1;
+    if (n < 0 || n > 4) throw ApiError(GrpcCode::InvalidArgument, "Invalid operator.");
+    if (n > 0) op = kNames[n];
+  }
+  const TournamentRecord r = db.WriteTournamentRecord(tournamentId, who.userId, who.username, score, subscore, metadata,
+                                                      ScoreWriter::Client, op, Database::Now());
+  return RecordJson(r);
 }
 
 // The caller's kept notifications, oldest first; the cacheable cursor names the last one
@@ -678,10 +851,31 @@ Response ApiRoutes::Handle(const Request& req) {
         return JsonResponse(req, http::status::ok, WriteStorage(req, who));
       }
     }
-    if (t.path.rfind("/v2/tournament/", 0) == 0 && method == http::verb::get &&
-        t.path.find('/', 15) == std::string::npos) {
+    if ((t.path == "/v2/tournament" || t.path == "/v2/tournament/") && method == http::verb::get) {
       RequireSession(req);
-      return JsonResponse(req, http::status::ok, ListTournamentRecords(t, t.path.substr(15)));
+      return JsonResponse(req, http::status::ok, ListTournaments(t));
+    }
+    if (t.path.rfind("/v2/tournament/", 0) == 0) {
+      const std::string rest = t.path.substr(15);
+      const size_t slash = rest.find('/');
+      const std::string id = rest.substr(0, slash);
+      const std::string tail = slash == std::string::npos ? "" : rest.substr(slash);
+      if (tail.empty() && method == http::verb::get) {
+        RequireSession(req);
+        return JsonResponse(req, http::status::ok, ListTournamentRecords(t, id));
+      }
+      if (tail.empty() && (method == http::verb::post || method == http::verb::put)) {
+        const auto who = RequireSession(req);
+        return JsonResponse(req, http::status::ok, WriteTournamentRecord(req, id, who));
+      }
+      if (tail == "/join" && method == http::verb::post) {
+        const auto who = RequireSession(req);
+        return JsonResponse(req, http::status::ok, JoinTournament(id, who));
+      }
+      if (tail.rfind("/owner/", 0) == 0 && method == http::verb::get) {
+        RequireSession(req);
+        return JsonResponse(req, http::status::ok, ListTournamentRecordsAroundOwner(t, id, tail.substr(7)));
+      }
     }
     if (t.path.rfind("/v2/channel/", 0) == 0 && method == http::verb::get && t.path.size() > 12) {
       const auto who = RequireSession(req);

@@ -50,6 +50,10 @@ class ApiRoutes {
   json ListStorage(const Target& t, const std::string& collection, std::optional<std::string> userId,
                    const TokenClaims& who);
   json ListTournamentRecords(const Target& t, const std::string& tournamentId);
+  json ListTournamentRecordsAroundOwner(const Target& t, const std::string& tournamentId, const std::string& ownerId);
+  json ListTournaments(const Target& t);
+  json JoinTournament(const std::string& tournamentId, const TokenClaims& who);
+  json WriteTournamentRecord(const Request& req, const std::string& tournamentId, const TokenClaims& who);
   json ListNotifications(const Target& t, const TokenClaims& who);
   json DeleteNotifications(const Target& t, const TokenClaims& who);
   json ListChannelMessages(const Target& t, const std::string& channelId, const TokenClaims& who);

@@ -91,6 +91,8 @@ struct TournamentRecord {
   std::string metadata = "{}";
   int64_t createTime = 0;
   int64_t updateTime = 0;
+  int64_t expiryTime = 0;  // the end of the record's period
+  int64_t maxNumScore = 0;
   int64_t rank = 0;
 };
 
@@ -98,7 +100,44 @@ struct TournamentRecords {
   std::vector<TournamentRecord> records;       // the top page
   std::vector<TournamentRecord> ownerRecords;  // of the owners asked about, in the order asked
   int64_t rankCount = 0;
+  std::string nextCursor;  // raw; the API encodes it
+  std::string prevCursor;
 };
+
+// A tournament as it was created; one active period from its start, `duration` long, cut short
+// by its end time when that comes first (reset schedules are not offered).
+struct Tournament {
+  std::string id;
+  bool authoritative = false;
+  std::string sortOrder = "desc";  // "desc" or "asc"
+  std::string op = "best";         // "best", "set", "incr" or "decr"
+  int64_t duration = 0;
+  std::string metadata = "{}";
+  std::string title;
+  std::string description;
+  int64_t category = 0;
+  int64_t startTime = 0;
+  int64_t endTime = 0;  // 0: none
+  int64_t maxSize = 0;  // 0: no limit
+  int64_t maxNumScore = 1000000;
+  bool joinRequired = false;
+  int64_t createTime = 0;
+  int64_t size = 0;  // players with a record in the period
+
+  int64_t EndActive() const {
+    const int64_t end = startTime + duration;
+    return endTime > 0 && endTime < end ? endTime : end;
+  }
+  bool ActiveAt(int64_t now) const { return startTime <= now && now < EndActive(); }
+};
+
+struct TournamentPage {
+  std::vector<Tournament> tournaments;
+  std::string nextCursor;  // raw; the API encodes it
+};
+
+// Who writes a score: the server's own code, or a client through the API.
+enum class ScoreWriter { Server, Client };
 
 // The notification records are the API client's own.
 using Notification = nakama::Notification;
@@ -160,14 +199,30 @@ class Database {
                                   const std::optional<std::string>& userId, int limit,
                                   const std::string& cursor, std::string* nextCursor);
 
-  // Keeps the owner's best score (a higher subscore breaks a tie) and counts the submission; the
-  // metadata given replaces the stored one.
+  // Creates the tournament unless one with its id exists (that one is left as it is). A reset
+  // schedule is refused: periods repeat on no server of this kind.
+  void CreateTournament(const Tournament& t, const std::string& resetSchedule);
+  std::optional<Tournament> GetTournament(const std::string& id);
+  // Of categories [categoryStart, categoryEnd], ordered by category, start time and id. Without
+  // times: those running or still to come at `now`; `startTime` keeps those starting at or
+  // after it; `endTime` 0 only those without an end, above 0 those ending by it.
+  TournamentPage ListTournaments(int64_t categoryStart, int64_t categoryEnd, std::optional<int64_t> startTime,
+                                 std::optional<int64_t> endTime, int limit, const std::string& cursor, int64_t now);
+  // Joins the owner to the running period (an empty record); joining again changes nothing.
+  void JoinTournament(const std::string& id, const std::string& ownerId, const std::string& username, int64_t now);
+  // Applies a score by the tournament's operator (or `op` when given) in the running period.
   TournamentRecord WriteTournamentRecord(const std::string& tournamentId, const std::string& ownerId,
                                          const std::string& username, int64_t score, int64_t subscore,
-                                         const std::optional<std::string>& metadata);
-  // Higher scores first, then higher subscores, then the earlier record.
+                                         const std::optional<std::string>& metadata, ScoreWriter writer,
+                                         const std::optional<std::string>& op, int64_t now);
+  // The period ending at `expiry` (the running one when none is given), in the tournament's
+  // order: a page of `limit` records from `cursor` (none: no page) and the named owners'.
   TournamentRecords ListTournamentRecords(const std::string& tournamentId, const std::vector<std::string>& ownerIds,
-                                          int limit);
+                                          int limit, const std::string& cursor, std::optional<int64_t> expiry,
+                                          int64_t now);
+  // `limit` records of the period with the owner's near the middle; none when the owner has none.
+  TournamentRecords ListTournamentRecordsAroundOwner(const std::string& tournamentId, const std::string& ownerId,
+                                                     int limit, std::optional<int64_t> expiry, int64_t now);
 
   bool UserExists(const std::string& userId);
   // The accounts of those ids that exist, in the order asked (each once).

@@ -381,7 +381,216 @@ int NkStorageList(lua_State* L) {
   return 2;
 }
 
-// (id, owner_id, username, score, subscore, metadata): the owner's record as it now stands.
+void PushRecord(lua_State* L, const TournamentRecord& r) {
+  NeedStack(L, 4);
+  lua_createtable(L, 0, 12);
+  SetField(L, "leaderboard_id", r.tournamentId);
+  SetField(L, "owner_id", r.ownerId);
+  SetField(L, "username", r.username);
+  SetField(L, "score", r.score);
+  SetField(L, "subscore", r.subscore);
+  SetField(L, "num_score", int64_t{r.numScore});
+  SetField(L, "max_num_score", r.maxNumScore);
+  SetField(L, "create_time", r.createTime);
+  SetField(L, "update_time", r.updateTime);
+  SetField(L, "expiry_time", r.expiryTime);
+  SetField(L, "rank", r.rank);
+  const std::optional<json> metadata = ParseJson(r.metadata);
+  PushJson(L, metadata && metadata->is_object() ? *metadata : json::object());
+  lua_setfield(L, -2, "metadata");
+}
+
+void PushRecords(lua_State* L, const std::vector<TournamentRecord>& records) {
+  NeedStack(L, 3);
+  lua_createtable(L, static_cast<int>(records.size()), 0);
+  for (size_t i = 0; i < records.size(); ++i) {
+    PushRecord(L, records[i]);
+    lua_rawseti(L, -2, static_cast<int>(i + 1));
+  }
+}
+
+void PushTournament(lua_State* L, const Tournament& t, int64_t now) {
+  NeedStack(L, 4);
+  lua_createtable(L, 0, 20);
+  SetField(L, "id", t.id);
+  SetField(L, "title", t.title);
+  SetField(L, "description", t.description);
+  SetField(L, "category", t.category);
+  SetField(L, "sort_order", int64_t{t.sortOrder == "desc" ? 1 : 0});
+  SetField(L, "operator", t.op);
+  SetField(L, "size", t.size);
+  SetField(L, "max_size", t.maxSize);
+  SetField(L, "max_num_score", t.maxNumScore);
+  SetField(L, "duration", t.duration);
+  SetField(L, "start_time", t.startTime);
+  SetField(L, "end_time", t.endTime);
+  SetField(L, "start_active", t.startTime);
+  SetField(L, "end_active", t.EndActive());
+  SetField(L, "next_reset", int64_t{0});
+  SetField(L, "prev_reset", int64_t{0});
+  SetField(L, "create_time", t.createTime);
+  lua_pushboolean(L, t.ActiveAt(now) && (t.maxSize == 0 || t.size < t.maxSize));
+  lua_setfield(L, -2, "can_enter");
+  lua_pushboolean(L, t.authoritative);
+  lua_setfield(L, -2, "authoritative");
+  lua_pushboolean(L, t.joinRequired);
+  lua_setfield(L, -2, "join_required");
+  const std::optional<json> metadata = ParseJson(t.metadata);
+  PushJson(L, metadata && metadata->is_object() ? *metadata : json::object());
+  lua_setfield(L, -2, "metadata");
+}
+
+int64_t NowSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// (id, authoritative, sort_order, operator, duration, reset_schedule, metadata, title,
+// description, category, start_time, end_time, max_size, max_num_score, join_required,
+// enable_ranks): creates the tournament unless it exists.
+int NkTournamentCreate(lua_State* L) {
+  const char* idText = luaL_checkstring(L, 1);
+  const bool authoritative = lua_toboolean(L, 2) != 0;
+  const char* sortText = luaL_optstring(L, 3, "desc");
+  const char* opText = luaL_optstring(L, 4, "best");
+  const int64_t duration = luaL_checkinteger(L, 5);
+  const char* resetText = luaL_optstring(L, 6, "");
+  const char* titleText = luaL_optstring(L, 8, "");
+  const char* descriptionText = luaL_optstring(L, 9, "");
+  const int64_t category = luaL_optinteger(L, 10, 0);
+  const int64_t startTime = luaL_optinteger(L, 11, 0);
+  const int64_t endTime = luaL_optinteger(L, 12, 0);
+  const int64_t maxSize = luaL_optinteger(L, 13, 0);
+  const int64_t maxNumScore = luaL_optinteger(L, 14, 0);
+  const bool joinRequired = lua_toboolean(L, 15) != 0;
+  Tournament t;
+  t.id = idText;
+  t.authoritative = authoritative;
+  t.sortOrder = sortText;
+  t.op = opText;
+  t.duration = duration;
+  if (lua_istable(L, 7)) {
+    json value = ToJson(L, 7);
+    if (!value.is_object()) value = json::object();
+    t.metadata = value.dump();
+  } else if (!lua_isnoneornil(L, 7)) {
+    throw std::runtime_error("tournament_create expects the metadata to be a table");
+  }
+  t.title = titleText;
+  t.description = descriptionText;
+  t.category = category;
+  t.startTime = startTime > 0 ? startTime : NowSeconds();
+  t.endTime = endTime;
+  t.maxSize = maxSize;
+  t.maxNumScore = maxNumScore;
+  t.joinRequired = joinRequired;
+  RuntimeOf(L).db().CreateTournament(t, resetText);
+  return 0;
+}
+
+// (id, user_id, username)
+int NkTournamentJoin(lua_State* L) {
+  const char* idText = luaL_checkstring(L, 1);
+  const char* userText = luaL_checkstring(L, 2);
+  const char* usernameText = luaL_optstring(L, 3, "");
+  const std::string id = idText;
+  const std::string user = userText;
+  if (id.empty() || user.empty()) throw std::runtime_error("tournament_join expects an id and a user id");
+  RuntimeOf(L).db().JoinTournament(id, user, usernameText, NowSeconds());
+  return 0;
+}
+
+// (category_start, category_end, start_time, end_time, limit, cursor): tournaments and the
+// cursor of the next page (nil at the end).
+int NkTournamentList(lua_State* L) {
+  const int64_t categoryStart = luaL_optinteger(L, 1, 0);
+  const int64_t categoryEnd = luaL_optinteger(L, 2, 127);
+  const bool hasStart = !lua_isnoneornil(L, 3);
+  const int64_t startTime = hasStart ? luaL_checkinteger(L, 3) : 0;
+  const bool hasEnd = !lua_isnoneornil(L, 4);
+  const int64_t endTime = hasEnd ? luaL_checkinteger(L, 4) : 0;
+  const int64_t limit = luaL_optinteger(L, 5, 10);
+  const char* cursorText = luaL_optstring(L, 6, "");
+  if (limit < 1 || limit > 100) throw std::runtime_error("tournament_list expects a limit of 1 to 100");
+  const int64_t now = NowSeconds();
+  const TournamentPage page = RuntimeOf(L).db().ListTournaments(
+      categoryStart, categoryEnd, hasStart ? std::optional<int64_t>(startTime) : std::nullopt,
+      hasEnd ? std::optional<int64_t>(endTime) : std::nullopt, static_cast<int>(limit), cursorText, now);
+  NeedStack(L, 3);
+  lua_createtable(L, static_cast<int>(page.tournaments.size()), 0);
+  for (size_t i = 0; i < page.tournaments.size(); ++i) {
+    PushTournament(L, page.tournaments[i], now);
+    lua_rawseti(L, -2, static_cast<int>(i + 1));
+  }
+  if (page.nextCursor.empty()) {
+    lua_pushnil(L);
+  } else {
+    PushText(L, page.nextCursor);
+  }
+  return 2;
+}
+
+// (ids): the tournaments that exist, in the order asked.
+int NkTournamentsGetId(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TTABLE);
+  std::vector<std::string> ids;
+  const lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, 1));
+  for (lua_Integer i = 1; i <= n; ++i) {
+    lua_rawgeti(L, 1, i);
+    const bool text = lua_type(L, -1) == LUA_TSTRING;
+    if (text) ids.emplace_back(lua_tostring(L, -1));
+    lua_pop(L, 1);
+    if (!text) throw std::runtime_error("tournaments_get_id expects ids as texts");
+  }
+  const int64_t now = NowSeconds();
+  std::vector<Tournament> found;
+  for (const std::string& id : ids) {
+    if (auto t = RuntimeOf(L).db().GetTournament(id)) found.push_back(std::move(*t));
+  }
+  NeedStack(L, 3);
+  lua_createtable(L, static_cast<int>(found.size()), 0);
+  for (size_t i = 0; i < found.size(); ++i) {
+    PushTournament(L, found[i], now);
+    lua_rawseti(L, -2, static_cast<int>(i + 1));
+  }
+  return 1;
+}
+
+// (id, owner_ids, limit, cursor, override_expiry): records, owner_records, next_cursor, prev_cursor.
+int NkTournamentRecordsList(lua_State* L) {
+  const char* idText = luaL_checkstring(L, 1);
+  const int64_t limit = luaL_optinteger(L, 3, 10);
+  const char* cursorText = luaL_optstring(L, 4, "");
+  const int64_t expiry = luaL_optinteger(L, 5, 0);
+  if (limit < 1 || limit > 10000) throw std::runtime_error("tournament_records_list expects a limit of 1 to 10000");
+  std::vector<std::string> owners;
+  if (lua_istable(L, 2)) {
+    lua_pushvalue(L, 2);
+    const int top = lua_gettop(L);
+    const size_t n = lua_rawlen(L, top);
+    for (size_t i = 1; i <= n; ++i) {
+      lua_rawgeti(L, top, static_cast<int>(i));
+      if (lua_type(L, -1) == LUA_TSTRING) owners.emplace_back(lua_tostring(L, -1));
+      lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+  }
+  const TournamentRecords found = RuntimeOf(L).db().ListTournamentRecords(
+      idText, owners, static_cast<int>(limit), cursorText,
+      expiry > 0 ? std::optional<int64_t>(expiry) : std::nullopt, NowSeconds());
+  PushRecords(L, found.records);
+  PushRecords(L, found.ownerRecords);
+  for (const std::string* cursor : {&found.nextCursor, &found.prevCursor}) {
+    if (cursor->empty()) {
+      lua_pushnil(L);
+    } else {
+      PushText(L, *cursor);
+    }
+  }
+  return 4;
+}
+
+// (id, owner_id, username, score, subscore, metadata, operator): the owner's record as it now
+// stands; `operator` ("best", "set", "incr", "decr") overrides the tournament's.
 int NkTournamentRecordWrite(lua_State* L) {
   // Checked before any C++ object exists: a Lua argument error unwinds past destructors.
   const char* idText = luaL_checkstring(L, 1);
@@ -389,6 +598,7 @@ int NkTournamentRecordWrite(lua_State* L) {
   const char* usernameText = luaL_optstring(L, 3, "");
   const int64_t score = luaL_checkinteger(L, 4);
   const int64_t subscore = luaL_optinteger(L, 5, 0);
+  const char* opText = luaL_optstring(L, 7, "");
   const std::string id = idText;
   const std::string owner = ownerText;
   const std::string username = usernameText;
@@ -401,16 +611,11 @@ int NkTournamentRecordWrite(lua_State* L) {
   } else if (!lua_isnoneornil(L, 6)) {
     throw std::runtime_error("tournament_record_write expects the metadata to be a table");
   }
-  const TournamentRecord r = RuntimeOf(L).db().WriteTournamentRecord(id, owner, username, score, subscore, metadata);
-  lua_createtable(L, 0, 8);
-  SetField(L, "leaderboard_id", r.tournamentId);
-  SetField(L, "owner_id", r.ownerId);
-  SetField(L, "username", r.username);
-  SetField(L, "score", r.score);
-  SetField(L, "subscore", r.subscore);
-  SetField(L, "num_score", r.numScore);
-  SetField(L, "create_time", r.createTime);
-  SetField(L, "update_time", r.updateTime);
+  std::optional<std::string> op;
+  if (opText[0] != '\0') op = opText;
+  const TournamentRecord r = RuntimeOf(L).db().WriteTournamentRecord(id, owner, username, score, subscore, metadata,
+                                                                     ScoreWriter::Server, op, NowSeconds());
+  PushRecord(L, r);
   return 1;
 }
 
@@ -761,6 +966,11 @@ int OpenNakama(lua_State* L) {
       {"time", Safe<NkTime>},                  {"uuid_v4", Safe<NkUuidV4>},
       {"sha256_hash", Safe<NkSha256Hash>},     {"file_read", Safe<NkFileRead>},
       {"tournament_record_write", Safe<NkTournamentRecordWrite>},
+      {"tournament_create", Safe<NkTournamentCreate>},
+      {"tournament_join", Safe<NkTournamentJoin>},
+      {"tournament_list", Safe<NkTournamentList>},
+      {"tournaments_get_id", Safe<NkTournamentsGetId>},
+      {"tournament_records_list", Safe<NkTournamentRecordsList>},
       {"register_req_before", Safe<NkRegisterReqBefore>},
       {"register_rt_before", Safe<NkRegisterRtBefore>},
       {"channel_messages_list", Safe<NkChannelMessagesList>},

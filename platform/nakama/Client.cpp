@@ -379,6 +379,20 @@ void Client::WriteStorageObjects(const Session& session, const std::vector<Write
   });
 }
 
+namespace {
+
+TournamentRecordList ReadRecordList(const json& b) {
+  TournamentRecordList list;
+  list.records = RecordsOf(b, "records");
+  list.owner_records = RecordsOf(b, "owner_records");
+  list.next_cursor = Text(b, "next_cursor");
+  list.prev_cursor = Text(b, "prev_cursor");
+  list.rank_count = Int64Text(b, "rank_count");
+  return list;
+}
+
+}  // namespace
+
 void Client::ListTournamentRecords(const Session& session, const std::string& tournamentId,
                                    const std::vector<std::string>& ownerIds, std::optional<int> limit,
                                    const std::optional<int64_t>& expiry, const std::string& cursor,
@@ -393,15 +407,35 @@ void Client::ListTournamentRecords(const Session& session, const std::string& to
       Request(*this, net::HttpMethod::Get, net::AppendQuery(path, query), {}, Bearer(session));
   http_->Send(std::move(request), [done = std::move(done)](const net::HttpResponse& response) {
     if (!done) return;
-    done(Parse<TournamentRecordList>(response, [](const json& b) {
-      TournamentRecordList list;
-      list.records = RecordsOf(b, "records");
-      list.owner_records = RecordsOf(b, "owner_records");
-      list.next_cursor = Text(b, "next_cursor");
-      list.prev_cursor = Text(b, "prev_cursor");
-      list.rank_count = Int64Text(b, "rank_count");
-      return Result<TournamentRecordList>::Success(std::move(list));
-    }));
+    done(Parse<TournamentRecordList>(
+        response, [](const json& b) { return Result<TournamentRecordList>::Success(ReadRecordList(b)); }));
+  });
+}
+
+void Client::ListTournamentRecordsAroundOwner(const Session& session, const std::string& tournamentId,
+                                              const std::string& ownerId, std::optional<int> limit,
+                                              const std::optional<int64_t>& expiry,
+                                              Callback<TournamentRecordList> done) {
+  net::FormFields query;
+  if (limit) query.emplace_back("limit", std::to_string(*limit));
+  if (expiry) query.emplace_back("expiry", std::to_string(*expiry));
+  const std::string path = "/v2/tournament/" + net::UrlEncode(tournamentId, net::SpaceEncoding::Percent) + "/owner/" +
+                           net::UrlEncode(ownerId, net::SpaceEncoding::Percent);
+  net::HttpRequest request =
+      Request(*this, net::HttpMethod::Get, net::AppendQuery(path, query), {}, Bearer(session));
+  http_->Send(std::move(request), [done = std::move(done)](const net::HttpResponse& response) {
+    if (!done) return;
+    done(Parse<TournamentRecordList>(
+        response, [](const json& b) { return Result<TournamentRecordList>::Success(ReadRecordList(b)); }));
+  });
+}
+
+void Client::JoinTournament(const Session& session, const std::string& tournamentId, Callback<Done> done) {
+  const std::string path = "/v2/tournament/" + net::UrlEncode(tournamentId, net::SpaceEncoding::Percent) + "/join";
+  net::HttpRequest request = Request(*this, net::HttpMethod::Post, path, "{}", Bearer(session));
+  http_->Send(std::move(request), [done = std::move(done)](const net::HttpResponse& response) {
+    if (!done) return;
+    done(response.Ok() ? Result<Done>::Success(Done{}) : Result<Done>::Failure(ErrorOf(response)));
   });
 }
 

@@ -78,6 +78,12 @@ class Client {
                              const std::vector<std::string>& ownerIds, std::optional<int> limit,
                              const std::optional<int64_t>& expiry, const std::string& cursor,
                              Callback<TournamentRecordList> done);
+  // The records around `ownerId`'s in a tournament's period (the running one without `expiry`).
+  void ListTournamentRecordsAroundOwner(const Session& session, const std::string& tournamentId,
+                                        const std::string& ownerId, std::optional<int> limit,
+                                        const std::optional<int64_t>& expiry, Callback<TournamentRecordList> done);
+  // Joins the session's user to the tournament.
+  void JoinTournament(const Session& session, const std::string& tournamentId, Callback<Done> done);
   // A page of the user's kept notifications, oldest first, after the cacheable cursor (none: from
   // the first); the page's cursor leads on to what follows.
   void ListNotifications(const Session& session, std::optional<int> limit, const std::string& cacheableCursor,

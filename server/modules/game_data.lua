@@ -62,4 +62,6 @@ return {
   products = function()
     return products and products.value or nil
   end,
+  -- A JSON object file under data/ ({ value, version }), or nil after an error line.
+  load = load,
 }

@@ -242,12 +242,12 @@ TEST_F(ApiServerTest, TournamentRecordsListTheTopPageAndTheNamedOwners) {
   EXPECT_EQ(body["owner_records"][0]["rank"], "2");
   EXPECT_EQ(body["owner_records"][0]["username"], "roya");
 
-  // Only the owners asked about when no limit is given; nothing at all for an unknown tournament.
+  // Only the owners asked about when no limit is given; an unknown tournament is not found.
   const json owners = json::parse(c.Get("/v2/tournament/spring%20cup?owner_ids=" + sina.userId,
                                         ServerProcess::Bearer(newcomer.token))->body);
   EXPECT_FALSE(owners.contains("records"));
   EXPECT_EQ(owners["owner_records"].size(), 1u);
-  EXPECT_EQ(json::parse(c.Get("/v2/tournament/autumn?limit=5", ServerProcess::Bearer(newcomer.token))->body), json::object());
+  ExpectError(c.Get("/v2/tournament/autumn?limit=5", ServerProcess::Bearer(newcomer.token)), 404, 5);
 
   ExpectError(c.Get("/v2/tournament/spring%20cup?limit=1"), 401, 16);
   ExpectError(c.Get("/v2/tournament/spring%20cup?owner_ids=not-a-user", ServerProcess::Bearer(newcomer.token)), 400, 3);
