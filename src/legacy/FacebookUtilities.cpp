@@ -39,8 +39,8 @@ namespace {
 
 // Long enough for a slow phone network; a hung upload must not hold the worker for ever.
 constexpr net::Timeout kUploadTimeout = std::chrono::seconds(30);
-// The restore's own timer decides; the request only must not outlive it by much.
-constexpr net::Timeout kRetrieveRequestTimeout = std::chrono::seconds(10);
+// As long as the restore's own timer: a run on virtual time waits this long for the answer.
+constexpr net::Timeout kRetrieveRequestTimeout = std::chrono::seconds(3);
 
 // The app version with its dots removed, read as an integer ("1.072" -> "1072").
 std::string VersionField() {

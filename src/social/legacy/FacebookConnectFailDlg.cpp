@@ -38,7 +38,8 @@ void FacebookConnectFailDlg::Open(DialogType returnTo, DialogType closeType, con
 
 void FacebookConnectFailDlg::Show(const std::any& obj) {
   const std::string* key = std::any_cast<std::string>(&obj);
-  if (content) content->SetKeyString(key != nullptr && !key->empty() ? *key : std::string(kDefaultKey));
+  shownKey = key != nullptr && !key->empty() ? *key : std::string(kDefaultKey);
+  if (content) content->SetKeyString(shownKey);
   BaseDialog::Show(obj);
 }
 

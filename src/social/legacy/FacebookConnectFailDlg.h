@@ -24,6 +24,8 @@ class FacebookConnectFailDlg : public BaseDialog {
                    const std::string& key = "");
 
   engine::Handle<LocalizationText> content;
+  // The key of the text shown.
+  std::string shownKey = kDefaultKey;
 
   // A text argument names the key shown; anything else shows the default text.
   void Show(const std::any& obj) override;
