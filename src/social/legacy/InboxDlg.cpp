@@ -14,6 +14,7 @@
 #include "dialogs/DialogLook.h"
 #include "dialogs/DialogManagerTemp/DialogManagerTemp.h"
 #include "engine/objects/Object.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/system/Resources.h"
 #include "legacy/FacebookUtilities.h"
 #include "progression/LifeManager.h"
@@ -29,8 +30,15 @@ void SetShown(const engine::Handle<engine::GameObject>& part, bool shown) {
   if (part) part->SetActive(shown);
 }
 
+// Off buttons are drawn faded, so the player sees they cannot be pressed.
+constexpr float kOffAlpha = 0.45f;
+
 void Enable(const engine::Handle<engine::Button>& button, bool enabled) {
-  if (button) button->SetInteractable(enabled);
+  if (!button) return;
+  button->SetInteractable(enabled);
+  engine::CanvasGroup* group = button->GetComponent<engine::CanvasGroup>();
+  if (group == nullptr) group = &button->gameObject().AddComponent<engine::CanvasGroup>();
+  group->SetAlpha(enabled ? 1.0f : kOffAlpha);
 }
 
 }  // namespace
