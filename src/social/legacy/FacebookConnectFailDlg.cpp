@@ -14,6 +14,15 @@ void CloseWithReturn(const engine::Handle<BaseDialog>& dialog) {
   if (BaseDialog* d = dialog.get()) d->PressEsc(MessageDispatcherType::PressEsc, {});
 }
 
+// The close button and the title bar's cross both close it, with its return.
+void AddCloseButtons(DialogLook& look, BaseDialog& dialog) {
+  const engine::Handle<BaseDialog> handle(dialog);
+  engine::Button& ok = look.AddButton("", ButtonStyle::Primary);
+  DialogLook::Localize(*DialogLook::LabelOf(ok), "Dialog_Close");
+  ok.onClick.AddListener([handle] { CloseWithReturn(handle); });
+  look.AddCloseButton().onClick.AddListener([handle] { CloseWithReturn(handle); });
+}
+
 }  // namespace
 
 engine::GameObject& FacebookConnectFailDlg::Build(engine::Transform& parent) {
@@ -21,11 +30,7 @@ engine::GameObject& FacebookConnectFailDlg::Build(engine::Transform& parent) {
   FacebookConnectFailDlg& dialog = look.AddDialog<FacebookConnectFailDlg>();
   DialogLook::Localize(look.title(), "FacebookConnectFailDlg_Title");
   dialog.content = &DialogLook::Localize(look.AddText(""), kDefaultKey);
-  const engine::Handle<BaseDialog> handle(dialog);
-  engine::Button& ok = look.AddButton("", ButtonStyle::Primary);
-  DialogLook::Localize(*DialogLook::LabelOf(ok), "Dialog_Close");
-  ok.onClick.AddListener([handle] { CloseWithReturn(handle); });
-  look.AddCloseButton().onClick.AddListener([handle] { CloseWithReturn(handle); });
+  AddCloseButtons(look, dialog);
   return look.root();
 }
 
@@ -48,11 +53,7 @@ engine::GameObject& FacebookConnectDlg::Build(engine::Transform& parent) {
   FacebookConnectDlg& dialog = look.AddDialog<FacebookConnectDlg>();
   DialogLook::Localize(look.title(), "FacebookConnectDlg_Title");
   DialogLook::Localize(look.AddText(""), "FacebookConnectFailDlg_FacebookConnectedFail");
-  const engine::Handle<BaseDialog> handle(dialog);
-  engine::Button& ok = look.AddButton("", ButtonStyle::Primary);
-  DialogLook::Localize(*DialogLook::LabelOf(ok), "Dialog_Close");
-  ok.onClick.AddListener([handle] { CloseWithReturn(handle); });
-  look.AddCloseButton().onClick.AddListener([handle] { CloseWithReturn(handle); });
+  AddCloseButtons(look, dialog);
   return look.root();
 }
 
