@@ -79,6 +79,14 @@ class LegacyServicesTest : public testing_support::EngineFixture {
       response.set_content(answer, "text/plain");
       ++answered;
     });
+    server.Routes().Post("/gildmere/save_data.php", [this](const httplib::Request& request, httplib::Response& response) {
+      {
+        std::lock_guard lock(mutex);
+        saved.push_back(request.get_param_value("id") + "|" + request.get_param_value("data"));
+      }
+      response.set_content("saved", "text/plain");
+      ++answered;
+    });
     server.Start();
     engine::Settings::SetFlag(std::string(NetworkConfig::SaveServiceSetting), server.Url(""));
     UserDataManager::Reset();
@@ -120,6 +128,7 @@ class LegacyServicesTest : public testing_support::EngineFixture {
   nettest::LoopbackServer server;
   std::mutex mutex;
   std::vector<std::string> requested;
+  std::vector<std::string> saved;
   std::string answer = "NoData";
   std::atomic<int> answered{0};
   FacebookUtilities* social = nullptr;
@@ -202,6 +211,28 @@ TEST_F(LegacyServicesTest, AWholeRecordEqualToTheLocalOneOnlyTakesItsSocialId) {
   ASSERT_TRUE(StepUntilReal([&] { return NetworkConfig::isSuccessfulGetDataFromService; }));
   EXPECT_EQ(records.userData().facebookId, "cloud-id");
   EXPECT_NE(records.userData().exp, 77) << "the rest of the local record stays";
+}
+
+TEST_F(LegacyServicesTest, TheWholeRecordSaveSendsTheRecordAndRunsItsCallbackOnce) {
+  UserData record;
+  record.level = 33;
+  record.facebookId = "me";
+  int called = 0;
+  social->saveDataCallback = [&called] { ++called; };
+  social->SaveAllData(record);
+  ASSERT_TRUE(StepUntilReal([&] { return answered.load() == 1; }));
+  Settle();
+  social->SaveAllData(record);
+  ASSERT_TRUE(StepUntilReal([&] { return answered.load() == 2; }));
+  Settle();
+  EXPECT_EQ(called, 1);
+  std::lock_guard lock(mutex);
+  ASSERT_EQ(saved.size(), 2u);
+  ASSERT_TRUE(saved[0].starts_with("|")) << "the id field is sent empty";
+  const std::optional<UserData> back = FacebookUtilities::WholeRecordFromJson(saved[0].substr(1));
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->level, 33);
+  EXPECT_EQ(back->facebookId, "me");
 }
 
 TEST_F(LegacyServicesTest, TheRestoreGivesUpAfterThreeSeconds) {
