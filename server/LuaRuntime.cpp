@@ -409,6 +409,33 @@ int NkTournamentRecordWrite(lua_State* L) {
   return 1;
 }
 
+// The account as the game server's Lua runtime gives it: the user, its custom id and devices.
+int NkAccountGetId(lua_State* L) {
+  if (lua_type(L, 1) != LUA_TSTRING || lua_rawlen(L, 1) == 0) throw std::runtime_error("expects user id");
+  const std::optional<Account> account = RuntimeOf(L).db().GetAccount(lua_tostring(L, 1));
+  if (!account) throw std::runtime_error("account id not found");
+  lua_createtable(L, 0, 4);
+  lua_createtable(L, 0, 8);
+  SetField(L, "user_id", account->id);
+  SetField(L, "username", account->username);
+  SetField(L, "display_name", account->displayName);
+  SetField(L, "avatar_url", account->avatarUrl);
+  SetField(L, "lang_tag", account->langTag);
+  SetField(L, "create_time", account->createTime);
+  SetField(L, "update_time", account->updateTime);
+  lua_setfield(L, -2, "user");
+  SetField(L, "custom_id", account->customId);
+  lua_createtable(L, static_cast<int>(account->deviceIds.size()), 0);
+  lua_Integer i = 1;
+  for (const std::string& device : account->deviceIds) {
+    lua_createtable(L, 0, 1);
+    SetField(L, "id", device);
+    lua_rawseti(L, -2, i++);
+  }
+  lua_setfield(L, -2, "devices");
+  return 1;
+}
+
 int NkTime(lua_State* L) {
   lua_pushinteger(L, std::chrono::duration_cast<std::chrono::milliseconds>(
                          std::chrono::system_clock::now().time_since_epoch())
@@ -618,6 +645,7 @@ int OpenNakama(lua_State* L) {
       {"notification_send", Safe<NkNotificationSend>},
       {"notifications_send", Safe<NkNotificationsSend>},
       {"http_request", Safe<NkHttpRequest>},
+      {"account_get_id", Safe<NkAccountGetId>},
       {nullptr, nullptr}};
   luaL_newlib(L, fns);
   return 1;

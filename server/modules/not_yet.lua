@@ -11,7 +11,6 @@ local lookups = {
   get_my_tournament_achievements_rpc = {},
   mark_tournament_achievement_seen_rpc = {},
   get_last_active_lucky_draw_rpc = { active = false, finished = false, leaderboard_id = "" },
-  refresh_chat_status_rpc = {},
   get_dynamic_assets_rpc = {},
 }
 
@@ -22,8 +21,6 @@ local actions = {
   prepare_tournament_play_rpc = { can_play = false, needs_refill = false, score = 0, subscore = 0, deducted_cost = 0 },
   complete_tournament_play_rpc = { can_play = false, needs_refill = false, score = 0, subscore = 0, deducted_cost = 0 },
   refill_tournament_chances_rpc = { can_play = false, needs_refill = false, score = 0, subscore = 0, deducted_cost = 0 },
-  send_chatbot_message_rpc = {},
-  migrate_chat_bot_rpc = { message = NOT_AVAILABLE },
   purchase_asset_rpc = { message = NOT_AVAILABLE },
   update_account_metadata_rpc = { message = NOT_AVAILABLE },
   verify_qemra_messenger_sso_rpc = { message = NOT_AVAILABLE, recovered = false },

@@ -225,7 +225,7 @@ TEST_F(SaveModulesTest, FunctionsOfLaterFeaturesAnswerEmptyRecords) {
   const auto p = NewPlayer();
   const char* lookups[] = {"get_last_tournament_rpc", "list_active_tournaments_rpc", "get_my_tournament_achievements_rpc",
                            "mark_tournament_achievement_seen_rpc", "get_last_active_lucky_draw_rpc",
-                           "refresh_chat_status_rpc", "get_dynamic_assets_rpc"};
+                           "get_dynamic_assets_rpc"};
   for (const char* id : lookups) {
     SCOPED_TRACE(id);
     const auto a = Call(p, id);
@@ -235,7 +235,7 @@ TEST_F(SaveModulesTest, FunctionsOfLaterFeaturesAnswerEmptyRecords) {
   EXPECT_EQ(Call(p, "get_last_active_lucky_draw_rpc")["leaderboard_id"], "");
   const char* actions[] = {"create_tournament_rpc", "select_tournament_level_rpc", "resolve_tournament_inprogress_rpc",
                            "prepare_tournament_play_rpc", "complete_tournament_play_rpc", "refill_tournament_chances_rpc",
-                           "send_chatbot_message_rpc", "migrate_chat_bot_rpc", "purchase_asset_rpc",
+                           "purchase_asset_rpc",
                            "update_account_metadata_rpc", "verify_qemra_messenger_sso_rpc",
                            "unlink_qemra_messenger_rpc", "report_user_rpc"};
   for (const char* id : actions) {
