@@ -60,7 +60,14 @@ constexpr std::pair<CharacterReactionType, const char*> kMoodPictures[] = {
     {CharacterReactionType::worried, "worried"},     {CharacterReactionType::thinking, "thinking"},
 };
 
+// A Persian text in any language: a game label shapes it itself while the game is in Persian,
+// a plain one is given it shaped.
 void Persian(engine::Text& label, const std::string& text) {
+  if (dynamic_cast<TextLabel*>(&label) != nullptr &&
+      LanguageConfig::GetCurrentLanguage() == engine::SystemLanguage::Unknown) {
+    label.SetText(text);
+    return;
+  }
   TextUtility::SetTranslatedText(*TextLabel::Adapter(label), text, true);
 }
 
@@ -119,10 +126,13 @@ AIChatMessageItem& BuildRow(engine::Transform& content, bool self) {
   label.SetFontSize(static_cast<int>(kBubbleFontSize));
   label.SetColor(DialogLook::kBodyText);
   label.SetLineSpacing(1.1f);
+  // Persian reads from the right.
+  label.SetAlignment(engine::TextAnchor::MiddleRight);
   label.SetRaycastTarget(false);
   auto& item = row.gameObject().AddComponent<AIChatMessageItem>();
   item.messageText = &label;
   item.messageBackground = &background;
+  item.backgroundOffset = {self ? -24.0f : 24.0f, 0.0f};
   return item;
 }
 
@@ -521,7 +531,7 @@ void AIChatBotDialogue::ShowUserNotRegisteredMessage() {
 engine::Routine AIChatBotDialogue::LayoutRefresh() {
   co_await engine::WaitForEndOfFrame{};
   engine::Canvas::ForceUpdateCanvases();
-  if (messageContent) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*messageContent);
+  PlaceRows();
   if (messageScroll && GetMessageCount() > 0) messageScroll->SetVerticalNormalizedPosition(0.0f);
   co_await engine::WaitForEndOfFrame{};
   if (_suggestionContainer) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*_suggestionContainer);
@@ -532,8 +542,17 @@ engine::Routine AIChatBotDialogue::DelayedScroll() {
   co_await engine::WaitForEndOfFrame{};
   engine::Canvas::ForceUpdateCanvases();
   co_await engine::WaitForEndOfFrame{};
-  if (messageContent) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*messageContent);
+  PlaceRows();
   if (messageScroll) messageScroll->SetVerticalNormalizedPosition(0.0f);
+}
+
+void AIChatBotDialogue::PlaceRows() {
+  if (!messageContent) return;
+  engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*messageContent);
+  // The rows have their widths now: each bubble goes to its side again.
+  for (AIChatMessageItem* row : Rows()) {
+    if (row != nullptr) row->FitToLabel();
+  }
 }
 
 // --- closing ---

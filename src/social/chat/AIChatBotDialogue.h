@@ -140,6 +140,8 @@ class AIChatBotDialogue : public BaseDialog {
   void SendToCompanion(const std::string& text);
   void UpdateSendButton();
   void RebuildRows();
+  // Lays the list out and puts every bubble at its speaker's side.
+  void PlaceRows();
   void ScheduleInputBlur();
   engine::Routine SendRoutine(std::shared_future<bool> task);
   engine::Routine LayoutRefresh();

@@ -23,6 +23,8 @@ void AIChatMessageItem::SetMessage(const std::string& text) {
   auto* rect = messageText->gameObject().GetComponent<engine::RectTransform>();
   // Lines are broken at the widest a bubble runs; a short text then gets a narrow bubble.
   if (rect != nullptr) rect->SetSizeDelta({maxTextWidth, rect->sizeDelta().y});
+  // Every line is counted, not only those the old height showed.
+  messageText->SetVerticalOverflow(engine::VerticalWrapMode::Overflow);
   const engine::TextAnchor alignment = messageText->alignment();
   // Both speakers' texts may be Persian whatever the game's language.
   TextUtility::SetTranslatedText(*TextLabel::Adapter(*messageText), text, true);
@@ -41,7 +43,11 @@ void AIChatMessageItem::FitToLabel() {
   auto* label = messageText->gameObject().GetComponent<engine::RectTransform>();
   if (label == nullptr) return;
   const engine::Vector2 size = label->sizeDelta();
-  if (messageBackground) messageBackground->SetSizeDelta({size.x + BackgroundPaddingX, size.y + BackgroundPaddingY});
+  if (messageBackground) {
+    messageBackground->SetSizeDelta({size.x + BackgroundPaddingX, size.y + BackgroundPaddingY});
+    messageBackground->SetAnchoredPosition(backgroundOffset);
+  }
+  label->SetAnchoredPosition({0.0f, 0.0f});
   rowHeight_ = size.y + BackgroundPaddingY + ExtraHeight;
   FixedLayoutSize* row = gameObject().GetComponent<FixedLayoutSize>();
   if (row == nullptr) row = &gameObject().AddComponent<FixedLayoutSize>();

@@ -24,12 +24,15 @@ class AIChatMessageItem : public engine::Component {
   engine::Handle<engine::RectTransform> messageBackground;
   // The widest a bubble's text runs before it wraps.
   float maxTextWidth = 620.0f;
+  // Where the background stands from its anchor on the row (its speaker's side).
+  engine::Vector2 backgroundOffset{0.0f, 0.0f};
 
   // Shows the message's text; nothing for a missing one.
   void SetMessageData(const ChatMsgAdapter* data, int index);
   // Sets the label (shaped as Persian), fits it to its text and sizes the bubble and the row.
   void SetMessage(const std::string& text);
-  // Sizes the background and the row from the label's rectangle as it stands.
+  // Sizes the background and the row from the label's rectangle as it stands, and puts the
+  // background at its side of the row and the label in its middle (again after the row resized).
   void FitToLabel();
   void OnRecycle();
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include "encoding/Utf8.h"
 
 #include "core/config/GeneralConfig.h"
 #include "core/events/MessageDispatcher.h"
@@ -277,6 +278,25 @@ TEST_F(BubbleRow, ALabelFortyHighMakesABackgroundOfSixtyFiveAndARowOfOneHundredF
   item.messageBackground = {};
   item.FitToLabel();
   EXPECT_FLOAT_EQ(item.rowHeight(), 115.0f);
+}
+
+}  // namespace
+namespace {
+
+// A long Persian text is broken into lines before it is shaped, so the label never wraps a
+// shaped line (which would put its end first).
+TEST_F(CompanionDialog, ALongPersianBubbleIsBrokenIntoLinesThatFitItsWidth) {
+  game::GeneralConfig::GameConfig->ChatBot->welcome_message =
+      "سلام دوست من! من همراه تو در گیلدمیر هستم. دوست داری درباره‌ی چی حرف بزنیم؟";
+  Open();
+  game::AIChatMessageItem* row = chat().Rows().front();
+  const std::string shown = row->messageText->text();
+  const std::size_t lines = 1 + static_cast<std::size_t>(std::count(shown.begin(), shown.end(), '\n'));
+  EXPECT_GE(lines, 2u) << shown;
+  EXPECT_EQ(row->messageText->LineStarts(encoding::Utf8::Decode(shown)).size(), lines) << "a shaped line wraps again";
+  const auto* rect = row->messageText->gameObject().GetComponent<engine::RectTransform>();
+  EXPECT_LE(rect->rect().width, row->maxTextWidth);
+  EXPECT_FLOAT_EQ(row->rowHeight(), rect->rect().height + 75.0f);
 }
 
 }  // namespace
