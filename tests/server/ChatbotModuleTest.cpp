@@ -321,6 +321,25 @@ TEST_F(ForwardingCompanion, AFailingOrStalledEndpointLeavesTheRuleBasedReplyAndO
   EXPECT_EQ(server_->output().find(kKey), std::string::npos) << "the key reached the log";
 }
 
+// A settings file the server cannot read stops it at once, naming the line but not its text.
+TEST(RuntimeEnvFile, AMalformedLineStopsTheServerWithoutShowingItsValue) {
+  TempDir dir;
+  const std::filesystem::path env = dir.path() / "bad.env";
+  std::ofstream(env) << "# fine\nchatbot_model=m\nsk-secret-line-without-a-key\n";
+  const std::string command = std::string("'") + GM_SERVER_BINARY + "' --port 0 --data-dir '" +
+                              (dir.path() / "data").string() + "' --runtime-env-file '" + env.string() +
+                              "' 2>&1";
+  FILE* out = popen(command.c_str(), "r");
+  ASSERT_NE(out, nullptr);
+  std::string printed;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, out) != nullptr) printed += buffer;
+  const int status = pclose(out);
+  EXPECT_EQ(WEXITSTATUS(status), 2) << printed;
+  EXPECT_NE(printed.find("bad.env:3: expects KEY=VALUE"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("sk-secret"), std::string::npos) << printed;
+}
+
 // --- the old companion accounts ---
 
 class CompanionMigration : public ::testing::Test {
