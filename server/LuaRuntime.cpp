@@ -409,33 +409,6 @@ int NkTournamentRecordWrite(lua_State* L) {
   return 1;
 }
 
-// The account as the game server's Lua runtime gives it: the user, its custom id and devices.
-int NkAccountGetId(lua_State* L) {
-  if (lua_type(L, 1) != LUA_TSTRING || lua_rawlen(L, 1) == 0) throw std::runtime_error("expects user id");
-  const std::optional<Account> account = RuntimeOf(L).db().GetAccount(lua_tostring(L, 1));
-  if (!account) throw std::runtime_error("account id not found");
-  lua_createtable(L, 0, 4);
-  lua_createtable(L, 0, 8);
-  SetField(L, "user_id", account->id);
-  SetField(L, "username", account->username);
-  SetField(L, "display_name", account->displayName);
-  SetField(L, "avatar_url", account->avatarUrl);
-  SetField(L, "lang_tag", account->langTag);
-  SetField(L, "create_time", account->createTime);
-  SetField(L, "update_time", account->updateTime);
-  lua_setfield(L, -2, "user");
-  SetField(L, "custom_id", account->customId);
-  lua_createtable(L, static_cast<int>(account->deviceIds.size()), 0);
-  lua_Integer i = 1;
-  for (const std::string& device : account->deviceIds) {
-    lua_createtable(L, 0, 1);
-    SetField(L, "id", device);
-    lua_rawseti(L, -2, i++);
-  }
-  lua_setfield(L, -2, "devices");
-  return 1;
-}
-
 int NkTime(lua_State* L) {
   lua_pushinteger(L, std::chrono::duration_cast<std::chrono::milliseconds>(
                          std::chrono::system_clock::now().time_since_epoch())
@@ -462,6 +435,110 @@ int NkSha256Hash(lua_State* L) {
   }
   lua_pushstring(L, out.c_str());
   return 1;
+}
+
+// A user as the game server's Lua runtime gives one: times in Unix seconds, metadata a table.
+void PushUser(lua_State* L, const Account& a) {
+  lua_createtable(L, 0, 12);
+  SetField(L, "user_id", a.id);
+  SetField(L, "username", a.username);
+  SetField(L, "display_name", a.displayName);
+  SetField(L, "avatar_url", a.avatarUrl);
+  SetField(L, "lang_tag", a.langTag);
+  SetField(L, "location", a.location);
+  SetField(L, "timezone", a.timezone);
+  lua_pushboolean(L, 0);
+  lua_setfield(L, -2, "online");
+  SetField(L, "edge_count", int64_t{0});
+  SetField(L, "create_time", a.createTime);
+  SetField(L, "update_time", a.updateTime);
+  const std::optional<json> metadata = ParseJson(a.metadata);
+  PushJson(L, metadata && metadata->is_object() ? *metadata : json::object());
+  lua_setfield(L, -2, "metadata");
+}
+
+std::string UserIdArg(lua_State* L, int idx) {
+  size_t len = 0;
+  const char* text = luaL_checklstring(L, idx, &len);
+  std::string id(text, len);
+  if (!IsUuid(id)) throw std::runtime_error("expects user ID to be a valid identifier");
+  return id;
+}
+
+// (user_ids): the users of those ids that exist.
+int NkUsersGetId(lua_State* L) {
+  std::vector<std::string> ids;
+  if (!lua_isnoneornil(L, 1)) {
+    luaL_checktype(L, 1, LUA_TTABLE);
+    const lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, 1));
+    for (lua_Integer i = 1; i <= n; ++i) {
+      lua_rawgeti(L, 1, i);
+      if (lua_type(L, -1) != LUA_TSTRING) throw std::runtime_error("each user id must be a string");
+      std::string id = lua_tostring(L, -1);
+      lua_pop(L, 1);
+      if (!IsUuid(id)) throw std::runtime_error("each user id must be a valid id string");
+      ids.push_back(std::move(id));
+    }
+  }
+  const std::vector<Account> users = RuntimeOf(L).db().GetUsers(ids);
+  lua_createtable(L, static_cast<int>(users.size()), 0);
+  lua_Integer i = 1;
+  for (const Account& a : users) {
+    PushUser(L, a);
+    lua_rawseti(L, -2, i++);
+  }
+  return 1;
+}
+
+// (user_id): the account, or an error when there is none.
+int NkAccountGetId(lua_State* L) {
+  const std::string id = UserIdArg(L, 1);
+  const std::optional<Account> a = RuntimeOf(L).db().GetAccount(id);
+  if (!a) throw std::runtime_error("failed to get account for user_id: user account not found");
+  lua_createtable(L, 0, 7);
+  PushUser(L, *a);
+  lua_setfield(L, -2, "user");
+  lua_createtable(L, 0, 0);
+  lua_setfield(L, -2, "wallet");
+  SetField(L, "email", std::string());
+  lua_createtable(L, static_cast<int>(a->deviceIds.size()), 0);
+  lua_Integer i = 1;
+  for (const std::string& d : a->deviceIds) {
+    lua_createtable(L, 0, 1);
+    SetField(L, "id", d);
+    lua_rawseti(L, -2, i++);
+  }
+  lua_setfield(L, -2, "devices");
+  SetField(L, "custom_id", a->customId);
+  return 1;
+}
+
+// (user_id, metadata, username, display_name, timezone, location, lang_tag, avatar_url): nil
+// leaves a value as it is; so does an empty username.
+int NkAccountUpdateId(lua_State* L) {
+  const std::string id = UserIdArg(L, 1);
+  AccountUpdate u;
+  if (!lua_isnoneornil(L, 2)) {
+    if (!lua_istable(L, 2)) throw std::runtime_error("expects metadata to be a table");
+    const json metadata = ToJson(L, 2);
+    u.metadata = metadata.is_object() ? metadata.dump() : std::string("{}");
+  }
+  auto text = [&](int idx, std::optional<std::string>& into) {
+    if (lua_isnoneornil(L, idx)) return;
+    if (lua_type(L, idx) != LUA_TSTRING) throw std::runtime_error("expects account fields to be strings");
+    into = lua_tostring(L, idx);
+  };
+  text(3, u.username);
+  if (u.username && u.username->empty()) u.username.reset();
+  text(4, u.displayName);
+  text(5, u.timezone);
+  text(6, u.location);
+  text(7, u.langTag);
+  text(8, u.avatarUrl);
+  Database& db = RuntimeOf(L).db();
+  if (!db.UserExists(id)) throw std::runtime_error("failed to update account: user account not found");
+  db.UpdateAccount(id, u);
+  return 0;
 }
 
 // Relative paths inside the runtime folder only: no absolute path, "..", or NUL byte.
@@ -645,7 +722,9 @@ int OpenNakama(lua_State* L) {
       {"notification_send", Safe<NkNotificationSend>},
       {"notifications_send", Safe<NkNotificationsSend>},
       {"http_request", Safe<NkHttpRequest>},
+      {"users_get_id", Safe<NkUsersGetId>},
       {"account_get_id", Safe<NkAccountGetId>},
+      {"account_update_id", Safe<NkAccountUpdateId>},
       {nullptr, nullptr}};
   luaL_newlib(L, fns);
   return 1;

@@ -61,6 +61,30 @@ struct Account {
   std::string disable_time;
 };
 
+// The fields of an account update; an unset one stays as the server has it.
+struct AccountUpdate {
+  std::optional<std::string> username;
+  std::optional<std::string> display_name;
+  std::optional<std::string> avatar_url;
+  std::optional<std::string> lang_tag;
+  std::optional<std::string> location;
+  std::optional<std::string> timezone;
+};
+
+// One entry of the user's friend list: 0 friends, 1 invitation sent, 2 invitation received,
+// 3 blocked.
+struct Friend {
+  User user;
+  int state = 0;
+  std::string update_time;
+};
+
+// A page of the friend list; the cursor leads to the next page (empty: none follows).
+struct FriendList {
+  std::vector<Friend> friends;
+  std::string cursor;
+};
+
 struct RpcResult {
   std::string id;
   // The function's answer text, exactly as it returned it.

@@ -39,7 +39,7 @@ for _, entry in ipairs(legacy.accounts or {}) do
 end
 
 local function section()
-  local doc = game_data.document()
+  local doc = game_data.game_data()
   if type(doc) ~= "table" then
     return nil
   end

@@ -22,10 +22,8 @@ local actions = {
   complete_tournament_play_rpc = { can_play = false, needs_refill = false, score = 0, subscore = 0, deducted_cost = 0 },
   refill_tournament_chances_rpc = { can_play = false, needs_refill = false, score = 0, subscore = 0, deducted_cost = 0 },
   purchase_asset_rpc = { message = NOT_AVAILABLE },
-  update_account_metadata_rpc = { message = NOT_AVAILABLE },
   verify_qemra_messenger_sso_rpc = { message = NOT_AVAILABLE, recovered = false },
   unlink_qemra_messenger_rpc = { message = NOT_AVAILABLE },
-  report_user_rpc = { already_reported = false },
 }
 
 local function copy(t)

@@ -235,9 +235,7 @@ TEST_F(SaveModulesTest, FunctionsOfLaterFeaturesAnswerEmptyRecords) {
   EXPECT_EQ(Call(p, "get_last_active_lucky_draw_rpc")["leaderboard_id"], "");
   const char* actions[] = {"create_tournament_rpc", "select_tournament_level_rpc", "resolve_tournament_inprogress_rpc",
                            "prepare_tournament_play_rpc", "complete_tournament_play_rpc", "refill_tournament_chances_rpc",
-                           "purchase_asset_rpc",
-                           "update_account_metadata_rpc", "verify_qemra_messenger_sso_rpc",
-                           "unlink_qemra_messenger_rpc", "report_user_rpc"};
+                           "purchase_asset_rpc", "verify_qemra_messenger_sso_rpc", "unlink_qemra_messenger_rpc"};
   for (const char* id : actions) {
     SCOPED_TRACE(id);
     const auto a = Call(p, id, {{"tournament_id", "x"}});
