@@ -274,6 +274,47 @@ def spark(colour=WHITE):
     return doc
 
 
+def companion(mood):
+    """The AI companion's face on its disc, one picture per mood."""
+    doc = Doc()
+    doc.add(circle(50, 50, 48, fill=doc.radial([(0, "#eaf7ff"), (1, "#a9d8f0")]), stroke=PANEL_RIM, stroke_width=3),
+            path("M18,98 Q18,70 50,70 Q82,70 82,98 Z", fill="#4f9bd9", stroke=INK, stroke_width=3),
+            path("M50,16 L50,8", stroke=INK, stroke_width=2.5), circle(50, 7, 4, fill=GOLD, stroke=INK, stroke_width=1.5),
+            rect(24, 16, 52, 50, 18, fill="#f7f3ea", stroke=INK, stroke_width=3),
+            circle(34, 52, 4, fill="#f49a9a", opacity=0.55), circle(66, 52, 4, fill="#f49a9a", opacity=0.55))
+    arc_eyes = [path("M34,40 Q39,33 44,40", fill="none", stroke=INK, stroke_width=3, stroke_linecap="round"),
+                path("M56,40 Q61,33 66,40", fill="none", stroke=INK, stroke_width=3, stroke_linecap="round")]
+    if mood == "common":
+        doc.add(ellipse(39, 38, 3.2, 4.2, fill=INK), ellipse(61, 38, 3.2, 4.2, fill=INK),
+                path("M42,52 Q50,57 58,52", fill="none", stroke=INK, stroke_width=2.6, stroke_linecap="round"))
+    elif mood == "glad":
+        doc.add(*arc_eyes)
+        doc.add(path("M38,50 Q50,62 62,50", fill="none", stroke=INK, stroke_width=3, stroke_linecap="round"))
+    elif mood == "laugh":
+        doc.add(*arc_eyes)
+        doc.add(path("M38,48 Q50,48 62,48 Q60,62 50,62 Q40,62 38,48 Z", fill="#c8485a", stroke=INK, stroke_width=2.5),
+                ellipse(30, 44, 2.5, 4, fill="#7fd0ff"), ellipse(70, 44, 2.5, 4, fill="#7fd0ff"))
+    elif mood == "surprised":
+        doc.add(circle(39, 38, 5.5, fill=WHITE, stroke=INK, stroke_width=2.5), circle(39, 38, 2.5, fill=INK),
+                circle(61, 38, 5.5, fill=WHITE, stroke=INK, stroke_width=2.5), circle(61, 38, 2.5, fill=INK),
+                path("M33,27 Q39,23 45,27", fill="none", stroke=INK, stroke_width=2.2, stroke_linecap="round"),
+                path("M55,27 Q61,23 67,27", fill="none", stroke=INK, stroke_width=2.2, stroke_linecap="round"),
+                ellipse(50, 55, 4.5, 5.5, fill="#c8485a", stroke=INK, stroke_width=2.2))
+    elif mood == "worried":
+        doc.add(ellipse(39, 40, 3, 3.8, fill=INK), ellipse(61, 40, 3, 3.8, fill=INK),
+                path("M33,32 L44,29", fill="none", stroke=INK, stroke_width=2.4, stroke_linecap="round"),
+                path("M56,29 L67,32", fill="none", stroke=INK, stroke_width=2.4, stroke_linecap="round"),
+                path("M42,56 Q50,50 58,56", fill="none", stroke=INK, stroke_width=2.6, stroke_linecap="round"),
+                path("M72,22 Q75,28 72,31 Q69,28 72,22 Z", fill="#7fd0ff", stroke=INK, stroke_width=1.2))
+    elif mood == "thinking":
+        doc.add(ellipse(41, 36, 3, 3.8, fill=INK), ellipse(63, 36, 3, 3.8, fill=INK),
+                path("M35,29 L45,31", fill="none", stroke=INK, stroke_width=2.2, stroke_linecap="round"),
+                path("M44,54 L57,53", fill="none", stroke=INK, stroke_width=2.6, stroke_linecap="round"),
+                circle(80, 24, 3, fill=WHITE, stroke=INK, stroke_width=1.2),
+                circle(86, 15, 4, fill=WHITE, stroke=INK, stroke_width=1.2))
+    return doc
+
+
 def pictures(cat, resources):
     interface_pictures(cat)
     el2 = "Textures/Elements2/"
@@ -334,6 +375,8 @@ def pictures(cat, resources):
     for i in range(4):
         cat.add("Frames/frame_%d" % i, frame(i), 180)
     cat.add("UiSprites/network_disconnection", icon(G.wifi_off(), "#fff4dc"), 128)
+    for mood in ("common", "glad", "laugh", "surprised", "worried", "thinking"):
+        cat.add("Textures/ChatBot/companion_" + mood, companion(mood), 360)
     for name in list(PEOPLE) + ["Cat"]:
         cat.add("Textures/RoleHead/" + name, portrait(name, person_looks(name)), 200)
     # Every head of the role table, and the silhouette shown while its row is locked.

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -23,6 +24,22 @@ namespace {
 
 std::optional<std::string> FromEnv(const char* name) {
   if (const char* v = std::getenv(name); v && *v) return std::string(v);
+  return std::nullopt;
+}
+
+// KEY=VALUE lines into `out`; an error names the line, never its value.
+std::optional<std::string> ReadRuntimeEnvFile(const std::string& path, std::map<std::string, std::string>& out) {
+  std::ifstream in(path);
+  if (!in) return "cannot read " + path;
+  std::string line;
+  for (int n = 1; std::getline(in, line); ++n) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos || eq <= first) return path + ":" + std::to_string(n) + ": expects KEY=VALUE";
+    out[line.substr(first, eq - first)] = line.substr(eq + 1);
+  }
   return std::nullopt;
 }
 
@@ -72,6 +89,10 @@ int main(int argc, char** argv) {
                 runtimeEnv[std::string(v.substr(0, eq))] = std::string(v.substr(eq + 1));
                 return std::nullopt;
               });
+  std::optional<std::string> runtimeEnvFile;
+  cl.AddText("runtime-env-file", "FILE",
+             "runtime settings as KEY=VALUE lines (blank lines and # comments skipped), so a secret "
+             "stays off the command line; --runtime-env wins over the file", &runtimeEnvFile);
   cl.AddText("files-root", "DIR",
              "folder the modules read their data files from (default the parent of the first "
              "modules folder)", &filesRoot);
@@ -134,6 +155,16 @@ int main(int argc, char** argv) {
   if (luaCallLimit) luaLimits.callLimit = std::chrono::milliseconds(*luaCallLimit);
   if (luaMemory) luaLimits.memoryBytesPerState = static_cast<size_t>(*luaMemory) << 20;
   s.testFaults = testFaults;
+  if (runtimeEnvFile) {
+    std::map<std::string, std::string> fromFile;
+    if (const std::optional<std::string> error = ReadRuntimeEnvFile(*runtimeEnvFile, fromFile)) {
+      std::cerr << "gildmere-server: --runtime-env-file: " << *error << "\n";
+      return 2;
+    }
+    // The command line's settings stand over the file's.
+    for (auto& [key, value] : runtimeEnv) fromFile[key] = value;
+    runtimeEnv = std::move(fromFile);
+  }
   s.runtimeEnv = runtimeEnv;
 
   // The signal thread below is the only one that sees SIGINT and SIGTERM.

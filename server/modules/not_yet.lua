@@ -9,13 +9,10 @@ local lookups = {
   get_my_tournament_achievements_rpc = {},
   mark_tournament_achievement_seen_rpc = {},
   get_last_active_lucky_draw_rpc = { active = false, finished = false, leaderboard_id = "" },
-  refresh_chat_status_rpc = {},
   get_dynamic_assets_rpc = {},
 }
 
 local actions = {
-  send_chatbot_message_rpc = {},
-  migrate_chat_bot_rpc = { message = NOT_AVAILABLE },
   purchase_asset_rpc = { message = NOT_AVAILABLE },
   verify_qemra_messenger_sso_rpc = { message = NOT_AVAILABLE, recovered = false },
   unlink_qemra_messenger_rpc = { message = NOT_AVAILABLE },

@@ -226,7 +226,7 @@ TEST_F(SaveModulesTest, FunctionsOfLaterFeaturesAnswerEmptyRecords) {
   const auto p = NewPlayer();
   const char* lookups[] = {"get_my_tournament_achievements_rpc",
                            "mark_tournament_achievement_seen_rpc", "get_last_active_lucky_draw_rpc",
-                           "refresh_chat_status_rpc", "get_dynamic_assets_rpc"};
+                           "get_dynamic_assets_rpc"};
   for (const char* id : lookups) {
     SCOPED_TRACE(id);
     const auto a = Call(p, id);
@@ -234,8 +234,7 @@ TEST_F(SaveModulesTest, FunctionsOfLaterFeaturesAnswerEmptyRecords) {
     EXPECT_FALSE(a.contains("error"));
   }
   EXPECT_EQ(Call(p, "get_last_active_lucky_draw_rpc")["leaderboard_id"], "");
-  const char* actions[] = {"send_chatbot_message_rpc", "migrate_chat_bot_rpc", "purchase_asset_rpc",
-                           "verify_qemra_messenger_sso_rpc", "unlink_qemra_messenger_rpc"};
+  const char* actions[] = {"purchase_asset_rpc", "verify_qemra_messenger_sso_rpc", "unlink_qemra_messenger_rpc"};
   for (const char* id : actions) {
     SCOPED_TRACE(id);
     const auto a = Call(p, id, {{"tournament_id", "x"}});

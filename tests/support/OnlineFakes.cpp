@@ -61,6 +61,35 @@ std::shared_future<bool> FakeChatbotHandler::RefreshChatStatusAsync() {
   return Ending(refreshEnd, refreshed);
 }
 
+std::shared_future<bool> FakeChatbotHandler::SendChatbotMessageAsync(const std::string& message) {
+  sent.push_back(message);
+  auto promise = std::make_shared<std::promise<bool>>();
+  std::shared_future<bool> task = promise->get_future().share();
+  if (holdSends) {
+    heldSend_ = promise;
+  } else {
+    RaiseSendOutcome(*promise);
+  }
+  return task;
+}
+
+bool FakeChatbotHandler::FinishSend() {
+  if (!heldSend_) return false;
+  const std::shared_ptr<std::promise<bool>> held = std::move(heldSend_);
+  RaiseSendOutcome(*held);
+  return true;
+}
+
+void FakeChatbotHandler::RaiseSendOutcome(std::promise<bool>& promise) {
+  if (sendFailure) {
+    OnChatbotMessageFailed.Invoke(*sendFailure);
+    promise.set_value(false);
+  } else {
+    OnChatbotMessageReceived.Invoke(reply);
+    promise.set_value(true);
+  }
+}
+
 OnlineWorld::OnlineWorld() {
   SetInternet(true);
   game::GeneralConfig::GameConfig = std::make_shared<game::Config>();

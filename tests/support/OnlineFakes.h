@@ -4,6 +4,7 @@
 #pragma once
 
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +65,21 @@ class FakeChatbotHandler : public game::NakamaChatbotHandler {
   int refreshes = 0;
 
   std::shared_future<bool> RefreshChatStatusAsync() override;
+
+  // The texts sent, and how a send ends: the reply, or the failure text without one. While
+  // `holdSends` is set a send stays open until FinishSend.
+  std::vector<std::string> sent;
+  game::ChatbotMessageData reply{"", "common"};
+  std::optional<std::string> sendFailure;
+  bool holdSends = false;
+
+  std::shared_future<bool> SendChatbotMessageAsync(const std::string& message) override;
+  // Ends the held send as set above (its event first); false when none is held.
+  bool FinishSend();
+
+ private:
+  std::shared_ptr<std::promise<bool>> heldSend_;
+  void RaiseSendOutcome(std::promise<bool>& promise);
 };
 
 class FakeStore : public game::AbstractStore {

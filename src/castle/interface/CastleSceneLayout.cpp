@@ -202,6 +202,9 @@ void CastleSceneLayout::Build(engine::Scene&) {
   // Shown while the game data's tournament entry is on and the game is online.
   display.tournamentButton = &SlidingButton(root, "tournamentButton", {130, 130}, {460, 720}, {0.5f, 0.0f}, kSide,
                                             {kSideSlide, 0}, "Textures/CastleUI/tournament");
+  // The companion's entry; shown only while it is active and the game is online.
+  display.chatBotButton = &SlidingButton(root, "chatBotButton", {130, 130}, {460, 880}, {0.5f, 0.0f}, kSide,
+                                         {kSideSlide, 0}, "Textures/ChatBot/companion_glad");
   display.BankBtn = &SlidingButton(root, "BankBtn", {130, 130}, {460, 560}, {0.5f, 0.0f}, kCoin, {kSideSlide, 0},
                                    "Textures/CastleUI/bank");
   display.BankBtn->gameObject().SetActive(false);

@@ -56,6 +56,7 @@
 #include "online/core/NakamaManager.h"
 #include "online/services/NakamaNotificationManager.h"
 #include "online/services/NakamaDynamicAssetHandler.h"
+#include "online/services/NakamaChatBotMigration.h"
 #include "progression/LifeManager.h"
 #include "startup/InitGame/InitGameShared.h"
 #include "savefile/NrbfWriter.h"
@@ -176,6 +177,8 @@ void InitGame::Start() {
     engine::Debug::LogError("InitGame: the scene has no NakamaManager; sign-in results are not followed");
   }
   NakamaDynamicAssetHandler::Instance();
+  // Hands an old companion account to the server at its first start and after each sign-in.
+  NakamaChatBotMigration::Instance();
 }
 
 void InitGame::StartLoadingData() {

@@ -1,5 +1,5 @@
 // The official JavaScript client against gildmere-server: sign-in, refresh, account, storage,
-// server functions over HTTP (session and HTTP key) and over the socket, tournament records,
+// server functions over HTTP (session and HTTP key) and over the socket, the companion, tournament records,
 // socket connect and close.
 import assert from "node:assert/strict";
 import { createRequire } from "node:module";
@@ -109,6 +109,24 @@ await step("server functions answer their records", async () => {
   assert.ok(versions.payload.data.current_version);
   const missing = await errorOf(client.rpc(session, "no_such_rpc", {}));
   assert.equal(missing.status, 404);
+});
+
+await step("the companion answers, keeps the exchange and refuses a bad hand-over", async () => {
+  const status = await client.rpc(session, "refresh_chat_status_rpc", {});
+  assert.equal(status.payload.success, true);
+  assert.equal(status.payload.data.active, true);
+  const sent = await client.rpc(session, "send_chatbot_message_rpc", { message: "سلام" });
+  assert.equal(sent.payload.success, true);
+  assert.ok(sent.payload.data.reply_message.length > 0);
+  assert.equal(sent.payload.data.reply_mode, "glad");
+  const kept = await client.rpc(session, "refresh_chat_status_rpc", {});
+  assert.equal(kept.payload.data.messages.length, 1);
+  const empty = await client.rpc(session, "send_chatbot_message_rpc", { message: "" });
+  assert.equal(empty.payload.error.code, 1);
+  const refused = await client.rpc(session, "migrate_chat_bot_rpc", { user_id: "12a" });
+  assert.equal(refused.payload.success, false);
+  const unknown = await client.rpc(session, "migrate_chat_bot_rpc", { user_id: "426" });
+  assert.equal(unknown.payload.success, true);
 });
 
 await step("tournament records of an unknown tournament are not found; bad owners are refused", async () => {
