@@ -73,12 +73,17 @@ void ToolLineList::Redraw() {
   std::vector<engine::GameObject*> old;
   for (int i = 0; i < content->childCount(); ++i) old.push_back(&content->GetChild(i)->gameObject());
   for (engine::GameObject* go : old) engine::Object::DestroyImmediate(go);
+  float top = 0.0f;
   for (std::size_t i = 0; i < lines_.size(); ++i) {
+    // A line with line breaks in it takes a row for each part.
+    const float height =
+        kLineHeight * static_cast<float>(1 + std::count(lines_[i].text.begin(), lines_[i].text.end(), '\n'));
     engine::RectTransform& row = MakeRect("Line " + std::to_string(i), *content);
     row.SetAnchors({0, 1}, {1, 1});
     row.SetPivot({0, 1});
-    row.SetSizeDelta({0, kLineHeight});
-    row.SetAnchoredPosition({4.0f, -kLineHeight * static_cast<float>(i)});
+    row.SetSizeDelta({0, height});
+    row.SetAnchoredPosition({4.0f, -top});
+    top += height;
     auto& text = row.gameObject().AddComponent<engine::Text>();
     text.SetText(lines_[i].text);
     text.SetColor(lines_[i].colour);
@@ -88,7 +93,7 @@ void ToolLineList::Redraw() {
     text.SetRaycastTarget(false);
   }
   const engine::Vector2 size = content->sizeDelta();
-  content->SetSizeDelta({size.x, kLineHeight * static_cast<float>(lines_.size())});
+  content->SetSizeDelta({size.x, top});
 }
 
 }  // namespace game
