@@ -109,6 +109,12 @@ bool CDTaskManager::SaveTask(const std::string& path) {
     return false;
   }
   ChapterWriter::SaveTask(_plotRoot, taskList);
+  // The reader keeps no declaration; the file keeps the one chapters are written with.
+  if (_xml.first_child().type() != pugi::node_declaration) {
+    pugi::xml_node declaration = _xml.prepend_child(pugi::node_declaration);
+    declaration.append_attribute("version").set_value("1.0");
+    declaration.append_attribute("encoding").set_value("UTF-8");
+  }
   if (CDActionManager* actions = CDActionManager::Instance()) actions->UpdateActionInfo();
   engine::Debug::Log("save to " + path);
   // Told only once the file is there: a failed write leaves the old file as it was.
