@@ -6,7 +6,13 @@
 #include "chapter/ChapterFormat.h"
 #include "core/config/MathTool.h"
 #include "core/hooks/StoryState.h"
+#include "engine/input/Input.h"
 #include "engine/math/Quaternion.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "story/DialogUIManager.h"
 #include "engine/objects/Runtime.h"
 #include "engine/system/CommandLine.h"
 #include "engine/loop/Time.h"
@@ -42,6 +48,34 @@ std::optional<std::pair<std::string, std::string>> Assignment(std::string_view t
   const std::size_t eq = text.find('=');
   if (eq == std::string_view::npos || eq == 0) return std::nullopt;
   return std::make_pair(std::string(text.substr(0, eq)), std::string(text.substr(eq + 1)));
+}
+
+// Taps the object's middle, as a player's finger would.
+bool TapObject(const char* name, const ChapterToolScript::StepFrame& step) {
+  engine::GameObject* go = engine::GameObject::Find(name);
+  const auto* rect = go != nullptr && go->activeInHierarchy() ? dynamic_cast<const engine::RectTransform*>(&go->transform()) : nullptr;
+  if (rect == nullptr) return false;
+  const engine::Vector2 at = engine::RectTransformUtility::ScreenCenter(*rect);
+  engine::Input::InjectPointer(at, engine::PointerState::Down);
+  step();
+  engine::Input::InjectPointer(at, engine::PointerState::Up);
+  step();
+  return true;
+}
+
+// A story played without a player: each line is read to its end and tapped away, a name asked
+// for is taken as offered.
+void PlayOneFrame(const ChapterToolScript::StepFrame& step) {
+  const DialogUIManager* dialog = DialogUIManager::Instance();
+  if (dialog != nullptr && dialog->isDialogStart && dialog->underControl && dialog->showStringFinish) {
+    if (TapObject(dialog->isLeftDialogShow ? "LeftDialog" : "RightDialog", step)) return;
+  }
+  if (engine::GameObject* rename = engine::GameObject::Find("RenameDlg/Panel/Buttons/Button")) {
+    if (engine::Button* ok = rename->GetComponent<engine::Button>(); ok != nullptr && rename->activeInHierarchy()) {
+      ok->onClick.Invoke();
+    }
+  }
+  step();
 }
 
 void Print(const std::string& title, const ToolLineList& list) {
@@ -145,7 +179,7 @@ void ChapterToolScript::AddFlags(engine::CommandLine& cl) {
                   if (auto why = c.Press(what == "task" ? "task.play" : "action.play")) return why;
                   const float until = engine::Time::time() + kDefaultPlaySeconds;
                   step();
-                  while (!StoryState::PlotFinished() && engine::Time::time() < until) step();
+                  while (!StoryState::PlotFinished() && engine::Time::time() < until) PlayOneFrame(step);
                   if (CinemaDirector* director = CinemaDirector::Instance()) director->gameObject().SetActive(true);
                   if (!StoryState::PlotFinished()) return std::string("the story did not end");
                   return std::nullopt;

@@ -114,6 +114,23 @@ TEST(CastleEditorRun, AnEditedLineAndANewCameraMoveAreSavedAndTheGamePlaysThem) 
   EXPECT_EQ(game.output.find("DialogUIManager: line Plot_1_0_4 shown"), std::string::npos);
 }
 
+TEST(CastleEditorRun, ATaskAndAnActionPlayInTheCastleToTheirEndAndTheToolComesBack) {
+  const testing_support::ChildRun tool = testing_support::RunChild(
+      testing_support::BuiltProgram("gildmere-castle-editor"),
+      {"--resources", std::string(GM_SOURCE_DIR) + "/resources", "--load", "0,1", "--play", "action", "--load", "0,0",
+       "--play", "task", "--print", "tasks"},
+      600);
+  ASSERT_EQ(tool.exitCode, 0) << tool.output;
+  // No story of the task model's own: the first-start story waits for the tool.
+  EXPECT_NE(tool.output.find("PlotManager: authoring, the story of task 0 is not started"), std::string::npos);
+  const std::size_t single = tool.output.find("DialogUIManager: line Plot_1_1_1 shown");
+  const std::size_t last = tool.output.find("DialogUIManager: line Plot_1_0_4 shown");
+  ASSERT_NE(single, std::string::npos) << tool.output;
+  ASSERT_NE(last, std::string::npos) << tool.output;
+  EXPECT_LT(single, last);
+  EXPECT_NE(tool.output.find("tasks:\n> Task 1\n"), std::string::npos) << tool.output;
+}
+
 TEST(CastleEditorRun, WithoutOperationsOrAWindowItSaysWhatToDo) {
   const testing_support::ChildRun tool =
       testing_support::RunChild(testing_support::BuiltProgram("gildmere-castle-editor"), {"--headless"}, 120);

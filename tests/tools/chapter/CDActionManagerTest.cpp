@@ -9,6 +9,7 @@
 
 #include "ChapterToolFixture.h"
 #include "chapter/ChapterReader.h"
+#include "engine/input/Input.h"
 #include "engine/math/Quaternion.h"
 #include "tools/chapter/CDRoleAnimation.h"
 
@@ -154,6 +155,32 @@ TEST_F(ActionEditor, AWalkEntryTakesWhereTheCharacterStandsAndFaces) {
   EXPECT_EQ(Summary(), std::vector<std::string>{"Brena:W(1.50, 0.00, -3.25)(0.00000, 0.70711, 0.00000, 0.70711)Knock"});
   Press("role.delete");
   EXPECT_EQ(brena->anim, std::vector<std::string>{"W(1.50, 0.00, -3.25)(0.00000, 0.70711, 0.00000, 0.70711)"});
+}
+
+TEST_F(ActionEditor, AHeldLeftArrowTurnsTheCharacterADegreeAFrame) {
+  WriteChapter(1, "<Task1><Action1 Time=\"1\"/></Task1>");
+  StartTool();
+  Press("open.role");
+  game::CDRoleAnimation::Instance()->PlaceRole({0.0f, 0.0f, 0.0f}, engine::Quaternion::identity());
+  engine::Input::InjectKeyDown(engine::KeyCode::LeftArrow);
+  Step(90);
+  engine::Input::InjectKeyUp(engine::KeyCode::LeftArrow);
+  Step(30);
+  Choose("role.animation", "Run");
+  Press("role.add");
+  EXPECT_EQ(Current().roleConfig.Find(game::RoleType::Brena)->anim,
+            std::vector<std::string>{"R(0.00, 0.00, 0.00)(0.00000, 0.70711, 0.00000, 0.70711)"});
+  // The right arrow turns back; closed, the panel turns nobody.
+  engine::Input::InjectKeyDown(engine::KeyCode::RightArrow);
+  Step(45);
+  Press("open.camera");
+  Step(45);
+  engine::Input::InjectKeyUp(engine::KeyCode::RightArrow);
+  Press("open.role");
+  Choose("role.animation", "Flash");
+  Press("role.add");
+  EXPECT_EQ(Current().roleConfig.Find(game::RoleType::Brena)->anim.back(),
+            "F(0.00, 0.00, 0.00)(0.00000, 0.38268, 0.00000, 0.92388)");
 }
 
 TEST_F(ActionEditor, TheCameraPanelRecordsAPlaceAndFollowsACharacter) {
