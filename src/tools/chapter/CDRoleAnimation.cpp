@@ -41,6 +41,8 @@ CDRoleAnim* ScriptOf(CDAction& action, RoleType role) {
 }  // namespace
 
 std::string CDRoleAnimation::MoveEntry(char kind, engine::Vector3 pos, engine::Quaternion rotation) {
+  // Adding zero turns -0 into 0: a place at the origin reads "0.00", not "-0.00".
+  pos = {pos.x + 0.0f, pos.y + 0.0f, pos.z + 0.0f};
   return std::string(1, kind) + ChapterFormat::PositionText(pos) + "(" + Fixed5(rotation.x) + ", " +
          Fixed5(rotation.y) + ", " + Fixed5(rotation.z) + ", " + Fixed5(rotation.w) + ")";
 }
@@ -83,7 +85,10 @@ CDRoleAnimation::Pose CDRoleAnimation::CurrentPose() const {
 
 void CDRoleAnimation::ShowPose() {
   const Pose pose = CurrentPose();
-  if (engine::Text* t = charPosition.get()) t->SetText(ChapterFormat::PositionText(pose.pos));
+  if (engine::Text* t = charPosition.get()) {
+    const std::string entry = MoveEntry('W', pose.pos, pose.rotation);
+    t->SetText(entry.substr(1, entry.find(')')));
+  }
   if (engine::Text* t = charRotation.get()) {
     const std::string entry = MoveEntry('W', pose.pos, pose.rotation);
     t->SetText(entry.substr(entry.find(')') + 1));

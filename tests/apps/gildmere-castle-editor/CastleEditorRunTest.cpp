@@ -13,6 +13,7 @@
 
 #include "chapter/ChapterReader.h"
 #include "support/ChildProcess.h"
+#include "support/WrittenAction.h"
 #include "support/ScopedTempDir.h"
 
 namespace {
@@ -33,16 +34,7 @@ std::vector<game::Task> Chapter1(const std::filesystem::path& resources) {
   return game::ChapterReader::ReadTaskList(root, game::ChapterReader::Dialect::Chapter);
 }
 
-// A section that is not set is not written: what it held does not come back.
-CDAction AsWritten(CDAction action) {
-  if (!action.camConfig.isSet) action.camConfig = {};
-  if (!action.roleConfig.isSet) action.roleConfig = {};
-  if (!action.convConfig.isSet) action.convConfig = {};
-  if (!action.buildConfig.isSet) action.buildConfig = {};
-  if (!action.otherConfig.isSet) action.otherConfig = {};
-  if (!action.audioConfig.isSet) action.audioConfig = {};
-  return action;
-}
+using testing_support::AsWritten;
 
 TEST(CastleEditorRun, AnEditedLineAndANewCameraMoveAreSavedAndTheGamePlaysThem) {
   testing_support::ScopedTempDir dir;

@@ -269,3 +269,25 @@ TEST(CDActionManagerSummary, EachSetSectionGivesItsLines) {
 }
 
 }  // namespace
+
+namespace {
+
+struct MoveCase {
+  char kind;
+  engine::Vector3 pos;
+  engine::Quaternion rotation;
+  const char* entry;
+};
+
+TEST(CDRoleAnimationEntries, AMoveEntryHasTwoDecimalsForThePlaceAndFiveForTheTurn) {
+  const MoveCase cases[] = {
+      {'W', {1.5f, 0.0f, -3.25f}, {0.0f, 0.70710677f, 0.0f, 0.70710677f}, "W(1.50, 0.00, -3.25)(0.00000, 0.70711, 0.00000, 0.70711)"},
+      {'R', {-0.0f, -0.0f, -0.0f}, {-0.0f, -0.38268343f, -0.0f, 0.9238795f}, "R(0.00, 0.00, 0.00)(0.00000, -0.38268, 0.00000, 0.92388)"},
+      {'F', {-6.534f, 0.0f, 17.255f}, {0.0f, 0.0f, 0.0f, 1.0f}, "F(-6.53, 0.00, 17.25)(0.00000, 0.00000, 0.00000, 1.00000)"},
+  };
+  for (const MoveCase& c : cases) {
+    EXPECT_EQ(game::CDRoleAnimation::MoveEntry(c.kind, c.pos, c.rotation), c.entry);
+  }
+}
+
+}  // namespace

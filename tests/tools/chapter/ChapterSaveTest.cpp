@@ -6,6 +6,7 @@
 #include "ChapterToolFixture.h"
 #include "chapter/ChapterReader.h"
 #include "engine/system/AtomicFile.h"
+#include "support/WrittenAction.h"
 #include "tools/chapter/ToolFiles.h"
 
 namespace {
@@ -14,16 +15,7 @@ using testing_support::ChapterToolFixture;
 
 class ChapterSave : public ChapterToolFixture {};
 
-// A section that is not set is not written: what it held does not come back.
-game::CDAction AsWritten(game::CDAction action) {
-  if (!action.camConfig.isSet) action.camConfig = {};
-  if (!action.roleConfig.isSet) action.roleConfig = {};
-  if (!action.convConfig.isSet) action.convConfig = {};
-  if (!action.buildConfig.isSet) action.buildConfig = {};
-  if (!action.otherConfig.isSet) action.otherConfig = {};
-  if (!action.audioConfig.isSet) action.audioConfig = {};
-  return action;
-}
+using testing_support::AsWritten;
 
 TEST_F(ChapterSave, AGoodWriteSaysSaveSuccessAndHoldsTheEdit) {
   WriteChapter(1, "<Task1><Action1 Time=\"1\"/></Task1>");
