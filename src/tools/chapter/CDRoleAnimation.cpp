@@ -41,8 +41,10 @@ CDRoleAnim* ScriptOf(CDAction& action, RoleType role) {
 }  // namespace
 
 std::string CDRoleAnimation::MoveEntry(char kind, engine::Vector3 pos, engine::Quaternion rotation) {
-  // Adding zero turns -0 into 0: a place at the origin reads "0.00", not "-0.00".
-  pos = {pos.x + 0.0f, pos.y + 0.0f, pos.z + 0.0f};
+  // A part that rounds to zero reads "0.00", never "-0.00" (a character on the floor stands a
+  // hair below it).
+  const auto zeroed = [](float v) { return std::fabs(v) < 0.005f ? 0.0f : v; };
+  pos = {zeroed(pos.x), zeroed(pos.y), zeroed(pos.z)};
   return std::string(1, kind) + ChapterFormat::PositionText(pos) + "(" + Fixed5(rotation.x) + ", " +
          Fixed5(rotation.y) + ", " + Fixed5(rotation.z) + ", " + Fixed5(rotation.w) + ")";
 }
