@@ -97,7 +97,7 @@ void CDActionManager::NextActionClicked() {
 
 void CDActionManager::InsertAction(int index) {
   if (task_ == nullptr) {
-    CinemaDirector::Say("Action must add to task");
+    DebugUtils::LogError(DebugType::Plot, "no task is shown to add an action to");
     return;
   }
   task_->actions.insert(task_->actions.begin() + index, CDAction::CreateAction());
