@@ -11,6 +11,8 @@
 #include "LuaRuntime.h"
 #include "NotificationHub.h"
 #include "SessionToken.h"
+#include "ChatHistory.h"
+#include "ChatHub.h"
 #include "encoding/Base64.h"
 
 namespace gmserver {
@@ -62,6 +64,29 @@ json RecordJson(const TournamentRecord& r) {
           {"subscore", std::to_string(r.subscore)}, {"num_score", r.numScore},
           {"metadata", r.metadata}, {"create_time", IsoTime(r.createTime)},
           {"update_time", IsoTime(r.updateTime)}, {"rank", std::to_string(r.rank)}};
+}
+
+// A user as the API writes one: empty texts are left out, as the gateway leaves them.
+json UserJson(const Account& a) {
+  json user = {{"id", a.id}, {"username", a.username}, {"lang_tag", a.langTag},
+               {"metadata", a.metadata}, {"create_time", IsoTime(a.createTime)},
+               {"update_time", IsoTime(a.updateTime)}, {"online", false}, {"edge_count", 0}};
+  for (const auto& [k, v] : {std::pair{"display_name", a.displayName}, {"avatar_url", a.avatarUrl},
+                             {"location", a.location}, {"timezone", a.timezone}}) {
+    if (!v.empty()) user[k] = v;
+  }
+  return user;
+}
+
+// The "ids" query members, each a user id.
+std::vector<std::string> IdsQuery(const Target& t) {
+  std::vector<std::string> ids;
+  for (const auto& [name, value] : t.params) {
+    if (name != "ids") continue;
+    if (!IsUuid(value)) throw ApiError(GrpcCode::InvalidArgument, "Invalid user ID '" + value + "'.");
+    ids.push_back(value);
+  }
+  return ids;
 }
 
 }  // namespace
@@ -168,14 +193,7 @@ json ApiRoutes::GetAccount(const TokenClaims& who) {
   Delay("account");
   const auto a = db.GetAccount(who.userId);
   if (!a) throw ApiError(GrpcCode::NotFound, "User account not found.");
-  json user = {{"id", a->id}, {"username", a->username}, {"lang_tag", a->langTag},
-               {"metadata", a->metadata}, {"create_time", IsoTime(a->createTime)},
-               {"update_time", IsoTime(a->updateTime)}, {"online", false}, {"edge_count", 0}};
-  for (const auto& [k, v] : {std::pair{"display_name", a->displayName}, {"avatar_url", a->avatarUrl},
-                             {"location", a->location}, {"timezone", a->timezone}}) {
-    if (!v.empty()) user[k] = v;
-  }
-  json out = {{"user", user}, {"wallet", "{}"}};
+  json out = {{"user", UserJson(*a)}, {"wallet", "{}"}};
   if (!a->customId.empty()) out["custom_id"] = a->customId;
   json devices = json::array();
   for (const auto& d : a->deviceIds) devices.push_back({{"id", d}});
@@ -183,9 +201,126 @@ json ApiRoutes::GetAccount(const TokenClaims& who) {
   return out;
 }
 
+json ApiRoutes::GetUsers(const Target& t) {
+  Delay("user");
+  json users = json::array();
+  for (const Account& a : db.GetUsers(IdsQuery(t))) users.push_back(UserJson(a));
+  json out = json::object();
+  if (!users.empty()) out["users"] = users;
+  return out;
+}
+
+// A page of the caller's friend list; the cursor is where the next page starts.
+json ApiRoutes::ListFriends(const Target& t, const TokenClaims& who) {
+  Delay("friend");
+  int limit = 100;
+  if (const auto l = Query(t, {"limit"})) {
+    limit = -1;
+    try {
+      limit = std::stoi(*l);
+    } catch (const std::exception&) {
+    }
+    if (limit < 1 || limit > 1000) throw ApiError(GrpcCode::InvalidArgument, "Invalid limit - limit must be between 1 and 1000.");
+  }
+  std::optional<int> state;
+  if (const auto st = Query(t, {"state"})) {
+    int value = -1;
+    try {
+      value = std::stoi(*st);
+    } catch (const std::exception&) {
+    }
+    if (value < 0 || value > 3) throw ApiError(GrpcCode::InvalidArgument, "Invalid state - state must be between 0 and 3.");
+    state = value;
+  }
+  int64_t offset = 0;
+  if (const std::string cursor = Query(t, {"cursor"}).value_or(""); !cursor.empty()) {
+    const auto decoded = encoding::Base64Decode(cursor, encoding::Base64Alphabet::Url);
+    bool ok = decoded && decoded->rfind("f:", 0) == 0 && decoded->size() > 2;
+    if (ok) {
+      try {
+        size_t used = 0;
+        offset = std::stoll(decoded->substr(2), &used);
+        ok = used == decoded->size() - 2 && offset >= 0;
+      } catch (const std::exception&) {
+        ok = false;
+      }
+    }
+    if (!ok) throw ApiError(GrpcCode::InvalidArgument, "Malformed cursor was used.");
+  }
+  const FriendPage page = db.ListFriends(who.userId, state, limit, offset);
+  json friends = json::array();
+  for (const Friend& f : page.friends) {
+    friends.push_back({{"user", UserJson(f.user)}, {"state", f.state}, {"update_time", IsoTime(f.updateTime)}});
+  }
+  json out = json::object();
+  if (!friends.empty()) out["friends"] = friends;
+  if (page.next > 0) out["cursor"] = encoding::Base64Encode("f:" + std::to_string(page.next), encoding::Base64Alphabet::Url);
+  return out;
+}
+
+// The ids of a change of friends: at least one, never the caller, each an existing user.
+std::vector<std::string> ApiRoutes::FriendTargets(const Target& t, const TokenClaims& who, const char* selfMessage) {
+  std::vector<std::string> ids = IdsQuery(t);
+  if (ids.empty()) throw ApiError(GrpcCode::InvalidArgument, "Specify at least one ID or Username.");
+  for (const std::string& id : ids) {
+    if (id == who.userId) throw ApiError(GrpcCode::InvalidArgument, selfMessage);
+  }
+  std::vector<std::string> found;
+  for (const Account& a : db.GetUsers(ids)) found.push_back(a.id);
+  if (found.empty()) throw ApiError(GrpcCode::InvalidArgument, "No valid ID or username was provided.");
+  return found;
+}
+
+// An invitation tells its receiver, an acceptance the inviter, as the game server does.
+json ApiRoutes::AddFriends(const Target& t, const TokenClaims& who) {
+  Delay("friend");
+  RefuseIfFaulted("friend_add");
+  const std::vector<std::string> targets = FriendTargets(t, who, "Cannot add self as friend.");
+  std::vector<NotificationHub::Outgoing> told;
+  const std::string content = json{{"username", who.username}}.dump();
+  for (const std::string& target : targets) {
+    const FriendAdd done = db.AddFriend(who.userId, target);
+    if (done == FriendAdd::Nothing) continue;
+    Notification n;
+    n.senderId = who.userId;
+    n.content = content;
+    n.persistent = true;
+    if (done == FriendAdd::Invited) {
+      n.code = -2;
+      n.subject = who.username + " wants to add you as a friend";
+    } else {
+      n.code = -3;
+      n.subject = who.username + " accepted your friend request";
+    }
+    told.emplace_back(target, std::move(n));
+  }
+  if (!told.empty()) runtime.notifications().Send(std::move(told));
+  return json::object();
+}
+
+json ApiRoutes::DeleteFriends(const Target& t, const TokenClaims& who) {
+  Delay("friend");
+  RefuseIfFaulted("friend_delete");
+  for (const std::string& target : FriendTargets(t, who, "Cannot delete self.")) db.DeleteFriend(who.userId, target);
+  return json::object();
+}
+
+json ApiRoutes::BlockFriends(const Target& t, const TokenClaims& who) {
+  Delay("friend");
+  for (const std::string& target : FriendTargets(t, who, "Cannot block self.")) db.BlockFriend(who.userId, target);
+  return json::object();
+}
+
 json ApiRoutes::UpdateAccount(const Request& req, const TokenClaims& who) {
   Delay("account");
-  const json body = ParseBody(req);
+  json body = ParseBody(req);
+  // A module's hook may refuse or change the request, as on the game server.
+  if (runtime.HasBefore("updateaccount")) {
+    std::optional<json> kept = runtime.CallBefore("updateaccount", {who.userId, who.username, who.vars, {}}, body);
+    if (!kept) throw ApiError(GrpcCode::NotFound, "Requested resource was not found.");
+    if (!kept->is_object()) throw ApiError(GrpcCode::Internal, "Internal Server Error");
+    body = std::move(*kept);
+  }
   AccountUpdate u;
   auto take = [&](const char* name, std::optional<std::string>& into) {
     if (body.contains(name) && !body[name].is_null()) into = TextMember(body, name);
@@ -402,6 +537,28 @@ json ApiRoutes::ListNotifications(const Target& t, const TokenClaims& who) {
   return out;
 }
 
+// A channel's kept messages, a page at a time (one message unless a limit is asked).
+json ApiRoutes::ListChannelMessages(const Target& t, const std::string& channelId, const TokenClaims& who) {
+  Delay("channel");
+  RefuseIfFaulted("channel_list");
+  ChatHub::CheckReadable(who.userId, channelId);
+  const int limit = LimitQuery(t, 1);
+  bool forward = true;
+  if (const auto f = Query(t, {"forward"})) {
+    if (*f != "true" && *f != "false") throw ApiError(GrpcCode::InvalidArgument, "Invalid forward value.");
+    forward = *f == "true";
+  }
+  const ChatPage page = ChatHistory::List(db, channelId, limit, forward, Query(t, {"cursor"}).value_or(""));
+  json out = json::object();
+  json messages = json::array();
+  for (const ChannelMessage& m : page.messages) messages.push_back(ChatHub::MessageJson(m));
+  if (!messages.empty()) out["messages"] = messages;
+  if (!page.nextCursor.empty()) out["next_cursor"] = page.nextCursor;
+  if (!page.prevCursor.empty()) out["prev_cursor"] = page.prevCursor;
+  if (!page.cacheableCursor.empty()) out["cacheable_cursor"] = page.cacheableCursor;
+  return out;
+}
+
 json ApiRoutes::DeleteNotifications(const Target& t, const TokenClaims& who) {
   Delay("notification");
   RefuseIfFaulted("notification_delete");
@@ -526,6 +683,10 @@ Response ApiRoutes::Handle(const Request& req) {
       RequireSession(req);
       return JsonResponse(req, http::status::ok, ListTournamentRecords(t, t.path.substr(15)));
     }
+    if (t.path.rfind("/v2/channel/", 0) == 0 && method == http::verb::get && t.path.size() > 12) {
+      const auto who = RequireSession(req);
+      return JsonResponse(req, http::status::ok, ListChannelMessages(t, t.path.substr(12), who));
+    }
     if (t.path == "/v2/notification") {
       if (method == http::verb::get) {
         const auto who = RequireSession(req);
@@ -535,6 +696,28 @@ Response ApiRoutes::Handle(const Request& req) {
         const auto who = RequireSession(req);
         return JsonResponse(req, http::status::ok, DeleteNotifications(t, who));
       }
+    }
+    if (t.path == "/v2/user" && method == http::verb::get) {
+      RequireSession(req);
+      return JsonResponse(req, http::status::ok, GetUsers(t));
+    }
+    if (t.path == "/v2/friend") {
+      if (method == http::verb::get) {
+        const auto who = RequireSession(req);
+        return JsonResponse(req, http::status::ok, ListFriends(t, who));
+      }
+      if (method == http::verb::post) {
+        const auto who = RequireSession(req);
+        return JsonResponse(req, http::status::ok, AddFriends(t, who));
+      }
+      if (method == http::verb::delete_) {
+        const auto who = RequireSession(req);
+        return JsonResponse(req, http::status::ok, DeleteFriends(t, who));
+      }
+    }
+    if (t.path == "/v2/friend/block" && method == http::verb::post) {
+      const auto who = RequireSession(req);
+      return JsonResponse(req, http::status::ok, BlockFriends(t, who));
     }
     if (t.path.rfind("/v2/storage/", 0) == 0 && method == http::verb::get) {
       const auto who = RequireSession(req);

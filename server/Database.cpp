@@ -1,6 +1,8 @@
 // SQLite with one connection behind a lock; each write is a BEGIN IMMEDIATE ... COMMIT.
 #include "Database.h"
 
+#include <algorithm>
+#include <limits>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <fcntl.h>
@@ -217,6 +219,16 @@ void Database::Prepare(const std::filesystem::path& file) {
       " user_id TEXT NOT NULL REFERENCES users(id), subject TEXT NOT NULL, content TEXT NOT NULL,"
       " code INTEGER NOT NULL, sender_id TEXT NOT NULL, create_time INTEGER NOT NULL);"
       "CREATE INDEX IF NOT EXISTS notification_by_user ON notification (user_id, seq);"
+      // One row a direction: how the source sees the destination.
+      "CREATE TABLE IF NOT EXISTS user_edge ("
+      " source_id TEXT NOT NULL REFERENCES users(id), destination_id TEXT NOT NULL REFERENCES users(id),"
+      " state INTEGER NOT NULL, update_time INTEGER NOT NULL, PRIMARY KEY (source_id, destination_id));"
+      "CREATE TABLE IF NOT EXISTS channel_message ("
+      " seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE, channel_id TEXT NOT NULL,"
+      " code INTEGER NOT NULL, sender_id TEXT NOT NULL, username TEXT NOT NULL, content TEXT NOT NULL,"
+      " create_time INTEGER NOT NULL, update_time INTEGER NOT NULL, room_name TEXT NOT NULL,"
+      " group_id TEXT NOT NULL, user_id_one TEXT NOT NULL, user_id_two TEXT NOT NULL);"
+      "CREATE INDEX IF NOT EXISTS channel_message_by_channel ON channel_message (channel_id, seq);"
       // A write at every start: a database that cannot be written is found here, not later.
       "CREATE TABLE IF NOT EXISTS server_start (id INTEGER PRIMARY KEY CHECK (id = 1), time INTEGER NOT NULL);"
       "INSERT OR REPLACE INTO server_start (id, time) VALUES (1, strftime('%s','now'));"
@@ -318,6 +330,10 @@ void Database::LinkCustom(const std::string& userId, const std::string& customId
 
 std::optional<Account> Database::GetAccount(const std::string& userId) {
   std::lock_guard lock(mutex_);
+  return ReadAccount(userId);
+}
+
+std::optional<Account> Database::ReadAccount(const std::string& userId) {
   Statement s(db_,
               "SELECT id, username, display_name, avatar_url, lang_tag, location, timezone,"
               " metadata, IFNULL(custom_id, ''), create_time, update_time FROM users WHERE id = ?");
@@ -356,6 +372,7 @@ void Database::UpdateAccount(const std::string& userId, const AccountUpdate& u) 
       {"UPDATE users SET lang_tag = ? WHERE id = ?", &u.langTag},
       {"UPDATE users SET location = ? WHERE id = ?", &u.location},
       {"UPDATE users SET timezone = ? WHERE id = ?", &u.timezone},
+      {"UPDATE users SET metadata = ? WHERE id = ?", &u.metadata},
   };
   for (const auto& [sql, value] : fields) {
     if (!*value) continue;
@@ -576,6 +593,53 @@ NotificationPage Database::ListNotifications(const std::string& userId, int limi
   return page;
 }
 
+void Database::SaveChannelMessage(const ChannelMessage& m) {
+  std::lock_guard lock(mutex_);
+  Statement s(db_,
+              "INSERT INTO channel_message (id, channel_id, code, sender_id, username, content, create_time,"
+              " update_time, room_name, group_id, user_id_one, user_id_two) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
+  s.Bind(1, m.messageId).Bind(2, m.channelId).Bind(3, int64_t{m.code}).Bind(4, m.senderId).Bind(5, m.username);
+  s.Bind(6, m.content).Bind(7, m.createTime).Bind(8, m.updateTime).Bind(9, m.roomName).Bind(10, m.groupId);
+  s.Bind(11, m.userIdOne).Bind(12, m.userIdTwo).Step();
+}
+
+ChannelMessagePage Database::ListChannelMessages(const std::string& channelId, int limit, bool ascending,
+                                                 std::optional<int64_t> from) {
+  std::lock_guard lock(mutex_);
+  const char* sql = ascending
+                        ? "SELECT seq, id, channel_id, code, sender_id, username, content, create_time, update_time,"
+                          " room_name, group_id, user_id_one, user_id_two FROM channel_message"
+                          " WHERE channel_id = ?1 AND seq > ?2 ORDER BY seq ASC LIMIT ?3"
+                        : "SELECT seq, id, channel_id, code, sender_id, username, content, create_time, update_time,"
+                          " room_name, group_id, user_id_one, user_id_two FROM channel_message"
+                          " WHERE channel_id = ?1 AND seq < ?2 ORDER BY seq DESC LIMIT ?3";
+  Statement s(db_, sql);
+  s.Bind(1, channelId).Bind(2, from.value_or(ascending ? int64_t{0} : std::numeric_limits<int64_t>::max())).Bind(3, int64_t{limit} + 1);
+  ChannelMessagePage page;
+  while (s.Step()) {
+    if (static_cast<int>(page.messages.size()) == limit) {
+      page.more = true;
+      break;
+    }
+    ChannelMessage m;
+    m.seq = s.Int(0);
+    m.messageId = s.Text(1);
+    m.channelId = s.Text(2);
+    m.code = static_cast<int>(s.Int(3));
+    m.senderId = s.Text(4);
+    m.username = s.Text(5);
+    m.content = s.Text(6);
+    m.createTime = s.Int(7);
+    m.updateTime = s.Int(8);
+    m.roomName = s.Text(9);
+    m.groupId = s.Text(10);
+    m.userIdOne = s.Text(11);
+    m.userIdTwo = s.Text(12);
+    page.messages.push_back(std::move(m));
+  }
+  return page;
+}
+
 void Database::DeleteNotifications(const std::string& userId, const std::vector<std::string>& ids) {
   std::lock_guard lock(mutex_);
   Transaction tx(db_);
@@ -583,6 +647,96 @@ void Database::DeleteNotifications(const std::string& userId, const std::vector<
     Statement s(db_, "DELETE FROM notification WHERE user_id = ? AND id = ?");
     s.Bind(1, userId).Bind(2, id).Step();
   }
+  tx.Commit();
+}
+
+std::vector<Account> Database::GetUsers(const std::vector<std::string>& ids) {
+  std::lock_guard lock(mutex_);
+  std::vector<Account> out;
+  std::vector<std::string> seen;
+  for (const std::string& id : ids) {
+    if (std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
+    seen.push_back(id);
+    if (auto a = ReadAccount(id)) out.push_back(std::move(*a));
+  }
+  return out;
+}
+
+std::optional<int> Database::EdgeState(const std::string& source, const std::string& destination) {
+  Statement s(db_, "SELECT state FROM user_edge WHERE source_id = ? AND destination_id = ?");
+  s.Bind(1, source).Bind(2, destination);
+  if (!s.Step()) return std::nullopt;
+  return static_cast<int>(s.Int(0));
+}
+
+void Database::SetEdge(const std::string& source, const std::string& destination, FriendState state) {
+  Statement s(db_,
+              "INSERT INTO user_edge (source_id, destination_id, state, update_time) VALUES (?,?,?,?)"
+              " ON CONFLICT (source_id, destination_id) DO UPDATE SET state = excluded.state,"
+              " update_time = excluded.update_time");
+  s.Bind(1, source).Bind(2, destination).Bind(3, int64_t{static_cast<int>(state)}).Bind(4, Now()).Step();
+}
+
+void Database::DropEdge(const std::string& source, const std::string& destination) {
+  Statement s(db_, "DELETE FROM user_edge WHERE source_id = ? AND destination_id = ?");
+  s.Bind(1, source).Bind(2, destination).Step();
+}
+
+FriendPage Database::ListFriends(const std::string& userId, std::optional<int> state, int limit, int64_t offset) {
+  std::lock_guard lock(mutex_);
+  Statement s(db_,
+              "SELECT destination_id, state, update_time FROM user_edge WHERE source_id = ?1"
+              " AND (?2 < 0 OR state = ?2) ORDER BY state, update_time, destination_id LIMIT ?3 OFFSET ?4");
+  s.Bind(1, userId).Bind(2, int64_t{state.value_or(-1)}).Bind(3, int64_t{limit} + 1).Bind(4, offset);
+  FriendPage page;
+  int64_t read = 0;
+  while (s.Step()) {
+    if (read == limit) {
+      page.next = offset + limit;
+      break;
+    }
+    ++read;
+    if (auto a = ReadAccount(s.Text(0))) {
+      page.friends.push_back(Friend{std::move(*a), static_cast<int>(s.Int(1)), s.Int(2)});
+    }
+  }
+  return page;
+}
+
+FriendAdd Database::AddFriend(const std::string& userId, const std::string& targetId) {
+  std::lock_guard lock(mutex_);
+  Transaction tx(db_);
+  const std::optional<int> mine = EdgeState(userId, targetId);
+  const std::optional<int> theirs = EdgeState(targetId, userId);
+  FriendAdd done = FriendAdd::Nothing;
+  // A target who blocked the user never hears of the request; a user's own block is lifted by asking.
+  if (theirs == static_cast<int>(FriendState::Blocked)) return done;
+  if (mine == static_cast<int>(FriendState::InviteReceived)) {
+    SetEdge(userId, targetId, FriendState::Friend);
+    SetEdge(targetId, userId, FriendState::Friend);
+    done = FriendAdd::Accepted;
+  } else if (mine != static_cast<int>(FriendState::Friend) && mine != static_cast<int>(FriendState::InviteSent)) {
+    SetEdge(userId, targetId, FriendState::InviteSent);
+    SetEdge(targetId, userId, FriendState::InviteReceived);
+    done = FriendAdd::Invited;
+  }
+  tx.Commit();
+  return done;
+}
+
+void Database::DeleteFriend(const std::string& userId, const std::string& targetId) {
+  std::lock_guard lock(mutex_);
+  Transaction tx(db_);
+  DropEdge(userId, targetId);
+  if (EdgeState(targetId, userId) != static_cast<int>(FriendState::Blocked)) DropEdge(targetId, userId);
+  tx.Commit();
+}
+
+void Database::BlockFriend(const std::string& userId, const std::string& targetId) {
+  std::lock_guard lock(mutex_);
+  Transaction tx(db_);
+  SetEdge(userId, targetId, FriendState::Blocked);
+  if (EdgeState(targetId, userId) != static_cast<int>(FriendState::Blocked)) DropEdge(targetId, userId);
   tx.Commit();
 }
 

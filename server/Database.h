@@ -35,7 +35,28 @@ struct Account {
 
 struct AccountUpdate {
   std::optional<std::string> username, displayName, avatarUrl, langTag, location, timezone;
+  // A JSON object text; replaces the stored metadata (the server's own code only).
+  std::optional<std::string> metadata;
 };
+
+// The game server's friend states, as one user sees another.
+enum class FriendState : int { Friend = 0, InviteSent = 1, InviteReceived = 2, Blocked = 3 };
+
+struct Friend {
+  Account user;
+  int state = 0;
+  int64_t updateTime = 0;
+};
+
+// A page of a user's friend list and the position the next page starts at (0: none follows).
+struct FriendPage {
+  std::vector<Friend> friends;
+  int64_t next = 0;
+};
+
+// What adding a friend did: nothing (already asked, already friends, or blocked), a new
+// invitation, or an accepted one.
+enum class FriendAdd { Nothing, Invited, Accepted };
 
 struct SignIn {
   std::string userId;
@@ -89,6 +110,29 @@ struct NotificationPage {
   int64_t last = 0;
 };
 
+// A kept chat message; `seq` is its place in the order messages were kept.
+struct ChannelMessage {
+  int64_t seq = 0;
+  std::string messageId;
+  std::string channelId;
+  int code = 0;
+  std::string senderId;
+  std::string username;
+  std::string content;
+  int64_t createTime = 0;
+  int64_t updateTime = 0;
+  std::string roomName;
+  std::string groupId;
+  std::string userIdOne;
+  std::string userIdTwo;
+};
+
+// A page of a channel's messages in the order asked; `more` when others lie past its end.
+struct ChannelMessagePage {
+  std::vector<ChannelMessage> messages;
+  bool more = false;
+};
+
 // Who is asking: a signed-in user, or the server's own code (no permission checks).
 struct Caller {
   std::string userId;  // empty for the server's own code
@@ -126,12 +170,30 @@ class Database {
                                           int limit);
 
   bool UserExists(const std::string& userId);
+  // The accounts of those ids that exist, in the order asked (each once).
+  std::vector<Account> GetUsers(const std::vector<std::string>& ids);
+
+  // The user's friend list (of one state when given), friends first, from position `offset`.
+  FriendPage ListFriends(const std::string& userId, std::optional<int> state, int limit, int64_t offset);
+  // The user asks `targetId` to be a friend, or accepts the target's invitation.
+  FriendAdd AddFriend(const std::string& userId, const std::string& targetId);
+  // Ends the relation both ways (a friendship, an invitation either way, a block by the user);
+  // a block by the target stays.
+  void DeleteFriend(const std::string& userId, const std::string& targetId);
+  // The user blocks the target: the target's side of the relation is dropped.
+  void BlockFriend(const std::string& userId, const std::string& targetId);
   // Keeps the notifications for their users (all or none); each user must exist.
   void SaveNotifications(const std::vector<std::pair<std::string, Notification>>& notifications);
   // At most `limit` of the user's notifications kept after position `after` (0: from the first).
   NotificationPage ListNotifications(const std::string& userId, int limit, int64_t after);
   // Deletes those of the ids that are the user's; others are left alone.
   void DeleteNotifications(const std::string& userId, const std::vector<std::string>& ids);
+
+  void SaveChannelMessage(const ChannelMessage& message);
+  // At most `limit` messages of the channel, oldest first when `ascending`, else newest first,
+  // starting past position `from` (none: from the first or the newest).
+  ChannelMessagePage ListChannelMessages(const std::string& channelId, int limit, bool ascending,
+                                         std::optional<int64_t> from);
 
   static std::string NewUuid();
   static int64_t Now();
@@ -142,6 +204,10 @@ class Database {
   std::optional<StorageObject> FindObject(const std::string& collection, const std::string& key,
                                           const std::string& owner);
   std::optional<std::string> UserIdFor(const char* sql, const std::string& id);
+  std::optional<Account> ReadAccount(const std::string& userId);
+  std::optional<int> EdgeState(const std::string& source, const std::string& destination);
+  void SetEdge(const std::string& source, const std::string& destination, FriendState state);
+  void DropEdge(const std::string& source, const std::string& destination);
   SignIn CreateUser(const std::string& username, const char* idColumnSql, const std::string& id);
 
   sqlite3* db_ = nullptr;

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "ApiError.h"
+#include "ChatHistory.h"
 #include "Database.h"
 #include "JsonLimits.h"
 #include "HttpApi.h"
@@ -261,14 +262,16 @@ void ForEachListTable(lua_State* L, const char* what, Each&& each) {
   }
 }
 
-// (function, id): the function is kept under the id in lower case, every byte of it.
-int Register(lua_State* L, const char* table) {
+// (function, id): the function is kept under the id in lower case, every byte of it, after
+// `prefix`.
+int Register(lua_State* L, const char* table, const char* prefix = "") {
   luaL_checktype(L, 1, LUA_TFUNCTION);
   size_t len = 0;
   const char* text = luaL_checklstring(L, 2, &len);
   std::string id(text, len);
   std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return std::tolower(c); });
   if (id.empty()) throw std::runtime_error("expects an id");
+  id = prefix + id;
   lua_getfield(L, LUA_REGISTRYINDEX, table);
   lua_pushlstring(L, id.data(), id.size());
   lua_pushvalue(L, 1);
@@ -278,6 +281,8 @@ int Register(lua_State* L, const char* table) {
 }
 int NkRegisterRpc(lua_State* L) { return Register(L, kRpcTableKey); }
 int NkRegisterReqBefore(lua_State* L) { return Register(L, kBeforeTableKey); }
+// Realtime messages' hooks sit beside the API's, under "rt:" + the message name.
+int NkRegisterRtBefore(lua_State* L) { return Register(L, kBeforeTableKey, "rt:"); }
 
 int Logger(lua_State* L, const char* level) {
   size_t len = 0;
@@ -409,6 +414,44 @@ int NkTournamentRecordWrite(lua_State* L) {
   return 1;
 }
 
+// (channel_id, limit, forward, cursor): the kept messages, the next and the previous cursor.
+int NkChannelMessagesList(lua_State* L) {
+  const char* idText = luaL_checkstring(L, 1);
+  const lua_Integer limit = luaL_optinteger(L, 2, 100);
+  const bool forward = lua_isnoneornil(L, 3) ? true : lua_toboolean(L, 3) != 0;
+  const char* cursorText = luaL_optstring(L, 4, "");
+  if (limit < 1 || limit > 100) throw std::runtime_error("limit must be 1-100");
+  const ChatPage page = ChatHistory::List(RuntimeOf(L).db(), idText, static_cast<int>(limit), forward, cursorText);
+  lua_createtable(L, static_cast<int>(page.messages.size()), 0);
+  int i = 0;
+  for (const ChannelMessage& m : page.messages) {
+    lua_createtable(L, 0, 13);
+    SetField(L, "channel_id", m.channelId);
+    SetField(L, "message_id", m.messageId);
+    SetField(L, "code", int64_t{m.code});
+    SetField(L, "sender_id", m.senderId);
+    SetField(L, "username", m.username);
+    SetField(L, "content", m.content);
+    SetField(L, "create_time", m.createTime);
+    SetField(L, "update_time", m.updateTime);
+    lua_pushboolean(L, 1);
+    lua_setfield(L, -2, "persistent");
+    SetField(L, "room_name", m.roomName);
+    SetField(L, "group_id", m.groupId);
+    SetField(L, "user_id_one", m.userIdOne);
+    SetField(L, "user_id_two", m.userIdTwo);
+    lua_rawseti(L, -2, ++i);
+  }
+  for (const std::string* c : {&page.nextCursor, &page.prevCursor}) {
+    if (c->empty()) {
+      lua_pushnil(L);
+    } else {
+      PushText(L, *c);
+    }
+  }
+  return 3;
+}
+
 int NkTime(lua_State* L) {
   lua_pushinteger(L, std::chrono::duration_cast<std::chrono::milliseconds>(
                          std::chrono::system_clock::now().time_since_epoch())
@@ -435,6 +478,110 @@ int NkSha256Hash(lua_State* L) {
   }
   lua_pushstring(L, out.c_str());
   return 1;
+}
+
+// A user as the game server's Lua runtime gives one: times in Unix seconds, metadata a table.
+void PushUser(lua_State* L, const Account& a) {
+  lua_createtable(L, 0, 12);
+  SetField(L, "user_id", a.id);
+  SetField(L, "username", a.username);
+  SetField(L, "display_name", a.displayName);
+  SetField(L, "avatar_url", a.avatarUrl);
+  SetField(L, "lang_tag", a.langTag);
+  SetField(L, "location", a.location);
+  SetField(L, "timezone", a.timezone);
+  lua_pushboolean(L, 0);
+  lua_setfield(L, -2, "online");
+  SetField(L, "edge_count", int64_t{0});
+  SetField(L, "create_time", a.createTime);
+  SetField(L, "update_time", a.updateTime);
+  const std::optional<json> metadata = ParseJson(a.metadata);
+  PushJson(L, metadata && metadata->is_object() ? *metadata : json::object());
+  lua_setfield(L, -2, "metadata");
+}
+
+std::string UserIdArg(lua_State* L, int idx) {
+  size_t len = 0;
+  const char* text = luaL_checklstring(L, idx, &len);
+  std::string id(text, len);
+  if (!IsUuid(id)) throw std::runtime_error("expects user ID to be a valid identifier");
+  return id;
+}
+
+// (user_ids): the users of those ids that exist.
+int NkUsersGetId(lua_State* L) {
+  std::vector<std::string> ids;
+  if (!lua_isnoneornil(L, 1)) {
+    luaL_checktype(L, 1, LUA_TTABLE);
+    const lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, 1));
+    for (lua_Integer i = 1; i <= n; ++i) {
+      lua_rawgeti(L, 1, i);
+      if (lua_type(L, -1) != LUA_TSTRING) throw std::runtime_error("each user id must be a string");
+      std::string id = lua_tostring(L, -1);
+      lua_pop(L, 1);
+      if (!IsUuid(id)) throw std::runtime_error("each user id must be a valid id string");
+      ids.push_back(std::move(id));
+    }
+  }
+  const std::vector<Account> users = RuntimeOf(L).db().GetUsers(ids);
+  lua_createtable(L, static_cast<int>(users.size()), 0);
+  lua_Integer i = 1;
+  for (const Account& a : users) {
+    PushUser(L, a);
+    lua_rawseti(L, -2, i++);
+  }
+  return 1;
+}
+
+// (user_id): the account, or an error when there is none.
+int NkAccountGetId(lua_State* L) {
+  const std::string id = UserIdArg(L, 1);
+  const std::optional<Account> a = RuntimeOf(L).db().GetAccount(id);
+  if (!a) throw std::runtime_error("failed to get account for user_id: user account not found");
+  lua_createtable(L, 0, 7);
+  PushUser(L, *a);
+  lua_setfield(L, -2, "user");
+  lua_createtable(L, 0, 0);
+  lua_setfield(L, -2, "wallet");
+  SetField(L, "email", std::string());
+  lua_createtable(L, static_cast<int>(a->deviceIds.size()), 0);
+  lua_Integer i = 1;
+  for (const std::string& d : a->deviceIds) {
+    lua_createtable(L, 0, 1);
+    SetField(L, "id", d);
+    lua_rawseti(L, -2, i++);
+  }
+  lua_setfield(L, -2, "devices");
+  SetField(L, "custom_id", a->customId);
+  return 1;
+}
+
+// (user_id, metadata, username, display_name, timezone, location, lang_tag, avatar_url): nil
+// leaves a value as it is; so does an empty username.
+int NkAccountUpdateId(lua_State* L) {
+  const std::string id = UserIdArg(L, 1);
+  AccountUpdate u;
+  if (!lua_isnoneornil(L, 2)) {
+    if (!lua_istable(L, 2)) throw std::runtime_error("expects metadata to be a table");
+    const json metadata = ToJson(L, 2);
+    u.metadata = metadata.is_object() ? metadata.dump() : std::string("{}");
+  }
+  auto text = [&](int idx, std::optional<std::string>& into) {
+    if (lua_isnoneornil(L, idx)) return;
+    if (lua_type(L, idx) != LUA_TSTRING) throw std::runtime_error("expects account fields to be strings");
+    into = lua_tostring(L, idx);
+  };
+  text(3, u.username);
+  if (u.username && u.username->empty()) u.username.reset();
+  text(4, u.displayName);
+  text(5, u.timezone);
+  text(6, u.location);
+  text(7, u.langTag);
+  text(8, u.avatarUrl);
+  Database& db = RuntimeOf(L).db();
+  if (!db.UserExists(id)) throw std::runtime_error("failed to update account: user account not found");
+  db.UpdateAccount(id, u);
+  return 0;
 }
 
 // Relative paths inside the runtime folder only: no absolute path, "..", or NUL byte.
@@ -615,9 +762,14 @@ int OpenNakama(lua_State* L) {
       {"sha256_hash", Safe<NkSha256Hash>},     {"file_read", Safe<NkFileRead>},
       {"tournament_record_write", Safe<NkTournamentRecordWrite>},
       {"register_req_before", Safe<NkRegisterReqBefore>},
+      {"register_rt_before", Safe<NkRegisterRtBefore>},
+      {"channel_messages_list", Safe<NkChannelMessagesList>},
       {"notification_send", Safe<NkNotificationSend>},
       {"notifications_send", Safe<NkNotificationsSend>},
       {"http_request", Safe<NkHttpRequest>},
+      {"users_get_id", Safe<NkUsersGetId>},
+      {"account_get_id", Safe<NkAccountGetId>},
+      {"account_update_id", Safe<NkAccountUpdateId>},
       {nullptr, nullptr}};
   luaL_newlib(L, fns);
   return 1;

@@ -25,10 +25,8 @@ local actions = {
   send_chatbot_message_rpc = {},
   migrate_chat_bot_rpc = { message = NOT_AVAILABLE },
   purchase_asset_rpc = { message = NOT_AVAILABLE },
-  update_account_metadata_rpc = { message = NOT_AVAILABLE },
   verify_qemra_messenger_sso_rpc = { message = NOT_AVAILABLE, recovered = false },
   unlink_qemra_messenger_rpc = { message = NOT_AVAILABLE },
-  report_user_rpc = { already_reported = false },
 }
 
 local function copy(t)

@@ -236,8 +236,7 @@ TEST_F(SaveModulesTest, FunctionsOfLaterFeaturesAnswerEmptyRecords) {
   const char* actions[] = {"create_tournament_rpc", "select_tournament_level_rpc", "resolve_tournament_inprogress_rpc",
                            "prepare_tournament_play_rpc", "complete_tournament_play_rpc", "refill_tournament_chances_rpc",
                            "send_chatbot_message_rpc", "migrate_chat_bot_rpc", "purchase_asset_rpc",
-                           "update_account_metadata_rpc", "verify_qemra_messenger_sso_rpc",
-                           "unlink_qemra_messenger_rpc", "report_user_rpc"};
+                           "verify_qemra_messenger_sso_rpc", "unlink_qemra_messenger_rpc"};
   for (const char* id : actions) {
     SCOPED_TRACE(id);
     const auto a = Call(p, id, {{"tournament_id", "x"}});

@@ -10,7 +10,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 mkdir -p "$work"
 cd "$work"
 source "$here/lib.sh"
-cp "$here/check.mjs" "$here/purchase.mjs" .
+cp "$here/check.mjs" "$here/purchase.mjs" "$here/social.mjs" .
+cp "$here/check.mjs" "$here/purchase.mjs" "$here/chat.mjs" .
 data="$(mktemp -d)"
 trap 'stop_started; rm -rf "$data"' EXIT
 
@@ -19,4 +20,6 @@ store_port="$port"
 start "$data/server.log" "$server" --port 0 --data-dir "$data/data" --server-key jskey --http-key jshttpkey \
   --runtime-env "store_verifier_url=http://127.0.0.1:$store_port/v1"
 node check.mjs "$port" jskey jshttpkey
+node social.mjs "$port" jskey || { cat "$data/server.log"; exit 1; }
+node chat.mjs "$port" jskey || { cat "$data/server.log"; exit 1; }
 node purchase.mjs "$port" jskey "$store_port" || { cat "$data/server.log"; exit 1; }
