@@ -163,9 +163,20 @@ std::optional<std::string> ParseLine(const std::string& raw, int number, Step& s
     if (!cell_of(step.r1, step.c1) || !nothing_left()) return bad("wants: tapcell ROW,COL");
   } else if (word == "key") {
     step.kind = Kind::Key;
-    step.name = rest();
+    std::string text = rest();
+    // "key NAME [SECONDS]": held that long before it is let go.
+    if (const auto space = text.find(' '); space != std::string::npos) {
+      char* end = nullptr;
+      const std::string held = text.substr(space + 1);
+      step.seconds = std::strtof(held.c_str(), &end);
+      if (end == held.c_str() || *end != '\0' || step.seconds < 0) return bad("wants: key NAME [SECONDS]");
+      text = text.substr(0, space);
+    }
+    step.name = text;
     const bool letter = step.name.size() == 1 && std::isalpha(static_cast<unsigned char>(step.name[0]));
-    if (step.name != "Escape" && !letter) return bad("the keys are Escape and the letters A to Z");
+    if (step.name != "Escape" && step.name != "Left" && step.name != "Right" && !letter) {
+      return bad("the keys are Escape, Left, Right and the letters A to Z");
+    }
   } else if (word == "type") {
     // type TEXT: UTF-8 text as the window's text input hands it over, to the focused field.
     step.kind = Kind::Type;
@@ -284,10 +295,12 @@ void Focus(Uint8 change) {
   sdl::EventPump::Handle(event, engine::Screen::height());
 }
 
-void Key(const std::string& name) {
+void Key(const std::string& name, bool down = true) {
   SDL_Event event{};
-  event.type = SDL_KEYDOWN;
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
   event.key.keysym.sym = name == "Escape" ? SDLK_ESCAPE
+                         : name == "Left" ? SDLK_LEFT
+                         : name == "Right" ? SDLK_RIGHT
                                           : static_cast<SDL_Keycode>(SDLK_a + (std::tolower(name[0]) - 'a'));
   sdl::EventPump::Handle(event, engine::Screen::height());
 }
@@ -431,7 +444,13 @@ void RunSteps() {
         done();
         return;
       case Kind::Key:
-        Key(step.name);
+        if (!s.pressed) {
+          Key(step.name);
+          s.pressed = true;
+          return;
+        }
+        if (elapsed < step.seconds) return;
+        Key(step.name, false);
         done();
         return;
       case Kind::Type:

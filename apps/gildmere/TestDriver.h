@@ -11,7 +11,8 @@
 //   drag X1 Y1 X2 Y2 S      press, move over S seconds, release
 //   swipe R1,C1 R2,C2       cell to neighbouring cell of the current board, row 0 at the bottom
 //   tapcell R,C             press and release on a cell of the current board
-//   key NAME                Escape (the back key) or a letter
+//   key NAME [SECONDS]      Escape (the back key), Left, Right or a letter, held SECONDS (default:
+//                           one frame)
 //   until TEXT S            until a log line (after the last one an earlier until matched)
 //                           holds TEXT, at most S seconds
 //   autoplay on|off         the level plays its hint's move itself once the board settles

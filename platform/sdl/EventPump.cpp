@@ -53,6 +53,8 @@ void HandleWindow(const SDL_WindowEvent& window) {
 
 engine::KeyCode EventPump::KeyFor(SDL_Keycode key) {
   if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) return engine::KeyCode::Escape;
+  if (key == SDLK_LEFT) return engine::KeyCode::LeftArrow;
+  if (key == SDLK_RIGHT) return engine::KeyCode::RightArrow;
   if (key >= SDLK_a && key <= SDLK_z) {
     return static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::A) + (key - SDLK_a));
   }
@@ -114,6 +116,11 @@ bool EventPump::Handle(const SDL_Event& event, int screenHeight) {
         const engine::KeyCode key = KeyFor(sym);
         if (key != engine::KeyCode::None) engine::Input::InjectKeyDown(key);
       }
+      break;
+    }
+    case SDL_KEYUP: {
+      const engine::KeyCode key = KeyFor(event.key.keysym.sym);
+      if (key != engine::KeyCode::None) engine::Input::InjectKeyUp(key);
       break;
     }
     default:

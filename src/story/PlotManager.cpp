@@ -108,6 +108,12 @@ void PlotManager::StopIdleAndTakeRoles(bool takeRoles) {
 }
 
 void PlotManager::DelayStartPlot(int32_t taskID, int32_t taskStep, float delayTime, bool isHideBtn) {
+  // While authoring, the tool plays the stories: the task model's own ones (the first-start
+  // story among them) do not start.
+  if (CinemaMode()) {
+    engine::Debug::Log("PlotManager: authoring, the story of task " + std::to_string(taskID) + " is not started");
+    return;
+  }
   isPlotFinish = false;
   hideAllBtn = isHideBtn;
   currTaskID = taskID;

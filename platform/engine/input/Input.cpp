@@ -35,6 +35,7 @@ struct State {
   Vector2 pointer;
   Vector2 scroll;
   std::vector<KeyCode> keys;
+  std::vector<KeyCode> held;
   std::string typed;
   std::vector<ActiveTouch> touches;
   bool multiTouch = true;
@@ -47,6 +48,7 @@ struct State {
   Vector2 pendingPointer;
   Vector2 pendingScroll;
   std::vector<KeyCode> pendingKeys;
+  std::vector<KeyCode> pendingHeld;
   std::string pendingTyped;
   std::vector<TouchEvent> pendingTouches;
   std::vector<int> ignoredFingers;  // went down while multi-touch was off and another was down
@@ -167,6 +169,11 @@ bool Input::GetKeyDown(KeyCode key) {
   return key != KeyCode::None && std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
+bool Input::GetKey(KeyCode key) {
+  const auto& held = S().held;
+  return key != KeyCode::None && std::find(held.begin(), held.end(), key) != held.end();
+}
+
 const std::string& Input::inputString() { return S().typed; }
 
 void Input::InjectPointer(Vector2 position, PointerState state, int button) {
@@ -205,8 +212,13 @@ void Input::InjectTouch(int fingerId, Vector2 position, TouchPhase phase) {
 void Input::InjectScroll(Vector2 delta) { S().pendingScroll += delta; }
 
 void Input::InjectKeyDown(KeyCode key) {
-  if (key != KeyCode::None) S().pendingKeys.push_back(key);
+  if (key == KeyCode::None) return;
+  State& s = S();
+  s.pendingKeys.push_back(key);
+  if (std::find(s.pendingHeld.begin(), s.pendingHeld.end(), key) == s.pendingHeld.end()) s.pendingHeld.push_back(key);
 }
+
+void Input::InjectKeyUp(KeyCode key) { std::erase(S().pendingHeld, key); }
 
 void Input::InjectText(std::string_view typed) {
   // What is not UTF-8 decodes as the replacement character; dropped, so a field never holds
@@ -224,6 +236,7 @@ void Input::BeginFrame() {
   s.pointer = s.pendingPointer;
   s.scroll = s.pendingScroll;
   s.keys = std::move(s.pendingKeys);
+  s.held = s.pendingHeld;
   s.typed = std::move(s.pendingTyped);
   s.pendingTyped.clear();
   s.pendingDown = {};

@@ -42,6 +42,8 @@ class Input {
   static void SetTouchSupported(bool supported);
 
   static bool GetKeyDown(KeyCode key);
+  // Whether the key is held this frame (from its press to its release).
+  static bool GetKey(KeyCode key);
   // What was typed since the last frame, UTF-8: a backspace reads as '\b', the return key as
   // '\n'. The focused input field takes it in the frame's pointer-event stage.
   static const std::string& inputString();
@@ -55,6 +57,7 @@ class Input {
   static void InjectTouch(int fingerId, Vector2 position, TouchPhase phase);
   static void InjectScroll(Vector2 delta);
   static void InjectKeyDown(KeyCode key);
+  static void InjectKeyUp(KeyCode key);
   // Typed text, appended in order; bytes that are not UTF-8 are dropped.
   static void InjectText(std::string_view typed);
 

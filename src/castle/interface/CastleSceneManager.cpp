@@ -3,6 +3,8 @@
 
 #include "castle/interface/CastleSceneUIManager/CastleSceneUIManager.h"
 #include "castle/interface/DailyBonusDlg.h"
+#include "castle/scene/Camera3DManager.h"
+#include "castle/scene/CameraControl.h"
 #include "core/assets/AudioManager.h"
 #include "core/log/DebugUtils.h"
 #include "core/app/SceneTransition.h"
@@ -51,6 +53,15 @@ void CastleSceneManager::ShowUI() {
 void CastleSceneManager::ToggleCinemaShow() {
   cinemaMode = !cinemaMode;
   if (engine::GameObject* director = cinemaDirector.get()) director->SetActive(cinemaMode);
+  // The tool holds the castle camera while it is open; let go, the camera drops its delayed moves.
+  CameraControl* control = CameraControl::Instance();
+  if (Camera3DManager* camera = control != nullptr ? control->camera3D.get() : nullptr) {
+    if (cinemaMode) {
+      camera->UnderCinemaControl();
+    } else {
+      camera->ReleaseCinemaControl();
+    }
+  }
   CastleSceneUIManager* display = CastleSceneUIManager::Instance();
   if (display == nullptr) return;
   if (cinemaMode) {

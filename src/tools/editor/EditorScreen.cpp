@@ -12,6 +12,7 @@
 #include "tools/editor/EditorCell.h"
 #include "tools/editor/EditorElement.h"
 #include "tools/editor/EditorElementGenerator.h"
+#include "tools/panel/ToolPanel.h"
 #include "core/types/ElementType.h"
 #include "core/config/GeneralConfig.h"
 #include "core/ui/UiRects.h"
@@ -34,26 +35,16 @@ namespace game {
 
 namespace {
 
+using namespace tool_look;
+
 // Side of the cell template; the editor scales cells to its pitch.
 constexpr float kCellTemplateSide = 128.0f;
 // The piece template's own scale: a picture of kPictureSize then nearly fills a cell.
 constexpr float kPieceTemplateScale = 150.0f;
 
-constexpr float kRow = 30.0f;
-constexpr float kRowStep = 36.0f;
-constexpr int kFontSize = 16;
-constexpr int kHeaderFontSize = 18;
 
-constexpr engine::Color kBackground{0.16f, 0.18f, 0.21f, 1.0f};
 constexpr engine::Color kBoardBackground{0.10f, 0.11f, 0.13f, 1.0f};
 constexpr engine::Color kCellColour{0.86f, 0.84f, 0.78f, 1.0f};
-constexpr engine::Color kLabelText{0.92f, 0.92f, 0.90f, 1.0f};
-constexpr engine::Color kHeaderText{0.98f, 0.82f, 0.45f, 1.0f};
-constexpr engine::Color kInputBack{0.97f, 0.97f, 0.95f, 1.0f};
-constexpr engine::Color kInputText{0.10f, 0.10f, 0.12f, 1.0f};
-constexpr engine::Color kButtonBack{0.28f, 0.44f, 0.68f, 1.0f};
-constexpr engine::Color kToolBack{0.30f, 0.56f, 0.36f, 1.0f};
-constexpr engine::Color kButtonText{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Color kPathLabel{0.05f, 0.15f, 0.55f, 1.0f};
 
 // Where the columns of controls start, from the screen's left edge.
@@ -90,93 +81,7 @@ constexpr std::array<ChooserRow, 11> kChooserRows = {{
     {LayerChooser::NullTreasure, "Empty treasure"},
 }};
 
-// Controls are placed by their top-left corner, in pixels from the screen's top-left.
-class Panel {
- public:
-  explicit Panel(engine::RectTransform& canvas) : canvas_(canvas) {}
-
-  engine::RectTransform& Place(const std::string& name, float x, float y, float w, float h) {
-    engine::RectTransform& rect = MakeRect(name, canvas_);
-    rect.SetAnchors({0, 1}, {0, 1});
-    rect.SetPivot({0, 1});
-    rect.SetSizeDelta({w, h});
-    rect.SetAnchoredPosition({x, -y});
-    return rect;
-  }
-
-  engine::Text& Label(const std::string& text, float x, float y, float w,
-                      engine::Color colour = kLabelText, int size = kFontSize) {
-    engine::RectTransform& rect = Place("Label " + text, x, y, w, kRow);
-    return MakeText(rect, text, colour, size, engine::TextAnchor::MiddleLeft);
-  }
-
-  engine::Text& Header(const std::string& text, float x, float y) {
-    return Label(text, x, y, 280.0f, kHeaderText, kHeaderFontSize);
-  }
-
-  engine::InputField& Input(const std::string& name, const std::string& initial, float x, float y,
-                            float w) {
-    engine::RectTransform& rect = Place(name, x, y, w, kRow);
-    rect.gameObject().AddComponent<engine::Image>().SetColor(kInputBack);
-    auto& field = rect.gameObject().AddComponent<engine::InputField>();
-    engine::RectTransform& textRect = MakeRect("Text", rect);
-    Stretch(textRect, 4.0f, 4.0f);
-    engine::Text& text =
-        MakeText(textRect, "", kInputText, kFontSize, engine::TextAnchor::MiddleLeft);
-    field.SetTextComponent(&text);
-    field.SetCharacterLimit(12);
-    field.SetTextWithoutNotify(initial);
-    return field;
-  }
-
-  engine::Button& Button(const std::string& label, float x, float y, float w,
-                         std::function<void()> onClick, engine::Color back = kButtonBack) {
-    engine::RectTransform& rect = Place("Button " + label, x, y, w, kRow);
-    rect.gameObject().AddComponent<engine::Image>().SetColor(back);
-    auto& button = rect.gameObject().AddComponent<engine::Button>();
-    engine::RectTransform& textRect = MakeRect("Text", rect);
-    Stretch(textRect, 2.0f, 2.0f);
-    MakeText(textRect, label, kButtonText, kFontSize, engine::TextAnchor::MiddleCenter);
-    button.onClick.AddListener(std::move(onClick));
-    return button;
-  }
-
-  // A chooser with a small button beside it that steps to the next choice (the open list of a
-  // chooser is not drawn).
-  engine::Dropdown& Chooser(const std::string& name, const std::vector<std::string>& options,
-                            float x, float y, float w) {
-    engine::RectTransform& rect = Place(name, x, y, w - kRow - 4.0f, kRow);
-    rect.gameObject().AddComponent<engine::Image>().SetColor(kInputBack);
-    auto& drop = rect.gameObject().AddComponent<engine::Dropdown>();
-    engine::RectTransform& captionRect = MakeRect("Caption", rect);
-    Stretch(captionRect, 4.0f, 4.0f);
-    drop.SetCaptionText(
-        &MakeText(captionRect, "", kInputText, kFontSize - 2, engine::TextAnchor::MiddleLeft));
-    drop.AddOptions(options);
-    const engine::Handle<engine::Dropdown> handle(drop);
-    engine::Button& step = Button(">", x + w - kRow, y, kRow, [handle] {
-      if (engine::Dropdown* d = handle.get(); d != nullptr && !d->options().empty())
-        d->SetValue((d->value() + 1) % static_cast<int>(d->options().size()));
-    });
-    step.gameObject().SetName("Step " + name);
-    return drop;
-  }
-
-  static engine::Text& MakeText(engine::RectTransform& rect, const std::string& value,
-                                engine::Color colour, int size, engine::TextAnchor align) {
-    auto& text = rect.gameObject().AddComponent<engine::Text>();
-    text.SetText(value);
-    text.SetColor(colour);
-    text.SetFontSize(size);
-    text.SetAlignment(align);
-    text.SetHorizontalOverflow(engine::HorizontalWrapMode::Overflow);
-    text.SetRaycastTarget(false);
-    return text;
-  }
-
- private:
-  engine::RectTransform& canvas_;
-};
+using Panel = ToolPanel;
 
 std::vector<std::string> OptionNames(LayerChooser chooser) {
   std::vector<std::string> names;

@@ -88,7 +88,8 @@ TEST_F(EventPumpTest, KeysMapToTheBackKeyAndLettersOnce) {
   const Case cases[] = {{SDLK_ESCAPE, KeyCode::Escape}, {SDLK_AC_BACK, KeyCode::Escape},
                         {SDLK_a, KeyCode::A},           {SDLK_z, KeyCode::Z},
                         {SDLK_m, KeyCode::M},           {SDLK_1, KeyCode::None},
-                        {SDLK_RETURN, KeyCode::None}};
+                        {SDLK_LEFT, KeyCode::LeftArrow}, {SDLK_RIGHT, KeyCode::RightArrow},
+                        {SDLK_UP, KeyCode::None},       {SDLK_RETURN, KeyCode::None}};
   for (const Case& c : cases) EXPECT_EQ(EventPump::KeyFor(c.sdlKey), c.key) << c.sdlKey;
 
   EventPump::Handle(Key(SDLK_ESCAPE), kScreenHeight);
@@ -98,6 +99,25 @@ TEST_F(EventPumpTest, KeysMapToTheBackKeyAndLettersOnce) {
   EXPECT_FALSE(Input::GetKeyDown(KeyCode::Q));
   Step();
   EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+}
+
+TEST_F(EventPumpTest, AnArrowIsHeldFromItsPressToItsRelease) {
+  EventPump::Handle(Key(SDLK_LEFT), kScreenHeight);
+  Step();
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::LeftArrow));
+  EXPECT_TRUE(Input::GetKey(KeyCode::LeftArrow));
+  // SDL's repeats while it is held are no new presses.
+  EventPump::Handle(Key(SDLK_LEFT, 1), kScreenHeight);
+  Step();
+  Step();
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::LeftArrow));
+  EXPECT_TRUE(Input::GetKey(KeyCode::LeftArrow));
+  EXPECT_FALSE(Input::GetKey(KeyCode::RightArrow));
+  SDL_Event up = Key(SDLK_LEFT);
+  up.type = SDL_KEYUP;
+  EventPump::Handle(up, kScreenHeight);
+  Step();
+  EXPECT_FALSE(Input::GetKey(KeyCode::LeftArrow));
 }
 
 TEST_F(EventPumpTest, TypedTextWithHeldBackspaceAndReturnIsTheFramesTypedString) {
