@@ -62,6 +62,7 @@
 #include "startup/MainSceneUIManager.h"
 #include "store/BankDlg.h"
 #include "store/Purchaser.h"
+#include "store/ShopDlg.h"
 
 namespace game {
 
@@ -204,6 +205,7 @@ void StartSceneLayout::RegisterTemplates() {
   DailyBonusDlg::RegisterPrefab();
   ComboDlg::RegisterPrefab();
   BankDlg::RegisterPrefab();
+  ShopDlg::RegisterPrefab();
 }
 
 void StartSceneLayout::Build(engine::Scene&) {
