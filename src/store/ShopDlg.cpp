@@ -27,6 +27,7 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "online/core/AsyncTask.h"
 #include "online/services/NakamaLuckyDrawHandler.h"
 #include "store/Purchaser.h"
 #include "store/ShopConfig.h"
@@ -439,10 +440,9 @@ void ShopDlg::AddCoin(const ShopConfigData& row) {
 engine::Routine ShopDlg::MarkLuckyDraw() {
   std::shared_future<LuckyDrawAnswer> pending =
       LuckyDrawSource ? LuckyDrawSource() : NakamaLuckyDrawHandler::GetLastActiveLuckyDrawAsync(false);
-  if (pending.valid()) {
-    co_await engine::WaitUntil{[pending] { return pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
-  }
-  const LuckyDrawAnswer answer = pending.valid() ? pending.get() : nullptr;
+  AsyncTask::Outcome<LuckyDrawAnswer> loaded;
+  co_await AsyncTask::Await(pending, loaded);
+  const LuckyDrawAnswer answer = loaded.state == AsyncTask::Outcome<LuckyDrawAnswer>::State::Completed && loaded.value ? *loaded.value : nullptr;
   std::vector<NakamaRPCUtility::LuckyDrawSpecialProduct> special;
   if (NakamaLuckyDrawHandler::IsCastleDrawRunning(answer, engine::WallClock::UnixSeconds())) special = answer->SpecialProducts;
   const engine::Handle<ShopDlg> self(this);

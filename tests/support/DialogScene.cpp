@@ -15,6 +15,7 @@
 #include "engine/ui/EventSystem.h"
 #include "social/chat/AIChatBotDialogue.h"
 #include "social/chat/NakamaGlobalChatDlg.h"
+#include "store/ShopDlg.h"
 #include "support/UiClicks.h"
 
 namespace testing_support {
@@ -24,6 +25,7 @@ DialogScene::DialogScene() {
   game::DialogPrefabs::Register();
   game::AIChatBotDialogue::RegisterPrefab();
   game::NakamaGlobalChatDlg::RegisterPrefab();
+  game::ShopDlg::RegisterPrefab();
   engine::GameObject* root = engine::Prefabs::Instantiate(game::DialogPrefabs::kManagerPath);
   engine::Object::DontDestroyOnLoad(root);
   engine::GameObject& events = engine::GameObject::Create("EventSystem");
