@@ -110,6 +110,8 @@ engine::GameObject& BuildCoinsGrid(engine::Transform& parent) {
 void ShopSonPanel::Enter(const ShopConfigData& row) {
   gameObject().SetActive(true);
   id = row.ID;
+  // Scripted runs tap a product by its ID.
+  if (engine::Transform* buy = transform().Find("BuyBtn")) buy->gameObject().SetName("BuyBtn" + std::to_string(id));
   Purchaser* purchaser = Purchaser::Instance();
   const IAPItem* product = purchaser != nullptr ? purchaser->ProductAt(id) : nullptr;
   if (nameText && product != nullptr) {
@@ -231,7 +233,7 @@ engine::GameObject& ShopDlg::BuildPanel(engine::Transform& parent, bool pack) {
   });
   const auto badge = [&](const char* name, const char* text, engine::Color color) {
     engine::RectTransform& b = MakeRect(name, rect);
-    Place(b, {130, 44}, {size.x / 2 - 60, top - 6});
+    Place(b, {120, 44}, {size.x / 2 - 70, top - 6});
     b.gameObject().AddComponent<engine::Image>().SetColor(color);
     engine::Text& label = AddLabel(b, "Text", 24, DialogLook::kButtonText);
     Stretch(*label.rectTransform());
@@ -262,7 +264,7 @@ void ShopDlg::RegisterPrefab() {
 engine::GameObject& ShopDlg::Build(engine::Transform& parent) {
   DialogLook look(parent, DialogType::ShopDlg);
   ShopDlg& dialog = look.AddDialog<ShopDlg>();
-  TextUtility::SetTranslatedText(*TextLabel::Adapter(look.title()), "فروشگاه", true);
+  look.title().SetText("فروشگاه");
   const auto page = [&](const char* name) -> engine::RectTransform& {
     engine::RectTransform& row = look.AddRow(name, kPageHeight);
     return row;
@@ -282,14 +284,14 @@ engine::GameObject& ShopDlg::Build(engine::Transform& parent) {
     engine::RectTransform& g = MakeRect(name, firstRow);
     g.SetSizeDelta(size);
     auto& layout = g.gameObject().AddComponent<engine::GridLayoutGroup>();
-    layout.SetCellSize(size.x > kPackPanelSize.x ? kCoinPanelSize : kPackPanelSize);
+    layout.SetCellSize(std::string_view(name) == "GridCoin" ? kCoinPanelSize : kPackPanelSize);
     layout.SetSpacing({kEntrySpacing, kPackPanelSize.y - 2 * kCoinPanelSize.y});
     layout.SetStartCorner(engine::GridLayoutGroup::Corner::UpperRight);
     layout.SetChildAlignment(engine::TextAnchor::MiddleCenter);
     return g;
   };
   dialog.firstEnterPanelGridPack = &grid("GridPack", {kPackPanelSize.x, kPackPanelSize.y});
-  dialog.firstEnterPanelGridCoin = &grid("GridCoin", {2 * kCoinPanelSize.x + kEntrySpacing, kPackPanelSize.y});
+  dialog.firstEnterPanelGridCoin = &grid("GridCoin", {kCoinPanelSize.x, kPackPanelSize.y});
   dialog.firstEnterPanel = &first.gameObject();
 
   // The all-goods page: a horizontal list.
@@ -329,10 +331,14 @@ engine::GameObject& ShopDlg::Build(engine::Transform& parent) {
   dialog.Loading = &loading.gameObject();
 
   const engine::Handle<ShopDlg> handle(dialog);
-  look.AddButton("همه‌ی کالاها", ButtonStyle::Secondary).onClick.AddListener([handle] {
+  engine::Button& allGoods = look.AddButton("همه‌ی کالاها", ButtonStyle::Secondary);
+  allGoods.gameObject().SetName("PackageBtn");
+  allGoods.onClick.AddListener([handle] {
     if (handle) handle->PackageBtnClicked();
   });
-  look.AddButton("پیشنهادها", ButtonStyle::Primary).onClick.AddListener([handle] {
+  engine::Button& offers = look.AddButton("پیشنهادها", ButtonStyle::Primary);
+  offers.gameObject().SetName("CoinBtn");
+  offers.onClick.AddListener([handle] {
     if (handle) handle->CoinBtnClicked();
   });
   look.AddCloseButton().onClick.AddListener([handle] {
