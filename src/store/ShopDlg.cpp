@@ -233,7 +233,7 @@ engine::GameObject& ShopDlg::BuildPanel(engine::Transform& parent, bool pack) {
   });
   const auto badge = [&](const char* name, const char* text, engine::Color color) {
     engine::RectTransform& b = MakeRect(name, rect);
-    Place(b, {120, 44}, {size.x / 2 - 70, top - 6});
+    Place(b, {120, 44}, {size.x / 2 - 70, top + 14});
     b.gameObject().AddComponent<engine::Image>().SetColor(color);
     engine::Text& label = AddLabel(b, "Text", 24, DialogLook::kButtonText);
     Stretch(*label.rectTransform());
@@ -244,7 +244,7 @@ engine::GameObject& ShopDlg::BuildPanel(engine::Transform& parent, bool pack) {
   panel.bestImage = badge("Best", "بهترین", DialogLook::kDanger);
   panel.mostImage = badge("Most", "پرفروش", DialogLook::kSecondary);
   engine::RectTransform& ticket = MakeRect("Ticket", rect);
-  Place(ticket, {110, 44}, {-size.x / 2 + 56, top - 6});
+  Place(ticket, {110, 44}, {-size.x / 2 + 66, top + 14});
   ticket.gameObject().AddComponent<engine::Image>().SetColor(kTicket);
   panel._ticketText = &AddLabel(ticket, "Text", 26, DialogLook::kButtonText);
   Stretch(*panel._ticketText->rectTransform());
