@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "analytics/AnalyticsEvents.h"
 #include "core/config/GeneralConfig.h"
@@ -93,7 +94,13 @@ void MyketStore::BillingSupportedEvent() {
 
 void MyketStore::BillingNotSupportedEvent(const std::string& error) {
   _isIntialized = false;
-  engine::Debug::LogWarning("Myket billing not supported: " + error);
+  // The start-up retries every ten seconds while there is no store: warned once.
+  const std::string line = "Myket billing not supported: " + error;
+  if (!std::exchange(_notSupportedTold, true)) {
+    engine::Debug::LogWarning(line);
+  } else {
+    engine::Debug::Log(line);
+  }
   LogConnectionFailed("billing_not_supported", error);
 }
 

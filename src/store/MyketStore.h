@@ -67,6 +67,7 @@ class MyketStore : public AbstractStore {
   std::vector<std::string> _skus;
   std::function<void()> _onPurchaseFailed;
   std::string _currentPurchaseProductId;
+  bool _notSupportedTold = false;
   // Billing-client subscriptions while enabled.
   std::vector<std::function<void()>> _unsubscribe;
 };
