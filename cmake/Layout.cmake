@@ -378,6 +378,14 @@ function(gm_add_tests)
         ${CMAKE_BINARY_DIR}/nakama-js-test $<TARGET_FILE:gildmere-store>)
     set_tests_properties(server_nakama_js PROPERTIES TIMEOUT 300)
   endif()
+  # A purchase made on another device reaches the running game, and a stopped one at its next start.
+  if(TARGET gildmere AND TARGET gildmere-store)
+    add_test(NAME PurchaseDelivery.ARunningGameAndTheNextStartTakeAPurchaseMadeOnAnotherDevice
+      COMMAND bash ${CMAKE_SOURCE_DIR}/tests/apps/gildmere/online/purchase-delivery.sh $<TARGET_FILE:gildmere>
+        $<TARGET_FILE:gildmere-server> $<TARGET_FILE:gildmere-store> ${CMAKE_BINARY_DIR}/purchase-delivery-test)
+    set_tests_properties(PurchaseDelivery.ARunningGameAndTheNextStartTakeAPurchaseMadeOnAnotherDevice
+      PROPERTIES TIMEOUT 900 LABELS game-binary)
+  endif()
 endfunction()
 
 # bench/*.cpp -> build/bin/<stem> (Google Benchmark)

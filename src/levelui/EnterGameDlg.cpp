@@ -637,7 +637,7 @@ engine::Routine EnterGameDlg::StartTournamentGameAsync() {
           .AsFuture(),
       answer);
   dialogs = DialogManagerTemp::Instance();
-  if (dialogs != nullptr) dialogs->CloseDialog(DialogType::LoadingDlg, false, true);
+  if (dialogs != nullptr) dialogs->CloseLoading();
   const NakamaTournamentHandler::GameState* state =
       answer.completed() && answer.value ? answer.value->get() : nullptr;
   if (state != nullptr && state->success && !state->HasError() && state->can_play && !state->needs_refill) {

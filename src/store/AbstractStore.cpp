@@ -244,7 +244,7 @@ ServerTask<void> AbstractStore::HandlePurchaseSuccessAsync(std::shared_ptr<Purch
   }
   if (loadingShown) {
     if (DialogOpener* dialogs = DialogOpener::Instance()) {
-      dialogs->CloseDialog(DialogType::LoadingDlg, false, true);
+      dialogs->CloseLoading(true);
     }
   }
   // A throwing subscriber still lets go of the claim (on either road), so a later report of the

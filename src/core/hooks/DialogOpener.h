@@ -22,6 +22,9 @@ class DialogOpener : public RegisteredHook<DialogOpener> {
   // Closes the open dialog of `type`; `isAnim` asks for its hide animation, `isCheckReturnList`
   // brings back what it covered.
   virtual void CloseDialog(DialogType type, bool isAnim, bool isCheckReturnList) = 0;
+  // Closes the loading cover, even while its show still plays (a server may answer that fast);
+  // `returns` brings back what it covered.
+  virtual void CloseLoading(bool returns) { CloseDialog(DialogType::LoadingDlg, false, returns); }
   virtual bool IsDialogShowing() const = 0;
   // Blocks and unblocks the open dialogs' input during a scene change.
   virtual void MaskAllDlg() = 0;

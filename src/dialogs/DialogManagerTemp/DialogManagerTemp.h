@@ -139,6 +139,8 @@ class DialogManagerTemp : public engine::Component, public DialogOpener, public 
   // Set once that waiting opening has been retried.
   bool _globalChatRetryHandled = false;
 
+  // Closes the loading cover without animation; `returns` asks for the return handling.
+  void CloseLoading(bool returns = true) override;
  protected:
   void Awake() override;
   void OnDestroy() override;
@@ -174,8 +176,6 @@ class DialogManagerTemp : public engine::Component, public DialogOpener, public 
   engine::Routine RetryGlobalChatAfterRenameDlgClose();
   // Sends the player to link the publisher account.
   void ShowQemraPhoneVerify();
-  // Closes the loading cover without animation; `returns` asks for the return handling.
-  void CloseLoading(bool returns = true);
   bool IsOpen(DialogType type) const;
   // Open, or covered while still on the return stack.
   bool IsStillUp(DialogType type) const;

@@ -284,7 +284,7 @@ void NakamaNotificationManager::ProcessNotification(const nakama::Notification& 
 // --- the codes ------------------------------------------------------------------------------------
 
 void NakamaNotificationManager::CloseLoadingDialog() {
-  if (DialogOpener* dialogs = DialogOpener::Instance()) dialogs->CloseDialog(DialogType::LoadingDlg, false, true);
+  if (DialogOpener* dialogs = DialogOpener::Instance()) dialogs->CloseLoading(true);
 }
 
 ServerTask<void> NakamaNotificationManager::HandleSuccessPurchase(nakama::Notification notification) {

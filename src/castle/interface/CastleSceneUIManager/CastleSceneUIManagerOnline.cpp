@@ -412,7 +412,7 @@ engine::Routine CastleSceneUIManager::OpenProfileRoutine() {
   }
   dialogs = DialogManagerTemp::Instance();
   if (dialogs == nullptr) co_return;
-  dialogs->CloseDialog(DialogType::LoadingDlg, false, true);
+  dialogs->CloseLoading();
   co_await engine::NextFrame{};
   if ((dialogs = DialogManagerTemp::Instance()) != nullptr) dialogs->ShowDialog(DialogType::ProfileDlg, profile, DialogType::None);
 }
