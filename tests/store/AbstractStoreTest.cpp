@@ -114,6 +114,9 @@ class PurchaseFlow : protected StoreStandIn, public testing_support::StorageSync
     });
     myket = &engine::GameObject::Create("Purchaser").AddComponent<game::MyketStore>();
     myket->Initialize({});
+    // Without a store address the billing client answers in a later frame; let it, so it stays
+    // out of the tests' logs.
+    ASSERT_TRUE(StepUntilWithIo([this] { return log.Contains("Myket billing not supported"); }));
     log.Clear();
     analytics::Recorder::Main().Clear();
   }
