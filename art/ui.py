@@ -220,6 +220,23 @@ def plot_bubble():
     return doc
 
 
+def idle_bubble():
+    """The idle speech bubble's body, in the story bubble's style: white, rounded, its corners in
+    the outer quarter so it slices to any text."""
+    doc = Doc(80, 80)
+    doc.add(rect(2.5, 2.5, 75, 75, 18, fill=WHITE, stroke="#6a6a6a", stroke_width=3))
+    return doc
+
+
+def idle_bubble_arrow():
+    """The idle bubble's tail: its tip at the lower left, where the speaker's head is; its top,
+    open, meets the body."""
+    doc = Doc(26, 27)
+    doc.add(path("M7,0 L1.5,25.5 L26,0 Z", fill=WHITE),
+            path("M7,0 L1.5,25.5 L26,0", fill="none", stroke="#6a6a6a", stroke_width=3, stroke_linejoin="round"))
+    return doc
+
+
 def glow(colour=GOLD):
     """A soft halo with rays, behind a prize that has just opened."""
     doc = Doc()
@@ -300,6 +317,8 @@ def pictures(cat, resources):
     # The conversation's "tap for the next line" mark: a near-white triangle the panel tints.
     cat.add("Textures/UI/next", next_mark(), 64)
     cat.add("Textures/UI/plot_bubble", plot_bubble(), 240, 180)
+    cat.add("Textures/UI/idle_bubble", idle_bubble(), 80)
+    cat.add("Textures/UI/idle_bubble_arrow", idle_bubble_arrow(), 26, 27)
     cat.add("Textures/UI/tick", icon(G.check(WHITE), "#4cbb47"), 96)
     cat.add("Textures/UI/cross", icon(G.cross(WHITE), "#e8423f"), 96)
     cat.add("Textures/UI/stage_box", gift_box(), 300)

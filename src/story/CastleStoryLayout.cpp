@@ -6,7 +6,9 @@
 #include "engine/objects/GameObject.h"
 #include "progression/StageManage.h"
 #include "progression/TaskManager.h"
+#include "roles/BubbleManager.h"
 #include "roles/IdleActionManager.h"
+#include "roles/IdleBubbleManager.h"
 #include "roles/IdleConfigManager.h"
 #include "roles/IdleDialogManager.h"
 #include "roles/IdleManager.h"
@@ -44,6 +46,7 @@ void CastleStoryLayout::Build() {
     (void)panel;
   }
   PliotBubbleManager::RegisterPrefab();
+  BubbleManager::RegisterPrefab();
 
   engine::GameObject& plot = engine::GameObject::Create("PlotManager");
   plot.AddComponent<PlotCameraManager>();
@@ -70,6 +73,7 @@ void CastleStoryLayout::Build() {
   rolesGo.AddComponent<IdleManager>();
   rolesGo.AddComponent<IdleRoleAniManager>();
   rolesGo.AddComponent<IdleDialogManager>();
+  rolesGo.AddComponent<IdleBubbleManager>();
   rolesGo.AddComponent<IdleMusicManager>();
   RoleManager& roles = rolesGo.AddComponent<RoleManager>();
   RoleTemplates::Fill(roles);

@@ -25,9 +25,9 @@ class PliotBubbleManager : public engine::Component {
   engine::Handle<Role> followTarget;
   float roleHeight = 1.45f;
 
+  // Over the speaker's head, inside the display and off its corner buttons, as the idle
+  // bubble places itself.
   void SetPosition();
-  // A screen point as a position in a parent of that size (its centre at 0, 0).
-  static engine::Vector2 CalculatePosition(engine::Vector3 startPosition, engine::Vector2 ScreenSize);
 
  protected:
   void Start() override;

@@ -178,7 +178,8 @@ TEST_F(IdleManagerTest, ARoleSectionWithNobodyInTheCastleReportsOneFrameLater) {
 TEST_F(IdleManagerTest, AScriptThatEndsAtOnceDoesNotEndTheStepBeforeItsLaterParts) {
   // An empty entry plays nothing, so John's script ends inside the step's start.
   EXPECT_NEAR(PlayJohn(StepOf("<Role><John Anim=\"\"/></Role><Delay DelayTime=\"1\"/>")), 1.0f, kSlack);
-  ExpectNextFrame(PlayJohn(StepOf("<Role><John Anim=\"\"/></Role><Conversation Content=\"idle_john_1|John\"/>")));
+  // An empty conversation reports a frame later.
+  ExpectNextFrame(PlayJohn(StepOf("<Role><John Anim=\"\"/></Role><Conversation Content=\"\"/>")));
 }
 
 TEST_F(IdleManagerTest, TheOwnersWalkEndsItsStepAndTheNextStepFollows) {

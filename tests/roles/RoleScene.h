@@ -13,6 +13,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/system/Resources.h"
 #include "progression/TaskManager.h"
+#include "roles/IdleBubbleManager.h"
 #include "roles/IdleConfigManager.h"
 #include "roles/IdleDialogManager.h"
 #include "roles/IdleManager.h"
@@ -61,6 +62,7 @@ class RoleScene : public EngineFixture {
     idleGo.AddComponent<game::IdleManager>();
     idleGo.AddComponent<game::IdleRoleAniManager>();
     idleGo.AddComponent<game::IdleDialogManager>();
+    idleGo.AddComponent<game::IdleBubbleManager>();
     idleGo.AddComponent<game::IdleMusicManager>();
     manager = &engine::GameObject::Create("RoleManager").AddComponent<game::RoleManager>();
     game::RoleTemplates::Fill(*manager);
