@@ -328,7 +328,8 @@ def pictures(cat, resources):
     for name, glyph, back in (("task", G.scroll(), "#f59a23"), ("inbox", G.mail("#fff4dc"), "#3a6fe0"),
                                ("chat", G.chat(), "#4cbb47"), ("event", G.trophy(), "#9a4fd0"),
                                ("bank", G.coin(), "#f49ab8"), ("sale", G.gift(), "#f6c33b"),
-                               ("combo", G.sparkles(), "#e8423f"), ("profile", "", "#b8ab98")):
+                               ("combo", G.sparkles(), "#e8423f"), ("profile", "", "#b8ab98"),
+                               ("tournament", G.crown(), "#3a6fe0")):
         cat.add(cu + name, icon(glyph, back), 190)
     # Behind each target's picture (the target notice, the level-start dialog, the level's counters).
     cat.add("Textures/UI/target_plate", target_plate(), 200)

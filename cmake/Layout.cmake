@@ -292,7 +292,7 @@ function(gm_add_tests)
         target_link_libraries(${target} PRIVATE gm_test_support)
       endif()
       # The online layer is also tested against the local game server, and so is the game.
-      if(rel MATCHES "^(online|store|apps/gildmere)" AND TARGET gildmere-server)
+      if(rel MATCHES "^(online|store|social|apps/gildmere)" AND TARGET gildmere-server)
         add_dependencies(${target} gildmere-server gildmere-store)
         # The start-up is also run in the game itself against the server.
         if(TARGET gildmere)

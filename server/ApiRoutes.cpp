@@ -3,6 +3,7 @@
 #include "ApiRoutes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <iostream>
 #include <tuple>
 
@@ -11,6 +12,8 @@
 #include "LuaRuntime.h"
 #include "NotificationHub.h"
 #include "SessionToken.h"
+#include "ChatHistory.h"
+#include "ChatHub.h"
 #include "encoding/Base64.h"
 
 namespace gmserver {
@@ -57,11 +60,129 @@ bool HasControlOrBreak(const std::string& s) {
 }
 
 json RecordJson(const TournamentRecord& r) {
-  return {{"leaderboard_id", r.tournamentId}, {"owner_id", r.ownerId},
-          {"username", r.username}, {"score", std::to_string(r.score)},
-          {"subscore", std::to_string(r.subscore)}, {"num_score", r.numScore},
-          {"metadata", r.metadata}, {"create_time", IsoTime(r.createTime)},
-          {"update_time", IsoTime(r.updateTime)}, {"rank", std::to_string(r.rank)}};
+  json out = {{"leaderboard_id", r.tournamentId}, {"owner_id", r.ownerId},
+              {"username", r.username}, {"score", std::to_string(r.score)},
+              {"subscore", std::to_string(r.subscore)}, {"num_score", r.numScore},
+              {"metadata", r.metadata}, {"create_time", IsoTime(r.createTime)},
+              {"update_time", IsoTime(r.updateTime)}, {"rank", std::to_string(r.rank)}};
+  if (r.expiryTime > 0) out["expiry_time"] = IsoTime(r.expiryTime);
+  if (r.maxNumScore > 0) out["max_num_score"] = r.maxNumScore;
+  return out;
+}
+
+json RecordListJson(const TournamentRecords& found) {
+  json out = json::object();
+  // Empty lists and texts are left out, as the gateway does.
+  if (!found.records.empty()) {
+    json records = json::array();
+    for (const auto& r : found.records) records.push_back(RecordJson(r));
+    out["records"] = records;
+  }
+  if (!found.ownerRecords.empty()) {
+    json records = json::array();
+    for (const auto& r : found.ownerRecords) records.push_back(RecordJson(r));
+    out["owner_records"] = records;
+  }
+  if (!found.nextCursor.empty()) out["next_cursor"] = encoding::Base64Encode("r:" + found.nextCursor, encoding::Base64Alphabet::Url);
+  if (!found.prevCursor.empty()) out["prev_cursor"] = encoding::Base64Encode("r:" + found.prevCursor, encoding::Base64Alphabet::Url);
+  if (found.rankCount > 0) out["rank_count"] = std::to_string(found.rankCount);
+  return out;
+}
+
+int OperatorNumber(const std::string& op) {
+  if (op == "best") return 1;
+  if (op == "set") return 2;
+  if (op == "incr") return 3;
+  if (op == "decr") return 4;
+  return 0;
+}
+
+json TournamentJson(const Tournament& t, int64_t now) {
+  const bool canEnter = t.ActiveAt(now) && (t.maxSize == 0 || t.size < t.maxSize);
+  // Zero values are left out, as the gateway does.
+  json out = {{"id", t.id}, {"create_time", IsoTime(t.createTime)}, {"start_time", IsoTime(t.startTime)}};
+  auto put = [&out](const char* key, int64_t v) {
+    if (v != 0) out[key] = v;
+  };
+  if (!t.title.empty()) out["title"] = t.title;
+  if (!t.description.empty()) out["description"] = t.description;
+  put("category", t.category);
+  put("sort_order", t.sortOrder == "desc" ? 1 : 0);
+  put("size", t.size);
+  put("max_size", t.maxSize);
+  put("max_num_score", t.maxNumScore);
+  if (canEnter) out["can_enter"] = true;
+  put("end_active", t.EndActive());
+  put("duration", t.duration);
+  put("start_active", t.startTime);
+  put("operator", OperatorNumber(t.op));
+  if (t.endTime > 0) out["end_time"] = IsoTime(t.endTime);
+  if (t.metadata != "{}" && !t.metadata.empty()) out["metadata"] = t.metadata;
+  if (t.authoritative) out["authoritative"] = true;
+  if (t.joinRequired) out["join_required"] = true;
+  return out;
+}
+
+// A cursor this server handed out ("r:" + position), or a refusal.
+std::string RecordCursor(const Target& t) {
+  const auto c = Query(t, {"cursor"});
+  if (!c || c->empty()) return "";
+  const auto decoded = encoding::Base64Decode(*c, encoding::Base64Alphabet::Url);
+  if (!decoded || decoded->rfind("r:", 0) != 0 || decoded->size() < 3 ||
+      !std::all_of(decoded->begin() + 2, decoded->end(), [](unsigned char ch) { return std::isdigit(ch); })) {
+    throw ApiError(GrpcCode::InvalidArgument, "Malformed cursor was used.");
+  }
+  return decoded->substr(2);
+}
+
+std::optional<int64_t> ExpiryQuery(const Target& t) {
+  const auto e = Query(t, {"expiry"});
+  if (!e) return std::nullopt;
+  try {
+    size_t used = 0;
+    const int64_t v = std::stoll(*e, &used);
+    if (v < 0 || used != e->size()) throw std::invalid_argument("negative");
+    return v;
+  } catch (const std::exception&) {
+    throw ApiError(GrpcCode::InvalidArgument, "Expiry should be time since epoch in seconds");
+  }
+}
+
+// A number member of the query, or `fallback` when absent.
+std::optional<int64_t> NumberQuery(const Target& t, const char* name, const char* message) {
+  const auto v = Query(t, {name});
+  if (!v) return std::nullopt;
+  try {
+    size_t used = 0;
+    const int64_t n = std::stoll(*v, &used);
+    if (used != v->size()) throw std::invalid_argument("trailing");
+    return n;
+  } catch (const std::exception&) {
+    throw ApiError(GrpcCode::InvalidArgument, message);
+  }
+}
+
+// A user as the API writes one: empty texts are left out, as the gateway leaves them.
+json UserJson(const Account& a) {
+  json user = {{"id", a.id}, {"username", a.username}, {"lang_tag", a.langTag},
+               {"metadata", a.metadata}, {"create_time", IsoTime(a.createTime)},
+               {"update_time", IsoTime(a.updateTime)}, {"online", false}, {"edge_count", 0}};
+  for (const auto& [k, v] : {std::pair{"display_name", a.displayName}, {"avatar_url", a.avatarUrl},
+                             {"location", a.location}, {"timezone", a.timezone}}) {
+    if (!v.empty()) user[k] = v;
+  }
+  return user;
+}
+
+// The "ids" query members, each a user id.
+std::vector<std::string> IdsQuery(const Target& t) {
+  std::vector<std::string> ids;
+  for (const auto& [name, value] : t.params) {
+    if (name != "ids") continue;
+    if (!IsUuid(value)) throw ApiError(GrpcCode::InvalidArgument, "Invalid user ID '" + value + "'.");
+    ids.push_back(value);
+  }
+  return ids;
 }
 
 }  // namespace
@@ -168,14 +289,7 @@ json ApiRoutes::GetAccount(const TokenClaims& who) {
   Delay("account");
   const auto a = db.GetAccount(who.userId);
   if (!a) throw ApiError(GrpcCode::NotFound, "User account not found.");
-  json user = {{"id", a->id}, {"username", a->username}, {"lang_tag", a->langTag},
-               {"metadata", a->metadata}, {"create_time", IsoTime(a->createTime)},
-               {"update_time", IsoTime(a->updateTime)}, {"online", false}, {"edge_count", 0}};
-  for (const auto& [k, v] : {std::pair{"display_name", a->displayName}, {"avatar_url", a->avatarUrl},
-                             {"location", a->location}, {"timezone", a->timezone}}) {
-    if (!v.empty()) user[k] = v;
-  }
-  json out = {{"user", user}, {"wallet", "{}"}};
+  json out = {{"user", UserJson(*a)}, {"wallet", "{}"}};
   if (!a->customId.empty()) out["custom_id"] = a->customId;
   json devices = json::array();
   for (const auto& d : a->deviceIds) devices.push_back({{"id", d}});
@@ -183,9 +297,126 @@ json ApiRoutes::GetAccount(const TokenClaims& who) {
   return out;
 }
 
+json ApiRoutes::GetUsers(const Target& t) {
+  Delay("user");
+  json users = json::array();
+  for (const Account& a : db.GetUsers(IdsQuery(t))) users.push_back(UserJson(a));
+  json out = json::object();
+  if (!users.empty()) out["users"] = users;
+  return out;
+}
+
+// A page of the caller's friend list; the cursor is where the next page starts.
+json ApiRoutes::ListFriends(const Target& t, const TokenClaims& who) {
+  Delay("friend");
+  int limit = 100;
+  if (const auto l = Query(t, {"limit"})) {
+    limit = -1;
+    try {
+      limit = std::stoi(*l);
+    } catch (const std::exception&) {
+    }
+    if (limit < 1 || limit > 1000) throw ApiError(GrpcCode::InvalidArgument, "Invalid limit - limit must be between 1 and 1000.");
+  }
+  std::optional<int> state;
+  if (const auto st = Query(t, {"state"})) {
+    int value = -1;
+    try {
+      value = std::stoi(*st);
+    } catch (const std::exception&) {
+    }
+    if (value < 0 || value > 3) throw ApiError(GrpcCode::InvalidArgument, "Invalid state - state must be between 0 and 3.");
+    state = value;
+  }
+  int64_t offset = 0;
+  if (const std::string cursor = Query(t, {"cursor"}).value_or(""); !cursor.empty()) {
+    const auto decoded = encoding::Base64Decode(cursor, encoding::Base64Alphabet::Url);
+    bool ok = decoded && decoded->rfind("f:", 0) == 0 && decoded->size() > 2;
+    if (ok) {
+      try {
+        size_t used = 0;
+        offset = std::stoll(decoded->substr(2), &used);
+        ok = used == decoded->size() - 2 && offset >= 0;
+      } catch (const std::exception&) {
+        ok = false;
+      }
+    }
+    if (!ok) throw ApiError(GrpcCode::InvalidArgument, "Malformed cursor was used.");
+  }
+  const FriendPage page = db.ListFriends(who.userId, state, limit, offset);
+  json friends = json::array();
+  for (const Friend& f : page.friends) {
+    friends.push_back({{"user", UserJson(f.user)}, {"state", f.state}, {"update_time", IsoTime(f.updateTime)}});
+  }
+  json out = json::object();
+  if (!friends.empty()) out["friends"] = friends;
+  if (page.next > 0) out["cursor"] = encoding::Base64Encode("f:" + std::to_string(page.next), encoding::Base64Alphabet::Url);
+  return out;
+}
+
+// The ids of a change of friends: at least one, never the caller, each an existing user.
+std::vector<std::string> ApiRoutes::FriendTargets(const Target& t, const TokenClaims& who, const char* selfMessage) {
+  std::vector<std::string> ids = IdsQuery(t);
+  if (ids.empty()) throw ApiError(GrpcCode::InvalidArgument, "Specify at least one ID or Username.");
+  for (const std::string& id : ids) {
+    if (id == who.userId) throw ApiError(GrpcCode::InvalidArgument, selfMessage);
+  }
+  std::vector<std::string> found;
+  for (const Account& a : db.GetUsers(ids)) found.push_back(a.id);
+  if (found.empty()) throw ApiError(GrpcCode::InvalidArgument, "No valid ID or username was provided.");
+  return found;
+}
+
+// An invitation tells its receiver, an acceptance the inviter, as the game server does.
+json ApiRoutes::AddFriends(const Target& t, const TokenClaims& who) {
+  Delay("friend");
+  RefuseIfFaulted("friend_add");
+  const std::vector<std::string> targets = FriendTargets(t, who, "Cannot add self as friend.");
+  std::vector<NotificationHub::Outgoing> told;
+  const std::string content = json{{"username", who.username}}.dump();
+  for (const std::string& target : targets) {
+    const FriendAdd done = db.AddFriend(who.userId, target);
+    if (done == FriendAdd::Nothing) continue;
+    Notification n;
+    n.senderId = who.userId;
+    n.content = content;
+    n.persistent = true;
+    if (done == FriendAdd::Invited) {
+      n.code = -2;
+      n.subject = who.username + " wants to add you as a friend";
+    } else {
+      n.code = -3;
+      n.subject = who.username + " accepted your friend request";
+    }
+    told.emplace_back(target, std::move(n));
+  }
+  if (!told.empty()) runtime.notifications().Send(std::move(told));
+  return json::object();
+}
+
+json ApiRoutes::DeleteFriends(const Target& t, const TokenClaims& who) {
+  Delay("friend");
+  RefuseIfFaulted("friend_delete");
+  for (const std::string& target : FriendTargets(t, who, "Cannot delete self.")) db.DeleteFriend(who.userId, target);
+  return json::object();
+}
+
+json ApiRoutes::BlockFriends(const Target& t, const TokenClaims& who) {
+  Delay("friend");
+  for (const std::string& target : FriendTargets(t, who, "Cannot block self.")) db.BlockFriend(who.userId, target);
+  return json::object();
+}
+
 json ApiRoutes::UpdateAccount(const Request& req, const TokenClaims& who) {
   Delay("account");
-  const json body = ParseBody(req);
+  json body = ParseBody(req);
+  // A module's hook may refuse or change the request, as on the game server.
+  if (runtime.HasBefore("updateaccount")) {
+    std::optional<json> kept = runtime.CallBefore("updateaccount", {who.userId, who.username, who.vars, {}}, body);
+    if (!kept) throw ApiError(GrpcCode::NotFound, "Requested resource was not found.");
+    if (!kept->is_object()) throw ApiError(GrpcCode::Internal, "Internal Server Error");
+    body = std::move(*kept);
+  }
   AccountUpdate u;
   auto take = [&](const char* name, std::optional<std::string>& into) {
     if (body.contains(name) && !body[name].is_null()) into = TextMember(body, name);
@@ -317,8 +548,8 @@ json ApiRoutes::ListStorage(const Target& t, const std::string& collection, std:
   return out;
 }
 
-// The records of one tournament: a top page when a limit is given (or no owner is named), and
-// the named owners' records. Records here never expire and come on one page.
+// The records of one tournament's period: a top page when a limit is given (or no owner is
+// named), and the named owners' records.
 json ApiRoutes::ListTournamentRecords(const Target& t, const std::string& tournamentId) {
   Delay("tournament");
   if (tournamentId.empty()) throw ApiError(GrpcCode::InvalidArgument, "Tournament ID must be provided");
@@ -339,31 +570,108 @@ json ApiRoutes::ListTournamentRecords(const Target& t, const std::string& tourna
       throw ApiError(GrpcCode::InvalidArgument, "Invalid limit - limit must be between 1 and 10000.");
     }
   }
+  const std::string cursor = RecordCursor(t);
+  const std::optional<int64_t> expiry = ExpiryQuery(t);
+  return RecordListJson(db.ListTournamentRecords(tournamentId, owners, limit, cursor, expiry, Database::Now()));
+}
+
+json ApiRoutes::ListTournamentRecordsAroundOwner(const Target& t, const std::string& tournamentId,
+                                                 const std::string& ownerId) {
+  Delay("tournament");
+  RefuseIfFaulted("tournament_around");
+  if (tournamentId.empty()) throw ApiError(GrpcCode::InvalidArgument, "Tournament ID must be provided");
+  if (!IsUuid(ownerId)) throw ApiError(GrpcCode::InvalidArgument, "Invalid owner ID provided.");
+  const int limit = LimitQuery(t, 1);
+  const std::optional<int64_t> expiry = ExpiryQuery(t);
+  return RecordListJson(db.ListTournamentRecordsAroundOwner(tournamentId, ownerId, limit, expiry, Database::Now()));
+}
+
+json ApiRoutes::ListTournaments(const Target& t) {
+  Delay("tournament");
+  const int64_t categoryStart = NumberQuery(t, "category_start", "Invalid category_start - must be between 0 and 127.").value_or(0);
+  const int64_t categoryEnd = NumberQuery(t, "category_end", "Invalid category_end - must be between 0 and 127.").value_or(127);
+  if (categoryStart < 0 || categoryStart > 127) {
+    throw ApiError(GrpcCode::InvalidArgument, "Invalid category_start - must be between 0 and 127.");
+  }
+  if (categoryEnd < 0 || categoryEnd > 127) {
+    throw ApiError(GrpcCode::InvalidArgument, "Invalid category_end - must be between 0 and 127.");
+  }
+  if (categoryEnd < categoryStart) {
+    throw ApiError(GrpcCode::InvalidArgument, "Tournament category end must be greater than or equal to category start.");
+  }
+  const auto startTime = NumberQuery(t, "start_time", "Tournament start time must be >= 0.");
+  const auto endTime = NumberQuery(t, "end_time", "Tournament end time must be >= 0.");
+  if ((startTime && *startTime < 0) || (endTime && *endTime < 0)) {
+    throw ApiError(GrpcCode::InvalidArgument, "Tournament start and end times must be >= 0.");
+  }
+  if (startTime && endTime && *endTime > 0 && *endTime < *startTime) {
+    throw ApiError(GrpcCode::InvalidArgument, "Tournament end time must be greater than start time.");
+  }
+  const int limit = LimitQuery(t, 1);
+  std::string cursor;
   if (const auto c = Query(t, {"cursor"}); c && !c->empty()) {
-    throw ApiError(GrpcCode::InvalidArgument, "Malformed cursor was used.");
+    const auto decoded = encoding::Base64Decode(*c, encoding::Base64Alphabet::Url);
+    if (!decoded || decoded->rfind("t:", 0) != 0) throw ApiError(GrpcCode::InvalidArgument, "Malformed cursor was used.");
+    cursor = decoded->substr(2);
   }
-  if (const auto e = Query(t, {"expiry"})) {
-    try {
-      if (std::stoll(*e) < 0) throw std::invalid_argument("negative");
-    } catch (const std::exception&) {
-      throw ApiError(GrpcCode::InvalidArgument, "Expiry should be time since epoch in seconds");
-    }
-  }
-  const TournamentRecords found = db.ListTournamentRecords(tournamentId, owners, limit);
+  const int64_t now = Database::Now();
+  const TournamentPage page = db.ListTournaments(categoryStart, categoryEnd, startTime, endTime, limit, cursor, now);
   json out = json::object();
-  // Empty lists are left out, as the gateway does.
-  if (!found.records.empty()) {
-    json records = json::array();
-    for (const auto& r : found.records) records.push_back(RecordJson(r));
-    out["records"] = records;
+  if (!page.tournaments.empty()) {
+    json list = json::array();
+    for (const Tournament& tournament : page.tournaments) list.push_back(TournamentJson(tournament, now));
+    out["tournaments"] = list;
   }
-  if (!found.ownerRecords.empty()) {
-    json records = json::array();
-    for (const auto& r : found.ownerRecords) records.push_back(RecordJson(r));
-    out["owner_records"] = records;
-  }
-  if (found.rankCount > 0) out["rank_count"] = std::to_string(found.rankCount);
+  if (!page.nextCursor.empty()) out["cursor"] = encoding::Base64Encode("t:" + page.nextCursor, encoding::Base64Alphabet::Url);
   return out;
+}
+
+json ApiRoutes::JoinTournament(const std::string& tournamentId, const TokenClaims& who) {
+  Delay("tournament");
+  if (tournamentId.empty()) throw ApiError(GrpcCode::InvalidArgument, "Tournament ID must be provided");
+  db.JoinTournament(tournamentId, who.userId, who.username, Database::Now());
+  return json::object();
+}
+
+// A client's own score: refused where only the server's code may write.
+json ApiRoutes::WriteTournamentRecord(const Request& req, const std::string& tournamentId, const TokenClaims& who) {
+  Delay("tournament");
+  if (tournamentId.empty()) throw ApiError(GrpcCode::InvalidArgument, "Tournament ID must be provided");
+  const std::optional<json> body = ParseJson(req.body());
+  if (!body || !body->is_object()) throw ApiError(GrpcCode::InvalidArgument, "Invalid tournament record body.");
+  auto number = [&body](const char* key) -> int64_t {
+    const auto it = body->find(key);
+    if (it == body->end() || it->is_null()) return 0;
+    if (it->is_number_integer()) return it->get<int64_t>();
+    if (it->is_string()) {
+      try {
+        size_t used = 0;
+        const std::string text = it->get<std::string>();
+        const int64_t v = std::stoll(text, &used);
+        if (used == text.size()) return v;
+      } catch (const std::exception&) {
+      }
+    }
+    throw ApiError(GrpcCode::InvalidArgument, std::string("Invalid value for '") + key + "'.");
+  };
+  const int64_t score = number("score");
+  const int64_t subscore = number("subscore");
+  std::optional<std::string> metadata;
+  if (const auto it = body->find("metadata"); it != body->end() && it->is_string() && !it->get<std::string>().empty()) {
+    const std::optional<json> parsed = ParseJson(it->get<std::string>());
+    if (!parsed || !parsed->is_object()) throw ApiError(GrpcCode::InvalidArgument, "Metadata value must be a JSON object.");
+    metadata = parsed->dump();
+  }
+  std::optional<std::string> op;
+  if (const auto it = body->find("operator"); it != body->end() && !it->is_null()) {
+    static const char* const kNames[] = {"", "best", "set", "incr", "decr"};
+    const int64_t n = it->is_number_integer() ? it->get<int64_t>() : -1;
+    if (n < 0 || n > 4) throw ApiError(GrpcCode::InvalidArgument, "Invalid operator.");
+    if (n > 0) op = kNames[n];
+  }
+  const TournamentRecord r = db.WriteTournamentRecord(tournamentId, who.userId, who.username, score, subscore, metadata,
+                                                      ScoreWriter::Client, op, Database::Now());
+  return RecordJson(r);
 }
 
 // The caller's kept notifications, oldest first; the cacheable cursor names the last one
@@ -399,6 +707,28 @@ json ApiRoutes::ListNotifications(const Target& t, const TokenClaims& who) {
   out["cacheable_cursor"] = page.notifications.empty() && !cursor.empty()
                                 ? cursor
                                 : encoding::Base64Encode("n:" + std::to_string(page.last), encoding::Base64Alphabet::Url);
+  return out;
+}
+
+// A channel's kept messages, a page at a time (one message unless a limit is asked).
+json ApiRoutes::ListChannelMessages(const Target& t, const std::string& channelId, const TokenClaims& who) {
+  Delay("channel");
+  RefuseIfFaulted("channel_list");
+  ChatHub::CheckReadable(who.userId, channelId);
+  const int limit = LimitQuery(t, 1);
+  bool forward = true;
+  if (const auto f = Query(t, {"forward"})) {
+    if (*f != "true" && *f != "false") throw ApiError(GrpcCode::InvalidArgument, "Invalid forward value.");
+    forward = *f == "true";
+  }
+  const ChatPage page = ChatHistory::List(db, channelId, limit, forward, Query(t, {"cursor"}).value_or(""));
+  json out = json::object();
+  json messages = json::array();
+  for (const ChannelMessage& m : page.messages) messages.push_back(ChatHub::MessageJson(m));
+  if (!messages.empty()) out["messages"] = messages;
+  if (!page.nextCursor.empty()) out["next_cursor"] = page.nextCursor;
+  if (!page.prevCursor.empty()) out["prev_cursor"] = page.prevCursor;
+  if (!page.cacheableCursor.empty()) out["cacheable_cursor"] = page.cacheableCursor;
   return out;
 }
 
@@ -521,10 +851,35 @@ Response ApiRoutes::Handle(const Request& req) {
         return JsonResponse(req, http::status::ok, WriteStorage(req, who));
       }
     }
-    if (t.path.rfind("/v2/tournament/", 0) == 0 && method == http::verb::get &&
-        t.path.find('/', 15) == std::string::npos) {
+    if ((t.path == "/v2/tournament" || t.path == "/v2/tournament/") && method == http::verb::get) {
       RequireSession(req);
-      return JsonResponse(req, http::status::ok, ListTournamentRecords(t, t.path.substr(15)));
+      return JsonResponse(req, http::status::ok, ListTournaments(t));
+    }
+    if (t.path.rfind("/v2/tournament/", 0) == 0) {
+      const std::string rest = t.path.substr(15);
+      const size_t slash = rest.find('/');
+      const std::string id = rest.substr(0, slash);
+      const std::string tail = slash == std::string::npos ? "" : rest.substr(slash);
+      if (tail.empty() && method == http::verb::get) {
+        RequireSession(req);
+        return JsonResponse(req, http::status::ok, ListTournamentRecords(t, id));
+      }
+      if (tail.empty() && (method == http::verb::post || method == http::verb::put)) {
+        const auto who = RequireSession(req);
+        return JsonResponse(req, http::status::ok, WriteTournamentRecord(req, id, who));
+      }
+      if (tail == "/join" && method == http::verb::post) {
+        const auto who = RequireSession(req);
+        return JsonResponse(req, http::status::ok, JoinTournament(id, who));
+      }
+      if (tail.rfind("/owner/", 0) == 0 && method == http::verb::get) {
+        RequireSession(req);
+        return JsonResponse(req, http::status::ok, ListTournamentRecordsAroundOwner(t, id, tail.substr(7)));
+      }
+    }
+    if (t.path.rfind("/v2/channel/", 0) == 0 && method == http::verb::get && t.path.size() > 12) {
+      const auto who = RequireSession(req);
+      return JsonResponse(req, http::status::ok, ListChannelMessages(t, t.path.substr(12), who));
     }
     if (t.path == "/v2/notification") {
       if (method == http::verb::get) {
@@ -535,6 +890,28 @@ Response ApiRoutes::Handle(const Request& req) {
         const auto who = RequireSession(req);
         return JsonResponse(req, http::status::ok, DeleteNotifications(t, who));
       }
+    }
+    if (t.path == "/v2/user" && method == http::verb::get) {
+      RequireSession(req);
+      return JsonResponse(req, http::status::ok, GetUsers(t));
+    }
+    if (t.path == "/v2/friend") {
+      if (method == http::verb::get) {
+        const auto who = RequireSession(req);
+        return JsonResponse(req, http::status::ok, ListFriends(t, who));
+      }
+      if (method == http::verb::post) {
+        const auto who = RequireSession(req);
+        return JsonResponse(req, http::status::ok, AddFriends(t, who));
+      }
+      if (method == http::verb::delete_) {
+        const auto who = RequireSession(req);
+        return JsonResponse(req, http::status::ok, DeleteFriends(t, who));
+      }
+    }
+    if (t.path == "/v2/friend/block" && method == http::verb::post) {
+      const auto who = RequireSession(req);
+      return JsonResponse(req, http::status::ok, BlockFriends(t, who));
     }
     if (t.path.rfind("/v2/storage/", 0) == 0 && method == http::verb::get) {
       const auto who = RequireSession(req);

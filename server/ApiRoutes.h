@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -37,14 +38,25 @@ class ApiRoutes {
   json Refresh(const Request& req);
   json GetAccount(const TokenClaims& who);
   json UpdateAccount(const Request& req, const TokenClaims& who);
+  json GetUsers(const Target& t);
+  json ListFriends(const Target& t, const TokenClaims& who);
+  std::vector<std::string> FriendTargets(const Target& t, const TokenClaims& who, const char* selfMessage);
+  json AddFriends(const Target& t, const TokenClaims& who);
+  json DeleteFriends(const Target& t, const TokenClaims& who);
+  json BlockFriends(const Target& t, const TokenClaims& who);
   json LinkCustom(const Request& req, const TokenClaims& who);
   json ReadStorage(const Request& req, const TokenClaims& who);
   json WriteStorage(const Request& req, const TokenClaims& who);
   json ListStorage(const Target& t, const std::string& collection, std::optional<std::string> userId,
                    const TokenClaims& who);
   json ListTournamentRecords(const Target& t, const std::string& tournamentId);
+  json ListTournamentRecordsAroundOwner(const Target& t, const std::string& tournamentId, const std::string& ownerId);
+  json ListTournaments(const Target& t);
+  json JoinTournament(const std::string& tournamentId, const TokenClaims& who);
+  json WriteTournamentRecord(const Request& req, const std::string& tournamentId, const TokenClaims& who);
   json ListNotifications(const Target& t, const TokenClaims& who);
   json DeleteNotifications(const Target& t, const TokenClaims& who);
+  json ListChannelMessages(const Target& t, const std::string& channelId, const TokenClaims& who);
   Response Rpc(const Request& req, const Target& t, const std::string& rawId);
 
   const ServerSettings& settings;

@@ -1,6 +1,8 @@
 // SQLite with one connection behind a lock; each write is a BEGIN IMMEDIATE ... COMMIT.
 #include "Database.h"
 
+#include <algorithm>
+#include <limits>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <fcntl.h>
@@ -8,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
@@ -207,16 +210,33 @@ void Database::Prepare(const std::filesystem::path& file) {
       " version TEXT NOT NULL, read INTEGER NOT NULL, write INTEGER NOT NULL,"
       " create_time INTEGER NOT NULL, update_time INTEGER NOT NULL,"
       " PRIMARY KEY (collection, user_id, key));"
-      "CREATE TABLE IF NOT EXISTS tournament_record ("
-      " tournament_id TEXT NOT NULL, owner_id TEXT NOT NULL, username TEXT NOT NULL,"
+      "CREATE TABLE IF NOT EXISTS tournament ("
+      " id TEXT PRIMARY KEY, authoritative INTEGER NOT NULL, sort_order TEXT NOT NULL, operator TEXT NOT NULL,"
+      " duration INTEGER NOT NULL, metadata TEXT NOT NULL, title TEXT NOT NULL, description TEXT NOT NULL,"
+      " category INTEGER NOT NULL, start_time INTEGER NOT NULL, end_time INTEGER NOT NULL,"
+      " max_size INTEGER NOT NULL, max_num_score INTEGER NOT NULL, join_required INTEGER NOT NULL,"
+      " create_time INTEGER NOT NULL);"
+      // Records of a period: its end is part of the key.
+      "CREATE TABLE IF NOT EXISTS tournament_score ("
+      " tournament_id TEXT NOT NULL, owner_id TEXT NOT NULL, expiry_time INTEGER NOT NULL, username TEXT NOT NULL,"
       " score INTEGER NOT NULL, subscore INTEGER NOT NULL, num_score INTEGER NOT NULL,"
       " metadata TEXT NOT NULL, create_time INTEGER NOT NULL, update_time INTEGER NOT NULL,"
-      " PRIMARY KEY (tournament_id, owner_id));"
+      " PRIMARY KEY (tournament_id, expiry_time, owner_id));"
       "CREATE TABLE IF NOT EXISTS notification ("
       " seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE,"
       " user_id TEXT NOT NULL REFERENCES users(id), subject TEXT NOT NULL, content TEXT NOT NULL,"
       " code INTEGER NOT NULL, sender_id TEXT NOT NULL, create_time INTEGER NOT NULL);"
       "CREATE INDEX IF NOT EXISTS notification_by_user ON notification (user_id, seq);"
+      // One row a direction: how the source sees the destination.
+      "CREATE TABLE IF NOT EXISTS user_edge ("
+      " source_id TEXT NOT NULL REFERENCES users(id), destination_id TEXT NOT NULL REFERENCES users(id),"
+      " state INTEGER NOT NULL, update_time INTEGER NOT NULL, PRIMARY KEY (source_id, destination_id));"
+      "CREATE TABLE IF NOT EXISTS channel_message ("
+      " seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE, channel_id TEXT NOT NULL,"
+      " code INTEGER NOT NULL, sender_id TEXT NOT NULL, username TEXT NOT NULL, content TEXT NOT NULL,"
+      " create_time INTEGER NOT NULL, update_time INTEGER NOT NULL, room_name TEXT NOT NULL,"
+      " group_id TEXT NOT NULL, user_id_one TEXT NOT NULL, user_id_two TEXT NOT NULL);"
+      "CREATE INDEX IF NOT EXISTS channel_message_by_channel ON channel_message (channel_id, seq);"
       // A write at every start: a database that cannot be written is found here, not later.
       "CREATE TABLE IF NOT EXISTS server_start (id INTEGER PRIMARY KEY CHECK (id = 1), time INTEGER NOT NULL);"
       "INSERT OR REPLACE INTO server_start (id, time) VALUES (1, strftime('%s','now'));"
@@ -318,6 +338,10 @@ void Database::LinkCustom(const std::string& userId, const std::string& customId
 
 std::optional<Account> Database::GetAccount(const std::string& userId) {
   std::lock_guard lock(mutex_);
+  return ReadAccount(userId);
+}
+
+std::optional<Account> Database::ReadAccount(const std::string& userId) {
   Statement s(db_,
               "SELECT id, username, display_name, avatar_url, lang_tag, location, timezone,"
               " metadata, IFNULL(custom_id, ''), create_time, update_time FROM users WHERE id = ?");
@@ -356,6 +380,7 @@ void Database::UpdateAccount(const std::string& userId, const AccountUpdate& u) 
       {"UPDATE users SET lang_tag = ? WHERE id = ?", &u.langTag},
       {"UPDATE users SET location = ? WHERE id = ?", &u.location},
       {"UPDATE users SET timezone = ? WHERE id = ?", &u.timezone},
+      {"UPDATE users SET metadata = ? WHERE id = ?", &u.metadata},
   };
   for (const auto& [sql, value] : fields) {
     if (!*value) continue;
@@ -456,7 +481,7 @@ std::vector<StorageObject> Database::List(const Caller& caller, const std::strin
 namespace {
 
 constexpr const char* kRecordColumns =
-    "tournament_id, owner_id, username, score, subscore, num_score, metadata, create_time, update_time";
+    "tournament_id, owner_id, username, score, subscore, num_score, metadata, create_time, update_time, expiry_time";
 
 TournamentRecord RowToRecord(const Statement& s) {
   TournamentRecord r;
@@ -469,63 +494,274 @@ TournamentRecord RowToRecord(const Statement& s) {
   r.metadata = s.Text(6);
   r.createTime = s.Int(7);
   r.updateTime = s.Int(8);
+  r.expiryTime = s.Int(9);
   return r;
+}
+
+constexpr const char* kTournamentColumns =
+    "id, authoritative, sort_order, operator, duration, metadata, title, description, category, start_time,"
+    " end_time, max_size, max_num_score, join_required, create_time";
+
+Tournament RowToTournament(const Statement& s) {
+  Tournament t;
+  t.id = s.Text(0);
+  t.authoritative = s.Int(1) != 0;
+  t.sortOrder = s.Text(2);
+  t.op = s.Text(3);
+  t.duration = s.Int(4);
+  t.metadata = s.Text(5);
+  t.title = s.Text(6);
+  t.description = s.Text(7);
+  t.category = s.Int(8);
+  t.startTime = s.Int(9);
+  t.endTime = s.Int(10);
+  t.maxSize = s.Int(11);
+  t.maxNumScore = s.Int(12);
+  t.joinRequired = s.Int(13) != 0;
+  t.createTime = s.Int(14);
+  return t;
+}
+
+int64_t PeriodSize(sqlite3* db, const Tournament& t) {
+  Statement s(db, "SELECT COUNT(*) FROM tournament_score WHERE tournament_id = ?1 AND expiry_time = ?2");
+  s.Bind(1, t.id).Bind(2, t.EndActive());
+  s.Step();
+  return s.Int(0);
+}
+
+std::optional<Tournament> FindTournament(sqlite3* db, const std::string& id) {
+  Statement s(db, (std::string("SELECT ") + kTournamentColumns + " FROM tournament WHERE id = ?1").c_str());
+  s.Bind(1, id);
+  if (!s.Step()) return std::nullopt;
+  Tournament t = RowToTournament(s);
+  t.size = PeriodSize(db, t);
+  return t;
+}
+
+Tournament RequireTournament(sqlite3* db, const std::string& id) {
+  std::optional<Tournament> t = FindTournament(db, id);
+  if (!t) throw ApiError(GrpcCode::NotFound, "Tournament not found.");
+  return *t;
+}
+
+std::optional<TournamentRecord> FindRecord(sqlite3* db, const std::string& id, int64_t expiry, const std::string& owner) {
+  Statement s(db, (std::string("SELECT ") + kRecordColumns +
+                   " FROM tournament_score WHERE tournament_id = ?1 AND expiry_time = ?2 AND owner_id = ?3").c_str());
+  s.Bind(1, id).Bind(2, expiry).Bind(3, owner);
+  if (!s.Step()) return std::nullopt;
+  return RowToRecord(s);
+}
+
+// Every record of a period in the tournament's order, ranked from 1.
+std::vector<TournamentRecord> RankedRecords(sqlite3* db, const Tournament& t, int64_t expiry) {
+  const bool asc = t.sortOrder == "asc";
+  const std::string order = asc ? " ORDER BY score ASC, subscore ASC, update_time ASC, owner_id ASC"
+                                : " ORDER BY score DESC, subscore DESC, update_time ASC, owner_id ASC";
+  Statement s(db, (std::string("SELECT ") + kRecordColumns +
+                   " FROM tournament_score WHERE tournament_id = ?1 AND expiry_time = ?2" + order).c_str());
+  s.Bind(1, t.id).Bind(2, expiry);
+  std::vector<TournamentRecord> all;
+  while (s.Step()) {
+    all.push_back(RowToRecord(s));
+    all.back().rank = static_cast<int64_t>(all.size());
+    all.back().maxNumScore = t.maxNumScore;
+  }
+  return all;
+}
+
+// The period a listing reads: the one named, else the running one; an ended tournament has none.
+int64_t ListedPeriod(const Tournament& t, std::optional<int64_t> expiry, int64_t now) {
+  if (expiry && *expiry > 0) return *expiry;
+  if (now >= t.EndActive()) throw ApiError(GrpcCode::InvalidArgument, "Tournament has ended.");
+  return t.EndActive();
 }
 
 }  // namespace
 
-TournamentRecord Database::WriteTournamentRecord(const std::string& tournamentId, const std::string& ownerId,
-                                                 const std::string& username, int64_t score, int64_t subscore,
-                                                 const std::optional<std::string>& metadata) {
+void Database::CreateTournament(const Tournament& t, const std::string& resetSchedule) {
+  if (t.id.empty()) throw ApiError(GrpcCode::InvalidArgument, "Tournament ID must be set.");
+  if (!resetSchedule.empty()) throw ApiError(GrpcCode::InvalidArgument, "Reset schedules are not supported.");
+  if (t.sortOrder != "asc" && t.sortOrder != "desc") throw ApiError(GrpcCode::InvalidArgument, "Invalid sort order.");
+  if (t.op != "best" && t.op != "set" && t.op != "incr" && t.op != "decr") {
+    throw ApiError(GrpcCode::InvalidArgument, "Invalid operator.");
+  }
+  if (t.duration <= 0) throw ApiError(GrpcCode::InvalidArgument, "Tournament duration must be above 0.");
+  if (t.endTime > 0 && t.endTime < t.startTime) {
+    throw ApiError(GrpcCode::InvalidArgument, "Tournament end time cannot be before its start time.");
+  }
+  std::lock_guard lock(mutex_);
+  Statement s(db_,
+              "INSERT INTO tournament (id, authoritative, sort_order, operator, duration, metadata, title, description,"
+              " category, start_time, end_time, max_size, max_num_score, join_required, create_time)"
+              " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15) ON CONFLICT (id) DO NOTHING");
+  s.Bind(1, t.id).Bind(2, int64_t{t.authoritative}).Bind(3, t.sortOrder).Bind(4, t.op).Bind(5, t.duration);
+  s.Bind(6, t.metadata).Bind(7, t.title).Bind(8, t.description).Bind(9, t.category).Bind(10, t.startTime);
+  s.Bind(11, t.endTime).Bind(12, t.maxSize).Bind(13, t.maxNumScore > 0 ? t.maxNumScore : int64_t{1000000});
+  s.Bind(14, int64_t{t.joinRequired}).Bind(15, Now());
+  s.Step();
+}
+
+std::optional<Tournament> Database::GetTournament(const std::string& id) {
+  std::lock_guard lock(mutex_);
+  return FindTournament(db_, id);
+}
+
+TournamentPage Database::ListTournaments(int64_t categoryStart, int64_t categoryEnd, std::optional<int64_t> startTime,
+                                         std::optional<int64_t> endTime, int limit, const std::string& cursor,
+                                         int64_t now) {
+  std::lock_guard lock(mutex_);
+  Statement s(db_, (std::string("SELECT ") + kTournamentColumns +
+                    " FROM tournament WHERE category >= ?1 AND category <= ?2 ORDER BY category, start_time, id").c_str());
+  s.Bind(1, categoryStart).Bind(2, categoryEnd);
+  std::vector<Tournament> matching;
+  while (s.Step()) {
+    Tournament t = RowToTournament(s);
+    if (startTime && t.startTime < *startTime) continue;
+    if (!endTime) {
+      if (now >= t.EndActive()) continue;
+    } else if (*endTime == 0) {
+      if (t.endTime != 0) continue;
+    } else if (t.endTime == 0 || t.endTime > *endTime) {
+      continue;
+    }
+    matching.push_back(std::move(t));
+  }
+  size_t from = 0;
+  if (!cursor.empty()) {
+    const auto at = std::find_if(matching.begin(), matching.end(), [&cursor](const Tournament& t) { return t.id == cursor; });
+    from = at == matching.end() ? matching.size() : static_cast<size_t>(at - matching.begin()) + 1;
+  }
+  TournamentPage page;
+  for (size_t i = from; i < matching.size(); ++i) {
+    if (static_cast<int>(page.tournaments.size()) == limit) {
+      page.nextCursor = page.tournaments.back().id;
+      break;
+    }
+    matching[i].size = PeriodSize(db_, matching[i]);
+    page.tournaments.push_back(matching[i]);
+  }
+  return page;
+}
+
+void Database::JoinTournament(const std::string& id, const std::string& ownerId, const std::string& username,
+                              int64_t now) {
   std::lock_guard lock(mutex_);
   Transaction tx(db_);
-  const int64_t now = Now();
-  {
-    Statement s(db_,
-                "INSERT INTO tournament_record (tournament_id, owner_id, username, score, subscore, num_score,"
-                " metadata, create_time, update_time) VALUES (?1, ?2, ?3, ?4, ?5, 1, COALESCE(?6, '{}'), ?7, ?7)"
-                " ON CONFLICT (tournament_id, owner_id) DO UPDATE SET num_score = num_score + 1,"
-                " username = excluded.username, metadata = COALESCE(?6, metadata), update_time = excluded.update_time,"
-                " subscore = CASE WHEN excluded.score > score OR (excluded.score = score AND excluded.subscore > subscore)"
-                " THEN excluded.subscore ELSE subscore END,"
-                " score = MAX(score, excluded.score)");
-    s.Bind(1, tournamentId).Bind(2, ownerId).Bind(3, username).Bind(4, score).Bind(5, subscore).Bind(7, now);
-    // Left unbound, the metadata is NULL: the stored one stays.
-    if (metadata) s.Bind(6, *metadata);
-    s.Step();
+  const Tournament t = RequireTournament(db_, id);
+  if (!t.ActiveAt(now)) throw ApiError(GrpcCode::InvalidArgument, "Tournament is not active and cannot accept new joins.");
+  if (FindRecord(db_, id, t.EndActive(), ownerId)) return;
+  if (t.maxSize > 0 && t.size >= t.maxSize) throw ApiError(GrpcCode::InvalidArgument, "Tournament has reached max size.");
+  Statement s(db_,
+              "INSERT INTO tournament_score (tournament_id, owner_id, expiry_time, username, score, subscore, num_score,"
+              " metadata, create_time, update_time) VALUES (?1, ?2, ?3, ?4, 0, 0, 0, '{}', ?5, ?5)");
+  s.Bind(1, id).Bind(2, ownerId).Bind(3, t.EndActive()).Bind(4, username).Bind(5, now).Step();
+  tx.Commit();
+}
+
+TournamentRecord Database::WriteTournamentRecord(const std::string& tournamentId, const std::string& ownerId,
+                                                 const std::string& username, int64_t score, int64_t subscore,
+                                                 const std::optional<std::string>& metadata, ScoreWriter writer,
+                                                 const std::optional<std::string>& op, int64_t now) {
+  std::lock_guard lock(mutex_);
+  Transaction tx(db_);
+  const Tournament t = RequireTournament(db_, tournamentId);
+  if (writer == ScoreWriter::Client && t.authoritative) {
+    throw ApiError(GrpcCode::PermissionDenied, "Tournament only allows authoritative submissions.");
   }
-  Statement read(db_, (std::string("SELECT ") + kRecordColumns +
-                       " FROM tournament_record WHERE tournament_id = ?1 AND owner_id = ?2").c_str());
-  read.Bind(1, tournamentId).Bind(2, ownerId);
-  read.Step();
-  TournamentRecord written = RowToRecord(read);
+  if (!t.ActiveAt(now)) throw ApiError(GrpcCode::InvalidArgument, "Tournament is not active and cannot accept new scores.");
+  const std::string how = op.value_or(t.op);
+  if (how != "best" && how != "set" && how != "incr" && how != "decr") {
+    throw ApiError(GrpcCode::InvalidArgument, "Invalid operator.");
+  }
+  const int64_t expiry = t.EndActive();
+  const std::optional<TournamentRecord> old = FindRecord(db_, tournamentId, expiry, ownerId);
+  if (!old && t.joinRequired) {
+    throw ApiError(GrpcCode::FailedPrecondition, "Must join tournament before attempting to write value.");
+  }
+  if (!old && t.maxSize > 0 && t.size >= t.maxSize) {
+    throw ApiError(GrpcCode::InvalidArgument, "Tournament has reached max size.");
+  }
+  if (old && old->numScore >= t.maxNumScore) {
+    throw ApiError(GrpcCode::InvalidArgument, "Reached allowed max number of score attempts.");
+  }
+  TournamentRecord r = old.value_or(TournamentRecord{});
+  const bool better = !old || (t.sortOrder == "asc" ? (score < r.score || (score == r.score && subscore < r.subscore))
+                                                    : (score > r.score || (score == r.score && subscore > r.subscore)));
+  if (how == "set" || (how == "best" && better)) {
+    r.score = score;
+    r.subscore = subscore;
+  } else if (how == "incr") {
+    r.score += score;
+    r.subscore += subscore;
+  } else if (how == "decr") {
+    r.score = std::max<int64_t>(0, r.score - score);
+    r.subscore = std::max<int64_t>(0, r.subscore - subscore);
+  }
+  Statement s(db_,
+              "INSERT INTO tournament_score (tournament_id, owner_id, expiry_time, username, score, subscore, num_score,"
+              " metadata, create_time, update_time) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 1, COALESCE(?7, '{}'), ?8, ?8)"
+              " ON CONFLICT (tournament_id, expiry_time, owner_id) DO UPDATE SET num_score = num_score + 1,"
+              " username = excluded.username, metadata = COALESCE(?7, metadata), update_time = excluded.update_time,"
+              " score = excluded.score, subscore = excluded.subscore");
+  s.Bind(1, tournamentId).Bind(2, ownerId).Bind(3, expiry).Bind(4, username).Bind(5, r.score).Bind(6, r.subscore);
+  // Left unbound, the metadata is NULL: the stored one stays.
+  if (metadata) s.Bind(7, *metadata);
+  s.Bind(8, now).Step();
+  TournamentRecord written = *FindRecord(db_, tournamentId, expiry, ownerId);
+  written.maxNumScore = t.maxNumScore;
+  for (const TournamentRecord& ranked : RankedRecords(db_, t, expiry)) {
+    if (ranked.ownerId == ownerId) written.rank = ranked.rank;
+  }
   tx.Commit();
   return written;
 }
 
 TournamentRecords Database::ListTournamentRecords(const std::string& tournamentId,
-                                                  const std::vector<std::string>& ownerIds, int limit) {
+                                                  const std::vector<std::string>& ownerIds, int limit,
+                                                  const std::string& cursor, std::optional<int64_t> expiry,
+                                                  int64_t now) {
   std::lock_guard lock(mutex_);
-  Statement s(db_, (std::string("SELECT ") + kRecordColumns +
-                    " FROM tournament_record WHERE tournament_id = ?1"
-                    " ORDER BY score DESC, subscore DESC, update_time ASC, owner_id ASC").c_str());
-  s.Bind(1, tournamentId);
-  std::vector<TournamentRecord> all;
-  while (s.Step()) {
-    all.push_back(RowToRecord(s));
-    all.back().rank = static_cast<int64_t>(all.size());
-  }
+  const Tournament t = RequireTournament(db_, tournamentId);
+  const std::vector<TournamentRecord> all = RankedRecords(db_, t, ListedPeriod(t, expiry, now));
   TournamentRecords out;
   out.rankCount = static_cast<int64_t>(all.size());
-  for (const TournamentRecord& r : all) {
-    if (static_cast<int>(out.records.size()) >= limit) break;
-    out.records.push_back(r);
+  size_t from = 0;
+  if (!cursor.empty()) {
+    try {
+      from = std::stoul(cursor);
+    } catch (const std::exception&) {
+      throw ApiError(GrpcCode::InvalidArgument, "Malformed cursor was used.");
+    }
   }
+  for (size_t i = from; limit > 0 && i < all.size(); ++i) {
+    if (static_cast<int>(out.records.size()) >= limit) {
+      out.nextCursor = std::to_string(i);
+      break;
+    }
+    out.records.push_back(all[i]);
+  }
+  if (from > 0) out.prevCursor = std::to_string(from > static_cast<size_t>(limit) ? from - limit : 0);
   for (const std::string& owner : ownerIds) {
     for (const TournamentRecord& r : all) {
       if (r.ownerId == owner) out.ownerRecords.push_back(r);
     }
   }
+  return out;
+}
+
+TournamentRecords Database::ListTournamentRecordsAroundOwner(const std::string& tournamentId, const std::string& ownerId,
+                                                             int limit, std::optional<int64_t> expiry, int64_t now) {
+  std::lock_guard lock(mutex_);
+  const Tournament t = RequireTournament(db_, tournamentId);
+  const std::vector<TournamentRecord> all = RankedRecords(db_, t, ListedPeriod(t, expiry, now));
+  TournamentRecords out;
+  out.rankCount = static_cast<int64_t>(all.size());
+  const auto own = std::find_if(all.begin(), all.end(), [&ownerId](const TournamentRecord& r) { return r.ownerId == ownerId; });
+  if (own == all.end()) return out;
+  const int64_t at = own - all.begin();
+  const int64_t count = std::min<int64_t>(limit, static_cast<int64_t>(all.size()));
+  const int64_t first = std::clamp<int64_t>(at - (count - 1) / 2, 0, static_cast<int64_t>(all.size()) - count);
+  out.records.assign(all.begin() + first, all.begin() + first + count);
   return out;
 }
 
@@ -576,6 +812,53 @@ NotificationPage Database::ListNotifications(const std::string& userId, int limi
   return page;
 }
 
+void Database::SaveChannelMessage(const ChannelMessage& m) {
+  std::lock_guard lock(mutex_);
+  Statement s(db_,
+              "INSERT INTO channel_message (id, channel_id, code, sender_id, username, content, create_time,"
+              " update_time, room_name, group_id, user_id_one, user_id_two) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
+  s.Bind(1, m.messageId).Bind(2, m.channelId).Bind(3, int64_t{m.code}).Bind(4, m.senderId).Bind(5, m.username);
+  s.Bind(6, m.content).Bind(7, m.createTime).Bind(8, m.updateTime).Bind(9, m.roomName).Bind(10, m.groupId);
+  s.Bind(11, m.userIdOne).Bind(12, m.userIdTwo).Step();
+}
+
+ChannelMessagePage Database::ListChannelMessages(const std::string& channelId, int limit, bool ascending,
+                                                 std::optional<int64_t> from) {
+  std::lock_guard lock(mutex_);
+  const char* sql = ascending
+                        ? "SELECT seq, id, channel_id, code, sender_id, username, content, create_time, update_time,"
+                          " room_name, group_id, user_id_one, user_id_two FROM channel_message"
+                          " WHERE channel_id = ?1 AND seq > ?2 ORDER BY seq ASC LIMIT ?3"
+                        : "SELECT seq, id, channel_id, code, sender_id, username, content, create_time, update_time,"
+                          " room_name, group_id, user_id_one, user_id_two FROM channel_message"
+                          " WHERE channel_id = ?1 AND seq < ?2 ORDER BY seq DESC LIMIT ?3";
+  Statement s(db_, sql);
+  s.Bind(1, channelId).Bind(2, from.value_or(ascending ? int64_t{0} : std::numeric_limits<int64_t>::max())).Bind(3, int64_t{limit} + 1);
+  ChannelMessagePage page;
+  while (s.Step()) {
+    if (static_cast<int>(page.messages.size()) == limit) {
+      page.more = true;
+      break;
+    }
+    ChannelMessage m;
+    m.seq = s.Int(0);
+    m.messageId = s.Text(1);
+    m.channelId = s.Text(2);
+    m.code = static_cast<int>(s.Int(3));
+    m.senderId = s.Text(4);
+    m.username = s.Text(5);
+    m.content = s.Text(6);
+    m.createTime = s.Int(7);
+    m.updateTime = s.Int(8);
+    m.roomName = s.Text(9);
+    m.groupId = s.Text(10);
+    m.userIdOne = s.Text(11);
+    m.userIdTwo = s.Text(12);
+    page.messages.push_back(std::move(m));
+  }
+  return page;
+}
+
 void Database::DeleteNotifications(const std::string& userId, const std::vector<std::string>& ids) {
   std::lock_guard lock(mutex_);
   Transaction tx(db_);
@@ -583,6 +866,96 @@ void Database::DeleteNotifications(const std::string& userId, const std::vector<
     Statement s(db_, "DELETE FROM notification WHERE user_id = ? AND id = ?");
     s.Bind(1, userId).Bind(2, id).Step();
   }
+  tx.Commit();
+}
+
+std::vector<Account> Database::GetUsers(const std::vector<std::string>& ids) {
+  std::lock_guard lock(mutex_);
+  std::vector<Account> out;
+  std::vector<std::string> seen;
+  for (const std::string& id : ids) {
+    if (std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
+    seen.push_back(id);
+    if (auto a = ReadAccount(id)) out.push_back(std::move(*a));
+  }
+  return out;
+}
+
+std::optional<int> Database::EdgeState(const std::string& source, const std::string& destination) {
+  Statement s(db_, "SELECT state FROM user_edge WHERE source_id = ? AND destination_id = ?");
+  s.Bind(1, source).Bind(2, destination);
+  if (!s.Step()) return std::nullopt;
+  return static_cast<int>(s.Int(0));
+}
+
+void Database::SetEdge(const std::string& source, const std::string& destination, FriendState state) {
+  Statement s(db_,
+              "INSERT INTO user_edge (source_id, destination_id, state, update_time) VALUES (?,?,?,?)"
+              " ON CONFLICT (source_id, destination_id) DO UPDATE SET state = excluded.state,"
+              " update_time = excluded.update_time");
+  s.Bind(1, source).Bind(2, destination).Bind(3, int64_t{static_cast<int>(state)}).Bind(4, Now()).Step();
+}
+
+void Database::DropEdge(const std::string& source, const std::string& destination) {
+  Statement s(db_, "DELETE FROM user_edge WHERE source_id = ? AND destination_id = ?");
+  s.Bind(1, source).Bind(2, destination).Step();
+}
+
+FriendPage Database::ListFriends(const std::string& userId, std::optional<int> state, int limit, int64_t offset) {
+  std::lock_guard lock(mutex_);
+  Statement s(db_,
+              "SELECT destination_id, state, update_time FROM user_edge WHERE source_id = ?1"
+              " AND (?2 < 0 OR state = ?2) ORDER BY state, update_time, destination_id LIMIT ?3 OFFSET ?4");
+  s.Bind(1, userId).Bind(2, int64_t{state.value_or(-1)}).Bind(3, int64_t{limit} + 1).Bind(4, offset);
+  FriendPage page;
+  int64_t read = 0;
+  while (s.Step()) {
+    if (read == limit) {
+      page.next = offset + limit;
+      break;
+    }
+    ++read;
+    if (auto a = ReadAccount(s.Text(0))) {
+      page.friends.push_back(Friend{std::move(*a), static_cast<int>(s.Int(1)), s.Int(2)});
+    }
+  }
+  return page;
+}
+
+FriendAdd Database::AddFriend(const std::string& userId, const std::string& targetId) {
+  std::lock_guard lock(mutex_);
+  Transaction tx(db_);
+  const std::optional<int> mine = EdgeState(userId, targetId);
+  const std::optional<int> theirs = EdgeState(targetId, userId);
+  FriendAdd done = FriendAdd::Nothing;
+  // A target who blocked the user never hears of the request; a user's own block is lifted by asking.
+  if (theirs == static_cast<int>(FriendState::Blocked)) return done;
+  if (mine == static_cast<int>(FriendState::InviteReceived)) {
+    SetEdge(userId, targetId, FriendState::Friend);
+    SetEdge(targetId, userId, FriendState::Friend);
+    done = FriendAdd::Accepted;
+  } else if (mine != static_cast<int>(FriendState::Friend) && mine != static_cast<int>(FriendState::InviteSent)) {
+    SetEdge(userId, targetId, FriendState::InviteSent);
+    SetEdge(targetId, userId, FriendState::InviteReceived);
+    done = FriendAdd::Invited;
+  }
+  tx.Commit();
+  return done;
+}
+
+void Database::DeleteFriend(const std::string& userId, const std::string& targetId) {
+  std::lock_guard lock(mutex_);
+  Transaction tx(db_);
+  DropEdge(userId, targetId);
+  if (EdgeState(targetId, userId) != static_cast<int>(FriendState::Blocked)) DropEdge(targetId, userId);
+  tx.Commit();
+}
+
+void Database::BlockFriend(const std::string& userId, const std::string& targetId) {
+  std::lock_guard lock(mutex_);
+  Transaction tx(db_);
+  SetEdge(userId, targetId, FriendState::Blocked);
+  if (EdgeState(targetId, userId) != static_cast<int>(FriendState::Blocked)) DropEdge(targetId, userId);
   tx.Commit();
 }
 

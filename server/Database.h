@@ -35,7 +35,28 @@ struct Account {
 
 struct AccountUpdate {
   std::optional<std::string> username, displayName, avatarUrl, langTag, location, timezone;
+  // A JSON object text; replaces the stored metadata (the server's own code only).
+  std::optional<std::string> metadata;
 };
+
+// The game server's friend states, as one user sees another.
+enum class FriendState : int { Friend = 0, InviteSent = 1, InviteReceived = 2, Blocked = 3 };
+
+struct Friend {
+  Account user;
+  int state = 0;
+  int64_t updateTime = 0;
+};
+
+// A page of a user's friend list and the position the next page starts at (0: none follows).
+struct FriendPage {
+  std::vector<Friend> friends;
+  int64_t next = 0;
+};
+
+// What adding a friend did: nothing (already asked, already friends, or blocked), a new
+// invitation, or an accepted one.
+enum class FriendAdd { Nothing, Invited, Accepted };
 
 struct SignIn {
   std::string userId;
@@ -70,6 +91,8 @@ struct TournamentRecord {
   std::string metadata = "{}";
   int64_t createTime = 0;
   int64_t updateTime = 0;
+  int64_t expiryTime = 0;  // the end of the record's period
+  int64_t maxNumScore = 0;
   int64_t rank = 0;
 };
 
@@ -77,7 +100,44 @@ struct TournamentRecords {
   std::vector<TournamentRecord> records;       // the top page
   std::vector<TournamentRecord> ownerRecords;  // of the owners asked about, in the order asked
   int64_t rankCount = 0;
+  std::string nextCursor;  // raw; the API encodes it
+  std::string prevCursor;
 };
+
+// A tournament as it was created; one active period from its start, `duration` long, cut short
+// by its end time when that comes first (reset schedules are not offered).
+struct Tournament {
+  std::string id;
+  bool authoritative = false;
+  std::string sortOrder = "desc";  // "desc" or "asc"
+  std::string op = "best";         // "best", "set", "incr" or "decr"
+  int64_t duration = 0;
+  std::string metadata = "{}";
+  std::string title;
+  std::string description;
+  int64_t category = 0;
+  int64_t startTime = 0;
+  int64_t endTime = 0;  // 0: none
+  int64_t maxSize = 0;  // 0: no limit
+  int64_t maxNumScore = 1000000;
+  bool joinRequired = false;
+  int64_t createTime = 0;
+  int64_t size = 0;  // players with a record in the period
+
+  int64_t EndActive() const {
+    const int64_t end = startTime + duration;
+    return endTime > 0 && endTime < end ? endTime : end;
+  }
+  bool ActiveAt(int64_t now) const { return startTime <= now && now < EndActive(); }
+};
+
+struct TournamentPage {
+  std::vector<Tournament> tournaments;
+  std::string nextCursor;  // raw; the API encodes it
+};
+
+// Who writes a score: the server's own code, or a client through the API.
+enum class ScoreWriter { Server, Client };
 
 // The notification records are the API client's own.
 using Notification = nakama::Notification;
@@ -87,6 +147,29 @@ using Notification = nakama::Notification;
 struct NotificationPage {
   std::vector<Notification> notifications;
   int64_t last = 0;
+};
+
+// A kept chat message; `seq` is its place in the order messages were kept.
+struct ChannelMessage {
+  int64_t seq = 0;
+  std::string messageId;
+  std::string channelId;
+  int code = 0;
+  std::string senderId;
+  std::string username;
+  std::string content;
+  int64_t createTime = 0;
+  int64_t updateTime = 0;
+  std::string roomName;
+  std::string groupId;
+  std::string userIdOne;
+  std::string userIdTwo;
+};
+
+// A page of a channel's messages in the order asked; `more` when others lie past its end.
+struct ChannelMessagePage {
+  std::vector<ChannelMessage> messages;
+  bool more = false;
 };
 
 // Who is asking: a signed-in user, or the server's own code (no permission checks).
@@ -116,22 +199,56 @@ class Database {
                                   const std::optional<std::string>& userId, int limit,
                                   const std::string& cursor, std::string* nextCursor);
 
-  // Keeps the owner's best score (a higher subscore breaks a tie) and counts the submission; the
-  // metadata given replaces the stored one.
+  // Creates the tournament unless one with its id exists (that one is left as it is). A reset
+  // schedule is refused: periods repeat on no server of this kind.
+  void CreateTournament(const Tournament& t, const std::string& resetSchedule);
+  std::optional<Tournament> GetTournament(const std::string& id);
+  // Of categories [categoryStart, categoryEnd], ordered by category, start time and id. Without
+  // times: those running or still to come at `now`; `startTime` keeps those starting at or
+  // after it; `endTime` 0 only those without an end, above 0 those ending by it.
+  TournamentPage ListTournaments(int64_t categoryStart, int64_t categoryEnd, std::optional<int64_t> startTime,
+                                 std::optional<int64_t> endTime, int limit, const std::string& cursor, int64_t now);
+  // Joins the owner to the running period (an empty record); joining again changes nothing.
+  void JoinTournament(const std::string& id, const std::string& ownerId, const std::string& username, int64_t now);
+  // Applies a score by the tournament's operator (or `op` when given) in the running period.
   TournamentRecord WriteTournamentRecord(const std::string& tournamentId, const std::string& ownerId,
                                          const std::string& username, int64_t score, int64_t subscore,
-                                         const std::optional<std::string>& metadata);
-  // Higher scores first, then higher subscores, then the earlier record.
+                                         const std::optional<std::string>& metadata, ScoreWriter writer,
+                                         const std::optional<std::string>& op, int64_t now);
+  // The period ending at `expiry` (the running one when none is given), in the tournament's
+  // order: a page of `limit` records from `cursor` (none: no page) and the named owners'.
   TournamentRecords ListTournamentRecords(const std::string& tournamentId, const std::vector<std::string>& ownerIds,
-                                          int limit);
+                                          int limit, const std::string& cursor, std::optional<int64_t> expiry,
+                                          int64_t now);
+  // `limit` records of the period with the owner's near the middle; none when the owner has none.
+  TournamentRecords ListTournamentRecordsAroundOwner(const std::string& tournamentId, const std::string& ownerId,
+                                                     int limit, std::optional<int64_t> expiry, int64_t now);
 
   bool UserExists(const std::string& userId);
+  // The accounts of those ids that exist, in the order asked (each once).
+  std::vector<Account> GetUsers(const std::vector<std::string>& ids);
+
+  // The user's friend list (of one state when given), friends first, from position `offset`.
+  FriendPage ListFriends(const std::string& userId, std::optional<int> state, int limit, int64_t offset);
+  // The user asks `targetId` to be a friend, or accepts the target's invitation.
+  FriendAdd AddFriend(const std::string& userId, const std::string& targetId);
+  // Ends the relation both ways (a friendship, an invitation either way, a block by the user);
+  // a block by the target stays.
+  void DeleteFriend(const std::string& userId, const std::string& targetId);
+  // The user blocks the target: the target's side of the relation is dropped.
+  void BlockFriend(const std::string& userId, const std::string& targetId);
   // Keeps the notifications for their users (all or none); each user must exist.
   void SaveNotifications(const std::vector<std::pair<std::string, Notification>>& notifications);
   // At most `limit` of the user's notifications kept after position `after` (0: from the first).
   NotificationPage ListNotifications(const std::string& userId, int limit, int64_t after);
   // Deletes those of the ids that are the user's; others are left alone.
   void DeleteNotifications(const std::string& userId, const std::vector<std::string>& ids);
+
+  void SaveChannelMessage(const ChannelMessage& message);
+  // At most `limit` messages of the channel, oldest first when `ascending`, else newest first,
+  // starting past position `from` (none: from the first or the newest).
+  ChannelMessagePage ListChannelMessages(const std::string& channelId, int limit, bool ascending,
+                                         std::optional<int64_t> from);
 
   static std::string NewUuid();
   static int64_t Now();
@@ -142,6 +259,10 @@ class Database {
   std::optional<StorageObject> FindObject(const std::string& collection, const std::string& key,
                                           const std::string& owner);
   std::optional<std::string> UserIdFor(const char* sql, const std::string& id);
+  std::optional<Account> ReadAccount(const std::string& userId);
+  std::optional<int> EdgeState(const std::string& source, const std::string& destination);
+  void SetEdge(const std::string& source, const std::string& destination, FriendState state);
+  void DropEdge(const std::string& source, const std::string& destination);
   SignIn CreateUser(const std::string& username, const char* idColumnSql, const std::string& id);
 
   sqlite3* db_ = nullptr;

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "ApiError.h"
+#include "ChatHistory.h"
 #include "Database.h"
 #include "JsonLimits.h"
 #include "HttpApi.h"
@@ -261,14 +262,16 @@ void ForEachListTable(lua_State* L, const char* what, Each&& each) {
   }
 }
 
-// (function, id): the function is kept under the id in lower case, every byte of it.
-int Register(lua_State* L, const char* table) {
+// (function, id): the function is kept under the id in lower case, every byte of it, after
+// `prefix`.
+int Register(lua_State* L, const char* table, const char* prefix = "") {
   luaL_checktype(L, 1, LUA_TFUNCTION);
   size_t len = 0;
   const char* text = luaL_checklstring(L, 2, &len);
   std::string id(text, len);
   std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return std::tolower(c); });
   if (id.empty()) throw std::runtime_error("expects an id");
+  id = prefix + id;
   lua_getfield(L, LUA_REGISTRYINDEX, table);
   lua_pushlstring(L, id.data(), id.size());
   lua_pushvalue(L, 1);
@@ -278,6 +281,8 @@ int Register(lua_State* L, const char* table) {
 }
 int NkRegisterRpc(lua_State* L) { return Register(L, kRpcTableKey); }
 int NkRegisterReqBefore(lua_State* L) { return Register(L, kBeforeTableKey); }
+// Realtime messages' hooks sit beside the API's, under "rt:" + the message name.
+int NkRegisterRtBefore(lua_State* L) { return Register(L, kBeforeTableKey, "rt:"); }
 
 int Logger(lua_State* L, const char* level) {
   size_t len = 0;
@@ -376,7 +381,216 @@ int NkStorageList(lua_State* L) {
   return 2;
 }
 
-// (id, owner_id, username, score, subscore, metadata): the owner's record as it now stands.
+void PushRecord(lua_State* L, const TournamentRecord& r) {
+  NeedStack(L, 4);
+  lua_createtable(L, 0, 12);
+  SetField(L, "leaderboard_id", r.tournamentId);
+  SetField(L, "owner_id", r.ownerId);
+  SetField(L, "username", r.username);
+  SetField(L, "score", r.score);
+  SetField(L, "subscore", r.subscore);
+  SetField(L, "num_score", int64_t{r.numScore});
+  SetField(L, "max_num_score", r.maxNumScore);
+  SetField(L, "create_time", r.createTime);
+  SetField(L, "update_time", r.updateTime);
+  SetField(L, "expiry_time", r.expiryTime);
+  SetField(L, "rank", r.rank);
+  const std::optional<json> metadata = ParseJson(r.metadata);
+  PushJson(L, metadata && metadata->is_object() ? *metadata : json::object());
+  lua_setfield(L, -2, "metadata");
+}
+
+void PushRecords(lua_State* L, const std::vector<TournamentRecord>& records) {
+  NeedStack(L, 3);
+  lua_createtable(L, static_cast<int>(records.size()), 0);
+  for (size_t i = 0; i < records.size(); ++i) {
+    PushRecord(L, records[i]);
+    lua_rawseti(L, -2, static_cast<int>(i + 1));
+  }
+}
+
+void PushTournament(lua_State* L, const Tournament& t, int64_t now) {
+  NeedStack(L, 4);
+  lua_createtable(L, 0, 20);
+  SetField(L, "id", t.id);
+  SetField(L, "title", t.title);
+  SetField(L, "description", t.description);
+  SetField(L, "category", t.category);
+  SetField(L, "sort_order", int64_t{t.sortOrder == "desc" ? 1 : 0});
+  SetField(L, "operator", t.op);
+  SetField(L, "size", t.size);
+  SetField(L, "max_size", t.maxSize);
+  SetField(L, "max_num_score", t.maxNumScore);
+  SetField(L, "duration", t.duration);
+  SetField(L, "start_time", t.startTime);
+  SetField(L, "end_time", t.endTime);
+  SetField(L, "start_active", t.startTime);
+  SetField(L, "end_active", t.EndActive());
+  SetField(L, "next_reset", int64_t{0});
+  SetField(L, "prev_reset", int64_t{0});
+  SetField(L, "create_time", t.createTime);
+  lua_pushboolean(L, t.ActiveAt(now) && (t.maxSize == 0 || t.size < t.maxSize));
+  lua_setfield(L, -2, "can_enter");
+  lua_pushboolean(L, t.authoritative);
+  lua_setfield(L, -2, "authoritative");
+  lua_pushboolean(L, t.joinRequired);
+  lua_setfield(L, -2, "join_required");
+  const std::optional<json> metadata = ParseJson(t.metadata);
+  PushJson(L, metadata && metadata->is_object() ? *metadata : json::object());
+  lua_setfield(L, -2, "metadata");
+}
+
+int64_t NowSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// (id, authoritative, sort_order, operator, duration, reset_schedule, metadata, title,
+// description, category, start_time, end_time, max_size, max_num_score, join_required,
+// enable_ranks): creates the tournament unless it exists.
+int NkTournamentCreate(lua_State* L) {
+  const char* idText = luaL_checkstring(L, 1);
+  const bool authoritative = lua_toboolean(L, 2) != 0;
+  const char* sortText = luaL_optstring(L, 3, "desc");
+  const char* opText = luaL_optstring(L, 4, "best");
+  const int64_t duration = luaL_checkinteger(L, 5);
+  const char* resetText = luaL_optstring(L, 6, "");
+  const char* titleText = luaL_optstring(L, 8, "");
+  const char* descriptionText = luaL_optstring(L, 9, "");
+  const int64_t category = luaL_optinteger(L, 10, 0);
+  const int64_t startTime = luaL_optinteger(L, 11, 0);
+  const int64_t endTime = luaL_optinteger(L, 12, 0);
+  const int64_t maxSize = luaL_optinteger(L, 13, 0);
+  const int64_t maxNumScore = luaL_optinteger(L, 14, 0);
+  const bool joinRequired = lua_toboolean(L, 15) != 0;
+  Tournament t;
+  t.id = idText;
+  t.authoritative = authoritative;
+  t.sortOrder = sortText;
+  t.op = opText;
+  t.duration = duration;
+  if (lua_istable(L, 7)) {
+    json value = ToJson(L, 7);
+    if (!value.is_object()) value = json::object();
+    t.metadata = value.dump();
+  } else if (!lua_isnoneornil(L, 7)) {
+    throw std::runtime_error("tournament_create expects the metadata to be a table");
+  }
+  t.title = titleText;
+  t.description = descriptionText;
+  t.category = category;
+  t.startTime = startTime > 0 ? startTime : NowSeconds();
+  t.endTime = endTime;
+  t.maxSize = maxSize;
+  t.maxNumScore = maxNumScore;
+  t.joinRequired = joinRequired;
+  RuntimeOf(L).db().CreateTournament(t, resetText);
+  return 0;
+}
+
+// (id, user_id, username)
+int NkTournamentJoin(lua_State* L) {
+  const char* idText = luaL_checkstring(L, 1);
+  const char* userText = luaL_checkstring(L, 2);
+  const char* usernameText = luaL_optstring(L, 3, "");
+  const std::string id = idText;
+  const std::string user = userText;
+  if (id.empty() || user.empty()) throw std::runtime_error("tournament_join expects an id and a user id");
+  RuntimeOf(L).db().JoinTournament(id, user, usernameText, NowSeconds());
+  return 0;
+}
+
+// (category_start, category_end, start_time, end_time, limit, cursor): tournaments and the
+// cursor of the next page (nil at the end).
+int NkTournamentList(lua_State* L) {
+  const int64_t categoryStart = luaL_optinteger(L, 1, 0);
+  const int64_t categoryEnd = luaL_optinteger(L, 2, 127);
+  const bool hasStart = !lua_isnoneornil(L, 3);
+  const int64_t startTime = hasStart ? luaL_checkinteger(L, 3) : 0;
+  const bool hasEnd = !lua_isnoneornil(L, 4);
+  const int64_t endTime = hasEnd ? luaL_checkinteger(L, 4) : 0;
+  const int64_t limit = luaL_optinteger(L, 5, 10);
+  const char* cursorText = luaL_optstring(L, 6, "");
+  if (limit < 1 || limit > 100) throw std::runtime_error("tournament_list expects a limit of 1 to 100");
+  const int64_t now = NowSeconds();
+  const TournamentPage page = RuntimeOf(L).db().ListTournaments(
+      categoryStart, categoryEnd, hasStart ? std::optional<int64_t>(startTime) : std::nullopt,
+      hasEnd ? std::optional<int64_t>(endTime) : std::nullopt, static_cast<int>(limit), cursorText, now);
+  NeedStack(L, 3);
+  lua_createtable(L, static_cast<int>(page.tournaments.size()), 0);
+  for (size_t i = 0; i < page.tournaments.size(); ++i) {
+    PushTournament(L, page.tournaments[i], now);
+    lua_rawseti(L, -2, static_cast<int>(i + 1));
+  }
+  if (page.nextCursor.empty()) {
+    lua_pushnil(L);
+  } else {
+    PushText(L, page.nextCursor);
+  }
+  return 2;
+}
+
+// (ids): the tournaments that exist, in the order asked.
+int NkTournamentsGetId(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TTABLE);
+  std::vector<std::string> ids;
+  const lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, 1));
+  for (lua_Integer i = 1; i <= n; ++i) {
+    lua_rawgeti(L, 1, i);
+    const bool text = lua_type(L, -1) == LUA_TSTRING;
+    if (text) ids.emplace_back(lua_tostring(L, -1));
+    lua_pop(L, 1);
+    if (!text) throw std::runtime_error("tournaments_get_id expects ids as texts");
+  }
+  const int64_t now = NowSeconds();
+  std::vector<Tournament> found;
+  for (const std::string& id : ids) {
+    if (auto t = RuntimeOf(L).db().GetTournament(id)) found.push_back(std::move(*t));
+  }
+  NeedStack(L, 3);
+  lua_createtable(L, static_cast<int>(found.size()), 0);
+  for (size_t i = 0; i < found.size(); ++i) {
+    PushTournament(L, found[i], now);
+    lua_rawseti(L, -2, static_cast<int>(i + 1));
+  }
+  return 1;
+}
+
+// (id, owner_ids, limit, cursor, override_expiry): records, owner_records, next_cursor, prev_cursor.
+int NkTournamentRecordsList(lua_State* L) {
+  const char* idText = luaL_checkstring(L, 1);
+  const int64_t limit = luaL_optinteger(L, 3, 10);
+  const char* cursorText = luaL_optstring(L, 4, "");
+  const int64_t expiry = luaL_optinteger(L, 5, 0);
+  if (limit < 1 || limit > 10000) throw std::runtime_error("tournament_records_list expects a limit of 1 to 10000");
+  std::vector<std::string> owners;
+  if (lua_istable(L, 2)) {
+    lua_pushvalue(L, 2);
+    const int top = lua_gettop(L);
+    const size_t n = lua_rawlen(L, top);
+    for (size_t i = 1; i <= n; ++i) {
+      lua_rawgeti(L, top, static_cast<int>(i));
+      if (lua_type(L, -1) == LUA_TSTRING) owners.emplace_back(lua_tostring(L, -1));
+      lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+  }
+  const TournamentRecords found = RuntimeOf(L).db().ListTournamentRecords(
+      idText, owners, static_cast<int>(limit), cursorText,
+      expiry > 0 ? std::optional<int64_t>(expiry) : std::nullopt, NowSeconds());
+  PushRecords(L, found.records);
+  PushRecords(L, found.ownerRecords);
+  for (const std::string* cursor : {&found.nextCursor, &found.prevCursor}) {
+    if (cursor->empty()) {
+      lua_pushnil(L);
+    } else {
+      PushText(L, *cursor);
+    }
+  }
+  return 4;
+}
+
+// (id, owner_id, username, score, subscore, metadata, operator): the owner's record as it now
+// stands; `operator` ("best", "set", "incr", "decr") overrides the tournament's.
 int NkTournamentRecordWrite(lua_State* L) {
   // Checked before any C++ object exists: a Lua argument error unwinds past destructors.
   const char* idText = luaL_checkstring(L, 1);
@@ -384,6 +598,7 @@ int NkTournamentRecordWrite(lua_State* L) {
   const char* usernameText = luaL_optstring(L, 3, "");
   const int64_t score = luaL_checkinteger(L, 4);
   const int64_t subscore = luaL_optinteger(L, 5, 0);
+  const char* opText = luaL_optstring(L, 7, "");
   const std::string id = idText;
   const std::string owner = ownerText;
   const std::string username = usernameText;
@@ -396,17 +611,50 @@ int NkTournamentRecordWrite(lua_State* L) {
   } else if (!lua_isnoneornil(L, 6)) {
     throw std::runtime_error("tournament_record_write expects the metadata to be a table");
   }
-  const TournamentRecord r = RuntimeOf(L).db().WriteTournamentRecord(id, owner, username, score, subscore, metadata);
-  lua_createtable(L, 0, 8);
-  SetField(L, "leaderboard_id", r.tournamentId);
-  SetField(L, "owner_id", r.ownerId);
-  SetField(L, "username", r.username);
-  SetField(L, "score", r.score);
-  SetField(L, "subscore", r.subscore);
-  SetField(L, "num_score", r.numScore);
-  SetField(L, "create_time", r.createTime);
-  SetField(L, "update_time", r.updateTime);
+  std::optional<std::string> op;
+  if (opText[0] != '\0') op = opText;
+  const TournamentRecord r = RuntimeOf(L).db().WriteTournamentRecord(id, owner, username, score, subscore, metadata,
+                                                                     ScoreWriter::Server, op, NowSeconds());
+  PushRecord(L, r);
   return 1;
+}
+
+// (channel_id, limit, forward, cursor): the kept messages, the next and the previous cursor.
+int NkChannelMessagesList(lua_State* L) {
+  const char* idText = luaL_checkstring(L, 1);
+  const lua_Integer limit = luaL_optinteger(L, 2, 100);
+  const bool forward = lua_isnoneornil(L, 3) ? true : lua_toboolean(L, 3) != 0;
+  const char* cursorText = luaL_optstring(L, 4, "");
+  if (limit < 1 || limit > 100) throw std::runtime_error("limit must be 1-100");
+  const ChatPage page = ChatHistory::List(RuntimeOf(L).db(), idText, static_cast<int>(limit), forward, cursorText);
+  lua_createtable(L, static_cast<int>(page.messages.size()), 0);
+  int i = 0;
+  for (const ChannelMessage& m : page.messages) {
+    lua_createtable(L, 0, 13);
+    SetField(L, "channel_id", m.channelId);
+    SetField(L, "message_id", m.messageId);
+    SetField(L, "code", int64_t{m.code});
+    SetField(L, "sender_id", m.senderId);
+    SetField(L, "username", m.username);
+    SetField(L, "content", m.content);
+    SetField(L, "create_time", m.createTime);
+    SetField(L, "update_time", m.updateTime);
+    lua_pushboolean(L, 1);
+    lua_setfield(L, -2, "persistent");
+    SetField(L, "room_name", m.roomName);
+    SetField(L, "group_id", m.groupId);
+    SetField(L, "user_id_one", m.userIdOne);
+    SetField(L, "user_id_two", m.userIdTwo);
+    lua_rawseti(L, -2, ++i);
+  }
+  for (const std::string* c : {&page.nextCursor, &page.prevCursor}) {
+    if (c->empty()) {
+      lua_pushnil(L);
+    } else {
+      PushText(L, *c);
+    }
+  }
+  return 3;
 }
 
 int NkTime(lua_State* L) {
@@ -435,6 +683,110 @@ int NkSha256Hash(lua_State* L) {
   }
   lua_pushstring(L, out.c_str());
   return 1;
+}
+
+// A user as the game server's Lua runtime gives one: times in Unix seconds, metadata a table.
+void PushUser(lua_State* L, const Account& a) {
+  lua_createtable(L, 0, 12);
+  SetField(L, "user_id", a.id);
+  SetField(L, "username", a.username);
+  SetField(L, "display_name", a.displayName);
+  SetField(L, "avatar_url", a.avatarUrl);
+  SetField(L, "lang_tag", a.langTag);
+  SetField(L, "location", a.location);
+  SetField(L, "timezone", a.timezone);
+  lua_pushboolean(L, 0);
+  lua_setfield(L, -2, "online");
+  SetField(L, "edge_count", int64_t{0});
+  SetField(L, "create_time", a.createTime);
+  SetField(L, "update_time", a.updateTime);
+  const std::optional<json> metadata = ParseJson(a.metadata);
+  PushJson(L, metadata && metadata->is_object() ? *metadata : json::object());
+  lua_setfield(L, -2, "metadata");
+}
+
+std::string UserIdArg(lua_State* L, int idx) {
+  size_t len = 0;
+  const char* text = luaL_checklstring(L, idx, &len);
+  std::string id(text, len);
+  if (!IsUuid(id)) throw std::runtime_error("expects user ID to be a valid identifier");
+  return id;
+}
+
+// (user_ids): the users of those ids that exist.
+int NkUsersGetId(lua_State* L) {
+  std::vector<std::string> ids;
+  if (!lua_isnoneornil(L, 1)) {
+    luaL_checktype(L, 1, LUA_TTABLE);
+    const lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, 1));
+    for (lua_Integer i = 1; i <= n; ++i) {
+      lua_rawgeti(L, 1, i);
+      if (lua_type(L, -1) != LUA_TSTRING) throw std::runtime_error("each user id must be a string");
+      std::string id = lua_tostring(L, -1);
+      lua_pop(L, 1);
+      if (!IsUuid(id)) throw std::runtime_error("each user id must be a valid id string");
+      ids.push_back(std::move(id));
+    }
+  }
+  const std::vector<Account> users = RuntimeOf(L).db().GetUsers(ids);
+  lua_createtable(L, static_cast<int>(users.size()), 0);
+  lua_Integer i = 1;
+  for (const Account& a : users) {
+    PushUser(L, a);
+    lua_rawseti(L, -2, i++);
+  }
+  return 1;
+}
+
+// (user_id): the account, or an error when there is none.
+int NkAccountGetId(lua_State* L) {
+  const std::string id = UserIdArg(L, 1);
+  const std::optional<Account> a = RuntimeOf(L).db().GetAccount(id);
+  if (!a) throw std::runtime_error("failed to get account for user_id: user account not found");
+  lua_createtable(L, 0, 7);
+  PushUser(L, *a);
+  lua_setfield(L, -2, "user");
+  lua_createtable(L, 0, 0);
+  lua_setfield(L, -2, "wallet");
+  SetField(L, "email", std::string());
+  lua_createtable(L, static_cast<int>(a->deviceIds.size()), 0);
+  lua_Integer i = 1;
+  for (const std::string& d : a->deviceIds) {
+    lua_createtable(L, 0, 1);
+    SetField(L, "id", d);
+    lua_rawseti(L, -2, i++);
+  }
+  lua_setfield(L, -2, "devices");
+  SetField(L, "custom_id", a->customId);
+  return 1;
+}
+
+// (user_id, metadata, username, display_name, timezone, location, lang_tag, avatar_url): nil
+// leaves a value as it is; so does an empty username.
+int NkAccountUpdateId(lua_State* L) {
+  const std::string id = UserIdArg(L, 1);
+  AccountUpdate u;
+  if (!lua_isnoneornil(L, 2)) {
+    if (!lua_istable(L, 2)) throw std::runtime_error("expects metadata to be a table");
+    const json metadata = ToJson(L, 2);
+    u.metadata = metadata.is_object() ? metadata.dump() : std::string("{}");
+  }
+  auto text = [&](int idx, std::optional<std::string>& into) {
+    if (lua_isnoneornil(L, idx)) return;
+    if (lua_type(L, idx) != LUA_TSTRING) throw std::runtime_error("expects account fields to be strings");
+    into = lua_tostring(L, idx);
+  };
+  text(3, u.username);
+  if (u.username && u.username->empty()) u.username.reset();
+  text(4, u.displayName);
+  text(5, u.timezone);
+  text(6, u.location);
+  text(7, u.langTag);
+  text(8, u.avatarUrl);
+  Database& db = RuntimeOf(L).db();
+  if (!db.UserExists(id)) throw std::runtime_error("failed to update account: user account not found");
+  db.UpdateAccount(id, u);
+  return 0;
 }
 
 // Relative paths inside the runtime folder only: no absolute path, "..", or NUL byte.
@@ -614,10 +966,20 @@ int OpenNakama(lua_State* L) {
       {"time", Safe<NkTime>},                  {"uuid_v4", Safe<NkUuidV4>},
       {"sha256_hash", Safe<NkSha256Hash>},     {"file_read", Safe<NkFileRead>},
       {"tournament_record_write", Safe<NkTournamentRecordWrite>},
+      {"tournament_create", Safe<NkTournamentCreate>},
+      {"tournament_join", Safe<NkTournamentJoin>},
+      {"tournament_list", Safe<NkTournamentList>},
+      {"tournaments_get_id", Safe<NkTournamentsGetId>},
+      {"tournament_records_list", Safe<NkTournamentRecordsList>},
       {"register_req_before", Safe<NkRegisterReqBefore>},
+      {"register_rt_before", Safe<NkRegisterRtBefore>},
+      {"channel_messages_list", Safe<NkChannelMessagesList>},
       {"notification_send", Safe<NkNotificationSend>},
       {"notifications_send", Safe<NkNotificationsSend>},
       {"http_request", Safe<NkHttpRequest>},
+      {"users_get_id", Safe<NkUsersGetId>},
+      {"account_get_id", Safe<NkAccountGetId>},
+      {"account_update_id", Safe<NkAccountUpdateId>},
       {nullptr, nullptr}};
   luaL_newlib(L, fns);
   return 1;

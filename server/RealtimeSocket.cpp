@@ -28,7 +28,7 @@ using nlohmann::json;
 using tcp = boost::asio::ip::tcp;
 
 RealtimeSocket::RealtimeSocket(ServerContext& context)
-    : settings(context.settings), runtime(context.runtime), faults(context.faults), context_(context) {}
+    : settings(context.settings), runtime(context.runtime), faults(context.faults), context_(context), chat_(context.db) {}
 
 void RealtimeSocket::Delay(const std::string& route) { context_.Delay(route); }
 
@@ -80,11 +80,64 @@ json RealtimeSocket::SocketReply(const json& envelope) {
   return reply;
 }
 
-json RealtimeSocket::Answer(const std::string& message, const TokenClaims& who) {
+namespace {
+
+constexpr const char* kChatMessages[] = {"channel_join", "channel_leave", "channel_message_send"};
+// The realtime API's code for a hook that failed.
+constexpr int kRuntimeFunctionException = 7;
+
+}  // namespace
+
+json RealtimeSocket::ChatAnswer(const json& in, const TokenClaims& who, int chat) {
+  json reply = json::object();
+  if (in.contains("cid")) reply["cid"] = in["cid"];
+  json envelope = in;
+  try {
+    if (envelope.contains("channel_message_send") && runtime.HasBefore("rt:channelmessagesend")) {
+      RpcContext ctx{who.userId, who.username, who.vars, {}};
+      std::optional<json> kept;
+      try {
+        kept = runtime.CallBefore("rt:channelmessagesend", ctx, envelope);
+      } catch (const ApiError& e) {
+        reply["error"] = {{"code", kRuntimeFunctionException}, {"message", e.what()}};
+        return reply;
+      }
+      if (!kept || !kept->is_object() || !kept->contains("channel_message_send")) return json();
+      envelope = *kept;
+    }
+    if (const auto join = envelope.find("channel_join"); join != envelope.end()) {
+      Delay("channel_join");
+      reply["channel"] = chat_.Join(chat, *join);
+    } else if (const auto leave = envelope.find("channel_leave"); leave != envelope.end()) {
+      const std::string id = leave->is_object() ? leave->value("channel_id", std::string()) : std::string();
+      chat_.Leave(chat, id);
+    } else if (const auto send = envelope.find("channel_message_send"); send != envelope.end()) {
+      if (!send->is_object()) throw ApiError(GrpcCode::InvalidArgument, "Invalid message.");
+      const auto content = send->find("content");
+      reply["channel_message_ack"] =
+          chat_.Send(chat, send->value("channel_id", std::string()),
+                     content != send->end() && content->is_string() ? content->get<std::string>() : std::string());
+    }
+  } catch (const ApiError& e) {
+    reply.erase("channel");
+    reply.erase("channel_message_ack");
+    reply["error"] = {{"code", static_cast<int>(e.code())}, {"message", e.what()}};
+  }
+  return reply;
+}
+
+std::optional<json> RealtimeSocket::Answer(const std::string& message, const TokenClaims& who, int chat) {
   json reply;
   const json envelope = ParseJson(message).value_or(json());
   if (!envelope.is_object()) {
-    return {{"error", {{"code", 1}, {"message", "Could not unmarshal the message."}}}};
+    return json{{"error", {{"code", 1}, {"message", "Could not unmarshal the message."}}}};
+  }
+  for (const char* name : kChatMessages) {
+    if (envelope.contains(name)) {
+      json answer = ChatAnswer(envelope, who, chat);
+      if (answer.is_null()) return std::nullopt;
+      return answer;
+    }
   }
   if (!envelope.contains("rpc") || !envelope["rpc"].is_object()) return SocketReply(envelope);
   reply = SocketReply(envelope);
@@ -121,7 +174,8 @@ constexpr size_t kMaxOutbox = 256;
 // while a read waits, the read time while a write is taken.
 class LiveSocket : public std::enable_shared_from_this<LiveSocket> {
  public:
-  using Handle = std::function<std::string(const std::string& message)>;
+  // The answer to queue; none sends nothing.
+  using Handle = std::function<std::optional<std::string>(const std::string& message)>;
 
   LiveSocket(tcp::socket sock, const ServerSettings& settings, ConnectionDeadlines::Watch& watch, Handle handle)
       : ws_(Adopt(ioc_, std::move(sock))), settings_(settings), watch_(watch), handle_(std::move(handle)) {}
@@ -163,7 +217,7 @@ class LiveSocket : public std::enable_shared_from_this<LiveSocket> {
       }
       std::string message = beast::buffers_to_string(self->buffer_.data());
       self->buffer_.consume(self->buffer_.size());
-      self->Queue(self->handle_(message));
+      if (std::optional<std::string> answer = self->handle_(message)) self->Queue(std::move(*answer));
       self->ReadNext();
     });
   }
@@ -234,9 +288,14 @@ class LiveSocket : public std::enable_shared_from_this<LiveSocket> {
 
 void RealtimeSocket::Socket(tcp::socket sock, Request req, const TokenClaims& who,
                             ConnectionDeadlines::Watch& watch) {
-  auto live = std::make_shared<LiveSocket>(std::move(sock), settings, watch, [this, who](const std::string& message) {
-    return Answer(message, who).dump();
-  });
+  // The hub knows the socket before it is served; its deliveries wait for the socket to start.
+  auto chatToken = std::make_shared<int>(0);
+  auto live = std::make_shared<LiveSocket>(std::move(sock), settings, watch,
+                                           [this, who, chatToken](const std::string& message) -> std::optional<std::string> {
+                                             std::optional<json> answer = Answer(message, who, *chatToken);
+                                             if (!answer) return std::nullopt;
+                                             return answer->dump();
+                                           });
   live->ws().accept(req);
   const int fd = live->ws().next_layer().native_handle();
   {
@@ -247,8 +306,10 @@ void RealtimeSocket::Socket(tcp::socket sock, Request req, const TokenClaims& wh
     RealtimeSocket& owner;
     int fd;
     int token = 0;
+    int chat = 0;
     ~Forget() {
       if (token) owner.runtime.notifications().Detach(token);
+      if (chat) owner.chat_.Detach(chat);
       std::lock_guard lock(owner.socketsMutex_);
       owner.liveSockets_.erase(fd);
     }
@@ -260,6 +321,11 @@ void RealtimeSocket::Socket(tcp::socket sock, Request req, const TokenClaims& wh
   forget.token = runtime.notifications().Attach(who.userId, [weak = std::weak_ptr<LiveSocket>(live)](const std::string& envelope) {
     if (auto socket = weak.lock()) socket->Post(envelope);
   });
+  forget.chat = chat_.Attach(who.userId, who.username, Database::NewUuid(),
+                             [weak = std::weak_ptr<LiveSocket>(live)](const std::string& envelope) {
+                               if (auto socket = weak.lock()) socket->Post(envelope);
+                             });
+  *chatToken = forget.chat;
   live->Start();
   live->ioc().run();
 }

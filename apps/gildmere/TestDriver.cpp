@@ -48,7 +48,7 @@ namespace {
 constexpr std::string_view kBootDone = "InitGame: start menu shown";
 constexpr float kSwipeSeconds = 0.2f;
 
-enum class Kind { Wait, Tap, Hold, Press, Release, Drag, Swipe, Key, Until, Shot, Autoplay, TapCell, Quit, Dump, Pause, Resume };
+enum class Kind { Wait, Tap, Hold, Press, Release, Drag, Swipe, Key, Type, Until, Shot, Autoplay, TapCell, Quit, Dump, Pause, Resume };
 
 struct Step {
   Kind kind = Kind::Wait;
@@ -166,6 +166,11 @@ std::optional<std::string> ParseLine(const std::string& raw, int number, Step& s
     step.name = rest();
     const bool letter = step.name.size() == 1 && std::isalpha(static_cast<unsigned char>(step.name[0]));
     if (step.name != "Escape" && !letter) return bad("the keys are Escape and the letters A to Z");
+  } else if (word == "type") {
+    // type TEXT: UTF-8 text as the window's text input hands it over, to the focused field.
+    step.kind = Kind::Type;
+    step.name = rest();
+    if (step.name.empty()) return bad("wants: type TEXT");
   } else if (word == "until") {
     step.kind = Kind::Until;
     std::string text = rest();
@@ -285,6 +290,21 @@ void Key(const std::string& name) {
   event.key.keysym.sym = name == "Escape" ? SDLK_ESCAPE
                                           : static_cast<SDL_Keycode>(SDLK_a + (std::tolower(name[0]) - 'a'));
   sdl::EventPump::Handle(event, engine::Screen::height());
+}
+
+// Text input carries at most 31 bytes an event: longer text goes in pieces cut between characters.
+void TypeText(const std::string& text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = std::min(text.size(), at + 31);
+    while (end < text.size() && end > at && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    const std::string piece = text.substr(at, end - at);
+    std::copy(piece.begin(), piece.end(), event.text.text);
+    sdl::EventPump::Handle(event, engine::Screen::height());
+    at = end;
+  }
 }
 
 // Engine screen points count rows from the bottom; window pixels from the top.
@@ -412,6 +432,10 @@ void RunSteps() {
         return;
       case Kind::Key:
         Key(step.name);
+        done();
+        return;
+      case Kind::Type:
+        TypeText(step.name);
         done();
         return;
       case Kind::Pause:

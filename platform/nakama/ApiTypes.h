@@ -61,6 +61,30 @@ struct Account {
   std::string disable_time;
 };
 
+// The fields of an account update; an unset one stays as the server has it.
+struct AccountUpdate {
+  std::optional<std::string> username;
+  std::optional<std::string> display_name;
+  std::optional<std::string> avatar_url;
+  std::optional<std::string> lang_tag;
+  std::optional<std::string> location;
+  std::optional<std::string> timezone;
+};
+
+// One entry of the user's friend list: 0 friends, 1 invitation sent, 2 invitation received,
+// 3 blocked.
+struct Friend {
+  User user;
+  int state = 0;
+  std::string update_time;
+};
+
+// A page of the friend list; the cursor leads to the next page (empty: none follows).
+struct FriendList {
+  std::vector<Friend> friends;
+  std::string cursor;
+};
+
 struct RpcResult {
   std::string id;
   // The function's answer text, exactly as it returned it.
@@ -153,6 +177,76 @@ struct TournamentRecordList {
   std::string next_cursor;
   std::string prev_cursor;
   std::string rank_count;
+};
+
+// One session of a user in a realtime stream, as channel presences and events give it.
+struct UserPresence {
+  std::string user_id;
+  std::string session_id;
+  std::string username;
+  bool persistence = false;
+  std::string status;
+};
+
+// A chat message; its content is JSON text the sender chose.
+struct ChannelMessage {
+  std::string channel_id;
+  std::string message_id;
+  int code = 0;
+  std::string sender_id;
+  std::string username;
+  std::string content;
+  // RFC 3339 text exactly as the server wrote it; none when it sent none.
+  std::optional<std::string> create_time;
+  std::optional<std::string> update_time;
+  bool persistent = false;
+  std::string room_name;
+  std::string group_id;
+  std::string user_id_one;
+  std::string user_id_two;
+};
+
+// The server's acknowledgement of a written message.
+struct ChannelMessageAck {
+  std::string channel_id;
+  std::string message_id;
+  int code = 0;
+  std::string username;
+  std::string create_time;
+  std::string update_time;
+  bool persistent = false;
+  std::string room_name;
+};
+
+// A joined channel: the presences there at join time, then kept by its presence events.
+struct Channel {
+  std::string id;
+  std::vector<UserPresence> presences;
+  UserPresence self;
+  std::string room_name;
+  std::string group_id;
+  std::string user_id_one;
+  std::string user_id_two;
+};
+
+struct ChannelPresenceEvent {
+  std::string channel_id;
+  std::vector<UserPresence> joins;
+  std::vector<UserPresence> leaves;
+  std::string room_name;
+  std::string group_id;
+  std::string user_id_one;
+  std::string user_id_two;
+};
+
+// The kinds of channel a join names (the API's numbers).
+enum class ChannelType { Room = 1, DirectMessage = 2, Group = 3 };
+
+struct ChannelMessageList {
+  std::vector<ChannelMessage> messages;
+  std::string next_cursor;
+  std::string prev_cursor;
+  std::string cacheable_cursor;
 };
 
 }  // namespace nakama

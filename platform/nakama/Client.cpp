@@ -11,6 +11,8 @@
 
 #include "encoding/Base64.h"
 #include "nakama/ApiTime.h"
+#include "nakama/ChannelRecord.h"
+#include "nakama/JsonFields.h"
 #include "nakama/NotificationRecord.h"
 #include "net/HttpClient.h"
 #include "net/UrlEncoding.h"
@@ -25,25 +27,8 @@ net::Poster RunOnWorker() {
   return [](std::function<void()> fn) { fn(); };
 }
 
-std::string Text(const json& object, const char* name) {
-  const auto it = object.find(name);
-  return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-int Number(const json& object, const char* name) {
-  const auto it = object.find(name);
-  if (it == object.end()) return 0;
-  if (it->is_number_integer()) return it->get<int>();
-  // Wrapped integers may arrive as text.
-  if (it->is_string()) {
-    try {
-      return std::stoi(it->get<std::string>());
-    } catch (const std::exception&) {
-      return 0;
-    }
-  }
-  return 0;
-}
+using fields::Number;
+using fields::Text;
 
 std::map<std::string, std::string> TextMap(const json& object, const char* name) {
   std::map<std::string, std::string> out;
@@ -62,6 +47,21 @@ std::string Int64Text(const json& object, const char* name) {
   if (it->is_string()) return it->get<std::string>();
   if (it->is_number_integer()) return it->dump();
   return {};
+}
+
+User UserOf(const json& u) {
+  User user;
+  user.id = Text(u, "id");
+  user.username = Text(u, "username");
+  user.display_name = Text(u, "display_name");
+  user.avatar_url = Text(u, "avatar_url");
+  user.lang_tag = Text(u, "lang_tag");
+  user.location = Text(u, "location");
+  user.timezone = Text(u, "timezone");
+  user.metadata = Text(u, "metadata");
+  user.create_time = Text(u, "create_time");
+  user.update_time = Text(u, "update_time");
+  return user;
 }
 
 LeaderboardRecord RecordOf(const json& r) {
@@ -198,18 +198,7 @@ void Client::GetAccount(const Session& session, Callback<Account> done) {
     done(Parse<Account>(response, [](const json& b) {
       Account account;
       const auto user = b.find("user");
-      if (user != b.end() && user->is_object()) {
-        account.user.id = Text(*user, "id");
-        account.user.username = Text(*user, "username");
-        account.user.display_name = Text(*user, "display_name");
-        account.user.avatar_url = Text(*user, "avatar_url");
-        account.user.lang_tag = Text(*user, "lang_tag");
-        account.user.location = Text(*user, "location");
-        account.user.timezone = Text(*user, "timezone");
-        account.user.metadata = Text(*user, "metadata");
-        account.user.create_time = Text(*user, "create_time");
-        account.user.update_time = Text(*user, "update_time");
-      }
+      if (user != b.end() && user->is_object()) account.user = UserOf(*user);
       account.wallet = Text(b, "wallet");
       account.email = Text(b, "email");
       account.custom_id = Text(b, "custom_id");
@@ -224,6 +213,95 @@ void Client::GetAccount(const Session& session, Callback<Account> done) {
       return Result<Account>::Success(std::move(account));
     }));
   });
+}
+
+namespace {
+
+net::FormFields IdsQuery(const std::vector<std::string>& ids) {
+  net::FormFields query;
+  for (const std::string& id : ids) query.emplace_back("ids", id);
+  return query;
+}
+
+// The end of a call whose answer carries nothing the game reads.
+std::function<void(const net::HttpResponse&)> Finish(Client::Callback<Done> done) {
+  return [done = std::move(done)](const net::HttpResponse& response) {
+    if (!done) return;
+    done(response.Ok() ? Result<Done>::Success(Done{}) : Result<Done>::Failure(ErrorOf(response)));
+  };
+}
+
+}  // namespace
+
+void Client::UpdateAccount(const Session& session, const AccountUpdate& update, Callback<Done> done) {
+  json body = json::object();
+  const std::pair<const char*, const std::optional<std::string>*> fields[] = {
+      {"username", &update.username},   {"display_name", &update.display_name}, {"avatar_url", &update.avatar_url},
+      {"lang_tag", &update.lang_tag},   {"location", &update.location},         {"timezone", &update.timezone},
+  };
+  for (const auto& [name, value] : fields) {
+    if (*value) body[name] = **value;
+  }
+  http_->Send(Request(*this, net::HttpMethod::Put, "/v2/account", body.dump(), Bearer(session)), Finish(std::move(done)));
+}
+
+void Client::GetUsers(const Session& session, const std::vector<std::string>& ids, Callback<std::vector<User>> done) {
+  net::HttpRequest request =
+      Request(*this, net::HttpMethod::Get, net::AppendQuery("/v2/user", IdsQuery(ids)), {}, Bearer(session));
+  http_->Send(std::move(request), [done = std::move(done)](const net::HttpResponse& response) {
+    if (!done) return;
+    done(Parse<std::vector<User>>(response, [](const json& b) {
+      std::vector<User> users;
+      const auto list = b.find("users");
+      if (list != b.end() && list->is_array()) {
+        for (const json& u : *list) {
+          if (u.is_object()) users.push_back(UserOf(u));
+        }
+      }
+      return Result<std::vector<User>>::Success(std::move(users));
+    }));
+  });
+}
+
+void Client::ListFriends(const Session& session, std::optional<int> state, std::optional<int> limit,
+                         const std::string& cursor, Callback<FriendList> done) {
+  net::FormFields query;
+  if (limit) query.emplace_back("limit", std::to_string(*limit));
+  if (state) query.emplace_back("state", std::to_string(*state));
+  if (!cursor.empty()) query.emplace_back("cursor", cursor);
+  net::HttpRequest request =
+      Request(*this, net::HttpMethod::Get, net::AppendQuery("/v2/friend", query), {}, Bearer(session));
+  http_->Send(std::move(request), [done = std::move(done)](const net::HttpResponse& response) {
+    if (!done) return;
+    done(Parse<FriendList>(response, [](const json& b) {
+      FriendList list;
+      const auto friends = b.find("friends");
+      if (friends != b.end() && friends->is_array()) {
+        for (const json& f : *friends) {
+          if (!f.is_object()) continue;
+          Friend entry;
+          const auto user = f.find("user");
+          if (user != f.end() && user->is_object()) entry.user = UserOf(*user);
+          entry.state = Number(f, "state");
+          entry.update_time = Text(f, "update_time");
+          list.friends.push_back(std::move(entry));
+        }
+      }
+      list.cursor = Text(b, "cursor");
+      return Result<FriendList>::Success(std::move(list));
+    }));
+  });
+}
+
+void Client::AddFriends(const Session& session, const std::vector<std::string>& ids, Callback<Done> done) {
+  http_->Send(Request(*this, net::HttpMethod::Post, net::AppendQuery("/v2/friend", IdsQuery(ids)), {}, Bearer(session)),
+              Finish(std::move(done)));
+}
+
+void Client::DeleteFriends(const Session& session, const std::vector<std::string>& ids, Callback<Done> done) {
+  http_->Send(
+      Request(*this, net::HttpMethod::Delete, net::AppendQuery("/v2/friend", IdsQuery(ids)), {}, Bearer(session)),
+      Finish(std::move(done)));
 }
 
 void Client::Rpc(const Session& session, const std::string& id, const std::string& payload, Callback<RpcResult> done) {
@@ -301,6 +379,20 @@ void Client::WriteStorageObjects(const Session& session, const std::vector<Write
   });
 }
 
+namespace {
+
+TournamentRecordList ReadRecordList(const json& b) {
+  TournamentRecordList list;
+  list.records = RecordsOf(b, "records");
+  list.owner_records = RecordsOf(b, "owner_records");
+  list.next_cursor = Text(b, "next_cursor");
+  list.prev_cursor = Text(b, "prev_cursor");
+  list.rank_count = Int64Text(b, "rank_count");
+  return list;
+}
+
+}  // namespace
+
 void Client::ListTournamentRecords(const Session& session, const std::string& tournamentId,
                                    const std::vector<std::string>& ownerIds, std::optional<int> limit,
                                    const std::optional<int64_t>& expiry, const std::string& cursor,
@@ -315,15 +407,35 @@ void Client::ListTournamentRecords(const Session& session, const std::string& to
       Request(*this, net::HttpMethod::Get, net::AppendQuery(path, query), {}, Bearer(session));
   http_->Send(std::move(request), [done = std::move(done)](const net::HttpResponse& response) {
     if (!done) return;
-    done(Parse<TournamentRecordList>(response, [](const json& b) {
-      TournamentRecordList list;
-      list.records = RecordsOf(b, "records");
-      list.owner_records = RecordsOf(b, "owner_records");
-      list.next_cursor = Text(b, "next_cursor");
-      list.prev_cursor = Text(b, "prev_cursor");
-      list.rank_count = Int64Text(b, "rank_count");
-      return Result<TournamentRecordList>::Success(std::move(list));
-    }));
+    done(Parse<TournamentRecordList>(
+        response, [](const json& b) { return Result<TournamentRecordList>::Success(ReadRecordList(b)); }));
+  });
+}
+
+void Client::ListTournamentRecordsAroundOwner(const Session& session, const std::string& tournamentId,
+                                              const std::string& ownerId, std::optional<int> limit,
+                                              const std::optional<int64_t>& expiry,
+                                              Callback<TournamentRecordList> done) {
+  net::FormFields query;
+  if (limit) query.emplace_back("limit", std::to_string(*limit));
+  if (expiry) query.emplace_back("expiry", std::to_string(*expiry));
+  const std::string path = "/v2/tournament/" + net::UrlEncode(tournamentId, net::SpaceEncoding::Percent) + "/owner/" +
+                           net::UrlEncode(ownerId, net::SpaceEncoding::Percent);
+  net::HttpRequest request =
+      Request(*this, net::HttpMethod::Get, net::AppendQuery(path, query), {}, Bearer(session));
+  http_->Send(std::move(request), [done = std::move(done)](const net::HttpResponse& response) {
+    if (!done) return;
+    done(Parse<TournamentRecordList>(
+        response, [](const json& b) { return Result<TournamentRecordList>::Success(ReadRecordList(b)); }));
+  });
+}
+
+void Client::JoinTournament(const Session& session, const std::string& tournamentId, Callback<Done> done) {
+  const std::string path = "/v2/tournament/" + net::UrlEncode(tournamentId, net::SpaceEncoding::Percent) + "/join";
+  net::HttpRequest request = Request(*this, net::HttpMethod::Post, path, "{}", Bearer(session));
+  http_->Send(std::move(request), [done = std::move(done)](const net::HttpResponse& response) {
+    if (!done) return;
+    done(response.Ok() ? Result<Done>::Success(Done{}) : Result<Done>::Failure(ErrorOf(response)));
   });
 }
 
@@ -341,6 +453,20 @@ void Client::ListNotifications(const Session& session, std::optional<int> limit,
       list.notifications = ReadNotificationList(b);
       list.cacheableCursor = Text(b, "cacheable_cursor");
       return Result<NotificationList>::Success(std::move(list));
+    }));
+  });
+}
+
+void Client::ListChannelMessages(const Session& session, const std::string& channelId, int limit, bool forward,
+                                 const std::string& cursor, Callback<ChannelMessageList> done) {
+  net::FormFields query{{"limit", std::to_string(limit)}, {"forward", forward ? "true" : "false"}};
+  if (!cursor.empty()) query.emplace_back("cursor", cursor);
+  const std::string path = "/v2/channel/" + net::UrlEncode(channelId, net::SpaceEncoding::Percent);
+  net::HttpRequest request = Request(*this, net::HttpMethod::Get, net::AppendQuery(path, query), {}, Bearer(session));
+  http_->Send(std::move(request), [done = std::move(done)](const net::HttpResponse& response) {
+    if (!done) return;
+    done(Parse<ChannelMessageList>(response, [](const json& b) {
+      return Result<ChannelMessageList>::Success(ReadChannelMessageList(b));
     }));
   });
 }

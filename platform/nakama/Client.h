@@ -53,6 +53,18 @@ class Client {
   void SessionRefresh(const Session& session, const std::map<std::string, std::string>& vars,
                       Callback<std::shared_ptr<Session>> done);
   void GetAccount(const Session& session, Callback<Account> done);
+  // Sends only the fields that are set.
+  void UpdateAccount(const Session& session, const AccountUpdate& update, Callback<Done> done);
+  // The users of those ids that exist.
+  void GetUsers(const Session& session, const std::vector<std::string>& ids, Callback<std::vector<User>> done);
+  // A page of the user's friend list: of one state when given, `limit` entries (the server's
+  // default when unset), from the cursor of a previous page (empty: the first).
+  void ListFriends(const Session& session, std::optional<int> state, std::optional<int> limit,
+                   const std::string& cursor, Callback<FriendList> done);
+  // Asks those users to be friends, or accepts their invitations.
+  void AddFriends(const Session& session, const std::vector<std::string>& ids, Callback<Done> done);
+  // Ends the friendships or invitations with those users.
+  void DeleteFriends(const Session& session, const std::vector<std::string>& ids, Callback<Done> done);
   // Calls a server function with a JSON text; the server's error (unknown function, rejected
   // session, an error raised inside the function) comes back as an error, never as a payload.
   void Rpc(const Session& session, const std::string& id, const std::string& payload, Callback<RpcResult> done);
@@ -66,10 +78,19 @@ class Client {
                              const std::vector<std::string>& ownerIds, std::optional<int> limit,
                              const std::optional<int64_t>& expiry, const std::string& cursor,
                              Callback<TournamentRecordList> done);
+  // The records around `ownerId`'s in a tournament's period (the running one without `expiry`).
+  void ListTournamentRecordsAroundOwner(const Session& session, const std::string& tournamentId,
+                                        const std::string& ownerId, std::optional<int> limit,
+                                        const std::optional<int64_t>& expiry, Callback<TournamentRecordList> done);
+  // Joins the session's user to the tournament.
+  void JoinTournament(const Session& session, const std::string& tournamentId, Callback<Done> done);
   // A page of the user's kept notifications, oldest first, after the cacheable cursor (none: from
   // the first); the page's cursor leads on to what follows.
   void ListNotifications(const Session& session, std::optional<int> limit, const std::string& cacheableCursor,
                          Callback<NotificationList> done);
+  // A channel's kept messages: newest first unless `forward`; `cursor` continues a page.
+  void ListChannelMessages(const Session& session, const std::string& channelId, int limit, bool forward,
+                           const std::string& cursor, Callback<ChannelMessageList> done);
   // Deletes the user's notifications with these ids in one request.
   void DeleteNotifications(const Session& session, const std::vector<std::string>& ids, Callback<Done> done);
   // GET "{scheme}://{host}:{port}/healthcheck"; success is any 2xx answer.

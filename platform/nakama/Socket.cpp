@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "nakama/ChannelRecord.h"
 #include "nakama/NotificationRecord.h"
 
 namespace nakama {
@@ -15,9 +16,45 @@ net::Poster RunOnReceiveThread() {
   return [](std::function<void()> fn) { fn(); };
 }
 
+// Handlers by token; a copy of them is called outside the lock.
+template <class Handler>
+class HandlerSet {
+ public:
+  int Add(Handler handler) {
+    if (!handler) return 0;
+    std::lock_guard lock(mutex_);
+    const int token = ++next_;
+    handlers_.emplace(token, std::move(handler));
+    return token;
+  }
+  void Remove(int token) {
+    std::lock_guard lock(mutex_);
+    handlers_.erase(token);
+  }
+  template <class Event>
+  void Call(const Event& event) {
+    std::vector<Handler> copy;
+    {
+      std::lock_guard lock(mutex_);
+      for (const auto& [token, handler] : handlers_) copy.push_back(handler);
+    }
+    for (const Handler& handler : copy) handler(event);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<int, Handler> handlers_;
+  int next_ = 0;
+};
+
 }  // namespace
 
 struct Socket::Shared {
+  HandlerSet<ChannelMessageHandler> channelMessages;
+  HandlerSet<ChannelPresenceHandler> channelPresences;
+  mutable std::mutex channelMutex;
+  std::map<std::string, Channel> channels;
+
   std::mutex mutex;
   std::map<std::string, Reply> waiting;
   uint64_t nextCid = 1;
@@ -120,6 +157,23 @@ bool Socket::Connect(const Session& session, bool appearOnline, net::Timeout tim
         for (const NotificationHandler& handler : handlers) handler(n);
       }
     }
+    try {
+      if (const auto m = envelope.find("channel_message"); m != envelope.end() && m->is_object()) {
+        shared->channelMessages.Call(ReadChannelMessage(*m));
+      }
+      if (const auto p = envelope.find("channel_presence_event"); p != envelope.end() && p->is_object()) {
+        const ChannelPresenceEvent event = ReadChannelPresenceEvent(*p);
+        {
+          std::lock_guard lock(shared->channelMutex);
+          if (auto it = shared->channels.find(event.channel_id); it != shared->channels.end()) {
+            ApplyPresenceEvent(it->second, event);
+          }
+        }
+        shared->channelPresences.Call(event);
+      }
+    } catch (const std::exception& e) {
+      if (events->error) events->error(std::string("the server sent a chat event that cannot be read: ") + e.what());
+    }
     if (events->received) events->received(envelope);
   };
   ws.onError = [events](const std::string& error) {
@@ -127,6 +181,10 @@ bool Socket::Connect(const Session& session, bool appearOnline, net::Timeout tim
   };
   ws.onClose = [shared, events](const net::WebSocketClose& close) {
     shared->open = false;
+    {
+      std::lock_guard lock(shared->channelMutex);
+      shared->channels.clear();
+    }
     shared->FailAll("the socket closed");
     if (events->closed) events->closed(close);
   };
@@ -172,6 +230,80 @@ void Socket::RemoveNotificationHandler(int token) {
   std::lock_guard lock(shared_->notifyMutex);
   shared_->notify.erase(token);
 }
+
+bool Socket::JoinChat(const std::string& target, ChannelType type, bool persistence, bool hidden,
+                      Client::Callback<Channel> done) {
+  json envelope{{"channel_join",
+                 {{"target", target}, {"type", static_cast<int>(type)}, {"persistence", persistence}, {"hidden", hidden}}}};
+  std::weak_ptr<Shared> weak = shared_;
+  return Send(std::move(envelope), [done = std::move(done), weak](const Result<json>& answer) {
+    if (!answer.Ok()) {
+      if (done) done(Result<Channel>::Failure(answer.error));
+      return;
+    }
+    const auto it = answer.value->find("channel");
+    if (it == answer.value->end() || !it->is_object()) {
+      if (done) done(Result<Channel>::Failure(Error{0, 0, "the server answered a join without a channel"}));
+      return;
+    }
+    Channel channel;
+    try {
+      channel = ReadChannel(*it);
+    } catch (const std::exception& e) {
+      if (done) done(Result<Channel>::Failure(Error{0, 0, e.what()}));
+      return;
+    }
+    if (std::shared_ptr<Shared> shared = weak.lock()) {
+      std::lock_guard lock(shared->channelMutex);
+      shared->channels[channel.id] = channel;
+    }
+    if (done) done(Result<Channel>::Success(std::move(channel)));
+  });
+}
+
+bool Socket::LeaveChat(const std::string& channelId, Client::Callback<Done> done) {
+  {
+    std::lock_guard lock(shared_->channelMutex);
+    shared_->channels.erase(channelId);
+  }
+  json envelope{{"channel_leave", {{"channel_id", channelId}}}};
+  return Send(std::move(envelope), [done = std::move(done)](const Result<json>& answer) {
+    if (!done) return;
+    done(answer.Ok() ? Result<Done>::Success(Done{}) : Result<Done>::Failure(answer.error));
+  });
+}
+
+bool Socket::WriteChatMessage(const std::string& channelId, const std::string& content,
+                              Client::Callback<ChannelMessageAck> done) {
+  json envelope{{"channel_message_send", {{"channel_id", channelId}, {"content", content}}}};
+  return Send(std::move(envelope), [done = std::move(done)](const Result<json>& answer) {
+    if (!done) return;
+    if (!answer.Ok()) {
+      done(Result<ChannelMessageAck>::Failure(answer.error));
+      return;
+    }
+    const auto it = answer.value->find("channel_message_ack");
+    if (it == answer.value->end() || !it->is_object()) {
+      done(Result<ChannelMessageAck>::Failure(Error{0, 0, "the server answered a message without its acknowledgement"}));
+      return;
+    }
+    done(Result<ChannelMessageAck>::Success(ReadChannelMessageAck(*it)));
+  });
+}
+
+std::optional<Channel> Socket::JoinedChannel(const std::string& channelId) const {
+  std::lock_guard lock(shared_->channelMutex);
+  const auto it = shared_->channels.find(channelId);
+  if (it == shared_->channels.end()) return std::nullopt;
+  return it->second;
+}
+
+int Socket::AddChannelMessageHandler(ChannelMessageHandler handler) { return shared_->channelMessages.Add(std::move(handler)); }
+void Socket::RemoveChannelMessageHandler(int token) { shared_->channelMessages.Remove(token); }
+int Socket::AddChannelPresenceHandler(ChannelPresenceHandler handler) {
+  return shared_->channelPresences.Add(std::move(handler));
+}
+void Socket::RemoveChannelPresenceHandler(int token) { shared_->channelPresences.Remove(token); }
 
 bool Socket::IsConnected() const { return ws_ && shared_->open; }
 

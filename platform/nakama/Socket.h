@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -32,6 +33,8 @@ class Socket {
  public:
   using Reply = std::function<void(const Result<nlohmann::json>&)>;
   using NotificationHandler = std::function<void(const Notification& notification)>;
+  using ChannelMessageHandler = std::function<void(const ChannelMessage& message)>;
+  using ChannelPresenceHandler = std::function<void(const ChannelPresenceEvent& event)>;
 
   explicit Socket(ClientOptions options);
   // Drops the connection without a close handshake; replies still waiting are dropped.
@@ -57,6 +60,24 @@ class Socket {
   void RemoveNotificationHandler(int token);
   // A connect was started and has neither opened nor ended yet.
   bool IsConnecting() const;
+
+  // Chat. A join answers with the channel (its presences and this session's own); the socket
+  // then keeps that channel's presence list by its presence events until it is left or the
+  // socket closes. `done` runs on the receive thread; false when not connected.
+  bool JoinChat(const std::string& target, ChannelType type, bool persistence, bool hidden,
+                Client::Callback<Channel> done);
+  bool LeaveChat(const std::string& channelId, Client::Callback<Done> done);
+  // `content` must be a JSON object's text.
+  bool WriteChatMessage(const std::string& channelId, const std::string& content,
+                        Client::Callback<ChannelMessageAck> done);
+  // The joined channel as it stands now (presences kept up to date); none when not joined.
+  std::optional<Channel> JoinedChannel(const std::string& channelId) const;
+  // Every channel message and presence event of every joined channel, on the receive thread,
+  // like the notification handlers. Tokens are never 0.
+  int AddChannelMessageHandler(ChannelMessageHandler handler);
+  void RemoveChannelMessageHandler(int token);
+  int AddChannelPresenceHandler(ChannelPresenceHandler handler);
+  void RemoveChannelPresenceHandler(int token);
 
  private:
   struct Shared;

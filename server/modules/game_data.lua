@@ -55,7 +55,13 @@ nk.register_rpc(get_app_versions, "get_app_versions_rpc")
 
 -- The product list for the purchase checks (nil when its file could not be read).
 return {
+  -- The game-data document (nil when its file could not be read).
+  game_data = function()
+    return game_data and game_data.value or nil
+  end,
   products = function()
     return products and products.value or nil
   end,
+  -- A JSON object file under data/ ({ value, version }), or nil after an error line.
+  load = load,
 }

@@ -6,8 +6,6 @@ local util = require("gm_util")
 local NOT_AVAILABLE = "not available on this server yet"
 
 local lookups = {
-  get_last_tournament_rpc = {},
-  list_active_tournaments_rpc = { cursor = "" },
   get_my_tournament_achievements_rpc = {},
   mark_tournament_achievement_seen_rpc = {},
   get_last_active_lucky_draw_rpc = { active = false, finished = false, leaderboard_id = "" },
@@ -16,19 +14,11 @@ local lookups = {
 }
 
 local actions = {
-  create_tournament_rpc = { message = NOT_AVAILABLE, tournament_id = "" },
-  select_tournament_level_rpc = { level_id = 0 },
-  resolve_tournament_inprogress_rpc = { can_play = false, needs_refill = false, score = 0, subscore = 0, deducted_cost = 0 },
-  prepare_tournament_play_rpc = { can_play = false, needs_refill = false, score = 0, subscore = 0, deducted_cost = 0 },
-  complete_tournament_play_rpc = { can_play = false, needs_refill = false, score = 0, subscore = 0, deducted_cost = 0 },
-  refill_tournament_chances_rpc = { can_play = false, needs_refill = false, score = 0, subscore = 0, deducted_cost = 0 },
   send_chatbot_message_rpc = {},
   migrate_chat_bot_rpc = { message = NOT_AVAILABLE },
   purchase_asset_rpc = { message = NOT_AVAILABLE },
-  update_account_metadata_rpc = { message = NOT_AVAILABLE },
   verify_qemra_messenger_sso_rpc = { message = NOT_AVAILABLE, recovered = false },
   unlink_qemra_messenger_rpc = { message = NOT_AVAILABLE },
-  report_user_rpc = { already_reported = false },
 }
 
 local function copy(t)

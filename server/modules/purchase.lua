@@ -151,9 +151,7 @@ local function credit_once(user_id, key, claim_value, item, token)
   end
   local value = saved.value
   add_goods(value.data, item)
-  value.lastUpdateTime = save.next_time(value.lastUpdateTime)
-  -- Pushes made before this credit are now older than the server's copy.
-  value.creditTime = value.lastUpdateTime
+  save.stamp_credit(value)
   ids[#ids + 1] = token
   local ok, acks = pcall(nk.storage_write, {
     { collection = TOKENS, key = key, value = claim_value, version = "*", permission_read = 0, permission_write = 0 },

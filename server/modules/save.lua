@@ -18,6 +18,13 @@ local function next_time(previous)
   return now
 end
 
+-- A change the server made to the save: pushes made before it are now older than the server's
+-- copy, so the game's next push pulls it.
+local function stamp_credit(value)
+  value.lastUpdateTime = next_time(value.lastUpdateTime)
+  value.creditTime = value.lastUpdateTime
+end
+
 local function complete(save)
   return save ~= nil and type(save.value) == "table" and type(save.value.data) == "table"
     and type(save.value.lastUpdateTime) == "number"
@@ -255,4 +262,5 @@ return {
   read_save = read_save,
   save_object = save_object,
   pending_object = pending_object,
+  stamp_credit = stamp_credit,
 }

@@ -43,28 +43,6 @@ namespace {
 
 using Builder = std::function<engine::GameObject&(engine::Transform& parent)>;
 
-constexpr const char* kInboxPicture = "Textures/CastleUI/inbox";
-
-// The lives friends send: there are no friends to send any in this game, so the inbox only ever
-// shows that it is empty.
-engine::GameObject& BuildInbox(engine::Transform& parent) {
-  DialogLook look(parent, DialogType::InboxDlg);
-  BaseDialog& dialog = look.AddDialog<BaseDialog>();
-  DialogLook::Localize(look.title(), "InboxDlg_Title");
-  engine::Image& icon = look.AddIcon({190.0f, 190.0f});
-  icon.SetSprite(engine::Resources::LoadSprite(kInboxPicture));
-  DialogLook::Localize(look.AddText(""), "InboxDlg_Empty");
-  const engine::Handle<BaseDialog> handle(dialog);
-  const auto close = [handle] {
-    if (BaseDialog* d = handle.get()) d->PressEsc(MessageDispatcherType::PressEsc, {});
-  };
-  engine::Button& ok = look.AddButton("", ButtonStyle::Primary);
-  DialogLook::Localize(*DialogLook::LabelOf(ok), "Dialog_Close");
-  ok.onClick.AddListener(close);
-  look.AddCloseButton().onClick.AddListener(close);
-  return look.root();
-}
-
 // The kinds whose dialog classes exist; every other kind is an empty BaseDialog panel.
 const std::map<DialogType, Builder>& OwnBuilders() {
   static const std::map<DialogType, Builder> builders = {
@@ -83,7 +61,6 @@ const std::map<DialogType, Builder>& OwnBuilders() {
       {DialogType::RateDlg, &RateDlg::Build},
       {DialogType::FeedbackDlg, &FeedbackDlg::Build},
       {DialogType::RenameDlg, &RenameDlg::Build},
-      {DialogType::InboxDlg, &BuildInbox},
   };
   return builders;
 }

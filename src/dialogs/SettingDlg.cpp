@@ -125,7 +125,11 @@ engine::GameObject& SettingDlg::Build(engine::Transform& parent) {
   instagram.picture.SetSprite(engine::Resources::LoadSprite("Textures/ButtonIcon/instagram"));
   dialog.InstagramBtn = &instagram.button;
 
-  // The legacy social login and profile row is not offered in this game; its fields stay empty.
+  // The legacy social sign-in: never available, so pressing it only writes a log line.
+  DialogLook::ToggleRow social = KeyedRow(look, "SettingDlg_FacebookLogin");
+  social.picture.SetSprite(engine::Resources::LoadSprite("Textures/CastleUI/inbox"));
+  OnClick(social.button, dialog, &SettingDlg::BtnLoginFacebookClicked);
+  dialog.facebookBtn = &social.button;
 
   dialog.Version = &look.AddText("", TextRole::Note);
 

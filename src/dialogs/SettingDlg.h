@@ -44,6 +44,7 @@ class SettingDlg : public BaseDialog, public SingletonComponent<SettingDlg> {
   engine::Handle<engine::Image> connectPhoneBtnImage;
   // The social-page button; may be absent.
   engine::Handle<engine::Button> InstagramBtn;
+  engine::Handle<engine::Button> facebookBtn;
   engine::Handle<TextLabel> Version;
   // The legacy social profile row.
   engine::Handle<engine::Image> FaceBookPic;

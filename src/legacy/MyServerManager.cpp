@@ -47,6 +47,7 @@ void MyServerManager::SendName(const std::string& name, const char* defaultNameK
     DebugUtils::LogError(DebugType::NetWork, "Name upload not sent: no endpoint is set");
     return;
   }
+  if (!NetworkConfig::CheckUploadAddress(url, "Name upload")) return;
   if (!isActiveAndEnabled()) return;
   StartCoroutine(Upload(url, {{"data", kRecordTag + name}}));
 }

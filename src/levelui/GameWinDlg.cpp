@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "analytics/AnalyticsEvents.h"
 #include "core/app/ActionUpdate.h"
 #include "core/assets/AudioManager.h"
 #include "core/log/DebugType.h"
@@ -31,6 +32,7 @@
 #include "engine/objects/Object.h"
 #include "engine/objects/Prefabs.h"
 #include "engine/loop/WallClock.h"
+#include "legacy/StrovikAdManager.h"
 #include "level/GameLogic/GameLogic.h"
 #include "levelui/GameSceneUIManager.h"
 #include "progression/LifeManager.h"
@@ -53,6 +55,8 @@ constexpr engine::Color kHeart{0.90f, 0.22f, 0.30f, 1.0f};
 constexpr engine::Color kLoss{0.90f, 0.20f, 0.20f, 1.0f};
 constexpr const char* kScrollEffect = "Effect/Eff/UI/eff_ui_juanzouBguang_L";
 constexpr float kTextFadeTime = 1.5f;
+// The collect button stays off while a reward video would be playing.
+constexpr float kCollectAgainAfterVideo = 3.0f;
 constexpr float kMusicBackAfter = 3.35f;
 
 
@@ -185,9 +189,12 @@ engine::GameObject& GameWinDlg::Build(engine::Transform& parent) {
   engine::RectTransform& doubleReward = UiShapes::Place("DoubleReward", look.buttonRow(), {10.0f, 10.0f}, {0, 0});
   dialog.DoubleReward = &doubleReward.gameObject().AddComponent<engine::CanvasGroup>();
   doubleReward.gameObject().SetActive(false);
+  const engine::Handle<GameWinDlg> handle(dialog);
+  doubleReward.gameObject().AddComponent<engine::Button>().onClick.AddListener([handle] {
+    if (handle) handle->ClickDoubleReward();
+  });
 
   // A tap anywhere on the screen collects.
-  const engine::Handle<GameWinDlg> handle(dialog);
   engine::RectTransform& tapArea = UiShapes::Rect("TapArea", look.root().transform());
   UiShapes::Stretch(tapArea);
   // Filled images take no touches by default; this one is the target of the tap.
@@ -459,6 +466,16 @@ void GameWinDlg::StartScrollStep() {
     });
     return k >= pieces;
   }));
+}
+
+void GameWinDlg::ClickDoubleReward() {
+  if (!StrovikAdManager::IsRewardVideoLoaded()) return;
+  isCanCollect = false;
+  AnalyticsEvents::SendEvent("ShowVideoType", {{"ShowVideo", "InGameWin"}});
+  StrovikAdManager::ShowRewardVideo();
+  Timer::Schedule(this, kCollectAgainAfterVideo, [self = engine::Handle<GameWinDlg>(this)] {
+    if (GameWinDlg* dialog = self.get()) dialog->isCanCollect = true;
+  });
 }
 
 void GameWinDlg::WatchVideoFinish() {

@@ -72,7 +72,8 @@ class GameWinDlg : public BaseDialog, public SingletonComponent<GameWinDlg> {
   void StartCollect();
   void PressEsc(MessageDispatcherType iMessageType, const BusMessage& arg) override;
   // This build has no reward videos: the offer is never shown and this does nothing.
-  void ClickDoubleReward() {}
+  // Only with a reward video loaded, which the ad facade never has.
+  void ClickDoubleReward();
   // The reward of a watched video: the coins of the win doubled.
   void WatchVideoFinish();
   // Back to the castle behind the curtain.

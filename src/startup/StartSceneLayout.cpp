@@ -7,6 +7,8 @@
 #include "analytics/FireBaseMessaging.h"
 #include "analytics/GameAnaltyicHandler.h"
 #include "castle/interface/ComboDlg.h"
+#include "legacy/StrovikAdManager.h"
+#include "social/legacy/LegacySocialScreens.h"
 #include "castle/interface/DailyBonusDlg.h"
 #include "castle/interface/TaskScreens.h"
 #include "core/assets/AudioManager.h"
@@ -206,6 +208,7 @@ void StartSceneLayout::RegisterTemplates() {
   ComboDlg::RegisterPrefab();
   BankDlg::RegisterPrefab();
   ShopDlg::RegisterPrefab();
+  LegacySocialScreens::RegisterPrefabs();
 }
 
 void StartSceneLayout::Build(engine::Scene&) {
@@ -218,6 +221,11 @@ void StartSceneLayout::Build(engine::Scene&) {
   engine::Object::DontDestroyOnLoad(&events);
 
   engine::GameObject::Create("GameAnalytics").AddComponent<GameAnaltyicHandler>();
+  if (StrovikAdManager::Instance() == nullptr) {
+    engine::GameObject& ads = engine::GameObject::Create("StrovikAdManager");
+    ads.AddComponent<StrovikAdManager>();
+    engine::Object::DontDestroyOnLoad(&ads);
+  }
   // The messaging component keeps itself across scenes; a start scene built again keeps it.
   if (FireBaseMessaging::Instance() == nullptr) {
     engine::GameObject::Create("FireBaseMessaging").AddComponent<FireBaseMessaging>();

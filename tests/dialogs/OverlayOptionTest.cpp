@@ -12,6 +12,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "social/chat/ChatMsgData.h"
 #include "social/chat/GlobalChatMessageView.h"
 #include "support/DialogScene.h"
 #include "support/UiClicks.h"
@@ -159,16 +160,19 @@ TEST_F(OverlayOptionTest, AMissingTemplateOpensAnEmptyPanel) {
 TEST_F(OverlayOptionTest, AChatMessageOpensItsRowsNextToItsMoreButton) {
   engine::RectTransform& more = SourceAt({900, 400});
   auto& view = more.gameObject().AddComponent<game::GlobalChatMessageView>();
-  view.moreOptionButton = &more;
-  bool reported = false;
-  view.optionItems = {{"گزارش", [&] { reported = true; }}};
+  view._optionTargetPointRect = &more;
+  game::ChatMsgData message("someone", "0", "0", "Sara", "hello", false, std::nullopt);
+  view.SetData(&message, 0);
+  std::string befriended;
+  game::GlobalChatMessageView::startAddFriendFlow = [&](engine::Component&, const std::string& id) { befriended = id; };
   Step();
   view.OnMoreOptionClicked();
   SettleMenu();
   EXPECT_TRUE(backScreen().activeSelf());
   EXPECT_NEAR(panel().anchoredPosition().x, 900 - 540, 0.5f);
   ASSERT_TRUE(testing_support::Click(Row(0)));
-  EXPECT_TRUE(reported);
+  game::GlobalChatMessageView::startAddFriendFlow = nullptr;
+  EXPECT_EQ(befriended, "someone");
 }
 
 }  // namespace

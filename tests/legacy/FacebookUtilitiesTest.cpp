@@ -20,6 +20,7 @@
 #include "engine/system/Settings.h"
 #include "platform/net/NetTestSupport.h"
 #include "support/EngineFixture.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ TEST_F(FacebookUtilitiesTest, VersionsAreSentAsIntegers) {
     const char* version;
     const char* field;
   };
-  const Case cases[] = {{"0.9", "9"}, {"1.0.7", "107"}, {"beta", "0"}, {"", "0"}};
+  const Case cases[] = {{"0.9", "9"}, {"1.0.7", "107"}, {"1.10.2", "1102"}, {"beta", "0"}, {"", "0"}};
   int expected = 0;
   for (const Case& c : cases) {
     engine::Application::SetVersion(c.version);
@@ -145,19 +146,21 @@ TEST_F(FacebookUtilitiesTest, ANewReportReplacesTheUploadStillWaiting) {
 }
 
 TEST_F(FacebookUtilitiesTest, UploadsGoOnlyToAWebAddressFromTheSetting) {
-  const char* endpoints[] = {"", "file:///etc/passwd", "ftp://127.0.0.1/x"};
+  const char* endpoints[] = {"", "file:///etc/passwd", "ftp://127.0.0.1/x", "http://example.com/log"};
   for (const char* endpoint : endpoints) {
     engine::Settings::SetFlag(FacebookUtilities::kCrashReportUrlSetting, endpoint);
     social->SendBugInfo("report");
   }
   Step(60);
   EXPECT_TRUE(Uploads().empty());
-  EXPECT_EQ(log.CountContaining("Crash report not sent"), 3u);
+  EXPECT_EQ(log.CountContaining("Crash report not sent"), 4u);
   for (const auto& line : log.Lines()) EXPECT_EQ(line.message.find("passwd"), std::string::npos);
 }
 
 TEST_F(FacebookUtilitiesTest, TheShippedEndpointIsTheUploadPage) {
   engine::Settings::Reset();
+  // The suite itself runs with the endpoint emptied; the shipped default is what is read here.
+  const testing_support::ScopedEnv shipped(engine::Settings::EnvironmentName(FacebookUtilities::kCrashReportUrlSetting).c_str(), nullptr);
   const auto endpoint = engine::Settings::Get(FacebookUtilities::kCrashReportUrlSetting);
   ASSERT_TRUE(endpoint.has_value());
   EXPECT_TRUE(endpoint->ends_with(kPath)) << *endpoint;

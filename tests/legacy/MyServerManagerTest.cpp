@@ -112,4 +112,13 @@ TEST_F(MyServerManagerTest, WithoutAnEndpointNothingIsSent) {
   EXPECT_TRUE(log.Contains("Name upload not sent: no endpoint is set"));
 }
 
+TEST_F(MyServerManagerTest, AnHttpAddressOfAnotherHostIsRefusedWithOneLine) {
+  engine::Settings::SetFlag(std::string(game::NetworkConfig::AnalyticsCatNameSetting), "http://example.com/cat.php");
+  UserDataManager::Instance().SetCatName("Milo");
+  names->SendCatNameData();
+  Step(30);
+  EXPECT_TRUE(Posts().empty());
+  EXPECT_EQ(log.CountContaining("Name upload not sent: only https addresses, or http on this machine"), 1u);
+}
+
 }  // namespace

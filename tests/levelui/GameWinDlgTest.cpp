@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "LevelScreenFixture.h"
+#include "analytics/Recorder.h"
+#include "castle/interface/WatchVideoPanel.h"
+#include "engine/objects/GameObject.h"
 #include "engine/loop/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/loop/WallClock.h"
@@ -139,6 +142,20 @@ TEST_F(GameWinDlgTest, ATournamentPlayShowsItsResultAndNoRewards) {
   EXPECT_EQ(win().tournamentScoreText->text(), "+0");
   EXPECT_FALSE(win().btnParent->activeSelf());
   EXPECT_TRUE(log.Contains("Tournament win result was not submitted before GameWinDlg opened."));
+}
+
+TEST_F(GameWinDlgTest, WithNoVideoReadyTheVideoButtonsDoNothingAndSendNothing) {
+  Win(125);
+  UntilCollectable();
+  EXPECT_FALSE(win().DoubleReward->gameObject().activeSelf()) << "the offer stays hidden";
+  analytics::Recorder::Main().Clear();
+  win().ClickDoubleReward();
+  EXPECT_TRUE(win().isCanCollect);
+  WatchVideoPanel& task = engine::GameObject::Create("Video").AddComponent<WatchVideoPanel>();
+  task.WatchVideoBtnClicked();
+  EXPECT_TRUE(analytics::Recorder::Main().Events().empty());
+  EXPECT_EQ(win().getCoinNum, 125);
+  EXPECT_EQ(log.CountContaining("[Ads]"), 0u);
 }
 
 }  // namespace

@@ -118,19 +118,19 @@ TEST_F(ApiServerTest, WriteNamingAnotherUsersObjectRefusesTheBatchAndWritesNothi
   const auto owner = server_->SignIn("owner-device-0001");
   const auto other = server_->SignIn("other-device-0001");
   auto c = server_->Client();
-  const json own = {{"objects", {{{"collection", "inventory"}, {"key", "profile_collection"}, {"value", R"({"avatars":{"1":true}})"}}}}};
+  const json own = {{"objects", {{{"collection", "notes"}, {"key", "note"}, {"value", R"({"avatars":{"1":true}})"}}}}};
   ASSERT_EQ(c.Put("/v2/storage", ServerProcess::Bearer(owner.token), own.dump(), "application/json")->status, 200);
 
   const json attack = {{"objects",
                         {{{"collection", "mine"}, {"key", "k"}, {"value", R"({"x":1})"}},
-                         {{"collection", "inventory"}, {"key", "profile_collection"}, {"user_id", owner.userId},
+                         {{"collection", "notes"}, {"key", "note"}, {"user_id", owner.userId},
                           {"value", R"({"avatars":{"13":true}})"}}}}};
   ExpectError(c.Put("/v2/storage", ServerProcess::Bearer(other.token), attack.dump(), "application/json"), 400, 3);
 
   const json readOwn = {{"object_ids", {{{"collection", "mine"}, {"key", "k"}, {"user_id", other.userId}}}}};
   auto res = c.Post("/v2/storage", ServerProcess::Bearer(other.token), readOwn.dump(), "application/json");
   EXPECT_TRUE(json::parse(res->body)["objects"].empty()) << "the batch's first object was written";
-  const json readOwner = {{"object_ids", {{{"collection", "inventory"}, {"key", "profile_collection"}, {"user_id", owner.userId}}}}};
+  const json readOwner = {{"object_ids", {{{"collection", "notes"}, {"key", "note"}, {"user_id", owner.userId}}}}};
   res = c.Post("/v2/storage", ServerProcess::Bearer(owner.token), readOwner.dump(), "application/json");
   EXPECT_EQ(json::parse(res->body)["objects"][0]["value"], R"({"avatars":{"1":true}})");
 }
@@ -242,12 +242,12 @@ TEST_F(ApiServerTest, TournamentRecordsListTheTopPageAndTheNamedOwners) {
   EXPECT_EQ(body["owner_records"][0]["rank"], "2");
   EXPECT_EQ(body["owner_records"][0]["username"], "roya");
 
-  // Only the owners asked about when no limit is given; nothing at all for an unknown tournament.
+  // Only the owners asked about when no limit is given; an unknown tournament is not found.
   const json owners = json::parse(c.Get("/v2/tournament/spring%20cup?owner_ids=" + sina.userId,
                                         ServerProcess::Bearer(newcomer.token))->body);
   EXPECT_FALSE(owners.contains("records"));
   EXPECT_EQ(owners["owner_records"].size(), 1u);
-  EXPECT_EQ(json::parse(c.Get("/v2/tournament/autumn?limit=5", ServerProcess::Bearer(newcomer.token))->body), json::object());
+  ExpectError(c.Get("/v2/tournament/autumn?limit=5", ServerProcess::Bearer(newcomer.token)), 404, 5);
 
   ExpectError(c.Get("/v2/tournament/spring%20cup?limit=1"), 401, 16);
   ExpectError(c.Get("/v2/tournament/spring%20cup?owner_ids=not-a-user", ServerProcess::Bearer(newcomer.token)), 400, 3);

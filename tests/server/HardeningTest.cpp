@@ -239,10 +239,13 @@ TEST_F(ServerInputTest, DeepJsonIsRefusedBeforeAnythingIsStoredOrEchoed) {
 TEST_F(ServerInputTest, ClientsCannotMakeTheObjectsTheServerFunctionsOwn) {
   const auto user = server_->SignIn("planting-device-01");
   auto c = server_->Client();
-  for (const char* key : {"save", "pending_purchases"}) {
+  // The owned looks too: a planted collection would let any priced frame or avatar be worn.
+  const std::pair<const char*, const char*> owned[] = {
+      {"user_data", "save"}, {"user_data", "pending_purchases"}, {"inventory", "profile_collection"}};
+  for (const auto& [collection, key] : owned) {
     SCOPED_TRACE(key);
     const json plant = {{"objects",
-                         {{{"collection", "user_data"}, {"key", key}, {"permission_write", 1},
+                         {{{"collection", collection}, {"key", key}, {"permission_write", 1},
                            {"value", R"({"data":{"coin":1},"lastUpdateTime":9000000000000000,"creditTime":9000000000000000,"ids":["x"]})"}}}}};
     auto res = c.Put("/v2/storage", ServerProcess::Bearer(user.token), plant.dump(), "application/json");
     ASSERT_TRUE(res);
@@ -280,7 +283,8 @@ TEST_F(ServerInputTest, OutOfRangeValuesAndInexactIdsAreRefused) {
 
   const std::pair<json, int> accounts[] = {
       {{{"display_name", std::string(60000, 'd')}}, 400}, {{{"display_name", std::string(255, 'd')}}, 200},
-      {{{"avatar_url", std::string(513, 'a')}}, 400},     {{{"lang_tag", std::string(19, 'l')}}, 400},
+      // The avatar check refuses an id that names no avatar before its length is looked at.
+      {{{"avatar_url", std::string(513, 'a')}}, 403},     {{{"lang_tag", std::string(19, 'l')}}, 400},
       {{{"location", std::string(256, 'l')}}, 400},       {{{"timezone", std::string(256, 't')}}, 400},
       {{{"username", std::string(129, 'u')}}, 400},       {{{"username", "tab\there"}}, 400},
   };

@@ -171,6 +171,7 @@ TEST_F(LuaRuntimeTest, TournamentScoresFromModulesKeepTheBestAndRefuseBadArgumen
   Module("m", R"(
     local nk = require("nakama")
     nk.register_rpc(function(ctx, payload)
+      nk.tournament_create("cup", true, "desc", "best", 3600, "", {}, "", "", 0, 0, 0, 0, 0, false, true)
       nk.tournament_record_write("cup", ctx.user_id, "roya", 70, 2, { level = 4 })
       local kept = nk.tournament_record_write("cup", ctx.user_id, "roya", 30, 9)
       local noScore = pcall(nk.tournament_record_write, "cup", ctx.user_id, "roya")
@@ -186,7 +187,7 @@ TEST_F(LuaRuntimeTest, TournamentScoresFromModulesKeepTheBestAndRefuseBadArgumen
   EXPECT_EQ(out["count"], 2);
   EXPECT_EQ(out["noScore"], false);
   EXPECT_EQ(out["noOwner"], false);
-  const gmserver::TournamentRecords listed = db_.ListTournamentRecords("cup", {"u1"}, 10);
+  const gmserver::TournamentRecords listed = db_.ListTournamentRecords("cup", {"u1"}, 10, "", std::nullopt, gmserver::Database::Now());
   ASSERT_EQ(listed.ownerRecords.size(), 1u);
   EXPECT_EQ(listed.ownerRecords[0].metadata, R"({"level":4})") << "a submission without metadata keeps the stored one";
 }

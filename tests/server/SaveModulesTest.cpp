@@ -2,6 +2,7 @@
 // versions and the functions that answer empty records for now.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <openssl/evp.h>
 
@@ -223,7 +224,7 @@ TEST_F(SaveModulesTest, GameDataProductsAndVersionsComeFromTheShippedFiles) {
 
 TEST_F(SaveModulesTest, FunctionsOfLaterFeaturesAnswerEmptyRecords) {
   const auto p = NewPlayer();
-  const char* lookups[] = {"get_last_tournament_rpc", "list_active_tournaments_rpc", "get_my_tournament_achievements_rpc",
+  const char* lookups[] = {"get_my_tournament_achievements_rpc",
                            "mark_tournament_achievement_seen_rpc", "get_last_active_lucky_draw_rpc",
                            "refresh_chat_status_rpc", "get_dynamic_assets_rpc"};
   for (const char* id : lookups) {
@@ -233,18 +234,32 @@ TEST_F(SaveModulesTest, FunctionsOfLaterFeaturesAnswerEmptyRecords) {
     EXPECT_FALSE(a.contains("error"));
   }
   EXPECT_EQ(Call(p, "get_last_active_lucky_draw_rpc")["leaderboard_id"], "");
-  const char* actions[] = {"create_tournament_rpc", "select_tournament_level_rpc", "resolve_tournament_inprogress_rpc",
-                           "prepare_tournament_play_rpc", "complete_tournament_play_rpc", "refill_tournament_chances_rpc",
-                           "send_chatbot_message_rpc", "migrate_chat_bot_rpc", "purchase_asset_rpc",
-                           "update_account_metadata_rpc", "verify_qemra_messenger_sso_rpc",
-                           "unlink_qemra_messenger_rpc", "report_user_rpc"};
+  const char* actions[] = {"send_chatbot_message_rpc", "migrate_chat_bot_rpc", "purchase_asset_rpc",
+                           "verify_qemra_messenger_sso_rpc", "unlink_qemra_messenger_rpc"};
   for (const char* id : actions) {
     SCOPED_TRACE(id);
     const auto a = Call(p, id, {{"tournament_id", "x"}});
     EXPECT_EQ(a["success"], false);
     EXPECT_FALSE(a.contains("error")) << "an action not done yet is no server error";
   }
-  EXPECT_EQ(Call(p, "prepare_tournament_play_rpc")["can_play"], false);
+}
+
+// The server scores tournament plays on its own copy of the move limits: it must be the game's.
+TEST(ServerData, TheLevelMoveLimitsAreThoseOfTheShippedLevels) {
+  const auto source = servertest::SourceDir();
+  std::ifstream limitsFile(source / "server/data/level_limits.json");
+  const nlohmann::json limits = nlohmann::json::parse(limitsFile);
+  size_t levels = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(source / "resources/Levels")) {
+    if (entry.path().extension() != ".txt") continue;
+    std::ifstream in(entry.path());
+    const nlohmann::json level = nlohmann::json::parse(in);
+    const std::string number = std::to_string(level.at("level").get<int>());
+    ASSERT_TRUE(limits.contains(number)) << entry.path();
+    EXPECT_EQ(limits[number], level.at("move")) << entry.path();
+    ++levels;
+  }
+  EXPECT_EQ(limits.size(), levels) << "a limit of a level that is not shipped";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "social/chat/AIChatBotDialogue.h"
 #include "social/chat/NakamaGlobalChatDlg.h"
 #include "store/ShopDlg.h"
+#include "social/legacy/LegacySocialScreens.h"
 #include "support/UiClicks.h"
 
 namespace testing_support {
@@ -26,6 +27,7 @@ DialogScene::DialogScene() {
   game::AIChatBotDialogue::RegisterPrefab();
   game::NakamaGlobalChatDlg::RegisterPrefab();
   game::ShopDlg::RegisterPrefab();
+  game::LegacySocialScreens::RegisterPrefabs();
   engine::GameObject* root = engine::Prefabs::Instantiate(game::DialogPrefabs::kManagerPath);
   engine::Object::DontDestroyOnLoad(root);
   engine::GameObject& events = engine::GameObject::Create("EventSystem");

@@ -16,6 +16,8 @@ EngineFixture::EngineFixture() {
   // No test meets whatever game server the machine runs: without an address the online start-up
   // plays offline at once. Tests of the online layer name their own server by flag.
   setenv(engine::Settings::EnvironmentName("nakama.host").c_str(), "", 0);
+  // Nor a crash-report endpoint: a test's own errors are not uploaded anywhere.
+  setenv(engine::Settings::EnvironmentName("legacy.crashReportUrl").c_str(), "", 0);
   engine::Runtime::Reset(engine::ClockSource::Virtual);
   // Refills and shuffles draw colours: a test replays the same board on every run.
   engine::Random::InitState(0);

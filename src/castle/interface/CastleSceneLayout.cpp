@@ -199,6 +199,9 @@ void CastleSceneLayout::Build(engine::Scene&) {
                                     {0, -kBottomSlide}, "Textures/CastleUI/inbox");
   display.GlobalChatBtn = &SlidingButton(root, "GlobalChatBtn", {130, 130}, {460, 400}, {0.5f, 0.0f}, kSide,
                                          {kSideSlide, 0}, "Textures/CastleUI/chat");
+  // Shown while the game data's tournament entry is on and the game is online.
+  display.tournamentButton = &SlidingButton(root, "tournamentButton", {130, 130}, {460, 720}, {0.5f, 0.0f}, kSide,
+                                            {kSideSlide, 0}, "Textures/CastleUI/tournament");
   display.BankBtn = &SlidingButton(root, "BankBtn", {130, 130}, {460, 560}, {0.5f, 0.0f}, kCoin, {kSideSlide, 0},
                                    "Textures/CastleUI/bank");
   display.BankBtn->gameObject().SetActive(false);

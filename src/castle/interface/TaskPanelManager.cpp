@@ -64,6 +64,9 @@ const std::vector<TaskConfigData>& TaskPanelManager::taskDataList() {
 void TaskPanelManager::Awake() {
   BaseUI::Awake();
   ClaimInstance();
+  StrovikAdManager::videoWatched = [] {
+    if (TaskPanelManager* panel = Instance()) panel->WatchVideoFinish();
+  };
   // The dialogs are made at start-up, before any castle has a task model.
   if (TaskManager::Instance() != nullptr) FirstDisplay();
 }

@@ -31,4 +31,10 @@ std::shared_future<net::HttpResponse> FormUpload::Post(std::string url, const ne
   return Client().PostFormAsync(std::move(url), fields, options);
 }
 
+std::shared_future<net::HttpResponse> FormUpload::Get(std::string url, net::Timeout timeout) {
+  net::RequestOptions options;
+  options.timeout = timeout;
+  return Client().GetAsync(std::move(url), options);
+}
+
 }  // namespace game

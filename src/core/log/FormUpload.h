@@ -15,6 +15,8 @@ class FormUpload {
   // Posts `fields` as an application/x-www-form-urlencoded body; a routine co_awaits the answer.
   static std::shared_future<net::HttpResponse> Post(std::string url, const net::FormFields& fields,
                                                     net::Timeout timeout);
+  // A plain GET on the same client.
+  static std::shared_future<net::HttpResponse> Get(std::string url, net::Timeout timeout);
 };
 
 }  // namespace game

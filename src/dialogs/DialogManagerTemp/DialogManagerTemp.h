@@ -83,8 +83,8 @@ class DialogManagerTemp : public engine::Component, public DialogOpener, public 
   void UpdateCanvasCamera();
 
   // The option menu, over the back-screen button.
-  void OpenOption(const engine::RectTransform* sourceRect, const std::string& optionTitle,
-                  std::function<void()> onClickOption);
+  virtual void OpenOption(const engine::RectTransform* sourceRect, const std::string& optionTitle,
+                          std::function<void()> onClickOption);
   void OpenOption(engine::Vector2 position, const std::string& optionTitle,
                   std::function<void()> onClickOption);
   // Nothing for an empty list.
@@ -97,7 +97,7 @@ class DialogManagerTemp : public engine::Component, public DialogOpener, public 
   // opener takes one) and is reported to analytics; `from` names the entry point.
   //
   // Needs internet, the server and the store: ShopDlg with `from` and `closeType`.
-  void OpenShopDlg(const std::string& from, DialogType closeType);
+  virtual void OpenShopDlg(const std::string& from, DialogType closeType);
   // Needs the server and the store. After the delay: BankDlg with `closeType` as its argument,
   // then both masks lowered. Refused without `isShowTip` (the castle's own offer on arrival),
   // it only lowers both masks; the player's tap is told why.

@@ -110,9 +110,13 @@ engine::Routine GameLogic::SendAnalyticsData(int32_t finishIndex) {
   const std::string line = AnalyticsLine(finishIndex, boosterUse, boosterBuy, secondsPlayed);
 
   const std::string address = NetworkConfig::AnalyticsDataAddress();
-  if (!NetworkConfig::IsWebAddress(address)) {
+  if (address.empty()) {
     // An address left empty in the settings is a choice (offline builds), not a fault.
-    engine::Debug::Log("NetWork : Level report kept: no http or https address is set");
+    engine::Debug::Log("NetWork : Level report kept: no address is set");
+    SendAnalyticsDataFailSave(line);
+    co_return;
+  }
+  if (!NetworkConfig::CheckUploadAddress(address, "Level report")) {
     SendAnalyticsDataFailSave(line);
     co_return;
   }

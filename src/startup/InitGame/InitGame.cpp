@@ -85,7 +85,10 @@ void InitGame::Awake() {
   NotificationHelper::Initialize();
   engine::GameObject& go = gameObject();
   go.AddComponent<UpdateManager>();
-  go.AddComponent<FacebookUtilities>();
+  go.AddComponent<FacebookUtilities>().isBootStarting = [] {
+    const InitGame* boot = Instance();
+    return boot != nullptr && boot->isStarting;
+  };
   go.AddComponent<ApplicationLifecycleManager>();
   NakamaNotificationManager::RegisterWithStartup();
   // The notifications' purchase codes reach the store's delivery through this.

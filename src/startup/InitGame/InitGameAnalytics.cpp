@@ -66,11 +66,12 @@ engine::Routine InitGame::ResendLegacyAnalytics() {
 }
 
 engine::Routine InitGame::PostLegacyFile(std::string path, std::string address, std::string text) {
-  if (!IsWebAddress(address)) {
+  if (address.empty()) {
     // An address left empty in the settings is a choice (offline builds), not a fault.
-    engine::Debug::Log("NetWork : Legacy analytics kept in " + path + ": no http or https address is set");
+    engine::Debug::Log("NetWork : Legacy analytics kept in " + path + ": no address is set");
     co_return;
   }
+  if (!NetworkConfig::CheckUploadAddress(address, "Legacy analytics in " + path)) co_return;
   // A named list: GCC 12 destroys a braced temporary inside co_await twice.
   const net::FormFields fields = {{"data", text}};
   const net::HttpResponse result = co_await FormUpload::Post(address, fields, kLegacyPostTimeout);
@@ -79,8 +80,19 @@ engine::Routine InitGame::PostLegacyFile(std::string path, std::string address, 
     co_return;
   }
   if (result.body != "success") co_return;
+  // A level may have ended while the post was under way: only the text that was sent goes.
+  const std::string now = ReadText(path).value_or("");
+  std::string rest;
+  if (now.starts_with(text)) {
+    rest = now.substr(text.size());
+    if (rest.starts_with("|")) rest.erase(0, 1);
+  } else if (!now.empty()) {
+    DebugUtils::LogError(DebugType::IO, "Legacy analytics sent but " + path + " changed meanwhile; it is kept whole");
+    co_return;
+  }
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) DebugUtils::LogError(DebugType::IO, "Legacy analytics sent but " + path + " could not be emptied");
+  out << rest;
+  if (!out) DebugUtils::LogError(DebugType::IO, "Legacy analytics sent but " + path + " could not be rewritten");
 }
 
 }  // namespace game

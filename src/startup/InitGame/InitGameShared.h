@@ -53,7 +53,6 @@ inline void Hide(engine::Component* component) {
   if (component != nullptr) component->gameObject().SetActive(false);
 }
 
-inline bool IsWebAddress(std::string_view url) { return NetworkConfig::IsWebAddress(url); }
 
 // Two to four parts separated by '.', each a non-negative decimal integer. Throws with the
 // reason otherwise.

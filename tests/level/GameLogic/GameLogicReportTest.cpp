@@ -254,7 +254,7 @@ TEST(GameLogicVersionDigits, LeadingZeroAndEmptyPartsAreLeftOut) {
     const char* version;
     const char* digits;
   } cases[] = {
-      {"1.0.12", "1012"}, {"0.9.0", "90"}, {"0.0.3", "3"}, {"2..1", "21"}, {"1.2", "12"}, {"", ""},
+      {"1.0.12", "1012"}, {"1.0.3", "103"}, {"0.9.1", "91"}, {"0.9.0", "90"}, {"0.0.3", "3"}, {"2..1", "21"}, {"1.2", "12"}, {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(GameLogic::VersionDigits(c.version), c.digits) << c.version;
 }

@@ -183,6 +183,7 @@ struct TournamentCase {
   bool canEnter;
   int32_t start;
   int32_t end;
+  bool hasRecord;
   bool bannerDue;
   game::TournamentButtonRoute route;
 };
@@ -206,18 +207,24 @@ class LastTournament : public testing::TestWithParam<TournamentCase> {
 
 TEST_P(LastTournament, DecidesTheBannerAndTheButtonsRoute) {
   EXPECT_EQ(game::NakamaTournamentHandler::IsBannerDue(Answer(), 1000), GetParam().bannerDue);
-  const game::TournamentButtonNavigationResult result = game::NakamaTournamentHandler::RouteFor(Answer(), 1000);
+  const game::TournamentButtonNavigationResult result =
+      game::NakamaTournamentHandler::RouteFor(Answer(), 1000, GetParam().hasRecord);
   EXPECT_EQ(result.Route, GetParam().route);
   EXPECT_EQ(result.Tournament.has_value(), GetParam().route != game::TournamentButtonRoute::NoTournament);
 }
 
 using Route = game::TournamentButtonRoute;
+// The banner's own record question comes after IsBannerDue; CanEnter plays no part in the route.
 const TournamentCase kTournamentCases[] = {
-    {"NoAnswer", false, true, 900, 1100, false, Route::NoTournament},
-    {"RunningAndOpen", true, true, 900, 1100, true, Route::OpenTournamentDlg},
-    {"RunningButClosed", true, false, 900, 1100, false, Route::OpenBannerInProgress},
-    {"Upcoming", true, true, 1200, 1300, false, Route::OpenBannerUpcoming},
-    {"Over", true, true, 800, 1000, false, Route::NoTournament},
+    {"NoAnswer", false, true, 900, 1100, false, false, Route::NoTournament},
+    {"RunningWithoutRecord", true, true, 900, 1100, false, true, Route::OpenBannerInProgress},
+    {"RunningWithRecord", true, true, 900, 1100, true, true, Route::OpenTournamentDlg},
+    {"StartsNowWithoutRecord", true, true, 1000, 1100, false, true, Route::OpenBannerInProgress},
+    {"ClosedWithoutRecord", true, false, 900, 1100, false, false, Route::OpenBannerInProgress},
+    {"ClosedWithRecord", true, false, 900, 1100, true, false, Route::OpenTournamentDlg},
+    {"Upcoming", true, true, 1001, 1300, false, false, Route::OpenBannerUpcoming},
+    {"EndsNow", true, true, 800, 1000, false, false, Route::OpenTournamentDlg},
+    {"Over", true, true, 800, 900, false, false, Route::OpenTournamentDlg},
 };
 
 INSTANTIATE_TEST_SUITE_P(NakamaTournamentHandler, LastTournament, testing::ValuesIn(kTournamentCases),

@@ -111,10 +111,9 @@ await step("server functions answer their records", async () => {
   assert.equal(missing.status, 404);
 });
 
-await step("tournament records are listed for the named owners", async () => {
-  const list = await client.listTournamentRecords(session, "js cup", [session.user_id], 10);
-  assert.deepEqual(list.records ?? [], []);
-  assert.deepEqual(list.owner_records ?? [], []);
+await step("tournament records of an unknown tournament are not found; bad owners are refused", async () => {
+  const unknown = await errorOf(client.listTournamentRecords(session, "js cup", [session.user_id], 10));
+  assert.equal(unknown.status, 404);
   const bad = await errorOf(client.listTournamentRecords(session, "js cup", ["not-a-user"], 10));
   assert.equal(bad.status, 400);
 });

@@ -32,6 +32,7 @@ class LegacyAnalyticsResendTest : public testing_support::BootSceneFixture {
           std::lock_guard lock(mutex);
           posts.push_back(std::string(path) + "=" + request.get_param_value("data"));
         }
+        if (holdLevel && std::string(path) == "/level") server.HoldUntilReleased();
         response.set_content(std::string(path) == "/level" ? levelAnswer : moneyAnswer, "text/plain");
         ++answered;
       });
@@ -74,6 +75,7 @@ class LegacyAnalyticsResendTest : public testing_support::BootSceneFixture {
   std::vector<std::string> posts;
   std::atomic<int> answered{0};
   std::string levelAnswer = "success";
+  std::atomic<bool> holdLevel{false};
   std::string moneyAnswer = "success";
 };
 
@@ -85,6 +87,47 @@ TEST_F(LegacyAnalyticsResendTest, OnlyTheAnswerSuccessEmptiesAFile) {
   EXPECT_EQ(Posts(), (std::vector<std::string>{"/level=level rows", "/money=money rows"}));
   EXPECT_EQ(Read(NetworkConfig::LevelDataFile), "");
   EXPECT_EQ(Read(NetworkConfig::MoneySpendFile), "money rows");
+}
+
+TEST_F(LegacyAnalyticsResendTest, ARecordAddedWhileThePostWaitsStaysForTheNextStart) {
+  Write(NetworkConfig::LevelDataFile, "rec|rec");
+  holdLevel = true;
+  Boot();
+  ASSERT_TRUE(StepUntil([&] {
+    std::this_thread::sleep_for(1ms);
+    return !Posts().empty();
+  }, 20000));
+  // A level ends while the resend waits for its answer.
+  Write(NetworkConfig::LevelDataFile, "rec|rec|late");
+  server.ReleaseWaiters();
+  ASSERT_TRUE(StepUntil([&] {
+    std::this_thread::sleep_for(1ms);
+    return answered.load() >= 1;
+  }, 20000));
+  for (int i = 0; i < 200; ++i) {
+    std::this_thread::sleep_for(1ms);
+    Step();
+  }
+  EXPECT_EQ(Posts().front(), "/level=rec|rec");
+  EXPECT_EQ(Read(NetworkConfig::LevelDataFile), "late");
+}
+
+TEST_F(LegacyAnalyticsResendTest, AnAnswerOtherThanSuccessKeepsBothRecords) {
+  Write(NetworkConfig::LevelDataFile, "rec|rec");
+  levelAnswer = "fail";
+  BootUntilAnswered(1);
+  EXPECT_EQ(Posts(), (std::vector<std::string>{"/level=rec|rec"}));
+  EXPECT_EQ(Read(NetworkConfig::LevelDataFile), "rec|rec");
+}
+
+TEST_F(LegacyAnalyticsResendTest, AnHttpAddressOfAnotherHostIsRefusedWithOneLine) {
+  engine::Settings::SetFlag(std::string(NetworkConfig::AnalyticsDataSetting), "http://example.com/level");
+  Write(NetworkConfig::LevelDataFile, "rec");
+  Boot();
+  ASSERT_TRUE(StepUntilMenu());
+  EXPECT_TRUE(Posts().empty());
+  EXPECT_EQ(log.CountContaining("only https addresses, or http on this machine"), 1u);
+  EXPECT_EQ(Read(NetworkConfig::LevelDataFile), "rec");
 }
 
 TEST_F(LegacyAnalyticsResendTest, NothingInTheLevelFileMeansTheMoneyFileIsNotSent) {
@@ -118,9 +161,9 @@ TEST_F(LegacyAnalyticsResendTest, NoAddressSetKeepsTheFile) {
   Boot();
   ASSERT_TRUE(StepUntilMenu());
   EXPECT_TRUE(Posts().empty());
-  EXPECT_TRUE(log.Contains("no http or https address is set"));
+  EXPECT_TRUE(log.Contains("no address is set"));
   for (const auto& line : log.Lines()) {
-    if (line.message.find("no http or https address") != std::string::npos) {
+    if (line.message.find("no address is set") != std::string::npos) {
       EXPECT_NE(line.type, engine::LogType::Error) << "an empty address is a setting, not a fault";
     }
   }
