@@ -334,6 +334,11 @@ def pictures(cat, resources):
     cat.add(el2 + "hammer", booster("Hammer"), 128)
     cat.add(el2 + "glove", booster("Glove"), 128)
     cat.add(el2 + "icon-01jinbi", icon(G.coin()), 128)
+    # The goods of the shop's packs, by goods id 1 to 6.
+    shop = "Textures/Shop/"
+    for picture, name in (("zhadantong", "AreaBomb"), ("huangguan", "ColorBomb"), ("shuangmifeng", "DoubleBee"),
+                          ("shaozi", "Spoon"), ("chuizi", "Hammer"), ("shoutao", "Glove")):
+        cat.add(shop + picture, booster(name), 96)
     bi = "Textures/ButtonIcon/"
     cat.add(bi + "castle_rename", icon(G.castle(), "#f59a23"), 128)
     cat.add(bi + "setting", icon(G.gear("#fff4dc")), 128)

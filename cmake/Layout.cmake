@@ -385,6 +385,12 @@ function(gm_add_tests)
         $<TARGET_FILE:gildmere-server> $<TARGET_FILE:gildmere-store> ${CMAKE_BINARY_DIR}/purchase-delivery-test)
     set_tests_properties(PurchaseDelivery.ARunningGameAndTheNextStartTakeAPurchaseMadeOnAnotherDevice
       PROPERTIES TIMEOUT 900 LABELS game-binary)
+    # The castle's coin button, the shop and a purchase through the store stand-in and the server.
+    add_test(NAME ShopPurchase.ACoinPackBoughtInTheShopIsCreditedAndACancelledOneIsNot
+      COMMAND bash ${CMAKE_SOURCE_DIR}/tests/apps/gildmere/online/shop-purchase.sh $<TARGET_FILE:gildmere>
+        $<TARGET_FILE:gildmere-server> $<TARGET_FILE:gildmere-store> ${CMAKE_BINARY_DIR}/shop-purchase-test)
+    set_tests_properties(ShopPurchase.ACoinPackBoughtInTheShopIsCreditedAndACancelledOneIsNot
+      PROPERTIES TIMEOUT 900 LABELS game-binary)
   endif()
 endfunction()
 

@@ -10,6 +10,7 @@ nlohmann::json Purchase::ToJson() const {
   return {{"token", token},
           {"product_id", productId},
           {"developer_payload", developerPayload},
+          {"account", account},
           {"purchase_state", purchaseState},
           {"consumed", consumed},
           {"purchase_time", purchaseTime}};
@@ -30,10 +31,12 @@ std::string NewToken() {
 
 }  // namespace
 
-Purchase StoreBook::Buy(const std::string& productId, const std::string& developerPayload) {
+Purchase StoreBook::Buy(const std::string& productId, const std::string& developerPayload,
+                        const std::string& account) {
   Purchase p;
   p.productId = productId;
   p.developerPayload = developerPayload;
+  p.account = account;
   p.purchaseTime =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   std::lock_guard lock(mutex_);
@@ -45,14 +48,22 @@ Purchase StoreBook::Buy(const std::string& productId, const std::string& develop
   return p;
 }
 
-std::vector<Purchase> StoreBook::Owned(const std::string& developerPayload) const {
+std::vector<Purchase> StoreBook::OwnedWhere(const std::function<bool(const Purchase&)>& match) const {
   std::lock_guard lock(mutex_);
   std::vector<Purchase> out;
   for (const std::string& token : order_) {
     const Purchase& p = byToken_.at(token);
-    if (p.developerPayload == developerPayload && !p.consumed) out.push_back(p);
+    if (match(p) && !p.consumed) out.push_back(p);
   }
   return out;
+}
+
+std::vector<Purchase> StoreBook::Owned(const std::string& developerPayload) const {
+  return OwnedWhere([&](const Purchase& p) { return p.developerPayload == developerPayload; });
+}
+
+std::vector<Purchase> StoreBook::OwnedByAccount(const std::string& account) const {
+  return OwnedWhere([&](const Purchase& p) { return p.account == account; });
 }
 
 std::optional<Purchase> StoreBook::Find(const std::string& productId, const std::string& token) const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -17,6 +18,8 @@ struct Purchase {
   std::string token;
   std::string productId;
   std::string developerPayload;
+  // The store account of the device that bought it.
+  std::string account;
   int purchaseState = 0;  // 0 purchased, as the store reports it
   bool consumed = false;
   int64_t purchaseTime = 0;  // Unix seconds
@@ -27,15 +30,20 @@ struct Purchase {
 class StoreBook {
  public:
   // A new purchase with a fresh token.
-  Purchase Buy(const std::string& productId, const std::string& developerPayload);
+  Purchase Buy(const std::string& productId, const std::string& developerPayload,
+               const std::string& account = "");
   // The payload's purchases that are not consumed, oldest first.
   std::vector<Purchase> Owned(const std::string& developerPayload) const;
+  // The same for a store account.
+  std::vector<Purchase> OwnedByAccount(const std::string& account) const;
   // The purchase of that product with that token; none when there is no such purchase.
   std::optional<Purchase> Find(const std::string& productId, const std::string& token) const;
   enum class ConsumeResult { Consumed, Unknown, AlreadyConsumed };
   ConsumeResult Consume(const std::string& productId, const std::string& token);
 
  private:
+  std::vector<Purchase> OwnedWhere(const std::function<bool(const Purchase&)>& match) const;
+
   mutable std::mutex mutex_;
   std::map<std::string, Purchase> byToken_;
   std::vector<std::string> order_;

@@ -24,22 +24,31 @@ bool Names(const json& body, std::string& productId, std::string& token) {
 
 }  // namespace
 
-gmserver::Response Handle(StoreBook& book, const gmserver::Request& req) {
+gmserver::Response Handle(StoreBook& book, const json& products, const gmserver::Request& req) {
   const gmserver::Target t = gmserver::ParseTarget(std::string_view(req.target().data(), req.target().size()));
   try {
     if (t.path == "/healthcheck" && req.method() == verb::get) return gmserver::JsonResponse(req, status::ok, json::object());
+    if (t.path == "/v1/products" && req.method() == verb::get) return gmserver::JsonResponse(req, status::ok, products);
     if (t.path == "/v1/purchases" && req.method() == verb::post) {
       const json body = gmserver::ParseBody(req);
       const std::string productId = gmserver::TextMember(body, "product_id");
       const std::string payload = gmserver::TextMember(body, "developer_payload");
+      const std::string answer = gmserver::TextMember(body, "answer");
       if (productId.empty()) return Error(req, status::bad_request, "product_id must be set");
-      return gmserver::JsonResponse(req, status::ok, book.Buy(productId, payload).ToJson());
+      if (answer == "cancel") return Error(req, status::conflict, "the player cancelled the purchase");
+      if (answer == "fail") return Error(req, status::payment_required, "the payment failed");
+      if (!answer.empty() && answer != "approve") {
+        return Error(req, status::bad_request, "answer must be approve, cancel or fail");
+      }
+      return gmserver::JsonResponse(req, status::ok,
+                                    book.Buy(productId, payload, gmserver::TextMember(body, "account")).ToJson());
     }
     if (t.path == "/v1/purchases" && req.method() == verb::get) {
       const auto payload = gmserver::Query(t, {"developer_payload"});
-      if (!payload) return Error(req, status::bad_request, "developer_payload must be given");
+      const auto account = gmserver::Query(t, {"account"});
+      if (!payload && !account) return Error(req, status::bad_request, "developer_payload or account must be given");
       json list = json::array();
-      for (const Purchase& p : book.Owned(*payload)) list.push_back(p.ToJson());
+      for (const Purchase& p : payload ? book.Owned(*payload) : book.OwnedByAccount(*account)) list.push_back(p.ToJson());
       return gmserver::JsonResponse(req, status::ok, json{{"purchases", list}});
     }
     if ((t.path == "/v1/verify" || t.path == "/v1/consume") && req.method() == verb::post) {

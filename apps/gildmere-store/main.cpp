@@ -9,6 +9,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -31,7 +32,7 @@ constexpr int kReadSeconds = 10;
 constexpr size_t kMaxBodyBytes = 64 * 1024;
 
 // One request, its answer, and the connection ends.
-void Serve(gmstore::StoreBook& book, tcp::socket sock) {
+void Serve(gmstore::StoreBook& book, const nlohmann::json& products, tcp::socket sock) {
   timeval tv{};
   tv.tv_sec = kReadSeconds;
   setsockopt(sock.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
@@ -42,7 +43,7 @@ void Serve(gmstore::StoreBook& book, tcp::socket sock) {
   parser.body_limit(kMaxBodyBytes);
   http::read(sock, buffer, parser, ec);
   if (ec) return;
-  gmserver::Response res = gmstore::Handle(book, parser.get());
+  gmserver::Response res = gmstore::Handle(book, products, parser.get());
   res.keep_alive(false);
   res.prepare_payload();
   http::write(sock, res, ec);
@@ -54,11 +55,14 @@ void Serve(gmstore::StoreBook& book, tcp::socket sock) {
 int main(int argc, char** argv) {
   std::optional<std::string> address;
   std::optional<int64_t> port;
+  std::optional<std::string> productsFile;
   engine::CommandLine cl("gildmere-store",
                          "A development stand-in for the store's servers: makes purchases, lists a "
                          "player's owned ones, answers the game server's purchase checks and consumes.");
   cl.AddText("address", "IP", "listen address (default 127.0.0.1, loopback only)", &address);
   cl.AddInteger("port", "N", "listen port, 0 for a free one (default 7360)", &port, 0, 65535);
+  cl.AddText("products", "FILE", "the products the store lists with their titles and prices (default "
+             "apps/gildmere-store/products.json of the source tree)", &productsFile);
   std::vector<std::string> args(argv + 1, argv + argc);
   const auto parsed = cl.Parse(args);
   if (parsed.outcome == engine::CommandLine::Outcome::Help) {
@@ -68,6 +72,22 @@ int main(int argc, char** argv) {
   if (parsed.outcome == engine::CommandLine::Outcome::Error) {
     std::cerr << "gildmere-store: " << parsed.message << "\n(--help lists the flags)\n";
     return 2;
+  }
+
+  const std::string productsPath = productsFile.value_or(std::string(GM_SOURCE_DIR) + "/apps/gildmere-store/products.json");
+  nlohmann::json products;
+  {
+    std::ifstream in(productsPath);
+    try {
+      products = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::exception& e) {
+      std::cerr << "gildmere-store: cannot read the product list " << productsPath << ": " << e.what() << "\n";
+      return 1;
+    }
+    if (!products.is_object() || !products.contains("products") || !products["products"].is_array()) {
+      std::cerr << "gildmere-store: " << productsPath << " holds no list \"products\"\n";
+      return 1;
+    }
   }
 
   sigset_t stopSignals;
@@ -110,8 +130,8 @@ int main(int argc, char** argv) {
         connections.fetch_sub(1);
         continue;
       }
-      std::thread([&book, &connections, s = std::move(sock)]() mutable {
-        Serve(book, std::move(s));
+      std::thread([&book, &products, &connections, s = std::move(sock)]() mutable {
+        Serve(book, products, std::move(s));
         connections.fetch_sub(1);
       }).detach();
     }

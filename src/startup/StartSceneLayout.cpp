@@ -64,6 +64,7 @@
 #include "startup/MainSceneUIManager.h"
 #include "store/BankDlg.h"
 #include "store/Purchaser.h"
+#include "store/ShopDlg.h"
 
 namespace game {
 
@@ -206,6 +207,7 @@ void StartSceneLayout::RegisterTemplates() {
   DailyBonusDlg::RegisterPrefab();
   ComboDlg::RegisterPrefab();
   BankDlg::RegisterPrefab();
+  ShopDlg::RegisterPrefab();
   LegacySocialScreens::RegisterPrefabs();
 }
 

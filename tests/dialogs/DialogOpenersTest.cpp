@@ -113,7 +113,9 @@ const OpenerCase kOpenerCases[] = {
     // Online with the store closed: the store says so itself, not that the connection failed.
     {"ShopWithoutStore", Opener::Shop, true, true, false, Link::Linked, DialogType::GeneralPopUpDlg,
      {{"shop_open_failed", Attr{{"from", kFrom}, {"reason", "purchaser_not_initialized"}}}}},
-    {"ShopReady", Opener::Shop, true, true, true, Link::NotLinked, DialogType::ShopDlg, {}},
+    // The shop tells its own opening.
+    {"ShopReady", Opener::Shop, true, true, true, Link::NotLinked, DialogType::ShopDlg,
+     {{"shop_opened_successfully", Attr{{"from", kFrom}}}}},
 
     {"BankDoesNotAskForInternet", Opener::Bank, false, true, true, Link::Linked, DialogType::BankDlg, {}},
     // The castle's own offer on arrival says nothing when it cannot open; the player's tap does.

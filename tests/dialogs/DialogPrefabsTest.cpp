@@ -69,14 +69,14 @@ TEST_F(DialogPrefabsTest, TheChatDialogsHaveTheirOwnClasses) {
 }
 
 TEST_F(DialogPrefabsTest, AnEmptyPanelShowsItsKindAndClosesWithItsButton) {
-  ShowSettled(DialogType::ShopDlg);
-  const auto* title = dialog(DialogType::ShopDlg).transform().Find("Panel/TitleBar/Title");
+  ShowSettled(DialogType::PurchaseSuccessDlg);
+  const auto* title = dialog(DialogType::PurchaseSuccessDlg).transform().Find("Panel/TitleBar/Title");
   ASSERT_NE(title, nullptr);
-  EXPECT_EQ(title->gameObject().GetComponent<game::TextLabel>()->rawText(), "ShopDlg");
-  ASSERT_TRUE(ClickButton(DialogType::ShopDlg, game::LanguageConfig::GetString("Dialog_Close")));
+  EXPECT_EQ(title->gameObject().GetComponent<game::TextLabel>()->rawText(), "PurchaseSuccessDlg");
+  ASSERT_TRUE(ClickButton(DialogType::PurchaseSuccessDlg, game::LanguageConfig::GetString("Dialog_Close")));
   SettleAnimations();
   EXPECT_FALSE(manager().IsDialogShowing());
-  EXPECT_FALSE(dialog(DialogType::ShopDlg).gameObject().activeSelf());
+  EXPECT_FALSE(dialog(DialogType::PurchaseSuccessDlg).gameObject().activeSelf());
 }
 
 TEST_F(DialogPrefabsTest, TheDimScreenKeepsTouchesFromWhatLiesBelow) {

@@ -55,6 +55,9 @@ TEST_F(UpdateDlgTest, TheStoreButtonOfEitherDialogOpensTheStorePageAndLeavesItUp
 }
 
 TEST_F(UpdateDlgTest, WithoutAStoreBackEndTheButtonWarnsAndOpensNothing) {
+  // The facade makes its back-end as it starts; this one has none.
+  Step(1);
+  if (game::AbstractStore* made = purchaser->GetStore.get()) engine::Object::DestroyImmediate(made);
   purchaser->GetStore = nullptr;
   ShowSettled(DialogType::ForceUpdateDlg);
   ASSERT_TRUE(ClickButton(DialogType::ForceUpdateDlg, Text("UpdateDlg_Update")));

@@ -12,8 +12,10 @@
 #include <httplib.h>
 
 #include "analytics/Recorder.h"
+#include "billing/BillingClient.h"
 #include "core/hooks/CastleScreen.h"
 #include "engine/system/Debug.h"
+#include "engine/system/Settings.h"
 #include "online/core/StorageSyncFixture.h"
 #include "store/MyketStore.h"
 #include "store/SandBoxStore.h"
@@ -38,13 +40,22 @@ struct StoreStandIn {
             "--runtime-env", "test_deployment=true"};
   }
   // A purchase made at the store for the payload; its token.
-  std::string Buy(const std::string& productId, const std::string& payload) const {
+  std::string Buy(const std::string& productId, const std::string& payload, const std::string& account = "") const {
     httplib::Client c("127.0.0.1", store.port());
-    const auto res = c.Post("/v1/purchases", json{{"product_id", productId}, {"developer_payload", payload}}.dump(),
+    const auto res = c.Post("/v1/purchases",
+                            json{{"product_id", productId}, {"developer_payload", payload}, {"account", account}}.dump(),
                             "application/json");
     if (!res || res->status != 200) throw std::runtime_error("the store refused the purchase");
     return json::parse(res->body)["token"].get<std::string>();
   }
+  // The store account's purchases that are not consumed.
+  json Owned(const std::string& account) const {
+    httplib::Client c("127.0.0.1", store.port());
+    const auto res = c.Get("/v1/purchases?account=" + account);
+    if (!res || res->status != 200) throw std::runtime_error("the store did not list the purchases");
+    return json::parse(res->body)["purchases"];
+  }
+  std::string StoreUrl() const { return "http://127.0.0.1:" + std::to_string(store.port()) + "/v1"; }
 };
 
 // Every step the player would see, written into the log so its order shows beside the sync's.
@@ -103,6 +114,9 @@ class PurchaseFlow : protected StoreStandIn, public testing_support::StorageSync
     });
     myket = &engine::GameObject::Create("Purchaser").AddComponent<game::MyketStore>();
     myket->Initialize({});
+    // Without a store address the billing client answers in a later frame; let it, so it stays
+    // out of the tests' logs.
+    ASSERT_TRUE(StepUntilWithIo([this] { return log.Contains("Myket billing not supported"); }));
     log.Clear();
     analytics::Recorder::Main().Clear();
   }
@@ -225,20 +239,102 @@ TEST_F(PurchaseFlow, AFailedPullAfterTheCreditIsOwedAndMadeBeforeTheNextPush) {
   EXPECT_EQ(ServerCopy()["data"]["coin"], coinsBefore + kProductCoins);
 }
 
-TEST_F(PurchaseFlow, TheSandboxSendsStoreFourAndATestDeploymentAcceptsIt) {
+TEST_F(PurchaseFlow, TheSandboxSendsStoreFourAndATestDeploymentCreditsItsProductOnce) {
   auto& sandbox = engine::GameObject::Create("Sandbox").AddComponent<game::SandBoxStore>();
   sandbox.Initialize({});
+  const int coinsBefore = record().coin;
   sandbox.MakePurchase("anything", {}, {});
   ASSERT_TRUE(Outcome());
+  Settle(1.0f);
   EXPECT_GE(LineOf("\"productId\":\"com.qemra.gildmere.coin_7\",\"store\":4}"), 0);
-  // The shipped product list has no coin_7: the server refuses it as it would any unknown product.
-  purchaseFailures.clear();
-  const int coinsBefore = record().coin;
-  sandbox.ProceedPurchase(kProduct, game::SandBoxStore::TestPurchaseToken());
-  ASSERT_TRUE(Outcome());
-  EXPECT_GE(LineOf("\"productId\":\"" + std::string(kProduct) + "\",\"store\":4}"), 0);
   ASSERT_EQ(successes.size(), 1u) << "accepted without a store check: the test server runs with test_deployment";
-  EXPECT_EQ(record().coin, coinsBefore + kProductCoins);
+  const int coin7 = record().coin - coinsBefore;
+  EXPECT_GT(coin7, 0);
+  EXPECT_EQ(ServerCopy()["data"]["coin"], coinsBefore + coin7);
+  // The fixed token credits once.
+  successes.clear();
+  sandbox.MakePurchase("anything", {}, {});
+  ASSERT_TRUE(Outcome());
+  Settle(1.0f);
+  EXPECT_EQ(record().coin, coinsBefore + coin7);
+}
+
+// The Myket back-end on the local billing client, against the store stand-in.
+class MyketPurchaseFlow : public PurchaseFlow {
+ protected:
+  static constexpr const char* kAccount = "phone-1";
+  static constexpr const char* kCoin3 = "com.qemra.gildmere.coin_3";
+  static constexpr int kCoin3Coins = 4500;
+
+  void SetUp() override {
+    PurchaseFlow::SetUp();
+    if (HasFatalFailure()) return;
+    engine::Settings::SetFlag(billing::BillingClient::kStoreUrlSetting, StoreUrl());
+    engine::Settings::SetFlag(billing::BillingClient::kAccountSetting, kAccount);
+  }
+  void Start() {
+    myket->Initialize({});
+    ASSERT_TRUE(StepUntilWithIo([this] { return myket->IsInitialized() && LineOf("queryInventorySucceededEvent") >= 0; }));
+  }
+};
+
+TEST_F(MyketPurchaseFlow, ABoughtProductIsValidatedCreditedAndNoLongerOwned) {
+  Start();
+  EXPECT_TRUE(myket->IsAvailableProduct("com.qemra.gildmere.bank_6")) << "the store reported the queried product";
+  const int coinsBefore = record().coin;
+  int failed = 0;
+  myket->MakePurchase(kCoin3, {}, [&] { ++failed; });
+  ASSERT_TRUE(Outcome());
+  Settle(1.0f);
+  EXPECT_EQ(failed, 0);
+  const int bought = LineOf(std::string("Myket purchase succeeded: ") + kCoin3);
+  EXPECT_GE(bought, 0);
+  EXPECT_GE(LineOf("Calling validate_purchase_rpc", bought), 0);
+  EXPECT_GE(LineOf("[test] success " + std::string(kCoin3), bought), 0);
+  ASSERT_EQ(successes.size(), 1u);
+  for (const auto& line : log.Lines()) {
+    if (line.message.find("Myket") == std::string::npos && line.message.find("[BillingClient]") == std::string::npos) continue;
+    EXPECT_EQ(line.message.find(successes[0].TransactionId), std::string::npos) << "names the token: " << line.message;
+  }
+  EXPECT_EQ(record().coin, coinsBefore + kCoin3Coins);
+  EXPECT_TRUE(Owned(kAccount).empty()) << "the server consumed it";
+  ASSERT_EQ(Events("iap_myket_purchase_success").size(), 1u);
+}
+
+TEST_F(MyketPurchaseFlow, ACancelledOrFailedSheetFailsAndCreditsNothing) {
+  Start();
+  const int coinsBefore = record().coin;
+  for (const char* answer : {"cancel", "fail"}) {
+    engine::Settings::SetFlag(billing::BillingClient::kPurchaseAnswerSetting, answer);
+    int failed = 0;
+    myket->MakePurchase(kCoin3, {}, [&] { ++failed; });
+    ASSERT_TRUE(StepUntilWithIo([&] { return failed > 0; })) << answer;
+    EXPECT_EQ(failed, 1) << answer;
+  }
+  Settle(1.0f);
+  EXPECT_TRUE(log.Contains("Myket purchase failed: the player cancelled the purchase"));
+  EXPECT_TRUE(log.Contains("Myket purchase failed: the payment failed"));
+  EXPECT_TRUE(successes.empty());
+  EXPECT_FALSE(log.Contains("validate_purchase_rpc"));
+  EXPECT_EQ(record().coin, coinsBefore);
+  EXPECT_TRUE(Owned(kAccount).empty());
+}
+
+TEST_F(MyketPurchaseFlow, APurchaseNobodyValidatedIsProceededAtTheNextStartAndCreditedOnce) {
+  const int coinsBefore = record().coin;
+  Buy(kCoin3, Username(), kAccount);
+  Start();
+  ASSERT_TRUE(Outcome());
+  Settle(1.0f);
+  ASSERT_EQ(successes.size(), 1u);
+  EXPECT_EQ(record().coin, coinsBefore + kCoin3Coins);
+  // Started again: the store lists nothing owned, so nothing more is proceeded.
+  log.Clear();
+  Start();
+  Settle(1.0f);
+  EXPECT_EQ(successes.size(), 1u);
+  EXPECT_FALSE(log.Contains("validate_purchase_rpc"));
+  EXPECT_EQ(record().coin, coinsBefore + kCoin3Coins);
 }
 
 TEST_F(PurchaseFlow, ARefusalWithoutAnErrorIsCodeZeroUnknownError) {

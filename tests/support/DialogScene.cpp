@@ -15,6 +15,7 @@
 #include "engine/ui/EventSystem.h"
 #include "social/chat/AIChatBotDialogue.h"
 #include "social/chat/NakamaGlobalChatDlg.h"
+#include "store/ShopDlg.h"
 #include "social/legacy/LegacySocialScreens.h"
 #include "support/UiClicks.h"
 
@@ -25,6 +26,7 @@ DialogScene::DialogScene() {
   game::DialogPrefabs::Register();
   game::AIChatBotDialogue::RegisterPrefab();
   game::NakamaGlobalChatDlg::RegisterPrefab();
+  game::ShopDlg::RegisterPrefab();
   game::LegacySocialScreens::RegisterPrefabs();
   engine::GameObject* root = engine::Prefabs::Instantiate(game::DialogPrefabs::kManagerPath);
   engine::Object::DontDestroyOnLoad(root);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <variant>
 
 #include "core/types/DialogType.h"
@@ -16,9 +17,10 @@ struct MoveAreaInfo;
 
 // PlayerCanPlay and the dialog switches a flag; PingYu and DropGuide an int; AddSkillPower a
 // float; OpenDlg and RecoverDlg a dialog; SelectedDrop a booster; MoveArea and MoveMap the move;
-// the board's messages their board; std::monostate means none. Anything else does not compile;
+// the board's messages their board; the purchase outcomes their product id (a text);
+// std::monostate means none. Anything else does not compile;
 // a handler reads the alternative it expects and ignores any other.
 using BusMessage = std::variant<std::monostate, bool, std::int32_t, float, DialogType, DropType,
-                                std::shared_ptr<const MoveAreaInfo>, engine::Handle<Board>>;
+                                std::shared_ptr<const MoveAreaInfo>, engine::Handle<Board>, std::string>;
 
 }  // namespace game

@@ -290,12 +290,13 @@ TEST_F(InitGameTest, StoreInitialisationIsRetriedEveryTenSecondsOnlyWhileOnline)
 
   engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
   Restart();
+  // The facade starts the store itself; with no store answering, the retry tries again.
   Step(static_cast<int>(9.9f / kFrameTime));
-  EXPECT_EQ(EventCount("iap_init_started"), 0);
-  Step(static_cast<int>(0.3f / kFrameTime));
   EXPECT_EQ(EventCount("iap_init_started"), 1);
-  Step(static_cast<int>(10.0f / kFrameTime));
+  Step(static_cast<int>(0.3f / kFrameTime));
   EXPECT_EQ(EventCount("iap_init_started"), 2);
+  Step(static_cast<int>(10.0f / kFrameTime));
+  EXPECT_EQ(EventCount("iap_init_started"), 3);
   engine::Application::Reset();
 }
 
