@@ -1,6 +1,8 @@
 // The transport half of the server-function layer and the error texts.
 #include "online/core/NakamaRPCUtility.h"
 
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/system/Debug.h"
@@ -10,9 +12,12 @@
 namespace game {
 namespace {
 
-// One-time codes and store purchase tokens never reach the log.
+// One-time codes and store purchase tokens never reach the log: the tokens also come back in a
+// push held for pending purchases, as a list and inside its message.
+constexpr std::string_view kPendingPrefix = "pending_purchases:";
+
 bool IsSecretMember(const std::string& name) {
-  return name == "otp" || name == "transactionId" || name == "transaction_ids";
+  return name == "otp" || name == "transactionId" || name == "transaction_ids" || name == "pending_purchases";
 }
 
 void MaskSecrets(nlohmann::ordered_json& value) {
@@ -26,6 +31,8 @@ void MaskSecrets(nlohmann::ordered_json& value) {
     }
   } else if (value.is_array()) {
     for (auto& item : value) MaskSecrets(item);
+  } else if (value.is_string() && value.get_ref<const std::string&>().starts_with(kPendingPrefix)) {
+    value = std::string(kPendingPrefix) + "***";
   }
 }
 

@@ -306,8 +306,7 @@ ServerTask<void> NakamaNotificationManager::HandleSuccessPurchase(nakama::Notifi
     if (content->TransactionId.empty()) {
       Error("⚠️ TransactionId is null or empty, cannot prevent duplicates: ProductId=" + content->ProductId);
     } else if (!delivery->TryMarkPurchaseAsProcessed(content->ProductId, content->TransactionId)) {
-      Info("⚠️ Purchase already processed (another path is handling it): ProductId=" + content->ProductId +
-           ", TransactionId=" + content->TransactionId);
+      Info("⚠️ Purchase already processed (another path is handling it): ProductId=" + content->ProductId);
       co_return;
     }
     Info("✅ Purchase success: ProductId=" + content->ProductId);
@@ -336,10 +335,9 @@ ServerTask<void> NakamaNotificationManager::HandleFailPurchase(nakama::Notificat
     }
     if (content->ProductId.empty() || content->TransactionId.empty()) {
       Error("⚠️ Purchase productId or transactionId is null/empty, cannot prevent duplicates: ProductId=" +
-            OrUnknown(content->ProductId) + ", TransactionId=" + OrUnknown(content->TransactionId));
+            OrUnknown(content->ProductId) + (content->TransactionId.empty() ? ", no TransactionId" : ""));
     } else if (!delivery->TryMarkPurchaseAsProcessed(content->ProductId, content->TransactionId)) {
-      Info("⚠️ Purchase failure already processed (another path is handling it): ProductId=" + content->ProductId +
-           ", TransactionId=" + content->TransactionId);
+      Info("⚠️ Purchase failure already processed (another path is handling it): ProductId=" + content->ProductId);
       co_return;
     }
     Error("❌ Purchase failed: ProductId=" + OrUnknown(content->ProductId) + ", ErrorCode=" +

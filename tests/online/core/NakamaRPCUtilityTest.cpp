@@ -176,6 +176,19 @@ TEST_F(NakamaRPCUtilityTest, TheOneTimeCodeIsMaskedInTheLogOnly) {
       << "members in field order";
 }
 
+// A push held back for pending purchases names their store tokens twice; the log names neither.
+TEST_F(NakamaRPCUtilityTest, PendingPurchaseTokensInAnAnswerAreMaskedInTheLogOnly) {
+  Answer("count_rpc", R"({"success":false,"message":"pending_purchases:tok-1,tok-2","pending_purchases":["tok-1","tok-2"],)"
+                      R"("error":{"code":10,"message":"pending_purchases:tok-1,tok-2"}})");
+  auto answer = Call("count_rpc", true);
+  ASSERT_TRUE(answer);
+  ASSERT_TRUE(answer->error.has_value());
+  EXPECT_EQ(answer->error->message, "pending_purchases:tok-1,tok-2") << "the caller still reads the tokens";
+  EXPECT_FALSE(log.Contains("tok-1"));
+  EXPECT_TRUE(log.Contains(R"("pending_purchases":"***")"));
+  EXPECT_TRUE(log.Contains(R"("message":"pending_purchases:***")"));
+}
+
 TEST_F(NakamaRPCUtilityTest, QuietWithoutDebugLogging) {
   Answer("count_rpc", R"({"success":true})");
   ASSERT_TRUE(Call("count_rpc"));
