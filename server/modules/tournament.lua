@@ -50,14 +50,14 @@ end
 
 -- Creates a tournament from its description (data file or operator); an existing id is kept.
 -- Answers the id, or nil and the reason.
-local function create(spec)
-  if type(spec) ~= "table" then
+local function create(def)
+  if type(def) ~= "table" then
     return nil, "a tournament must be an object"
   end
-  local id = spec.id
-  local start_time = whole(spec.start_time)
-  local duration = whole(spec.duration)
-  local end_time = whole(spec.end_time)
+  local id = def.id
+  local start_time = whole(def.start_time)
+  local duration = whole(def.duration)
+  local end_time = whole(def.end_time)
   if type(id) ~= "string" or id == "" or #id > 128 or start_time == nil or start_time <= 0 then
     return nil, "a tournament needs an id and a start_time"
   end
@@ -67,18 +67,18 @@ local function create(spec)
   if duration == nil or duration <= 0 then
     return nil, "a tournament needs a duration or an end_time after its start"
   end
-  if spec.reset_schedule ~= nil and spec.reset_schedule ~= "" then
+  if def.reset_schedule ~= nil and def.reset_schedule ~= "" then
     return nil, "reset schedules are not offered"
   end
-  local metadata = util.is_record(spec.metadata) and spec.metadata or {}
+  local metadata = util.is_record(def.metadata) and def.metadata or {}
   if whole(metadata.chances) == nil or metadata.chances < 1 then
     metadata.chances = DEFAULT_CHANCES
   end
-  local category = whole(spec.category) or CATEGORY
-  local max_size = whole(spec.max_size) or 0
+  local category = whole(def.category) or CATEGORY
+  local max_size = whole(def.max_size) or 0
   local ok, err = pcall(nk.tournament_create, id, true, "desc", "set", duration, "", metadata,
-    tostring(spec.title or ""), tostring(spec.description or ""), category, start_time, start_time + duration,
-    max_size, 1000000, spec.join_required ~= false, true)
+    tostring(def.title or ""), tostring(def.description or ""), category, start_time, start_time + duration,
+    max_size, 1000000, def.join_required ~= false, true)
   if not ok then
     return nil, tostring(err)
   end
@@ -88,8 +88,8 @@ end
 do
   local data = load_json("data/tournaments.json")
   if data ~= nil and type(data.tournaments) == "table" then
-    for _, spec in ipairs(data.tournaments) do
-      local _, err = create(spec)
+    for _, def in ipairs(data.tournaments) do
+      local _, err = create(def)
       if err then
         nk.logger_error("tournament: data/tournaments.json: " .. err)
       end

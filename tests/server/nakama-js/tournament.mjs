@@ -38,8 +38,8 @@ async function errorOf(promise) {
   throw new Error("the call was not refused");
 }
 
-async function create(spec) {
-  const answer = (await client.rpcHttpKey(httpKey, "create_tournament_rpc", spec)).payload;
+async function create(def) {
+  const answer = (await client.rpcHttpKey(httpKey, "create_tournament_rpc", def)).payload;
   assert.equal(answer.success, true, JSON.stringify(answer));
   return answer.tournament_id;
 }

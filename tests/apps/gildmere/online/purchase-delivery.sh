@@ -3,64 +3,26 @@
 # castle while a second device (the official JavaScript client, deliver.mjs) buys a coin pack at
 # gildmere-store and validates it; the game takes the server's notification, pulls, and its
 # coins hold the credit. Then the game is stopped, the second device buys again, and the next
-# start delivers it at sign-in. Each run's last frame is a screenshot.
+# start delivers it at sign-in. Each delivery opens the purchase's result dialog, which the back
+# key closes; each run's last frame is a screenshot.
 #   purchase-delivery.sh GAME SERVER STORE WORK [SHOTS_DIR]   (shots default: WORK/shots)
 set -euo pipefail
-game="$(realpath "$1")"
-server="$(realpath "$2")"
-store="$(realpath "$3")"
-work="$4"
-here="$(cd "$(dirname "$0")" && pwd)"
-repo="$(cd "$here/../../../.." && pwd)"
-mkdir -p "$work" "${5:-$work/shots}"
-shots="$(realpath "${5:-$work/shots}")"
-cd "$work"
-source "$repo/tests/server/nakama-js/lib.sh"
+shots="${5:-$4/shots}"
+mkdir -p "$shots"
+shots="$(realpath "$shots")"
+source "$(dirname "$0")/store-run.sh" "$1" "$2" "$3" "$4" purchase-delivery
 cp "$repo/tests/server/nakama-js/deliver.mjs" .
-data="$(mktemp -d)"
-# The logs stay in the work folder for a look after a failure.
-trap 'stop_started; mkdir -p logs; cp "$data"/*.log logs/ 2>/dev/null || true; rm -rf "$data"' EXIT
 
 product=com.qemra.gildmere.coin_2
 pack=2200  # the product's coins in server/data/product_inventory.json
-start "$data/store.log" "$store" --port 0
-store_port="$port"
-start "$data/server.log" "$server" --port 0 --data-dir "$data/server" --server-key jskey \
-  --runtime-env "store_verifier_url=http://127.0.0.1:$store_port/v1"
-server_port="$port"
-
-# A returning player (no tutorial or offer covers the castle) with 2400 coins.
-cat > "$data/record.json" <<'END'
-{"tutorialProgress": 10, "level": 49, "life": 5, "coin": 2400, "scrollNum": 3, "finishTaskString": "0;1;2;",
- "PreGetDailyBonusTime2": "2026:07:01", "ComboShowNum": 1, "ComboStartTM": 63918500400, "SaleShowNum": 1,
- "SaleShowTime_L": 63918500400, "BankSaleShowNum": 1, "BankSaleStartTM": 63918500400, "isShowBankLastTime": true,
- "UnlockAreaBomb": true, "UnlockColorBomb": true, "UnlockDoubleBee": true, "UnlockSpoon": true, "UnlockHammar": true,
- "UnlockGlove": true}
-END
-device="$data/device"
-mkdir -p "$device"
-
-# The game on the steady clock: what the server sends unasked comes in real time.
-play() {
-  local size="$1" script="$2" log="$3" dump="$4"
-  "$game" --headless --seed 7 --clock 1782907200 --size "$size" --data-dir "$device" \
-    --resources "$repo/resources" --input "$script" --dump-record "$dump" \
-    --set nakama.host=127.0.0.1 --set nakama.port="$server_port" --set nakama.serverKey=jskey \
-    --set nakama.debugLogging=true --set push.token=test-push-token "${@:5}" > /dev/null 2> "$log"
-}
-coins() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["coin"])' "$1"; }
-fail() {
-  echo "purchase-delivery: $1"
-  for f in "$data"/*.log; do echo "--- $f"; tail -n 60 "$f"; done
-  exit 1
-}
-
 cat > "$data/waiting.txt" <<END
 until InitGame: start menu shown 60
 tap PlayBtn
 until Purchase success: ProductId=$product 120
 until ForceFullPull successful 30
 wait 3
+key Escape
+wait 2
 shot $shots/purchase-delivered-1080x1920.png
 quit
 END
@@ -74,7 +36,7 @@ for _ in $(seq 1 600); do
   sleep 0.1
 done
 sleep 2
-node deliver.mjs "$server_port" jskey "$store_port" "$(cat "$device/deviceid")" "$product" ||
+node deliver.mjs "$server_port" runkey "$store_port" "$(cat "$device/deviceid")" "$product" ||
   fail "the second device's purchase failed"
 wait "$game_pid" || fail "the waiting game did not take the delivery (status $?)"
 [[ "$(coins "$data/record-1.json")" == $((2400 + pack)) ]] ||
@@ -82,12 +44,15 @@ wait "$game_pid" || fail "the waiting game did not take the delivery (status $?)
 grep -q "Notification received: Code=1" "$data/game-1.log" || fail "no code-1 notification in the game's log"
 
 # The game stopped: bought on the other device, delivered at the next sign-in.
-node deliver.mjs "$server_port" jskey "$store_port" "$(cat "$device/deviceid")" "$product" ||
+node deliver.mjs "$server_port" runkey "$store_port" "$(cat "$device/deviceid")" "$product" ||
   fail "the second device's purchase failed"
 cat > "$data/next-start.txt" <<END
 until Purchase success: ProductId=$product 120
 until ForceFullPull successful 30
 until InitGame: start menu shown 60
+wait 1
+key Escape
+wait 1
 tap PlayBtn
 until Scene loaded: CastleScene 15
 wait 5
