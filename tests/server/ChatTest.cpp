@@ -76,7 +76,7 @@ class ChatTest : public ::testing::Test {
     p->session = *signedIn.value;
     if (!displayName.empty()) {
       auto res = server_.Client().Put("/v2/account", ServerProcess::Bearer(p->session->AuthToken()),
-                                      json{{"display_name", displayName}, {"avatar_url", "7"}}.dump(), "application/json");
+                                      json{{"display_name", displayName}, {"avatar_url", "4"}}.dump(), "application/json");
       EXPECT_TRUE(res && res->status == 200);
     }
     Player* raw = p.get();
@@ -147,7 +147,7 @@ TEST_F(ChatTest, TwoPlayersInTheRoomSeeEachOtherAndBothReceiveAMessage) {
   const json content = json::parse(got.content);
   EXPECT_EQ(content["content"], "سلام");
   EXPECT_EQ(content["displayName"], "Bahar");
-  EXPECT_EQ(content["avatarId"], "7");
+  EXPECT_EQ(content["avatarId"], "4");
   EXPECT_EQ(content["frameId"], "0");
 
   auto left = Wait<nakama::Done>([&](auto done) { return b->socket.LeaveChat("2...global", done); });

@@ -177,11 +177,13 @@ TEST_F(CompanionDialog, TheBackKeyTurnsTheScreenBackAndLetsThePlayerPlayAfterThe
 
 TEST_F(CompanionDialog, SwitchedOffSinceTheOpeningAskedItClosesAndSaysTheServerIsOutOfReach) {
   game::GeneralConfig::GameConfig->ChatBot->is_active = false;
+  // As the castle leaves it: the refused dialog must not turn the screen.
+  engine::Screen::SetOrientation(engine::ScreenOrientation::LandscapeLeft);
   manager().ShowDialog(DialogType::ChatBotDlg, std::string("castleSceneSideBar"), DialogType::None);
   SettleAnimations();
   EXPECT_FALSE(chat().isOpenning);
   EXPECT_TRUE(dialog(DialogType::LostNetworkDlg).isOpenning);
-  EXPECT_NE(engine::Screen::orientation(), engine::ScreenOrientation::Portrait);
+  EXPECT_EQ(engine::Screen::orientation(), engine::ScreenOrientation::LandscapeLeft);
   EXPECT_TRUE(log.Contains("ChatBot is not active (is_active: False) - cannot show dialog"));
 }
 
