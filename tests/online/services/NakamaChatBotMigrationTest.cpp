@@ -17,6 +17,7 @@
 #include "online/core/NakamaManager.h"
 #include "support/EngineFixture.h"
 #include "support/FakeNakamaServer.h"
+#include "support/ScriptedNakama.h"
 #include "support/ScopedDataDir.h"
 
 namespace {
@@ -27,19 +28,12 @@ using testing_support::CannedAnswer;
 
 constexpr const char* kRpc = "POST /v2/rpc/migrate_chat_bot_rpc";
 
-CannedAnswer Payload(const std::string& payload) { return {200, json{{"payload", payload}}.dump()}; }
+using testing_support::Payload;
 
 class CompanionHandOver : public testing_support::EngineFixture {
  protected:
   CompanionHandOver() {
-    game::MainThreadDispatcher::Instance();
-    nakama::ClientOptions options;
-    options.port = server.Port();
-    options.serverKey = "defaultkey";
-    manager.client = std::make_shared<nakama::Client>(options);
-    manager.session = nakama::Session::Restore(testing_support::MakeSessionToken({{"uid", "u1"}, {"exp", 4000000000}}),
-                                               testing_support::MakeSessionToken({{"uid", "u1"}, {"exp", 4000000001}}));
-    manager.isOnline = true;
+    testing_support::SignInAgainst(manager, server);
     server.Answer(kRpc, Payload(R"({"success":true,"message":"migrated"})"));
   }
 

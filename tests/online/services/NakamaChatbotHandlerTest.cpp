@@ -17,6 +17,7 @@
 #include "online/core/NakamaManager.h"
 #include "support/EngineFixture.h"
 #include "support/FakeNakamaServer.h"
+#include "support/ScriptedNakama.h"
 #include "support/ScopedDataDir.h"
 
 namespace {
@@ -26,20 +27,12 @@ using game::NakamaChatbotHandler;
 using json = nlohmann::json;
 using testing_support::CannedAnswer;
 
-// A server function's answer as the HTTP gateway wraps it.
-CannedAnswer Payload(const std::string& payload) { return {200, json{{"payload", payload}}.dump()}; }
+using testing_support::Payload;
 
 class ScriptedCompanion : public testing_support::EngineFixture {
  protected:
   ScriptedCompanion() {
-    game::MainThreadDispatcher::Instance();
-    nakama::ClientOptions options;
-    options.port = server.Port();
-    options.serverKey = "defaultkey";
-    manager.client = std::make_shared<nakama::Client>(options);
-    manager.session = nakama::Session::Restore(testing_support::MakeSessionToken({{"uid", "u1"}, {"exp", 4000000000}}),
-                                               testing_support::MakeSessionToken({{"uid", "u1"}, {"exp", 4000000001}}));
-    manager.isOnline = true;
+    testing_support::SignInAgainst(manager, server);
     chatbot = NakamaChatbotHandler::Instance();
     chatbot->OnChatStatusRefreshFailed.Add([this](const std::string& e) { refreshFailures.push_back(e); });
     chatbot->OnChatStatusRefreshed.Add([this](const json& status) {

@@ -21,6 +21,7 @@
 #include "online/core/NakamaManager.h"
 #include "support/EngineFixture.h"
 #include "support/FakeNakamaServer.h"
+#include "support/ScriptedNakama.h"
 #include "support/LocalGameServer.h"
 #include "support/ScopedDataDir.h"
 
@@ -42,15 +43,7 @@ std::string RunningTournament(const std::string& id) {
 class ScriptedTournament : public testing_support::EngineFixture {
  protected:
   ScriptedTournament() {
-    // Hands the answers over to the main thread.
-    game::MainThreadDispatcher::Instance();
-    nakama::ClientOptions options;
-    options.port = server.Port();
-    options.serverKey = "defaultkey";
-    manager.client = std::make_shared<nakama::Client>(options);
-    manager.session = nakama::Session::Restore(testing_support::MakeSessionToken({{"uid", "u1"}, {"exp", 4000000000}}),
-                                               testing_support::MakeSessionToken({{"uid", "u1"}, {"exp", 4000000001}}));
-    manager.isOnline = true;
+    testing_support::SignInAgainst(manager, server);
     server.Answer("POST /v2/rpc/get_last_tournament_rpc", {200, RunningTournament("cup")});
   }
 
