@@ -3,6 +3,7 @@
 // reaches the buyer as notifications (kept ones listed by cursor, received on the socket, deleted).
 import assert from "node:assert/strict";
 import { createRequire } from "node:module";
+import { finish, step } from "./steps.mjs";
 
 const require = createRequire(import.meta.url);
 globalThis.WebSocket ??= require("ws");
@@ -15,16 +16,6 @@ const stamp = Date.now();
 const PRODUCT = "com.qemra.gildmere.coin_2";
 const PRODUCT_COINS = 2200;
 
-let failed = 0;
-async function step(name, fn) {
-  try {
-    await fn();
-    console.log("ok   " + name);
-  } catch (e) {
-    failed += 1;
-    console.error("FAIL " + name + ": " + (e?.stack ?? JSON.stringify(e)));
-  }
-}
 
 async function buy(productId, payload) {
   const res = await fetch(store + "/purchases", {
@@ -182,5 +173,4 @@ await step("kept notifications are listed by cacheable cursor and deleted", asyn
   assert.deepEqual(await kept(bob), []);
 });
 
-console.log(`nakama-js purchase check: ${failed} failed`);
-process.exit(failed ? 1 : 0);
+finish("purchase");

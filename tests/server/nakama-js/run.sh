@@ -10,7 +10,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 mkdir -p "$work"
 cd "$work"
 source "$here/lib.sh"
-cp "$here/check.mjs" "$here/purchase.mjs" "$here/social.mjs" "$here/chat.mjs" "$here/tournament.mjs" .
+cp "$here/steps.mjs" "$here/check.mjs" "$here/purchase.mjs" "$here/social.mjs" "$here/chat.mjs" "$here/tournament.mjs" .
 data="$(mktemp -d)"
 trap 'stop_started; rm -rf "$data"' EXIT
 

@@ -3,6 +3,7 @@
 // notifications), the account update, and the server's refusal of priced looks not owned.
 import assert from "node:assert/strict";
 import { createRequire } from "node:module";
+import { finish, step } from "./steps.mjs";
 
 const require = createRequire(import.meta.url);
 globalThis.WebSocket ??= require("ws");
@@ -12,17 +13,6 @@ const [port, serverKey] = process.argv.slice(2);
 const client = new Client(serverKey, "127.0.0.1", port, false, 5000, false);
 const stamp = Date.now();
 
-let passed = 0;
-async function step(name, fn) {
-  try {
-    await fn();
-    passed++;
-    console.log("ok   " + name);
-  } catch (e) {
-    console.error("FAIL " + name + ": " + (e?.stack ?? JSON.stringify(e)));
-    process.exit(1);
-  }
-}
 
 async function refusal(promise) {
   try {
@@ -111,5 +101,4 @@ await step("a priced avatar the player does not own is refused on the account up
   assert.equal(account.user.display_name, "Alice");
 });
 
-console.log(`nakama-js social check: ${passed} steps passed`);
-process.exit(0);
+finish("social");

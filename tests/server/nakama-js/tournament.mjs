@@ -5,6 +5,7 @@
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
+import { finish, step } from "./steps.mjs";
 
 const require = createRequire(import.meta.url);
 globalThis.WebSocket ??= require("ws");
@@ -18,16 +19,6 @@ const now = Math.floor(Date.now() / 1000);
 const CUP = `cup-${stamp}`;
 const SHORT = `short-${stamp}`;
 
-let failed = 0;
-async function step(name, fn) {
-  try {
-    await fn();
-    console.log("ok   " + name);
-  } catch (e) {
-    failed += 1;
-    console.error("FAIL " + name + ": " + (e?.stack ?? JSON.stringify(e)));
-  }
-}
 
 async function errorOf(promise) {
   try {
@@ -197,7 +188,4 @@ await step("an ended period's records are read by its expiry", async () => {
   assert.equal(late.status, 400);
 });
 
-if (failed > 0) {
-  console.error(`${failed} step(s) failed`);
-  process.exit(1);
-}
+finish("tournament");
